@@ -1,0 +1,98 @@
+#pragma once
+// Base of every component: life-cycle hooks, messages, delayed calls and routines.
+#include <string_view>
+
+#include "engine/runtime/handle.h"
+#include "engine/runtime/name.h"
+#include "engine/runtime/routine.h"
+#include "engine/runtime/value.h"
+
+namespace corvane {
+
+class GameObject;
+class Transform;
+class World;
+class Time;
+class Collider;
+struct Collision;
+struct ComponentType;
+
+enum class SendMode : uint8_t { Optional, RequireReceiver };
+
+class Component : public Handled {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject& game_object() const { return *owner_; }
+  Transform& transform() const;
+  World& world() const;
+  const Time& time() const;
+  virtual const ComponentType& type() const = 0;
+
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool enabled);
+  // Enabled, and its object active in the hierarchy.
+  bool is_active_and_enabled() const;
+  bool destroyed() const { return destroyed_; }
+
+  // Physics callbacks.
+  virtual void on_trigger_enter(Collider& other) { (void)other; }
+  virtual void on_collision_enter(const Collision& collision) { (void)collision; }
+
+  // Named messages to this component's object (or another).
+  void send(Name message, const Value& arg = {}, SendMode mode = SendMode::Optional);
+  void send(GameObject& target, Name message, const Value& arg = {},
+            SendMode mode = SendMode::Optional);
+
+  // Delayed calls of this component's own operations, in scaled time.
+  void invoke(Name operation, float seconds);
+  void invoke_repeating(Name operation, float seconds, float repeat_every);
+  void cancel_invoke(Name operation);
+  void cancel_invoke();
+  bool is_invoking(Name operation) const;
+
+  // Routines run until their first wait right away.
+  RoutineHandle start_routine(Routine routine, Name name = {});
+  void stop_routine(RoutineHandle handle);
+  void stop_routine(Name name);
+  void stop_all_routines();
+
+  // Destroys this component (not its object).
+  void destroy();
+
+ protected:
+  virtual void awake() {}
+  virtual void on_enable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void fixed_update() {}
+  virtual void late_update() {}
+  virtual void on_disable() {}
+  virtual void on_destroy() {}
+  virtual void on_gui() {}
+
+ private:
+  friend class World;
+  friend class GameObject;
+
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool start_queued_ = false;
+  bool enable_in_effect_ = false;  // on_enable ran and on_disable has not
+  bool destroyed_ = false;
+};
+
+// Declares the registry name of a component class; put it first in the class body.
+#define CORVANE_COMPONENT(TypeName)                                 \
+ public:                                                            \
+  static constexpr std::string_view kTypeName = #TypeName;          \
+  const ::corvane::ComponentType& type() const override {           \
+    return ::corvane::type_of<TypeName>();                          \
+  }                                                                 \
+                                                                    \
+ private:
+
+}  // namespace corvane

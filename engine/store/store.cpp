@@ -1,0 +1,591 @@
+#include "engine/store/store.h"
+
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "engine/runtime/log.h"
+
+namespace corvane {
+
+namespace {
+
+// Marks our files, so a database written by another program is never mistaken for progress.
+constexpr int32_t kApplicationId = 0x43525650;
+constexpr int32_t kSchemaVersion = 1;
+
+enum Kind : int { kInt = 0, kFloat = 1, kString = 2 };
+
+void note(std::string_view text) { log_engine("store", text); }
+
+bool is_corruption(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool is_access_problem(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+std::string utc_stamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
+  return text;
+}
+
+// SQLite URIs need '%', '?' and '#' escaped in the path.
+std::string file_uri(const std::filesystem::path& file) {
+  std::string uri = "file:";
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri;
+}
+
+// The shortest decimal that reads back as the same float, so exports show 0.1, not 0.100000001.
+nlohmann::json float_json(float value) {
+  char text[64];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  double shown = value;
+  if (ec == std::errc()) std::from_chars(text, end, shown);
+  return nlohmann::json(shown);
+}
+
+}  // namespace
+
+void Store::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void Store::StmtFinalizer::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+
+std::filesystem::path Store::default_path(const std::optional<std::filesystem::path>& data_dir) {
+  if (data_dir && !data_dir->empty()) return *data_dir / "prefs.db";
+  // Relative values are to be ignored, as the XDG rules say.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
+    return std::filesystem::path(xdg) / "corvane" / "prefs.db";
+  }
+  std::filesystem::path home;
+  if (const char* env = std::getenv("HOME"); env && *env) {
+    home = env;
+  } else {
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir) {
+      home = found->pw_dir;
+    }
+  }
+  if (home.empty()) return std::filesystem::path("corvane") / "prefs.db";
+  return home / ".local" / "share" / "corvane" / "prefs.db";
+}
+
+std::unique_ptr<Store> Store::open_in_memory() { return std::unique_ptr<Store>(new Store()); }
+
+std::unique_ptr<Store> Store::open(const std::filesystem::path& file) {
+  std::unique_ptr<Store> store(new Store());
+  store->file_ = file;
+  const std::string shown = file.string();
+
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (ec) {
+    note("cannot create the folder of " + shown + " (" + ec.message() +
+         "); progress is kept in memory for this session only");
+    return store;
+  }
+
+  std::string why;
+  OpenOutcome outcome = store->try_open(why);
+  if (outcome == OpenOutcome::Corrupt || outcome == OpenOutcome::Foreign) {
+    store->move_aside(why);
+    if (!std::filesystem::exists(file, ec)) {
+      outcome = store->try_open(why);
+    } else {
+      return store;  // Could not move it; the line is logged and the file stays as it was.
+    }
+  }
+  if (outcome != OpenOutcome::Ok) {
+    store->close();
+    store->cache_.clear();
+    note("cannot open " + shown + " (" + why +
+         "); progress is kept in memory for this session only");
+    return store;
+  }
+  if (store->read_only_) {
+    store->failure_reported_ = true;
+    note(shown + " is read-only; changes made in this session will not be saved");
+  }
+  return store;
+}
+
+Store::~Store() { close(); }
+
+void Store::close() {
+  upsert_.reset();
+  remove_.reset();
+  remove_all_.reset();
+  db_.reset();
+}
+
+Store::OpenOutcome Store::try_open(std::string& why) {
+  close();
+  cache_.clear();
+  read_only_ = false;
+
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  db_.reset(raw);
+  if (rc != SQLITE_OK) {
+    why = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+    close();
+  } else {
+    sqlite3_extended_result_codes(db_.get(), 1);
+    sqlite3_busy_timeout(db_.get(), 250);
+  }
+
+  int last = rc;
+  OpenOutcome outcome = db_ ? check_schema(why, last) : OpenOutcome::Unusable;
+  if (outcome == OpenOutcome::Unusable && is_access_problem(last) &&
+      std::filesystem::is_regular_file(file_)) {
+    // A read-only WAL file in a folder we cannot write: read the file as it stands.
+    close();
+    raw = nullptr;
+    rc = sqlite3_open_v2((file_uri(file_) + "?immutable=1").c_str(), &raw,
+                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    db_.reset(raw);
+    if (rc != SQLITE_OK) {
+      close();
+      return OpenOutcome::Unusable;
+    }
+    outcome = check_schema(why, last);
+  }
+  if (outcome != OpenOutcome::Ok) {
+    close();
+    return outcome;
+  }
+
+  read_only_ = sqlite3_db_readonly(db_.get(), "main") == 1;
+  if (!read_only_) {
+    // WAL keeps every committed set across a crash; NORMAL skips the per-write fsync, which
+    // would stall frames, at the cost of the last sets on power loss (never corruption).
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA synchronous=NORMAL");
+  }
+  if (!prepare_statements(why)) {
+    close();
+    return OpenOutcome::Unusable;
+  }
+  outcome = load_cache(why);
+  if (outcome != OpenOutcome::Ok) close();
+  return outcome;
+}
+
+Store::OpenOutcome Store::check_schema(std::string& why, int& rc_out) {
+  sqlite3* db = db_.get();
+  auto fail = [&](int rc) {
+    rc_out = rc;
+    why = sqlite3_errmsg(db);
+    return is_corruption(rc) ? OpenOutcome::Corrupt : OpenOutcome::Unusable;
+  };
+  auto query_int = [&](const char* sql, int64_t& out) -> int {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    Statement stmt(raw);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(raw);
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
+    out = sqlite3_column_int64(raw, 0);
+    return SQLITE_OK;
+  };
+
+  int64_t app_id = 0;
+  if (int rc = query_int("PRAGMA application_id", app_id); rc != SQLITE_OK) return fail(rc);
+
+  {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &raw, nullptr);
+    Statement stmt(raw);
+    if (rc != SQLITE_OK) return fail(rc);
+    rc = sqlite3_step(raw);
+    if (rc != SQLITE_ROW) return fail(rc);
+    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    if (!verdict || std::string_view(verdict) != "ok") {
+      why = std::string("damaged: ") + (verdict ? verdict : "no verdict");
+      return OpenOutcome::Corrupt;
+    }
+  }
+
+  int64_t objects = 0;
+  if (int rc = query_int("SELECT count(*) FROM sqlite_master", objects); rc != SQLITE_OK) {
+    return fail(rc);
+  }
+  if (app_id == 0 && objects == 0) {
+    // A new (or empty) file: make it ours.
+    const std::string init = "PRAGMA journal_mode=WAL;"
+                             "BEGIN;"
+                             "PRAGMA application_id=" + std::to_string(kApplicationId) + ";"
+                             "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";"
+                             "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, "
+                             "kind INTEGER NOT NULL, value) WITHOUT ROWID;"
+                             "COMMIT;";
+    char* error = nullptr;
+    int rc = sqlite3_exec(db, init.c_str(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+      rc_out = rc;
+      why = error ? error : sqlite3_errstr(rc);
+      sqlite3_free(error);
+      if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return is_corruption(rc) ? OpenOutcome::Corrupt : OpenOutcome::Unusable;
+    }
+    return OpenOutcome::Ok;
+  }
+  if (app_id != kApplicationId) {
+    why = "not a corvane save file";
+    return OpenOutcome::Foreign;
+  }
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs LIMIT 0", -1, &raw, nullptr);
+  Statement probe(raw);
+  if (rc != SQLITE_OK) {
+    rc_out = rc;
+    why = std::string("missing its table: ") + sqlite3_errmsg(db);
+    return is_access_problem(rc) ? OpenOutcome::Unusable : OpenOutcome::Corrupt;
+  }
+  return OpenOutcome::Ok;
+}
+
+bool Store::prepare_statements(std::string& why) {
+  auto prepare = [&](const char* sql, Statement& out) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) !=
+        SQLITE_OK) {
+      why = sqlite3_errmsg(db_.get());
+      return false;
+    }
+    out.reset(raw);
+    return true;
+  };
+  return prepare("INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+                 "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                 upsert_) &&
+         prepare("DELETE FROM prefs WHERE key = ?1", remove_) &&
+         prepare("DELETE FROM prefs", remove_all_);
+}
+
+Store::OpenOutcome Store::load_cache(std::string& why) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db_.get(), "SELECT key, kind, value FROM prefs", -1, &raw, nullptr);
+  if (rc != SQLITE_OK) {
+    why = sqlite3_errmsg(db_.get());
+    return is_corruption(rc) ? OpenOutcome::Corrupt : OpenOutcome::Unusable;
+  }
+  Statement stmt(raw);
+  size_t skipped = 0;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    const auto* key_text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    std::string key(key_text ? key_text : "", static_cast<size_t>(sqlite3_column_bytes(raw, 0)));
+    switch (sqlite3_column_int(raw, 1)) {
+      case kInt: {
+        const int64_t v = sqlite3_column_int64(raw, 2);
+        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+          ++skipped;
+        } else {
+          cache_.insert_or_assign(std::move(key), Entry(static_cast<int32_t>(v)));
+        }
+        break;
+      }
+      case kFloat: {
+        // SQLite keeps NaN as NULL.
+        const float v = sqlite3_column_type(raw, 2) == SQLITE_NULL
+                            ? std::numeric_limits<float>::quiet_NaN()
+                            : static_cast<float>(sqlite3_column_double(raw, 2));
+        cache_.insert_or_assign(std::move(key), Entry(v));
+        break;
+      }
+      case kString: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 2));
+        cache_.insert_or_assign(
+            std::move(key),
+            Entry(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(raw, 2)))));
+        break;
+      }
+      default:
+        ++skipped;
+    }
+  }
+  if (rc != SQLITE_DONE) {
+    why = sqlite3_errmsg(db_.get());
+    cache_.clear();
+    return is_corruption(rc) ? OpenOutcome::Corrupt : OpenOutcome::Unusable;
+  }
+  if (skipped > 0) {
+    note(file_.string() + ": skipped " + std::to_string(skipped) + " entries with unknown values");
+  }
+  return OpenOutcome::Ok;
+}
+
+void Store::move_aside(const std::string& why) {
+  close();
+  cache_.clear();
+  namespace fs = std::filesystem;
+  const std::string stamp = utc_stamp();
+  fs::path target = file_.string() + ".corrupt-" + stamp;
+  std::error_code ec;
+  for (int n = 1; fs::exists(target, ec) && n < 1000; ++n) {
+    target = file_.string() + ".corrupt-" + stamp + "-" + std::to_string(n);
+  }
+  fs::rename(file_, target, ec);
+  if (ec) {
+    note(file_.string() + " is not a usable save file (" + why + ") and could not be moved aside (" +
+         ec.message() + "); it is left untouched and progress is kept in memory for this session");
+    return;
+  }
+  // The journal belongs with the moved file; the shared-memory index is rebuilt on demand.
+  std::error_code ignored;
+  const fs::path wal = file_.string() + "-wal";
+  if (fs::exists(wal, ignored)) fs::rename(wal, target.string() + "-wal", ignored);
+  fs::remove(file_.string() + "-shm", ignored);
+  fs::remove(file_.string() + "-journal", ignored);
+  note(file_.string() + " is not a usable save file (" + why + "); moved it to " +
+       target.string() + " and started fresh");
+}
+
+bool Store::exec(const char* sql) {
+  return sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+const Store::Entry* Store::find(std::string_view key) const {
+  auto it = cache_.find(key);
+  return it == cache_.end() ? nullptr : &it->second;
+}
+
+int32_t Store::get_int(std::string_view key, int32_t default_value) const {
+  const Entry* e = find(key);
+  const auto* v = e ? std::get_if<int32_t>(e) : nullptr;
+  return v ? *v : default_value;
+}
+
+float Store::get_float(std::string_view key, float default_value) const {
+  const Entry* e = find(key);
+  const auto* v = e ? std::get_if<float>(e) : nullptr;
+  return v ? *v : default_value;
+}
+
+std::string_view Store::peek_string(std::string_view key, std::string_view default_value) const {
+  const Entry* e = find(key);
+  const auto* v = e ? std::get_if<std::string>(e) : nullptr;
+  return v ? std::string_view(*v) : default_value;
+}
+
+std::string Store::get_string(std::string_view key, std::string_view default_value) const {
+  return std::string(peek_string(key, default_value));
+}
+
+bool Store::has_key(std::string_view key) const { return find(key) != nullptr; }
+
+bool Store::set_int(std::string_view key, int32_t value) { return set(key, Entry(value)); }
+bool Store::set_float(std::string_view key, float value) { return set(key, Entry(value)); }
+bool Store::set_string(std::string_view key, std::string_view value) {
+  return set(key, Entry(std::string(value)));
+}
+
+bool Store::set(std::string_view key, Entry value) {
+  auto it = cache_.find(key);
+  if (it == cache_.end()) {
+    it = cache_.emplace(std::string(key), std::move(value)).first;
+  } else {
+    it->second = std::move(value);
+  }
+  return write_entry(it->first, it->second);
+}
+
+bool Store::write_entry(std::string_view key, const Entry& value) {
+  if (!db_) return false;
+  return note_write(step_upsert(key, value), key);
+}
+
+bool Store::step_upsert(std::string_view key, const Entry& value) {
+  sqlite3_stmt* stmt = upsert_.get();
+  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (const auto* i = std::get_if<int32_t>(&value)) {
+    sqlite3_bind_int(stmt, 2, kInt);
+    sqlite3_bind_int(stmt, 3, *i);
+  } else if (const auto* f = std::get_if<float>(&value)) {
+    sqlite3_bind_int(stmt, 2, kFloat);
+    sqlite3_bind_double(stmt, 3, *f);
+  } else {
+    const auto& s = std::get<std::string>(value);
+    sqlite3_bind_int(stmt, 2, kString);
+    sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+  }
+  const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  return ok;
+}
+
+bool Store::note_write(bool ok, std::string_view what) {
+  if (ok) {
+    failure_reported_ = false;
+    return true;
+  }
+  // A failed statement may leave its transaction open when the disk is full.
+  const std::string reason = db_ ? sqlite3_errmsg(db_.get()) : "no file";
+  if (db_ && !sqlite3_get_autocommit(db_.get())) exec("ROLLBACK");
+  if (!failure_reported_) {
+    failure_reported_ = true;
+    note("could not save '" + std::string(what) + "' to " + file_.string() + " (" + reason +
+         "); play goes on with the value in memory");
+  }
+  return false;
+}
+
+bool Store::delete_key(std::string_view key) {
+  auto it = cache_.find(key);
+  if (it == cache_.end()) return true;
+  cache_.erase(it);
+  if (!db_) return false;
+  sqlite3_stmt* stmt = remove_.get();
+  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  return note_write(ok, key);
+}
+
+bool Store::delete_all() {
+  cache_.clear();
+  if (!db_) return false;
+  const bool ok = sqlite3_step(remove_all_.get()) == SQLITE_DONE;
+  sqlite3_reset(remove_all_.get());
+  return note_write(ok, "all keys");
+}
+
+nlohmann::json Store::export_json() const {
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& [key, value] : cache_) {
+    if (const auto* i = std::get_if<int32_t>(&value)) {
+      out[key] = *i;
+    } else if (const auto* f = std::get_if<float>(&value)) {
+      out[key] = float_json(*f);
+    } else {
+      out[key] = std::get<std::string>(value);
+    }
+  }
+  return out;
+}
+
+StoreResult Store::import_json(const nlohmann::json& data, bool replace) {
+  if (!data.is_object()) return {false, "preferences must be a JSON object of key: value"};
+  std::vector<std::pair<std::string, Entry>> entries;
+  entries.reserve(data.size());
+  for (const auto& [key, value] : data.items()) {
+    if (value.is_number_integer()) {
+      bool fits;
+      int64_t v = 0;
+      if (value.is_number_unsigned()) {
+        const auto u = value.get<uint64_t>();
+        fits = u <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+        v = static_cast<int64_t>(fits ? u : 0);
+      } else {
+        v = value.get<int64_t>();
+        fits = v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+      }
+      if (!fits) return {false, "key '" + key + "': integer out of the 32-bit range"};
+      entries.emplace_back(key, Entry(static_cast<int32_t>(v)));
+    } else if (value.is_number_float()) {
+      const double d = value.get<double>();
+      if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+        return {false, "key '" + key + "': number out of the float range"};
+      }
+      entries.emplace_back(key, Entry(static_cast<float>(d)));
+    } else if (value.is_string()) {
+      entries.emplace_back(key, Entry(value.get<std::string>()));
+    } else {
+      return {false, "key '" + key + "': value must be an integer, a number or a string, not " +
+                         std::string(value.type_name())};
+    }
+  }
+
+  if (replace) cache_.clear();
+  for (auto& [key, value] : entries) cache_.insert_or_assign(key, value);
+  if (!db_) return {false, "imported for this session only: the store has no file"};
+
+  bool ok = exec("BEGIN IMMEDIATE");
+  if (ok && replace) {
+    ok = sqlite3_step(remove_all_.get()) == SQLITE_DONE;
+    sqlite3_reset(remove_all_.get());
+  }
+  for (size_t i = 0; ok && i < entries.size(); ++i) {
+    ok = step_upsert(entries[i].first, entries[i].second);
+  }
+  if (ok) ok = exec("COMMIT");
+  if (!ok) {
+    const std::string reason = sqlite3_errmsg(db_.get());
+    note_write(false, "imported keys");
+    return {false, "imported for this session only: " + reason};
+  }
+  return {};
+}
+
+StoreResult Store::export_json_file(const std::filesystem::path& file) const {
+  // Written beside the target and renamed, so a failed export never leaves half a file.
+  const std::filesystem::path temp = file.string() + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return {false, "cannot write " + temp.string() + ": " + std::strerror(errno)};
+    out << export_json().dump(2) << '\n';
+    out.flush();
+    if (!out) return {false, "cannot write " + temp.string() + ": " + std::strerror(errno)};
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, file, ec);
+  if (ec) {
+    std::filesystem::remove(temp, ec);
+    return {false, "cannot write " + file.string() + ": " + ec.message()};
+  }
+  return {};
+}
+
+StoreResult Store::import_json_file(const std::filesystem::path& file, bool replace) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {false, "cannot read " + file.string() + ": " + std::strerror(errno)};
+  std::stringstream text;
+  text << in.rdbuf();
+  nlohmann::json data;
+  try {
+    data = nlohmann::json::parse(text.str());
+  } catch (const nlohmann::json::parse_error& e) {
+    return {false, file.string() + ": " + e.what()};
+  }
+  StoreResult result = import_json(data, replace);
+  if (!result.ok) result.error = file.string() + ": " + result.error;
+  return result;
+}
+
+}  // namespace corvane
