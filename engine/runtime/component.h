@@ -29,6 +29,11 @@ class Component : public Handled {
   World& world() const;
   const Time& time() const;
   virtual const ComponentType& type() const = 0;
+  // The same record, cached: dispatch reads it without a virtual call.
+  const ComponentType& cached_type() const {
+    if (!type_cache_) type_cache_ = &type();
+    return *type_cache_;
+  }
 
   bool enabled() const { return enabled_; }
   void set_enabled(bool enabled);
@@ -77,6 +82,7 @@ class Component : public Handled {
   friend class GameObject;
 
   GameObject* owner_ = nullptr;
+  mutable const ComponentType* type_cache_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

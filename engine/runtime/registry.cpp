@@ -18,6 +18,7 @@ std::string_view field_kind_name(FieldKind k) {
     case FieldKind::Transform: return "transform";
     case FieldKind::Component: return "component";
     case FieldKind::Asset: return "asset";
+    case FieldKind::Binding: return "binding";
     case FieldKind::List: return "list";
   }
   return "?";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/runtime/asset.h"
+#include "engine/runtime/binding.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/curve.h"
 #include "engine/runtime/transform_ref.h"
@@ -18,7 +19,9 @@
 namespace corvane {
 
 enum class FieldKind : uint8_t {
-  Int, Float, Bool, String, Vec2, Vec3, Color, Curve, Object, Transform, Component, Asset, List
+  Int, Float, Bool, String, Vec2, Vec3, Color, Curve, Object, Transform, Component, Asset,
+  Binding,  // engine/runtime/binding.h; JSON {"target": path, "operation": name, "argument"?}
+  List
 };
 std::string_view field_kind_name(FieldKind k);
 
@@ -110,6 +113,7 @@ constexpr FieldKind scalar_kind() {
   else if constexpr (std::is_same_v<M, Curve>) return FieldKind::Curve;
   else if constexpr (std::is_same_v<M, Ref<GameObject>>) return FieldKind::Object;
   else if constexpr (std::is_same_v<M, TransformRef>) return FieldKind::Transform;
+  else if constexpr (std::is_same_v<M, Binding>) return FieldKind::Binding;
   else if constexpr (is_ref<M>::value) return FieldKind::Component;
   else if constexpr (is_asset_ref<M>::value) return FieldKind::Asset;
   else static_assert(sizeof(M) == 0, "unsupported field type");

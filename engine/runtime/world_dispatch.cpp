@@ -21,22 +21,22 @@ void log_mismatch(const GameObject& target, const Component& c, const OperationI
 int World::send(GameObject& target, Name message, const Value& arg, SendMode mode) {
   if (target.destroyed_ || !target.active_in_hierarchy_) return 0;
   if (observer_) observer_(target, message, arg);
-  Ref<GameObject> guard(&target);
   int handled = 0;
   bool found = false;
   size_t n = target.components_.size();
   for (size_t i = 0; i < n && i < target.components_.size(); ++i) {
     Component* c = target.components_[i].get();
     if (!c || c->destroyed_) continue;
-    const OperationInfo* op = c->type().find_operation(message);
+    const OperationInfo* op = c->cached_type().find_operation(message);
     if (!op) continue;
     found = true;
     if (op->call(*c, arg, message) == CallResult::ArgMismatch)
       log_mismatch(target, *c, *op, arg);
     else
       ++handled;
-    // A handler that destroys or deactivates the target ends the dispatch.
-    if (!guard || !target.active_in_hierarchy_) break;
+    // A handler that destroys or deactivates the target ends the dispatch. The object's memory
+    // lives until the end of the frame, so its flags can be read here.
+    if (target.destroyed_ || !target.active_in_hierarchy_) break;
   }
   if (!found && mode == SendMode::RequireReceiver)
     log_engine("runtime", "message \"" + std::string(message.str()) + "\" has no receiver on " +
@@ -59,7 +59,7 @@ int World::broadcast(GameObject& target, Name message, const Value& arg, SendMod
 
 bool World::call(Component& target, Name operation, const Value& arg) {
   if (target.destroyed_) return false;
-  const OperationInfo* op = target.type().find_operation(operation);
+  const OperationInfo* op = target.cached_type().find_operation(operation);
   if (!op) {
     log_engine("runtime", std::string(target.type().name) + " has no operation \"" +
                               std::string(operation.str()) + "\"");

@@ -1,0 +1,93 @@
+// Message dispatch against a virtual call, the update pass, and routine resumption.
+#include <benchmark/benchmark.h>
+
+#include "engine/runtime/registry.h"
+#include "engine/runtime/world.h"
+
+namespace corvane {
+namespace {
+
+struct Target : Component {
+  CORVANE_COMPONENT(Target)
+ public:
+  static void describe(ComponentDescriber<Target>& d) {
+    d.op<&Target::make_damage>("make_damage").op<&Target::other_a>("other_a");
+    d.op<&Target::other_b>("other_b").op<&Target::other_c>("other_c");
+  }
+  float health = 0;
+  void make_damage(float amount) { health += amount; }
+  void other_a() {}
+  void other_b() {}
+  void other_c() {}
+  virtual void direct(float amount) { health += amount; }
+};
+
+struct Bystander : Component {
+  CORVANE_COMPONENT(Bystander)
+ public:
+  static void describe(ComponentDescriber<Bystander>& d) { d.op<&Bystander::idle>("idle"); }
+  void idle() {}
+};
+
+void BM_SendToFiveComponents(benchmark::State& state) {
+  World world;
+  GameObject& o = world.create_object("soldier");
+  for (int i = 0; i < 4; ++i) o.add_component<Bystander>();
+  auto* t = o.add_component<Target>();
+  const Name message = "make_damage"_n;
+  for (auto _ : state) world.send(o, message, Value(1.0f));
+  benchmark::DoNotOptimize(t->health);
+}
+BENCHMARK(BM_SendToFiveComponents);
+
+void BM_VirtualCall(benchmark::State& state) {
+  World world;
+  auto* t = world.create_object("soldier").add_component<Target>();
+  Target* volatile through = t;  // keep the call virtual
+  for (auto _ : state) through->direct(1.0f);
+  benchmark::DoNotOptimize(t->health);
+}
+BENCHMARK(BM_VirtualCall);
+
+struct Mover : Component {
+  CORVANE_COMPONENT(Mover)
+ protected:
+  void update() override { transform().translate({0, 0, time().delta()}); }
+};
+
+void BM_UpdateThousandObjectsThreeComponents(benchmark::State& state) {
+  World world;
+  for (int i = 0; i < 1000; ++i) {
+    GameObject& o = world.create_object("o");
+    for (int c = 0; c < 3; ++c) o.add_component<Mover>();
+  }
+  world.step(1 / 60.f);
+  for (auto _ : state) world.step(1 / 60.f);
+  state.SetItemsProcessed(state.iterations() * 3000);
+}
+BENCHMARK(BM_UpdateThousandObjectsThreeComponents);
+
+struct Looper : Component {
+  CORVANE_COMPONENT(Looper)
+ public:
+  int64_t resumes = 0;
+  Routine loop() {
+    for (;;) {
+      ++resumes;
+      co_await next_frame();
+    }
+  }
+};
+
+void BM_RoutineResume(benchmark::State& state) {
+  World world;
+  auto* l = world.create_object("l").add_component<Looper>();
+  for (int i = 0; i < 100; ++i) l->start_routine(l->loop());
+  world.step(1 / 60.f);
+  for (auto _ : state) world.step(1 / 60.f);
+  state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_RoutineResume);
+
+}  // namespace
+}  // namespace corvane

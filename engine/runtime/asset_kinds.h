@@ -1,0 +1,50 @@
+#pragma once
+// Asset kinds and their loaders. Modules register the kinds they own (clips, state machines,
+// pictures, sounds, fonts); the content loader finds assets by kind and name through this table.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/runtime/asset.h"
+
+namespace corvane {
+
+struct AssetSource {
+  std::string_view name;              // the asset name used in content
+  const nlohmann::json* data = nullptr;  // parsed JSON when the file is JSON, else null
+  std::filesystem::path file;         // the file it came from
+};
+
+struct AssetLoadResult {
+  std::shared_ptr<const Asset> asset;  // null on failure
+  std::string error;                   // what is wrong, naming the JSON path where it can
+};
+
+using AssetLoader = AssetLoadResult (*)(const AssetSource& source);
+
+struct AssetKind {
+  std::string_view kind;       // as in FieldInfo::target_name, e.g. "state_machine"
+  std::string_view folder;     // under content/, e.g. "animation"
+  std::string_view extension;  // e.g. ".json", ".wav", ".png"
+  AssetLoader load = nullptr;
+};
+
+class AssetKinds {
+ public:
+  static void add(const AssetKind& kind);
+  static const AssetKind* find(std::string_view kind);
+  static const std::vector<AssetKind>& all();
+};
+
+// Registers an asset kind at start-up. Put once in the module's .cpp file.
+#define CORVANE_REGISTER_ASSET_KIND(Id, ...)                    \
+  static const bool corvane_asset_kind_##Id = [] {              \
+    ::corvane::AssetKinds::add(::corvane::AssetKind{__VA_ARGS__}); \
+    return true;                                                \
+  }()
+
+}  // namespace corvane

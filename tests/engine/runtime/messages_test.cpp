@@ -1,0 +1,169 @@
+// Named messages: order, disabled receivers, re-entrancy, argument types, required receivers.
+#include <gtest/gtest.h>
+
+#include "probe.h"
+#include "support/test_world.h"
+
+namespace corvane::testing {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// Passes a countdown back and forth between two objects.
+struct Relay : Component {
+  CORVANE_COMPONENT(Relay)
+ public:
+  static void describe(ComponentDescriber<Relay>& d) { d.op<&Relay::relay>("relay"); }
+  Ref<GameObject> partner;
+  std::string label;
+  void relay(int32_t n) {
+    journal().push_back(label + " in " + std::to_string(n));
+    if (n > 0 && partner) send(*partner, "relay"_n, n - 1);
+    journal().push_back(label + " out " + std::to_string(n));
+  }
+};
+
+// Destroys or deactivates its own object when pinged.
+struct Breaker : Component {
+  CORVANE_COMPONENT(Breaker)
+ public:
+  static void describe(ComponentDescriber<Breaker>& d) { d.op<&Breaker::ping>("ping"); }
+  bool deactivate = false;
+  void ping() {
+    journal().push_back("breaker.ping");
+    if (deactivate)
+      game_object().set_active(false);
+    else
+      world().destroy(game_object());
+  }
+};
+
+class Messages : public ::testing::Test {
+ protected:
+  void SetUp() override { journal().clear(); }
+  TestWorld tw;
+  World& w = tw.world();
+};
+
+TEST_F(Messages, ReachEveryComponentInOrderIncludingDisabledOnes) {
+  Probe& first = make_probe(w, "first");
+  GameObject& o = first.game_object();
+  auto second = std::make_unique<Probe>();
+  second->label = "second";
+  Probe* s = static_cast<Probe*>(o.add_component(std::move(second)));
+  s->set_enabled(false);
+  journal().clear();
+  EXPECT_EQ(w.send(o, "ping"_n), 2);
+  EXPECT_EQ(journal(), (Strings{"first.ping", "second.ping"}));
+}
+
+TEST_F(Messages, InactiveOrDestroyedTargetsReceiveNothing) {
+  Probe& p = make_probe(w, "p");
+  journal().clear();
+  p.game_object().set_active(false);
+  EXPECT_EQ(w.send(p.game_object(), "ping"_n), 0);
+  p.game_object().set_active(true);
+  w.destroy(p.game_object());
+  EXPECT_EQ(w.send(p.game_object(), "ping"_n), 0);
+  EXPECT_EQ(journal_with("p.ping"), Strings{});
+}
+
+TEST_F(Messages, AreSynchronousAndReentrant) {
+  auto& a = w.create_object("a");
+  auto& b = w.create_object("b");
+  auto* ra = a.add_component<Relay>();
+  auto* rb = b.add_component<Relay>();
+  ra->label = "a", rb->label = "b";
+  ra->partner = &b, rb->partner = &a;
+  w.send(a, "relay"_n, int32_t{2});
+  EXPECT_EQ(journal(), (Strings{"a in 2", "b in 1", "a in 0", "a out 0", "b out 1", "a out 2"}));
+}
+
+TEST_F(Messages, HandlerThatDestroysOrDeactivatesTheTargetEndsDispatch) {
+  for (bool deactivate : {false, true}) {
+    journal().clear();
+    auto& o = w.create_object("o");
+    o.add_component<Breaker>()->deactivate = deactivate;
+    auto p = std::make_unique<Probe>();
+    p->label = "after";
+    o.add_component(std::move(p));
+    journal().clear();
+    w.send(o, "ping"_n);
+    EXPECT_EQ(journal_with("breaker.ping").size(), 1u);
+    EXPECT_TRUE(journal_with("after.ping").empty()) << "deactivate=" << deactivate;
+  }
+}
+
+struct ArgCase {
+  const char* message;
+  Value arg;
+  std::string expected;  // journal entry, empty when the handler is skipped
+  bool logs_mismatch;
+};
+
+TEST_F(Messages, ArgumentTypesMustMatchAndMismatchesAreLoggedAndSkipped) {
+  const ArgCase cases[] = {
+      {"hit", Value(30.0f), "p.hit 30", false},
+      {"hit", Value(int32_t{30}), "", true},  // an int is not a float
+      {"hit", Value("30"), "", true},
+      {"hit", Value(), "", true},
+      {"say", Value("hello"), "p.say hello", false},
+      {"count", Value(int32_t{7}), "p.count 7", false},
+      {"count", Value(true), "", true},
+      {"ping", Value(12.5f), "p.ping", false},  // no parameter: the argument is ignored
+  };
+  Probe& p = make_probe(w, "p");
+  for (const auto& c : cases) {
+    journal().clear();
+    tw.log().clear();
+    w.send(p.game_object(), Name(c.message), c.arg);
+    EXPECT_EQ(journal(), c.expected.empty() ? Strings{} : Strings{c.expected}) << c.message;
+    EXPECT_EQ(tw.log().lines().size(), c.logs_mismatch ? 1u : 0u) << c.message;
+    if (c.logs_mismatch && !tw.log().lines().empty()) {
+      EXPECT_NE(tw.log().lines()[0].find("handler skipped"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(Messages, RequiredReceiverLogsOneLineWhenNobodyAnswers) {
+  Probe& p = make_probe(w, "p");
+  w.send(p.game_object(), "nobody_has_this"_n);
+  EXPECT_TRUE(tw.log().lines().empty());
+  w.send(p.game_object(), "nobody_has_this"_n, {}, SendMode::RequireReceiver);
+  ASSERT_EQ(tw.log().lines().size(), 1u);
+  EXPECT_EQ(tw.log().lines()[0], "[runtime] message \"nobody_has_this\" has no receiver on p");
+}
+
+TEST_F(Messages, OperationReturningARoutineStartsIt) {
+  Probe& p = make_probe(w, "p");
+  journal().clear();
+  w.send(p.game_object(), "wave"_n);
+  EXPECT_EQ(journal(), (Strings{"p.wave begin"}));
+  tw.step(1);
+  EXPECT_EQ(journal_with("p.wave"), (Strings{"p.wave begin", "p.wave end"}));
+}
+
+TEST_F(Messages, BroadcastReachesActiveDescendants) {
+  Probe& root = make_probe(w, "root");
+  make_probe(w, "kid", &root.game_object());
+  Probe& off = make_probe(w, "off", &root.game_object());
+  off.game_object().set_active(false);
+  journal().clear();
+  EXPECT_EQ(w.broadcast(root.game_object(), "ping"_n), 2);
+  EXPECT_EQ(journal(), (Strings{"root.ping", "kid.ping"}));
+}
+
+TEST_F(Messages, BindingsFireWithTheirOwnOrAFallbackArgument) {
+  Probe& p = make_probe(w, "p");
+  journal().clear();
+  Binding with_arg{Ref<GameObject>(&p.game_object()), "count"_n, {}};
+  with_arg.argument.type = ValueType::Int;
+  with_arg.argument.i = 4;
+  EXPECT_TRUE(with_arg.fire(Value(9.0f)));
+  Binding without{Ref<GameObject>(&p.game_object()), "hit"_n, {}};
+  EXPECT_TRUE(without.fire(Value(9.0f)));
+  EXPECT_EQ(journal(), (Strings{"p.count 4", "p.hit 9"}));
+}
+
+}  // namespace
+}  // namespace corvane::testing
