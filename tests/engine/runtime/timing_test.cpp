@@ -15,6 +15,7 @@ struct Waiter : Component {
  public:
   int seconds_done = 0, frames_done = 0, fixed_done = 0, until_done = 0, ticks = 0;
   bool flag = false;
+  int* outside_ticks = nullptr;  // readable after the waiter is freed
 
   Routine seconds(float s) {
     co_await wait_seconds(s);
@@ -35,6 +36,7 @@ struct Waiter : Component {
   Routine ticking() {
     for (;;) {
       ++ticks;
+      if (outside_ticks) ++*outside_ticks;
       co_await next_frame();
     }
   }
@@ -176,10 +178,12 @@ TEST_F(Timing, RoutinesStopByHandleNameSelfAndDestruction) {
   EXPECT_EQ(waiter.ticks, 3);
   EXPECT_FALSE(w.is_running(self));
 
+  int outside = 0;
+  waiter.outside_ticks = &outside;
   waiter.start_routine(waiter.ticking());
   w.destroy(waiter.game_object());
   tw.step(2);
-  EXPECT_EQ(waiter.ticks, 4);
+  EXPECT_EQ(outside, 1);
 }
 
 TEST_F(Timing, RoutineOnInactiveObjectIsRefusedWithALogLine) {
