@@ -30,7 +30,9 @@ constexpr int32_t kSchemaVersion = 1;
 
 enum Kind : int { kInt = 0, kFloat = 1, kString = 2 };
 
-void note(std::string_view text) { log_engine("store", text); }
+void note(std::string_view text) {
+  log_engine("store", text);
+}
 
 bool is_corruption(int rc) {
   const int primary = rc & 0xff;
@@ -78,8 +80,12 @@ nlohmann::json float_json(float value) {
 
 }  // namespace
 
-void Store::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-void Store::StmtFinalizer::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+void Store::DbCloser::operator()(sqlite3* db) const {
+  sqlite3_close_v2(db);
+}
+void Store::StmtFinalizer::operator()(sqlite3_stmt* stmt) const {
+  sqlite3_finalize(stmt);
+}
 
 std::filesystem::path Store::default_path(const std::optional<std::filesystem::path>& data_dir) {
   if (data_dir && !data_dir->empty()) return *data_dir / "prefs.db";
@@ -104,7 +110,11 @@ std::filesystem::path Store::default_path(const std::optional<std::filesystem::p
   return home / ".local" / "share" / "corvane" / "prefs.db";
 }
 
-std::unique_ptr<Store> Store::open_in_memory() { return std::unique_ptr<Store>(new Store()); }
+std::unique_ptr<Store> Store::open_in_memory() {
+  std::unique_ptr<Store> store(new Store());
+  store->memory_by_design_ = true;
+  return store;
+}
 
 std::unique_ptr<Store> Store::open(const std::filesystem::path& file) {
   std::unique_ptr<Store> store(new Store());
@@ -143,7 +153,9 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& file) {
   return store;
 }
 
-Store::~Store() { close(); }
+Store::~Store() {
+  close();
+}
 
 void Store::close() {
   upsert_.reset();
@@ -157,8 +169,17 @@ Store::OpenOutcome Store::try_open(std::string& why) {
   cache_.clear();
   read_only_ = false;
 
+  // A file we may not write is read as it stands, so no journal files are left beside it; a
+  // journal left by a crash still needs the normal path to be read.
+  std::error_code ec;
+  const bool locked = std::filesystem::is_regular_file(file_, ec) &&
+                      access(file_.c_str(), W_OK) != 0 &&
+                      !std::filesystem::exists(file_.string() + "-wal", ec);
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = locked ? sqlite3_open_v2((file_uri(file_) + "?immutable=1").c_str(), &raw,
+                                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                  : sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                    nullptr);
   db_.reset(raw);
   if (rc != SQLITE_OK) {
     why = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
@@ -170,8 +191,8 @@ Store::OpenOutcome Store::try_open(std::string& why) {
 
   int last = rc;
   OpenOutcome outcome = db_ ? check_schema(why, last) : OpenOutcome::Unusable;
-  if (outcome == OpenOutcome::Unusable && is_access_problem(last) &&
-      std::filesystem::is_regular_file(file_)) {
+  if (!locked && outcome == OpenOutcome::Unusable && is_access_problem(last) &&
+      std::filesystem::is_regular_file(file_, ec)) {
     // A read-only WAL file in a folder we cannot write: read the file as it stands.
     close();
     raw = nullptr;
@@ -246,13 +267,18 @@ Store::OpenOutcome Store::check_schema(std::string& why, int& rc_out) {
   }
   if (app_id == 0 && objects == 0) {
     // A new (or empty) file: make it ours.
-    const std::string init = "PRAGMA journal_mode=WAL;"
-                             "BEGIN;"
-                             "PRAGMA application_id=" + std::to_string(kApplicationId) + ";"
-                             "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";"
-                             "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, "
-                             "kind INTEGER NOT NULL, value) WITHOUT ROWID;"
-                             "COMMIT;";
+    const std::string init =
+        "PRAGMA journal_mode=WAL;"
+        "BEGIN;"
+        "PRAGMA application_id=" +
+        std::to_string(kApplicationId) +
+        ";"
+        "PRAGMA user_version=" +
+        std::to_string(kSchemaVersion) +
+        ";"
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, "
+        "kind INTEGER NOT NULL, value) WITHOUT ROWID;"
+        "COMMIT;";
     char* error = nullptr;
     int rc = sqlite3_exec(db, init.c_str(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
@@ -290,9 +316,10 @@ bool Store::prepare_statements(std::string& why) {
     out.reset(raw);
     return true;
   };
-  return prepare("INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
-                 "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                 upsert_) &&
+  return prepare(
+             "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+             "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+             upsert_) &&
          prepare("DELETE FROM prefs WHERE key = ?1", remove_) &&
          prepare("DELETE FROM prefs", remove_all_);
 }
@@ -330,8 +357,8 @@ Store::OpenOutcome Store::load_cache(std::string& why) {
       case kString: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 2));
         cache_.insert_or_assign(
-            std::move(key),
-            Entry(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(raw, 2)))));
+            std::move(key), Entry(std::string(text ? text : "",
+                                              static_cast<size_t>(sqlite3_column_bytes(raw, 2)))));
         break;
       }
       default:
@@ -361,8 +388,9 @@ void Store::move_aside(const std::string& why) {
   }
   fs::rename(file_, target, ec);
   if (ec) {
-    note(file_.string() + " is not a usable save file (" + why + ") and could not be moved aside (" +
-         ec.message() + "); it is left untouched and progress is kept in memory for this session");
+    note(file_.string() + " is not a usable save file (" + why +
+         ") and could not be moved aside (" + ec.message() +
+         "); it is left untouched and progress is kept in memory for this session");
     return;
   }
   // The journal belongs with the moved file; the shared-memory index is rebuilt on demand.
@@ -371,8 +399,8 @@ void Store::move_aside(const std::string& why) {
   if (fs::exists(wal, ignored)) fs::rename(wal, target.string() + "-wal", ignored);
   fs::remove(file_.string() + "-shm", ignored);
   fs::remove(file_.string() + "-journal", ignored);
-  note(file_.string() + " is not a usable save file (" + why + "); moved it to " +
-       target.string() + " and started fresh");
+  note(file_.string() + " is not a usable save file (" + why + "); moved it to " + target.string() +
+       " and started fresh");
 }
 
 bool Store::exec(const char* sql) {
@@ -406,10 +434,16 @@ std::string Store::get_string(std::string_view key, std::string_view default_val
   return std::string(peek_string(key, default_value));
 }
 
-bool Store::has_key(std::string_view key) const { return find(key) != nullptr; }
+bool Store::has_key(std::string_view key) const {
+  return find(key) != nullptr;
+}
 
-bool Store::set_int(std::string_view key, int32_t value) { return set(key, Entry(value)); }
-bool Store::set_float(std::string_view key, float value) { return set(key, Entry(value)); }
+bool Store::set_int(std::string_view key, int32_t value) {
+  return set(key, Entry(value));
+}
+bool Store::set_float(std::string_view key, float value) {
+  return set(key, Entry(value));
+}
 bool Store::set_string(std::string_view key, std::string_view value) {
   return set(key, Entry(std::string(value)));
 }
@@ -425,7 +459,7 @@ bool Store::set(std::string_view key, Entry value) {
 }
 
 bool Store::write_entry(std::string_view key, const Entry& value) {
-  if (!db_) return false;
+  if (!db_) return memory_by_design_;
   return note_write(step_upsert(key, value), key);
 }
 
@@ -469,7 +503,7 @@ bool Store::delete_key(std::string_view key) {
   auto it = cache_.find(key);
   if (it == cache_.end()) return true;
   cache_.erase(it);
-  if (!db_) return false;
+  if (!db_) return memory_by_design_;
   sqlite3_stmt* stmt = remove_.get();
   sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
@@ -480,7 +514,7 @@ bool Store::delete_key(std::string_view key) {
 
 bool Store::delete_all() {
   cache_.clear();
-  if (!db_) return false;
+  if (!db_) return memory_by_design_;
   const bool ok = sqlite3_step(remove_all_.get()) == SQLITE_DONE;
   sqlite3_reset(remove_all_.get());
   return note_write(ok, "all keys");
@@ -534,7 +568,10 @@ StoreResult Store::import_json(const nlohmann::json& data, bool replace) {
 
   if (replace) cache_.clear();
   for (auto& [key, value] : entries) cache_.insert_or_assign(key, value);
-  if (!db_) return {false, "imported for this session only: the store has no file"};
+  if (!db_) {
+    if (memory_by_design_) return {};
+    return {false, "imported for this session only: the store has no file"};
+  }
 
   bool ok = exec("BEGIN IMMEDIATE");
   if (ok && replace) {

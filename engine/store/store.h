@@ -4,13 +4,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <variant>
-
-#include <nlohmann/json_fwd.hpp>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -30,7 +29,7 @@ class Store {
   // "<file>.corrupt-<UTC time>" and a fresh one is started; a file or folder that cannot be used
   // at all leaves the store in memory only. Each case logs one line.
   static std::unique_ptr<Store> open(const std::filesystem::path& file);
-  // A store that never touches disk.
+  // A store that never touches disk (tests, tools); its sets always succeed.
   static std::unique_ptr<Store> open_in_memory();
 
   // <data_dir>/prefs.db when given, else $XDG_DATA_HOME/corvane/prefs.db, else
@@ -74,7 +73,9 @@ class Store {
   using Entry = std::variant<int32_t, float, std::string>;
   struct KeyHash {
     using is_transparent = void;
-    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    size_t operator()(std::string_view s) const noexcept {
+      return std::hash<std::string_view>{}(s);
+    }
   };
   using Cache = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
   enum class OpenOutcome { Ok, Corrupt, Foreign, Unusable };
@@ -107,6 +108,8 @@ class Store {
   Statement remove_;
   Statement remove_all_;
   bool read_only_ = false;
+  // open_in_memory: no file was ever wanted, so nothing fails to save.
+  bool memory_by_design_ = false;
   bool failure_reported_ = false;
   Cache cache_;
 };

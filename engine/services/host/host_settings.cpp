@@ -1,0 +1,102 @@
+#include "engine/services/host/host_settings.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace corvane {
+
+std::optional<std::string> parse_video_outcome(std::string_view text, HostSettings& into) {
+  if (text == "complete-now") {
+    into.video = VideoOutcome::CompleteNow;
+    return std::nullopt;
+  }
+  if (text == "decline") {
+    into.video = VideoOutcome::Decline;
+    return std::nullopt;
+  }
+  constexpr std::string_view prefix = "complete-after:";
+  if (text.substr(0, prefix.size()) == prefix) {
+    const std::string_view number = text.substr(prefix.size());
+    float seconds = 0;
+    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), seconds);
+    if (ec == std::errc() && end == number.data() + number.size() && std::isfinite(seconds) &&
+        seconds >= 0 && seconds <= 3600) {
+      into.video = VideoOutcome::CompleteAfterSeconds;
+      into.video_seconds = seconds;
+      return std::nullopt;
+    }
+    return "video: '" + std::string(text) + "' needs seconds between 0 and 3600";
+  }
+  return "video: '" + std::string(text) +
+         "' is not complete-now, decline or complete-after:<seconds>";
+}
+
+std::optional<std::string> apply_host_config(const nlohmann::json& config, HostSettings& into) {
+  if (!config.is_object()) return "host config must be a JSON object";
+  HostSettings s = into;
+  auto int32_of = [](const nlohmann::json& v, int32_t& out) {
+    if (!v.is_number_integer()) return false;
+    if (v.is_number_unsigned()) {
+      if (v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+        return false;
+      }
+      out = static_cast<int32_t>(v.get<uint64_t>());
+      return true;
+    }
+    const auto n = v.get<int64_t>();
+    if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) {
+      return false;
+    }
+    out = static_cast<int32_t>(n);
+    return true;
+  };
+  for (const auto& [key, value] : config.items()) {
+    bool ok = true;
+    if (key == "channel" || key == "reward_receiver") {
+      ok = value.is_string();
+      if (ok) (key == "channel" ? s.channel : s.reward_receiver) = value.get<std::string>();
+    } else if (key == "age") {
+      ok = int32_of(value, s.age);
+    } else if (key == "status") {
+      ok = int32_of(value, s.status);
+    } else if (key == "plan") {
+      ok = int32_of(value, s.plan);
+    } else if (key == "videos_offered" || key == "ad_project" || key == "exit_confirmed") {
+      ok = value.is_boolean();
+      if (ok) {
+        (key == "videos_offered" ? s.videos_offered
+         : key == "ad_project"   ? s.ad_project
+                                 : s.exit_confirmed) = value.get<bool>();
+      }
+    } else if (key == "video") {
+      if (!value.is_string()) return "video: must be a string";
+      if (auto error = parse_video_outcome(value.get<std::string>(), s)) return error;
+    } else {
+      return key + ": unknown host setting";
+    }
+    if (!ok) return key + ": wrong type (" + std::string(value.type_name()) + ")";
+  }
+  into = std::move(s);
+  return std::nullopt;
+}
+
+std::optional<std::string> load_host_config(const std::filesystem::path& file, HostSettings& into) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return "cannot read host config " + file.string();
+  std::stringstream text;
+  text << in.rdbuf();
+  nlohmann::json config;
+  try {
+    config = nlohmann::json::parse(text.str());
+  } catch (const nlohmann::json::parse_error& e) {
+    return file.string() + ": " + e.what();
+  }
+  if (auto error = apply_host_config(config, into)) return file.string() + ": " + *error;
+  return std::nullopt;
+}
+
+}  // namespace corvane

@@ -1,0 +1,40 @@
+#pragma once
+// What the substitute host answers, from the command line or a host config file.
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+// How a rewarded video ends when nobody watches (headless runs).
+enum class VideoOutcome { CompleteAfterSeconds, CompleteNow, Decline };
+
+struct HostSettings {
+  std::string channel = "none";  // getChannel
+  int32_t age = 18;              // getAge
+  bool videos_offered = true;    // getReward
+  bool ad_project = false;       // getAdProj
+  int32_t status = 0;            // getStatus
+  int32_t plan = 0;              // getPlan
+  VideoOutcome video = VideoOutcome::CompleteAfterSeconds;
+  // Headless video length, and the window countdown's length.
+  float video_seconds = 2.0f;
+  // The scene object that receives "RewardSuccess".
+  std::string reward_receiver = "RewardNode";
+  // Headless answer to the exit dialog.
+  bool exit_confirmed = true;
+};
+
+// "complete-now", "decline" or "complete-after:<seconds>". Returns an error, or nullopt.
+std::optional<std::string> parse_video_outcome(std::string_view text, HostSettings& into);
+
+// Applies the keys present: channel, age, videos_offered, ad_project, status, plan, video,
+// reward_receiver, exit_confirmed. Unknown keys and wrong types are errors naming the key;
+// on error nothing is changed.
+std::optional<std::string> apply_host_config(const nlohmann::json& config, HostSettings& into);
+std::optional<std::string> load_host_config(const std::filesystem::path& file, HostSettings& into);
+
+}  // namespace corvane

@@ -1,0 +1,110 @@
+#include "engine/services/host/stub_ad_backend.h"
+
+#include <algorithm>
+
+namespace corvane {
+
+struct StubAdBackend::State {
+  struct Placement {
+    std::string id;
+    bool ready = false;
+    float prepare_left = 0.0f;
+  };
+
+  StubAdSettings settings;
+  std::shared_ptr<HostPresenter> presenter;
+  std::shared_ptr<AdListener> sink;
+  std::vector<Placement> placements;
+  // The placement playing now, or -1.
+  int playing = -1;
+  float play_left = 0.0f;
+  int creatives = 0;
+
+  Placement* find(std::string_view id) {
+    auto it = std::find_if(placements.begin(), placements.end(),
+                           [&](const Placement& p) { return p.id == id; });
+    return it == placements.end() ? nullptr : &*it;
+  }
+
+  void finish(bool completed, bool clicked) {
+    if (playing < 0) return;
+    Placement& p = placements[static_cast<size_t>(playing)];
+    playing = -1;
+    p.prepare_left = settings.prepare_seconds;
+    sink->on_finish(p.id, clicked, completed);
+  }
+};
+
+StubAdBackend::StubAdBackend(StubAdSettings settings, std::shared_ptr<HostPresenter> presenter)
+    : state_(std::make_shared<State>()) {
+  state_->settings = settings;
+  state_->presenter = std::move(presenter);
+}
+
+StubAdBackend::~StubAdBackend() = default;
+
+void StubAdBackend::initialise(std::string_view app_id, const std::vector<std::string>& placements,
+                               std::shared_ptr<AdListener> sink) {
+  State& s = *state_;
+  s.sink = std::move(sink);
+  s.placements.clear();
+  s.playing = -1;
+  for (const auto& id : placements) {
+    if (!s.find(id)) s.placements.push_back({id, false, s.settings.prepare_seconds});
+  }
+  s.sink->on_log("stub ad network started for app " + std::string(app_id) + " with " +
+                 std::to_string(s.placements.size()) + " placements");
+  s.sink->on_initialised();
+}
+
+bool StubAdBackend::is_ad_available(std::string_view placement) const {
+  const State::Placement* p = state_->find(placement);
+  return p && p->ready && state_->playing < 0;
+}
+
+bool StubAdBackend::play(std::string_view placement) {
+  State& s = *state_;
+  if (!s.sink) return false;
+  State::Placement* p = s.find(placement);
+  if (!p || !p->ready || s.playing >= 0) {
+    s.sink->on_log("no ad ready for placement " + std::string(placement));
+    return false;
+  }
+  p->ready = false;
+  s.playing = static_cast<int>(p - s.placements.data());
+  s.sink->on_playable_change(p->id, false);
+  s.sink->on_creative(p->id, "stub-creative-" + std::to_string(++s.creatives));
+  s.sink->on_start(p->id);
+  if (s.presenter && s.presenter->interactive()) {
+    s.presenter->show_ad(p->id, s.settings.ad_seconds,
+                         [weak = std::weak_ptr<State>(state_)](bool completed, bool clicked) {
+                           if (auto self = weak.lock()) self->finish(completed, clicked);
+                         });
+  } else {
+    s.play_left = s.settings.ad_seconds;
+  }
+  return true;
+}
+
+void StubAdBackend::tick(float unscaled_dt) {
+  State& s = *state_;
+  if (!s.sink) return;
+  for (size_t i = 0; i < s.placements.size(); ++i) {
+    State::Placement& p = s.placements[i];
+    if (p.ready || static_cast<int>(i) == s.playing) continue;
+    p.prepare_left -= unscaled_dt;
+    if (p.prepare_left <= 0.0f) {
+      p.ready = true;
+      s.sink->on_placement_prepared(p.id, "stub-bid-" + p.id);
+      s.sink->on_playable_change(p.id, true);
+    }
+  }
+  // After the preparations, so a placement that finishes now starts preparing next tick.
+  const bool headless = !(s.presenter && s.presenter->interactive());
+  if (s.playing >= 0 && headless) {
+    s.play_left -= unscaled_dt;
+    if (s.play_left <= 0.0f) s.finish(s.settings.completed, s.settings.clicked);
+  }
+}
+
+}  // namespace corvane

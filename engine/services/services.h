@@ -1,0 +1,73 @@
+#pragma once
+// Application services the game reaches through the engine: platform, addresses, quitting,
+// window flags, resources, the date and HTTP. Main thread only.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/services/app_flags.h"
+#include "engine/services/http_client.h"
+#include "engine/services/platform.h"
+#include "engine/services/resources.h"
+#include "engine/services/utc_clock.h"
+
+namespace corvane {
+
+struct ServicesConfig {
+  PlatformId platform = PlatformId::Desktop;
+  bool headless = false;
+  // Resources are read from <content_root>/resources.
+  std::filesystem::path content_root = "content";
+};
+
+// Runs a program with an argument vector; the default starts it with posix_spawnp.
+using UrlLauncher = std::function<bool(const std::vector<std::string>& argv, std::string& error)>;
+
+class Services {
+ public:
+  explicit Services(ServicesConfig config = {});
+  ~Services();
+  Services(const Services&) = delete;
+  Services& operator=(const Services&) = delete;
+
+  PlatformId platform() const { return config_.platform; }
+  bool headless() const { return config_.headless; }
+
+  // Opens an allowed address (see url_refusal) with xdg-open, or logs it in headless runs.
+  // Anything else is refused with a log line. True when the address was handed on.
+  bool open_url(std::string_view url);
+  void set_url_launcher(UrlLauncher launcher) { launcher_ = std::move(launcher); }
+
+  // Asks the frame loop to end after this frame; the loop saves and shuts down.
+  void quit() { quit_requested_ = true; }
+  bool quit_requested() const { return quit_requested_; }
+
+  AppFlags& flags() { return flags_; }
+  const AppFlags& flags() const { return flags_; }
+
+  const Resources& resources() const { return resources_; }
+
+  // Today in UTC. Headless runs may pin the clock so a run is reproducible.
+  UtcDate utc_date() const { return to_utc_date(clock_()); }
+  void set_clock(std::function<std::chrono::system_clock::time_point()> clock);
+
+  // GET through the shared client; the answer arrives between frames.
+  HttpRequestId http_get(std::string url, HttpCallback on_done, HttpOptions options = {});
+  bool cancel_http(HttpRequestId id);
+  HttpClient& http();
+
+ private:
+  ServicesConfig config_;
+  AppFlags flags_;
+  bool quit_requested_ = false;
+  Resources resources_;
+  UrlLauncher launcher_;
+  std::function<std::chrono::system_clock::time_point()> clock_;
+  std::unique_ptr<HttpClient> http_;
+};
+
+}  // namespace corvane
