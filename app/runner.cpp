@@ -1,12 +1,16 @@
 #include "app/runner.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "engine/runtime/log.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/registry.h"
 #include "engine/runtime/world.h"
+#include "engine/scenes/content_root.h"
+#include "engine/scenes/schema.h"
+#include "engine/scenes/validate.h"
 
 namespace corvane::app {
 
@@ -49,6 +53,23 @@ int run_headless(const Options& o) {
   return 0;
 }
 
+int run_validate(const Options& o) {
+  std::filesystem::path dir = o.content_dir.empty() ? content_root() : std::filesystem::path(o.content_dir);
+  ValidationReport report = validate_content(dir);
+  for (const auto& e : report.errors) std::cerr << e.text() << "\n";
+  if (!report.errors.empty()) {
+    std::cerr << report.errors.size() << " error(s) in " << dir.string() << "\n";
+    return 1;
+  }
+  std::cout << "content is valid: " << dir.string() << "\n";
+  return 0;
+}
+
+int run_schema() {
+  std::cout << generate_schema().dump(2) << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int run(const Options& options) {
@@ -68,10 +89,8 @@ int run(const Options& options) {
       std::cerr << "corvane: the window front end is not built yet; running headless\n";
       return run_headless(o);
     case Command::Run: return run_headless(o);
-    case Command::Validate:
-    case Command::Schema:
-      std::cerr << "corvane: content tools are not built yet\n";
-      return 1;
+    case Command::Validate: return run_validate(o);
+    case Command::Schema: return run_schema();
     case Command::Default: break;
   }
   return 0;

@@ -1,10 +1,14 @@
 #pragma once
 // A world for component tests: fixed frame steps, captured log lines and sent messages.
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/runtime/log.h"
 #include "engine/runtime/world.h"
+#include "engine/scenes/content.h"
+#include "engine/scenes/scene_loader.h"
 
 namespace corvane::testing {
 
@@ -34,10 +38,25 @@ class TestWorld {
   // Steps until that much unscaled time has passed.
   void run_for(float seconds, float dt = kFrame);
 
+  // Content for this world: the shipped content/ folder plus anything added in memory. The
+  // world's scene manager uses it, so instantiate-by-name and template fields see it too.
+  Content& content() { return *content_; }
+  // An in-memory template; it shadows a file of the same name.
+  void add_template(std::string_view name, std::string_view json);
+  // Builds an object tree from a JSON object (plain, or {"template": ...}) as a template
+  // would be built: awake/on_enable have run on return, start comes with the next step.
+  // A content error fails the test and gives an empty object named "spawn failed".
+  GameObject& spawn(std::string_view json, GameObject* parent = nullptr);
+  // The same, returning the error instead of failing the test.
+  Instantiated try_spawn(std::string_view json, GameObject* parent = nullptr);
+  // Loads a scene document ({"objects": [...]}) into this world without clearing it.
+  SceneBuild load_scene_json(std::string_view json);
+
  private:
   LogCapture log_;
   std::unique_ptr<World> world_;
   std::vector<SentMessage> messages_;
+  std::shared_ptr<Content> content_;
 };
 
 }  // namespace corvane::testing

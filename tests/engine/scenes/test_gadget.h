@@ -1,0 +1,39 @@
+#pragma once
+// A component with a field of every kind content can set.
+#include <string>
+#include <vector>
+
+#include "engine/runtime/registry.h"
+#include "engine/scenes/template.h"
+#include "test_marker.h"
+
+namespace corvane::testing {
+
+class TestGadget : public Component {
+  CORVANE_COMPONENT(TestGadget)
+ public:
+  static void describe(ComponentDescriber<TestGadget>& d);
+
+  int32_t count = 0;
+  float speed = 0;
+  bool flag = false;
+  std::string label;
+  Vec2 size{};
+  Vec3 offset{};
+  Color tint = Color::white();
+  Curve curve;
+  Ref<GameObject> target;
+  TransformRef anchor;
+  Ref<TestMarker> marker;
+  Ref<Component> any;
+  AssetRef<Template> prefab;
+  Binding on_click;
+  std::vector<int32_t> numbers;
+  std::vector<Ref<GameObject>> targets;
+  std::vector<Ref<TestMarker>> markers;
+
+  int pokes = 0;
+  void poke() { ++pokes; }
+};
+
+}  // namespace corvane::testing
