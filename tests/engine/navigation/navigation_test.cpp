@@ -1,0 +1,220 @@
+// Nav-mesh agents walking a small level: a floor with a long wall across it, and an island.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/navigation/nav_mesh_surface.h"
+#include "engine/navigation/navigation_system.h"
+#include "engine/physics/box_collider.h"
+#include "engine/runtime/game_object.h"
+#include "support/test_world.h"
+
+namespace corvane::testing {
+namespace {
+
+class NavigationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    level_ = &world().create_object("level");
+    add_box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    add_box("wall", {2, 1, 0}, {16, 2, 1});  // from x = -6 to x = 10, across the middle
+    add_box("island", {50, -0.5f, 0}, {10, 1, 10});
+    ASSERT_TRUE(nav().build(*level_, NavMeshBuildSettings{}, "test_level"));
+  }
+
+  World& world() { return tw_.world(); }
+  NavigationSystem& nav() { return world().system<NavigationSystem>(); }
+  void add_box(const char* name, Vec3 pos, Vec3 size) {
+    GameObject& o = world().create_object(name, level_);
+    o.transform().set_position(pos);
+    o.add_component<BoxCollider>()->size = size;
+  }
+  NavMeshAgent& agent(const char* name, Vec3 pos) {
+    GameObject& o = world().create_object(name);
+    o.transform().set_position(pos);
+    return *o.add_component<NavMeshAgent>();
+  }
+  // Steps until the agent stands at its destination, or the time runs out.
+  void walk(NavMeshAgent& a, float max_seconds = 20) {
+    for (int i = 0; i < static_cast<int>(max_seconds * 60); ++i) {
+      tw_.step();
+      if (!a.path_pending() && a.velocity().length() < 1e-3f && a.has_path() &&
+          a.remaining_distance() <= a.stopping_distance + 0.1f)
+        return;
+    }
+  }
+
+  TestWorld tw_;
+  GameObject* level_ = nullptr;
+};
+
+TEST_F(NavigationTest, AgentWalksAroundTheWallToItsDestination) {
+  NavMeshAgent& a = agent("soldier", {0, 0, -5});
+  ASSERT_TRUE(a.is_on_nav_mesh());
+  EXPECT_FALSE(a.has_path());
+  EXPECT_EQ(a.remaining_distance(), 0.0f);
+  ASSERT_TRUE(a.set_destination({0, 0, 5}));
+  EXPECT_TRUE(a.has_path());
+  float min_x = 0;
+  float last_remaining = 1e9f;
+  bool decreasing = true;
+  for (int i = 0; i < 60 * 20; ++i) {
+    tw_.step();
+    min_x = std::min(min_x, a.transform().position().x);
+    if (i == 2) {
+      EXPECT_GT(a.remaining_distance(), 14.0f);  // around the end, not through it
+    }
+    if (i % 30 == 29) {
+      float r = a.remaining_distance();
+      decreasing = decreasing && r <= last_remaining + 0.05f;
+      last_remaining = r;
+    }
+  }
+  EXPECT_TRUE(decreasing);
+  EXPECT_LT(min_x, -6.0f);
+  Vec3 p = a.transform().position();
+  EXPECT_LT(distance(p, Vec3{0, 0, 5}), 0.2f);
+  EXPECT_LT(a.remaining_distance(), 0.2f);
+  EXPECT_TRUE(a.has_path());
+  a.reset_path();
+  EXPECT_FALSE(a.has_path());
+  EXPECT_EQ(a.remaining_distance(), 0.0f);
+}
+
+TEST_F(NavigationTest, UnreachableOrOffMeshDestinationIsRefused) {
+  NavMeshAgent& a = agent("soldier", {0, 0, -5});
+  ASSERT_TRUE(a.set_destination({-5, 0, -8}));
+  const Vec3 refused[] = {{50, 0, 0}, {0, 40, 0}, {200, 0, 200}};
+  for (const Vec3& target : refused) {
+    EXPECT_FALSE(a.set_destination(target)) << target.x << "," << target.y << "," << target.z;
+    EXPECT_TRUE(a.has_path());  // the earlier destination stands
+    EXPECT_EQ(a.destination().x, -5.0f);
+  }
+}
+
+TEST_F(NavigationTest, StoppingDistanceIsHonoured) {
+  for (float stop : {0.0f, 1.5f, 3.0f}) {
+    NavMeshAgent& a = agent("runner", {-8, 0, -6});
+    a.stopping_distance = stop;
+    ASSERT_TRUE(a.set_destination({6, 0, -6}));
+    walk(a);
+    float d = distance(a.transform().position(), Vec3{6, 0, -6});
+    EXPECT_LE(d, stop + 0.15f) << stop;
+    EXPECT_GE(d, stop - 0.5f) << stop;
+    world().destroy(a.game_object());
+    tw_.step();
+  }
+}
+
+TEST_F(NavigationTest, StopAndResume) {
+  NavMeshAgent& a = agent("soldier", {-8, 0, -6});
+  ASSERT_TRUE(a.set_destination({8, 0, -6}));
+  tw_.step(60);
+  a.set_is_stopped(true);
+  EXPECT_TRUE(a.is_stopped());
+  Vec3 held = a.transform().position();
+  EXPECT_GT(held.x, -7.0f);
+  tw_.step(60);
+  EXPECT_EQ(a.transform().position(), held);
+  EXPECT_EQ(a.velocity(), Vec3{});
+  EXPECT_TRUE(a.has_path());
+  a.set_is_stopped(false);
+  walk(a);
+  EXPECT_LT(distance(a.transform().position(), Vec3{8, 0, -6}), 0.2f);
+  // Facing the way it walked (+X).
+  EXPECT_GT(a.transform().forward().x, 0.9f);
+}
+
+TEST_F(NavigationTest, AgentsStandStillAtTimeScaleZero) {
+  NavMeshAgent& a = agent("soldier", {-8, 0, -6});
+  ASSERT_TRUE(a.set_destination({8, 0, -6}));
+  tw_.step(10);
+  world().time().set_time_scale(0);
+  Vec3 held = a.transform().position();
+  tw_.step(30);
+  EXPECT_EQ(a.transform().position(), held);
+  world().time().set_time_scale(1);
+  tw_.step(10);
+  EXPECT_GT(a.transform().position().x, held.x);
+}
+
+TEST_F(NavigationTest, RemovingOrDisablingTheAgentLeavesTheCrowd) {
+  NavMeshAgent& a = agent("a", {-8, 0, -6});
+  NavMeshAgent& b = agent("b", {-8, 0, -8});
+  NavMeshAgent& c = agent("c", {-8, 0, 6});
+  EXPECT_EQ(nav().agent_count(), 3);
+  a.destroy();
+  EXPECT_EQ(nav().agent_count(), 2);
+  b.set_enabled(false);
+  EXPECT_EQ(nav().agent_count(), 1);
+  EXPECT_FALSE(b.set_destination({0, 0, -6}));
+  b.set_enabled(true);
+  EXPECT_EQ(nav().agent_count(), 2);
+  world().destroy(c.game_object());
+  EXPECT_EQ(nav().agent_count(), 1);
+  tw_.step(5);
+  EXPECT_EQ(nav().agent_count(), 1);
+}
+
+TEST_F(NavigationTest, MovingTheObjectByCodeWarpsTheAgent) {
+  NavMeshAgent& a = agent("soldier", {-8, 0, -6});
+  ASSERT_TRUE(a.set_destination({8, 0, -6}));
+  tw_.step(5);
+  a.transform().set_position({-8, 0, 6});
+  tw_.step();
+  EXPECT_LT(distance(a.transform().position(), Vec3{-8, 0, 6}), 0.2f);
+  EXPECT_FALSE(a.has_path());
+  EXPECT_TRUE(a.warp({5, 0, 5}));
+  EXPECT_FALSE(a.warp({200, 0, 0}));
+  EXPECT_FALSE(a.is_on_nav_mesh());
+}
+
+TEST_F(NavigationTest, SurfaceBuildsOnceAndIsCachedByLayout) {
+  NavMeshCache::clear();
+  auto build_env = [&] {
+    GameObject& env = world().create_object("env_1");
+    GameObject& ground = world().create_object("ground", &env);
+    ground.transform().set_position({0, -0.5f, 0});
+    ground.add_component<BoxCollider>()->size = {12, 1, 12};
+    env.add_component<NavMeshSurface>()->build();
+    return &env;
+  };
+  GameObject* first = build_env();
+  auto mesh = nav().nav_mesh();
+  ASSERT_TRUE(mesh);
+  EXPECT_EQ(NavMeshCache::size(), 1u);
+  world().destroy(*first);
+  tw_.step();
+  build_env();  // the level restarts
+  EXPECT_EQ(nav().nav_mesh(), mesh);
+  EXPECT_EQ(NavMeshCache::size(), 1u);
+  // Nothing walkable: a clear log line, and the old mesh stays.
+  GameObject& empty = world().create_object("void");
+  EXPECT_FALSE(nav().build(empty, NavMeshBuildSettings{}, "void"));
+  EXPECT_TRUE(
+      tw_.log().contains("[navigation] nav mesh for 'void' not built: no walkable geometry"));
+  EXPECT_EQ(nav().nav_mesh(), mesh);
+}
+
+TEST_F(NavigationTest, BackgroundBuildPlacesWaitingAgents) {
+  NavMeshCache::clear();
+  nav().set_nav_mesh(nullptr);
+  NavMeshAgent& a = agent("early", {-8, 0, -6});
+  EXPECT_FALSE(a.is_on_nav_mesh());
+  EXPECT_FALSE(a.set_destination({0, 0, -6}));
+  nav().build_async(NavMeshGeometry::collect(*level_), NavMeshBuildSettings{}, "bg");
+  EXPECT_TRUE(nav().build_pending());
+  for (int i = 0; i < 600 && nav().build_pending(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    tw_.step();
+  }
+  ASSERT_FALSE(nav().build_pending());
+  EXPECT_TRUE(a.is_on_nav_mesh());
+  EXPECT_TRUE(a.set_destination({0, 0, -6}));
+}
+
+}  // namespace
+}  // namespace corvane::testing
