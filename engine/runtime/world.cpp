@@ -64,9 +64,12 @@ void World::Construction::finish() {
   if (finished_) return;
   finished_ = true;
   --world_.construction_depth_;
-  std::vector<Ref<GameObject>> roots(roots_.begin(), roots_.end());
-  for (auto& r : roots)
-    if (GameObject* o = r.get()) world_.activate_tree(*o);
+  // Every built object gets its active flag first, so awake code anywhere in the build can
+  // find objects that come later in the file.
+  std::vector<GameObject*> order;
+  for (GameObject* root : roots_)
+    if (root->handle_alive() && !root->destroyed_) world_.mark_tree_built(*root, order);
+  world_.wake_in_order(order);
 }
 
 void World::attach_component(GameObject& object, Component& c) {
@@ -77,9 +80,7 @@ void World::attach_component(GameObject& object, Component& c) {
   if (!c.destroyed_ && c.enabled_ && object.active_in_hierarchy_) enable_component(c);
 }
 
-void World::activate_tree(GameObject& root) {
-  // Flags first, for the whole tree, so awake code sees its children as active.
-  std::vector<GameObject*> order;
+void World::mark_tree_built(GameObject& root, std::vector<GameObject*>& order) {
   auto visit = [&](auto&& self, GameObject& o, bool parent_active) -> void {
     o.constructing_ = false;
     o.active_in_hierarchy_ = o.active_self_ && parent_active;
@@ -87,6 +88,9 @@ void World::activate_tree(GameObject& root) {
     for (GameObject* child : o.children_) self(self, *child, o.active_in_hierarchy_);
   };
   visit(visit, root, !root.parent_ || root.parent_->active_in_hierarchy_);
+}
+
+void World::wake_in_order(const std::vector<GameObject*>& order) {
   std::vector<Ref<GameObject>> refs(order.begin(), order.end());
   for (auto& r : refs) {
     GameObject* o = r.get();

@@ -171,7 +171,8 @@ class World {
 
   GameObject& new_object(std::string name, GameObject* parent, bool constructing);
   void attach_component(GameObject& object, Component& c);
-  void activate_tree(GameObject& object);
+  void mark_tree_built(GameObject& root, std::vector<GameObject*>& order);
+  void wake_in_order(const std::vector<GameObject*>& order);
   void refresh_activation(GameObject& object, bool parent_active);
   void enable_component(Component& c);
   void disable_component(Component& c);

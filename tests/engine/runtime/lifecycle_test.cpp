@@ -86,6 +86,19 @@ TEST_F(Lifecycle, LoadedTreeWakesParentsFirstThenStartsInTheSameOrderBeforeAnyUp
                                 "a2.update", "b.update", "c.update"}));
 }
 
+TEST_F(Lifecycle, AwakeCanFindObjectsThatComeLaterInTheSameBuild) {
+  GameObject* seen = nullptr;
+  {
+    World::Construction build(w);
+    Probe& first = add_probe(build.create("starter"), "starter");
+    first.on_awake = [&](Probe& self) { seen = self.world().find("HUD/panel"); };
+    GameObject& hud = build.create("HUD");
+    build.create("panel", &hud);
+  }
+  ASSERT_NE(seen, nullptr) << "later roots are active before the first awake runs";
+  EXPECT_EQ(seen->path(), "HUD/panel");
+}
+
 TEST_F(Lifecycle, InstantiateInsideUpdateWakesAtOnceAndMessagesArriveBeforeStart) {
   Probe& spawner = make_probe(w, "spawner");
   bool spawned = false;
