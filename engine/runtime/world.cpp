@@ -11,10 +11,12 @@ namespace {
 World* g_current = nullptr;
 }
 
-World::World() { g_current = this; }
+World::World() {
+  g_current = this;
+}
 
 World::~World() {
-  for (auto& s : systems_) s->scene_cleared(*this);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->scene_cleared(*this);
   for (auto& o : objects_)
     if (o && !o->destroyed_ && !o->parent_) destroy(*o);
   objects_.clear();  // components may still reach systems while going
@@ -24,8 +26,12 @@ World::~World() {
   if (g_current == this) g_current = nullptr;
 }
 
-World* World::current() { return g_current; }
-void World::make_current() { g_current = this; }
+World* World::current() {
+  return g_current;
+}
+void World::make_current() {
+  g_current = this;
+}
 
 // ---- creation ----------------------------------------------------------------------------------
 
@@ -41,7 +47,8 @@ GameObject& World::new_object(std::string name, GameObject* parent, bool constru
   objects_.push_back(std::move(owned));
   ++live_objects_;
   tag_index_add(o);
-  if (!constructing) o.active_in_hierarchy_ = o.active_self_ && (!o.parent_ || o.parent_->active_in_hierarchy_);
+  if (!constructing)
+    o.active_in_hierarchy_ = o.active_self_ && (!o.parent_ || o.parent_->active_in_hierarchy_);
   return o;
 }
 
@@ -50,9 +57,13 @@ GameObject& World::create_object(std::string name, GameObject* parent) {
   return new_object(std::move(name), parent, constructing);
 }
 
-World::Construction::Construction(World& w) : world_(w) { ++world_.construction_depth_; }
+World::Construction::Construction(World& w) : world_(w) {
+  ++world_.construction_depth_;
+}
 
-World::Construction::~Construction() { finish(); }
+World::Construction::~Construction() {
+  finish();
+}
 
 GameObject& World::Construction::create(std::string name, GameObject* parent) {
   GameObject& o = world_.new_object(std::move(name), parent, true);
@@ -124,7 +135,8 @@ void World::refresh_activation(GameObject& object, bool parent_active) {
     GameObject* o = r.get();
     if (!o) continue;
     bool active = o->active_in_hierarchy_;
-    for (size_t i = 0; i < o->components_.size() && r.get() && o->active_in_hierarchy_ == active; ++i) {
+    for (size_t i = 0; i < o->components_.size() && r.get() && o->active_in_hierarchy_ == active;
+         ++i) {
       Component* c = o->components_[i].get();
       if (!c || c->destroyed_) continue;
       if (active) {
@@ -133,7 +145,8 @@ void World::refresh_activation(GameObject& object, bool parent_active) {
           behaviours_.push_back(c);
           c->awake();
         }
-        if (r.get() && !c->destroyed_ && c->enabled_ && o->active_in_hierarchy_) enable_component(*c);
+        if (r.get() && !c->destroyed_ && c->enabled_ && o->active_in_hierarchy_)
+          enable_component(*c);
       } else {
         disable_component(*c);
         stop_routines(*c);
@@ -226,7 +239,7 @@ void World::destroy_component_now(Component& c) {
 }
 
 void World::clear_scene() {
-  for (auto& s : systems_) s->scene_cleared(*this);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->scene_cleared(*this);
   size_t n = objects_.size();
   for (size_t i = 0; i < n; ++i) {
     GameObject* o = objects_[i].get();
@@ -263,7 +276,7 @@ void World::end_frame() {
     std::erase_if(objects_, [](const auto& o) { return !o; });
     objects_need_compaction_ = false;
   }
-  for (auto& s : systems_) s->end_frame(*this);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->end_frame(*this);
   if (!end_of_frame_actions_.empty()) {
     auto actions = std::move(end_of_frame_actions_);
     end_of_frame_actions_.clear();
@@ -298,8 +311,10 @@ GameObject* World::find(std::string_view name_or_path) const {
   bool from_root = name_or_path.front() == '/';
   if (from_root) name_or_path.remove_prefix(1);
   size_t slash = name_or_path.rfind('/');
-  std::string_view leaf = slash == std::string_view::npos ? name_or_path : name_or_path.substr(slash + 1);
-  std::string_view ancestors = slash == std::string_view::npos ? std::string_view{} : name_or_path.substr(0, slash);
+  std::string_view leaf =
+      slash == std::string_view::npos ? name_or_path : name_or_path.substr(slash + 1);
+  std::string_view ancestors =
+      slash == std::string_view::npos ? std::string_view{} : name_or_path.substr(0, slash);
   for (const auto& owned : objects_) {
     GameObject* o = owned.get();
     if (!o || o->destroyed_ || !o->active_in_hierarchy_ || o->name_ != leaf) continue;

@@ -144,6 +144,7 @@ class World {
       if (auto* typed = dynamic_cast<S*>(s.get())) return typed;
     return nullptr;
   }
+  // Safe from inside another system's hook: the frame loop indexes, so the new one joins at once.
   void add_system(std::unique_ptr<WorldSystem> system) { systems_.push_back(std::move(system)); }
 
  private:

@@ -16,10 +16,18 @@ void World::run_update_pass(int which) {
     Component* c = behaviours_[i];
     if (c->destroyed_ || !c->started_ || !c->enable_in_effect_) continue;
     switch (which) {
-      case kFixed: c->fixed_update(); break;
-      case kUpdate: c->update(); break;
-      case kLate: c->late_update(); break;
-      case kGui: c->on_gui(); break;
+      case kFixed:
+        c->fixed_update();
+        break;
+      case kUpdate:
+        c->update();
+        break;
+      case kLate:
+        c->late_update();
+        break;
+      case kGui:
+        c->on_gui();
+        break;
     }
   }
 }
@@ -36,7 +44,7 @@ void World::step(float unscaled_dt) {
   time_.time_ += time_.delta_;
   ++time_.frame_count_;
 
-  for (auto& s : systems_) s->poll_input(*this);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->poll_input(*this);
 
   fixed_accumulator_ += time_.delta_;
   const double fixed = time_.fixed_delta_;
@@ -47,7 +55,8 @@ void World::step(float unscaled_dt) {
     time_.in_fixed_step_ = true;
     run_pending_starts();
     run_update_pass(kFixed);
-    for (auto& s : systems_) s->physics_step(*this, time_.fixed_delta_);
+    for (size_t i = 0; i < systems_.size(); ++i)
+      systems_[i]->physics_step(*this, time_.fixed_delta_);
     run_routines(true);
     time_.in_fixed_step_ = false;
     ++steps;
@@ -59,10 +68,10 @@ void World::step(float unscaled_dt) {
   run_routines(false);
   run_delayed_calls();
   run_delayed_destroys();
-  for (auto& s : systems_) s->post_update(*this);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->post_update(*this);
   run_update_pass(kLate);
   run_update_pass(kGui);
-  for (auto& s : systems_) s->render(*this);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render(*this);
   end_frame();
 }
 

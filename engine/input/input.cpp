@@ -1,0 +1,89 @@
+#include "engine/input/input.h"
+
+#include <array>
+#include <cctype>
+
+#include "engine/input/input_system.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
+    "1", "2", "3", "4", "5",         "6",       "7",      "R",      "F",     "G",     "W",
+    "A", "S", "D", "X", "LeftShift", "LeftAlt", "Delete", "Escape", "Space", "Return"};
+
+// The input of the current world, if it has one; never creates the system, because facades
+// may be called from inside another system's hook.
+InputSystem* current() {
+  World* w = World::current();
+  return w ? w->find_system<InputSystem>() : nullptr;
+}
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+std::string_view key_name(Key key) {
+  const int i = static_cast<int>(key);
+  return i >= 0 && i < kKeyCount ? kKeyNames[static_cast<size_t>(i)] : std::string_view("?");
+}
+
+std::optional<Key> key_from_name(std::string_view name) {
+  for (int i = 0; i < kKeyCount; ++i)
+    if (same_ignoring_case(name, kKeyNames[static_cast<size_t>(i)])) return static_cast<Key>(i);
+  return std::nullopt;
+}
+
+int Input::touch_count() {
+  InputSystem* in = current();
+  return in ? in->touch_count() : 0;
+}
+
+Touch Input::get_touch(int index) {
+  InputSystem* in = current();
+  return in ? in->touch(index) : Touch{};
+}
+
+bool Input::get_key(Key key) {
+  InputSystem* in = current();
+  return in && in->get_key(key);
+}
+bool Input::get_key_down(Key key) {
+  InputSystem* in = current();
+  return in && in->get_key_down(key);
+}
+bool Input::get_key_up(Key key) {
+  InputSystem* in = current();
+  return in && in->get_key_up(key);
+}
+
+Vec2 Input::mouse_position() {
+  InputSystem* in = current();
+  return in ? in->mouse_position() : Vec2{};
+}
+bool Input::get_mouse_button(int button) {
+  InputSystem* in = current();
+  return in && in->get_mouse_button(button);
+}
+bool Input::get_mouse_button_down(int button) {
+  InputSystem* in = current();
+  return in && in->get_mouse_button_down(button);
+}
+bool Input::get_mouse_button_up(int button) {
+  InputSystem* in = current();
+  return in && in->get_mouse_button_up(button);
+}
+
+bool Input::back_pressed() {
+  return get_key_down(Key::Escape);
+}
+
+}  // namespace corvane

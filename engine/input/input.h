@@ -1,0 +1,85 @@
+#pragma once
+// Touches, keys and the pointer as game code reads them. Positions are pixels with the origin at
+// the bottom left of the screen.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "engine/runtime/vector.h"
+
+namespace corvane {
+
+enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int finger_id = -1;
+  Vec2 position;
+  Vec2 delta_position;  // movement since the previous frame (or fixed step; see InputSystem)
+  TouchPhase phase = TouchPhase::Canceled;
+  int tap_count = 0;
+};
+
+// The keys the game reads. Digit1..Digit7 are the number row (Alpha1..Alpha7 name the same keys).
+enum class Key : uint8_t {
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  Digit5,
+  Digit6,
+  Digit7,
+  R,
+  F,
+  G,
+  W,
+  A,
+  S,
+  D,
+  X,
+  LeftShift,
+  LeftAlt,
+  Delete,
+  Escape,
+  Space,
+  Return,
+  Count,
+  Alpha1 = Digit1,
+  Alpha2 = Digit2,
+  Alpha3 = Digit3,
+  Alpha4 = Digit4,
+  Alpha5 = Digit5,
+  Alpha6 = Digit6,
+  Alpha7 = Digit7,
+};
+inline constexpr int kKeyCount = static_cast<int>(Key::Count);
+
+// "1".."7", "R", ..., "LeftShift", "LeftAlt", "Delete", "Escape", "Space", "Return".
+std::string_view key_name(Key key);
+// The inverse of key_name; also accepts lower case ("r", "escape"). Scripts name keys this way.
+std::optional<Key> key_from_name(std::string_view name);
+
+// Reads the input of the current world (World::current()). With no world or no InputSystem
+// everything reads as idle. Inside a fixed step the touch calls return the latched fixed-step
+// view (see InputSystem), elsewhere this frame's touches.
+class Input {
+ public:
+  static int touch_count();
+  // Out of range gives a Touch with finger_id -1 and phase Canceled.
+  static Touch get_touch(int index);
+
+  // Held / pressed this frame / released this frame.
+  static bool get_key(Key key);
+  static bool get_key_down(Key key);
+  static bool get_key_up(Key key);
+
+  // Mouse buttons: 0 left, 1 right, 2 middle.
+  static Vec2 mouse_position();
+  static bool get_mouse_button(int button);
+  static bool get_mouse_button_down(int button);
+  static bool get_mouse_button_up(int button);
+
+  // The platform back button; Escape on the desktop.
+  static bool back_pressed();
+};
+
+}  // namespace corvane

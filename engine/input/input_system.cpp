@@ -1,0 +1,305 @@
+#include "engine/input/input_system.h"
+
+#include <algorithm>
+
+#include "engine/runtime/log.h"
+
+namespace corvane {
+
+namespace {
+bool finished(TouchPhase p) {
+  return p == TouchPhase::Ended || p == TouchPhase::Canceled;
+}
+}  // namespace
+
+InputSystem::InputSystem(World& world) : world_(world) {
+  queue_.reserve(64);
+  touches_.reserve(16);
+  latched_.reserve(kMaxLatched + 1);
+  fixed_view_.reserve(kMaxLatched + 1);
+  taps_.reserve(16);
+}
+
+// ---- feeding ------------------------------------------------------------------------------------
+
+void InputSystem::touch_down(int finger, Vec2 p) {
+  queue_.push_back({EventType::TouchDown, finger, p});
+}
+void InputSystem::touch_move(int finger, Vec2 p) {
+  queue_.push_back({EventType::TouchMove, finger, p});
+}
+void InputSystem::touch_up(int finger, Vec2 p) {
+  queue_.push_back({EventType::TouchUp, finger, p});
+}
+void InputSystem::touch_cancel(int finger) {
+  queue_.push_back({EventType::TouchCancel, finger, {}});
+}
+
+void InputSystem::key_down(Key key) {
+  if (index(key) < kKeyCount) queue_.push_back({EventType::KeyDown, index(key), {}});
+}
+void InputSystem::key_up(Key key) {
+  if (index(key) < kKeyCount) queue_.push_back({EventType::KeyUp, index(key), {}});
+}
+
+void InputSystem::mouse_button(int button, bool down, Vec2 p) {
+  if (button < 0 || button >= kMouseButtons) return;
+  queue_.push_back({down ? EventType::MouseDown : EventType::MouseUp, button, p});
+}
+void InputSystem::mouse_move(Vec2 p) {
+  queue_.push_back({EventType::MouseMove, 0, p});
+}
+
+void InputSystem::release_all() {
+  // Touches first, so finger 0 reads Canceled rather than Ended.
+  for (const Touch& t : touches_)
+    if (!finished(t.phase)) queue_.push_back({EventType::TouchCancel, t.finger_id, {}});
+  for (int k = 0; k < kKeyCount; ++k)
+    if (held_[static_cast<size_t>(k)]) queue_.push_back({EventType::KeyUp, k, {}});
+  for (int b = 0; b < kMouseButtons; ++b)
+    if (mouse_held_[static_cast<size_t>(b)])
+      queue_.push_back({EventType::MouseUp, b, mouse_position_});
+}
+
+// ---- polling ------------------------------------------------------------------------------------
+
+bool InputSystem::in_fixed_step() const {
+  return world_.time().in_fixed_step();
+}
+
+Touch* InputSystem::live_touch(int finger) {
+  for (Touch& t : touches_)
+    if (t.finger_id == finger && !finished(t.phase)) return &t;
+  return nullptr;
+}
+
+InputSystem::Latched* InputSystem::live_latch(int finger) {
+  for (Latched& l : latched_)
+    if (l.touch.finger_id == finger && !l.ended) return &l;
+  return nullptr;
+}
+
+const Touch* InputSystem::find_touch(int finger) const {
+  for (const Touch& t : touches_)
+    if (t.finger_id == finger) return &t;
+  return nullptr;
+}
+
+// Would this event undo a transition already made this frame? Then it waits for the next poll.
+bool InputSystem::conflicts(const Event& e) const {
+  auto finger_phase = [&](int finger, TouchPhase& out) {
+    const Touch* t = find_touch(finger);
+    if (t) out = t->phase;
+    return t != nullptr;
+  };
+  TouchPhase phase;
+  switch (e.type) {
+    case EventType::TouchDown:
+      return finger_phase(e.id, phase) && finished(phase);
+    case EventType::TouchUp:
+    case EventType::TouchCancel:
+      return finger_phase(e.id, phase) && phase == TouchPhase::Began;
+    case EventType::KeyDown:
+      return released_[e.id];
+    case EventType::KeyUp:
+      return pressed_[e.id];
+    case EventType::MouseDown:
+      return mouse_released_[e.id] || (e.id == 0 && finger_phase(0, phase) && finished(phase));
+    case EventType::MouseUp:
+      return mouse_pressed_[e.id] ||
+             (e.id == 0 && finger_phase(0, phase) && phase == TouchPhase::Began);
+    default:
+      return false;
+  }
+}
+
+void InputSystem::begin_touch(int finger, Vec2 p) {
+  if (Touch* live = live_touch(finger)) {  // a second down without an up: treat as a move
+    move_touch(live->finger_id, p);
+    return;
+  }
+  const double now = world_.time().unscaled_time();
+  int taps = 1;
+  auto rec = std::find_if(taps_.begin(), taps_.end(),
+                          [&](const TapRecord& r) { return r.finger == finger; });
+  if (rec != taps_.end() && now - rec->time <= kMultiTapSeconds &&
+      distance(rec->position, p) <= kMultiTapPixels)
+    taps = rec->count + 1;
+  Touch t{finger, p, {}, TouchPhase::Began, taps};
+  touches_.push_back(t);
+  if (latched_.size() >= kMaxLatched) {
+    // Drop the oldest contact that has ended; its step never came.
+    auto old =
+        std::find_if(latched_.begin(), latched_.end(), [](const Latched& l) { return l.ended; });
+    latched_.erase(old != latched_.end() ? old : latched_.begin());
+  }
+  latched_.push_back(Latched{t, {}, true, false, false});
+}
+
+void InputSystem::move_touch(int finger, Vec2 p) {
+  Touch* t = live_touch(finger);
+  if (!t) return;
+  const Vec2 d = p - t->position;
+  if (d == Vec2{}) return;
+  t->delta_position += d;
+  t->position = p;
+  if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+  if (Latched* l = live_latch(finger)) {
+    l->delta += d;
+    l->touch.position = p;
+  }
+}
+
+void InputSystem::end_touch(int finger, Vec2 p, bool canceled) {
+  Touch* t = live_touch(finger);
+  if (!t) return;
+  if (!canceled) move_touch(finger, p);
+  t->phase = canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+  if (Latched* l = live_latch(finger)) {
+    l->ended = true;
+    l->canceled = canceled;
+  }
+  if (canceled) return;
+  const double now = world_.time().unscaled_time();
+  auto rec = std::find_if(taps_.begin(), taps_.end(),
+                          [&](const TapRecord& r) { return r.finger == finger; });
+  if (rec == taps_.end()) {
+    taps_.push_back({finger, now, t->position, t->tap_count});
+  } else {
+    *rec = {finger, now, t->position, t->tap_count};
+  }
+}
+
+void InputSystem::apply(const Event& e) {
+  switch (e.type) {
+    case EventType::TouchDown:
+      begin_touch(e.id, e.position);
+      break;
+    case EventType::TouchMove:
+      move_touch(e.id, e.position);
+      break;
+    case EventType::TouchUp:
+      end_touch(e.id, e.position, false);
+      break;
+    case EventType::TouchCancel:
+      end_touch(e.id, e.position, true);
+      break;
+    case EventType::KeyDown:
+      if (!held_[e.id]) held_[e.id] = pressed_[e.id] = true;
+      break;
+    case EventType::KeyUp:
+      if (held_[e.id]) {
+        held_[e.id] = false;
+        released_[e.id] = true;
+      }
+      break;
+    case EventType::MouseDown:
+      mouse_position_ = e.position;
+      if (!mouse_held_[e.id]) mouse_held_[e.id] = mouse_pressed_[e.id] = true;
+      if (e.id == 0) begin_touch(0, e.position);
+      break;
+    case EventType::MouseUp:
+      mouse_position_ = e.position;
+      if (mouse_held_[e.id]) {
+        mouse_held_[e.id] = false;
+        mouse_released_[e.id] = true;
+      }
+      if (e.id == 0) end_touch(0, e.position, false);
+      break;
+    case EventType::MouseMove:
+      mouse_position_ = e.position;
+      if (mouse_held_[0]) move_touch(0, e.position);
+      break;
+  }
+}
+
+void InputSystem::poll_input(World& world) {
+  // Last frame's finished touches go; the rest start the frame still.
+  std::erase_if(touches_, [](const Touch& t) { return finished(t.phase); });
+  for (Touch& t : touches_) {
+    t.phase = TouchPhase::Stationary;
+    t.delta_position = {};
+  }
+  pressed_.fill(false);
+  released_.fill(false);
+  mouse_pressed_.fill(false);
+  mouse_released_.fill(false);
+
+  size_t done = 0;
+  for (; done < queue_.size(); ++done) {
+    if (conflicts(queue_[done])) break;
+    apply(queue_[done]);
+  }
+  queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(done));
+
+  if (world.time().time_scale() == 0.0f) {
+    // Paused: no fixed step will come for this input.
+    std::erase_if(latched_, [](const Latched& l) { return l.ended; });
+    for (Latched& l : latched_) {
+      l.began_pending = false;
+      l.delta = {};
+    }
+  }
+}
+
+void InputSystem::ensure_fixed_view() {
+  const double now = world_.time().fixed_time();
+  if (fixed_view_time_ == now) return;
+  fixed_view_time_ = now;
+  fixed_view_.clear();
+  for (Latched& l : latched_) {
+    Touch t = l.touch;
+    t.delta_position = l.delta;
+    if (l.began_pending) {
+      t.phase = TouchPhase::Began;
+      l.began_pending = false;
+    } else if (l.ended) {
+      t.phase = l.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+      l.consumed = true;
+    } else {
+      t.phase = l.delta == Vec2{} ? TouchPhase::Stationary : TouchPhase::Moved;
+    }
+    l.delta = {};
+    fixed_view_.push_back(t);
+  }
+  std::erase_if(latched_, [](const Latched& l) { return l.consumed; });
+}
+
+void InputSystem::physics_step(World&, float) {
+  ensure_fixed_view();
+}
+
+std::span<const Touch> InputSystem::fixed_touches() {
+  if (in_fixed_step()) ensure_fixed_view();
+  return fixed_view_;
+}
+
+// ---- reading ------------------------------------------------------------------------------------
+
+int InputSystem::touch_count() {
+  return static_cast<int>(in_fixed_step() ? fixed_touches().size() : touches_.size());
+}
+
+Touch InputSystem::touch(int index) {
+  std::span<const Touch> view = in_fixed_step() ? fixed_touches() : frame_touches();
+  if (index >= 0 && static_cast<size_t>(index) < view.size())
+    return view[static_cast<size_t>(index)];
+  if (!warned_index_) {
+    warned_index_ = true;
+    log_engine("input", "touch index " + std::to_string(index) + " is out of range (" +
+                            std::to_string(view.size()) + " touches)");
+  }
+  return {};
+}
+
+bool InputSystem::get_mouse_button(int b) const {
+  return b >= 0 && b < kMouseButtons && mouse_held_[static_cast<size_t>(b)];
+}
+bool InputSystem::get_mouse_button_down(int b) const {
+  return b >= 0 && b < kMouseButtons && mouse_pressed_[static_cast<size_t>(b)];
+}
+bool InputSystem::get_mouse_button_up(int b) const {
+  return b >= 0 && b < kMouseButtons && mouse_released_[static_cast<size_t>(b)];
+}
+
+}  // namespace corvane

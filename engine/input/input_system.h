@@ -1,0 +1,141 @@
+#pragma once
+// The input state of one world. Front ends (window, scripted input, autopilot) feed events
+// between frames; poll_input turns them into this frame's touches and keys.
+//
+// Frame view (outside fixed steps):
+//   - A touch shows Began in the frame of its touch_down, Moved in a frame where it moved,
+//     Stationary in a frame where it did not, Ended (or Canceled) in the frame of its touch_up,
+//     and is gone the frame after. delta_position is the movement fed since the last frame,
+//     including in its Began and Ended frames, so the deltas of a touch sum to its whole path.
+//   - A press and a release of the same key, button or finger fed before one frame are split over
+//     two frames: the release (and everything fed after it) waits for the next poll, so a quick
+//     tap is never seen as neither pressed nor released.
+//
+// Fixed-step view (Input::get_touch inside fixed_update, physics callbacks and fixed routines):
+//   - Each contact's Began, Ended and movement are latched until a fixed step consumes them.
+//     In a step a contact shows Began if it began since the last step; else Ended/Canceled if it
+//     ended since the last step; else Moved if it moved, or Stationary. delta_position is the sum
+//     of the frame deltas since the last step. A contact that began and ended between two steps
+//     shows Began in one step and Ended in the next.
+//   - Every fixed step consumes the latches, whether or not anybody read them: the view is built
+//     at the first read in the step or, failing that, in this system's physics_step; every read
+//     within the same step sees the same view.
+//   - Frames run at time scale 0 (paused) latch nothing, so look code does not jump on resume.
+//
+// Desktop rules: the left mouse button acts as finger 0 (mouse_button(0, ...) and mouse_move
+// while it is held feed finger 0); Escape is the back button. Window front ends should drop the
+// mouse events SDL synthesises from real touches, and map other fingers to ids of their own.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/input/input.h"
+#include "engine/runtime/world.h"
+
+namespace corvane {
+
+class InputSystem : public WorldSystem {
+ public:
+  static constexpr int kMouseButtons = 5;
+  // A Began within this time and distance of the same finger's last Ended counts as another tap.
+  static constexpr double kMultiTapSeconds = 0.3;
+  static constexpr float kMultiTapPixels = 40.0f;
+  // Latched contacts kept at most, for long stretches without fixed steps.
+  static constexpr size_t kMaxLatched = 32;
+
+  explicit InputSystem(World& world);
+
+  // ---- feeding (between frames; used by every front end) ----
+  void touch_down(int finger, Vec2 position);
+  void touch_move(int finger, Vec2 position);
+  void touch_up(int finger, Vec2 position);
+  void touch_cancel(int finger);
+  void key_down(Key key);
+  void key_up(Key key);
+  void mouse_button(int button, bool down, Vec2 position);
+  void mouse_move(Vec2 position);
+  // Focus lost: keys and buttons are released, touches canceled.
+  void release_all();
+
+  // ---- reading ----
+  // The view for where the caller runs: the fixed-step view inside a fixed step.
+  int touch_count();
+  Touch touch(int index);
+  std::span<const Touch> frame_touches() const { return touches_; }
+  std::span<const Touch> fixed_touches();
+  // This frame's touch of that finger, or null.
+  const Touch* find_touch(int finger) const;
+
+  bool get_key(Key key) const { return held_[index(key)]; }
+  bool get_key_down(Key key) const { return pressed_[index(key)]; }
+  bool get_key_up(Key key) const { return released_[index(key)]; }
+  Vec2 mouse_position() const { return mouse_position_; }
+  bool get_mouse_button(int button) const;
+  bool get_mouse_button_down(int button) const;
+  bool get_mouse_button_up(int button) const;
+
+  void poll_input(World& world) override;
+  void physics_step(World& world, float dt) override;
+
+ private:
+  enum class EventType : uint8_t {
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    TouchCancel,
+    KeyDown,
+    KeyUp,
+    MouseDown,
+    MouseUp,
+    MouseMove
+  };
+  struct Event {
+    EventType type;
+    int id;  // finger, key or button
+    Vec2 position;
+  };
+  struct Latched {
+    Touch touch;  // finger, position, tap count
+    Vec2 delta;
+    bool began_pending = true;
+    bool ended = false;
+    bool canceled = false;
+    bool consumed = false;  // its end has been shown
+  };
+  struct TapRecord {
+    int finger;
+    double time;
+    Vec2 position;
+    int count;
+  };
+
+  static int index(Key k) {
+    int i = static_cast<int>(k);
+    return i >= 0 && i < kKeyCount ? i : kKeyCount;
+  }
+  bool in_fixed_step() const;
+  bool conflicts(const Event& e) const;
+  void apply(const Event& e);
+  Touch* live_touch(int finger);
+  Latched* live_latch(int finger);
+  void begin_touch(int finger, Vec2 position);
+  void move_touch(int finger, Vec2 position);
+  void end_touch(int finger, Vec2 position, bool canceled);
+  void ensure_fixed_view();
+
+  World& world_;
+  std::vector<Event> queue_;
+  std::vector<Touch> touches_;
+  std::vector<Latched> latched_;
+  std::vector<Touch> fixed_view_;
+  double fixed_view_time_ = -1;
+  std::vector<TapRecord> taps_;
+  // One extra slot so an out-of-range key reads false.
+  std::array<bool, kKeyCount + 1> held_{}, pressed_{}, released_{};
+  std::array<bool, kMouseButtons> mouse_held_{}, mouse_pressed_{}, mouse_released_{};
+  Vec2 mouse_position_;
+  bool warned_index_ = false;
+};
+
+}  // namespace corvane

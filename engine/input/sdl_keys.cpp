@@ -1,0 +1,65 @@
+#include "engine/input/sdl_keys.h"
+
+#include <SDL_keycode.h>
+
+namespace corvane {
+
+std::optional<Key> key_from_sdl(int32_t code) {
+  switch (code) {
+    case SDLK_1:
+    case SDLK_KP_1:
+      return Key::Digit1;
+    case SDLK_2:
+    case SDLK_KP_2:
+      return Key::Digit2;
+    case SDLK_3:
+    case SDLK_KP_3:
+      return Key::Digit3;
+    case SDLK_4:
+    case SDLK_KP_4:
+      return Key::Digit4;
+    case SDLK_5:
+    case SDLK_KP_5:
+      return Key::Digit5;
+    case SDLK_6:
+    case SDLK_KP_6:
+      return Key::Digit6;
+    case SDLK_7:
+    case SDLK_KP_7:
+      return Key::Digit7;
+    case SDLK_r:
+      return Key::R;
+    case SDLK_f:
+      return Key::F;
+    case SDLK_g:
+      return Key::G;
+    case SDLK_w:
+      return Key::W;
+    case SDLK_a:
+      return Key::A;
+    case SDLK_s:
+      return Key::S;
+    case SDLK_d:
+      return Key::D;
+    case SDLK_x:
+      return Key::X;
+    case SDLK_LSHIFT:
+      return Key::LeftShift;
+    case SDLK_LALT:
+      return Key::LeftAlt;
+    case SDLK_DELETE:
+      return Key::Delete;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return Key::Escape;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Return;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace corvane

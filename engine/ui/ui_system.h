@@ -1,0 +1,134 @@
+#pragma once
+// Runs the UI of one world: pointer handling for controls, selection, the immediate-mode GUI's
+// recording, and the draw list.
+//
+// Stages of a frame:
+//   poll_input (right after InputSystem's, which this system makes sure is registered first):
+//     lays out every canvas, hit-tests this frame's touches and dispatches control events:
+//     a Began touch presses the control under it and selects it (or clears the selection when
+//     it lands on no interactable control); a Moved touch drags the control it pressed
+//     (sliders); an Ended touch over the control it pressed clicks it. So the effects of a click
+//     and is_pressed are visible to this frame's fixed steps and update.
+//   post_update: clears the GUI recording, ready for this frame's on_gui.
+//   render: builds the draw list (canvases, then this frame's GUI on top).
+// Touches are only read, never consumed: game code sees every touch through Input, including
+// those that hit UI (ask is_pointer_over_ui to tell them apart).
+//
+// Hit testing: the topmost raycast target wins: canvases by sort_order (higher on top), then
+// hierarchy order (later on top); only active objects, enabled graphics with raycast_target.
+// The control for a hit is the first control (Button, Slider, Toggle) on the hit object or its
+// ancestors; if it is
+// not interactable the touch does nothing, but it is still over UI.
+//
+// Obtain with world.system<UiSystem>() when setting a world up, not from inside another
+// system's hook (that would add a system while the world walks its list).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/runtime/world.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/ui_layout.h"
+
+namespace corvane {
+
+class Canvas;
+class InputSystem;
+class Selectable;
+struct GuiStyle;
+
+class UiSystem : public WorldSystem {
+ public:
+  static constexpr Vec2 kDefaultScreen{1280, 720};
+
+  explicit UiSystem(World& world);
+
+  // The screen (window) size in pixels; front ends set it on start and on resize.
+  void set_screen_size(Vec2 size);
+  Vec2 screen_size() const { return screen_size_; }
+  // The UiSystem's screen size if the world has one, else the default.
+  static Vec2 screen_size_of(const World& world);
+
+  // This frame's draw list, built on first call in a frame (render calls it too).
+  const DrawList& build_draw_list();
+  const DrawList& draw_list() { return build_draw_list(); }
+
+  // The topmost raycast target's object at a screen point; null if the point is over no UI.
+  // The hit layout is built at the first raycast of a frame and reused for the rest of it.
+  GameObject* raycast(Vec2 screen_point);
+  // The control that would take a press on that object.
+  static Selectable* control_of(GameObject* hit);
+
+  Ref<GameObject> selected() const { return selected_; }
+  void set_selected(Ref<GameObject> object) { selected_ = object; }
+  // Whether the touch of that finger (or the mouse, for finger -1) is over a raycast target.
+  bool is_pointer_over_ui(int finger);
+  // Whether any finger pressed this control (or the control on this object) and still holds.
+  bool is_pressed(const GameObject& object) const;
+  bool is_pressed(const Selectable& control) const;
+
+  // ---- immediate-mode GUI recording (see gui.h); rects are bottom-left screen pixels ----
+  void gui_rect(const UiRect& rect, Color color, const std::shared_ptr<const Picture>& picture);
+  void gui_text(const UiRect& rect, std::string_view text, const GuiStyle& style);
+  // A press that began inside rect and has just been released inside it.
+  bool gui_clicked(const UiRect& rect) const;
+  // A live press that began inside rect and is inside it now.
+  bool gui_held(const UiRect& rect) const;
+
+  void poll_input(World& world) override;
+  void post_update(World& world) override;
+  void render(World& world) override;
+  void scene_cleared(World& world) override;
+
+ private:
+  struct HitTarget {
+    Ref<Component> graphic;
+    Ref<GameObject> object;
+    UiRect rect;
+  };
+  struct Press {
+    int finger;
+    Ref<Selectable> control;  // null when the press landed on no interactable control
+    Vec2 start;
+    Vec2 end;
+    bool released = false;  // kept through the frame of its release, for Gui::button
+    bool canceled = false;
+  };
+  struct GuiCommand {
+    bool text;
+    UiRect rect;
+    Color color;
+    std::shared_ptr<const Picture> picture;
+    uint32_t offset = 0, length = 0;
+    float font_size = 0;
+    int alignment = 0;
+  };
+
+  void collect_canvases();
+  template <class Visit>
+  void walk(GameObject& node, const UiParts& parts, const UiSpace& space, Visit& visit);
+  template <class Visit>
+  void layout(Visit& visit);
+  bool hidden(const GameObject* obj) const;
+  void ensure_hit_targets();
+  void emit(GameObject& obj, const UiParts& parts, const UiSpace& space);
+  Press* press_of(int finger);
+
+  World& world_;
+  InputSystem& input_;
+  Vec2 screen_size_ = kDefaultScreen;
+  Ref<GameObject> selected_;
+  std::vector<GameObject*> roots_;
+  std::vector<Canvas*> canvases_;
+  std::vector<const GameObject*> hidden_;  // toggle check marks that are off, this walk
+  std::vector<HitTarget> hits_;
+  int64_t hits_frame_ = -1;
+  std::vector<Press> presses_;
+  std::vector<GuiCommand> gui_;
+  std::string gui_text_;
+  DrawList draw_list_;
+  int64_t built_frame_ = -1;
+  bool dirty_ = true;
+};
+
+}  // namespace corvane

@@ -1,0 +1,127 @@
+// Pictures: recipes rasterise as drawn, and faulty recipes name the JSON path of the fault.
+#include "engine/ui/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/runtime/asset_kinds.h"
+
+namespace corvane {
+namespace {
+
+using nlohmann::json;
+
+std::shared_ptr<Picture> make(const char* text, std::string& error) {
+  return Picture::from_recipe(json::parse(text), error);
+}
+
+TEST(PictureRecipe, FaultsNameTheirJsonPath) {
+  struct Case {
+    const char* recipe;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"([1, 2])", "expected a recipe object with \"size\" and \"layers\""},
+      {R"({"layers": []})", "missing \"size\""},
+      {R"({"size": [0, 4], "layers": []})", "/size: each side must be 1..2048"},
+      {R"({"size": [4.5, 4], "layers": []})", "/size: expected [width, height] in whole pixels"},
+      {R"({"size": [4, 4], "layers": [], "colour": 1})", "/colour: unknown field"},
+      {R"({"size": [4, 4], "layers": {}})", "/layers: expected a list of layers"},
+      {R"({"size": [4, 4], "layers": [3]})", "/layers/0: expected a layer object"},
+      {R"({"size": [4, 4], "layers": [{"color": [1, 1, 1]}]})", "/layers/0: missing \"type\""},
+      {R"({"size": [4, 4], "layers": [{"type": "solid", "color": [1, 1, 1]},
+           {"type": "circle", "center": [2, 2], "radius": "big", "color": "#ff0000"}]})",
+       "/layers/1/radius: expected a number"},
+      {R"({"size": [4, 4], "layers": [{"type": "circle", "center": [2, 2], "raduis": 1}]})",
+       "/layers/0/raduis: unknown field"},
+      {R"({"size": [4, 4], "layers": [{"type": "solid", "color": [1, "x", 1]}]})",
+       "/layers/0/color/1: expected a number"},
+      {R"({"size": [4, 4], "layers": [{"type": "solid", "color": "#12345"}]})",
+       "/layers/0/color: expected \"#rrggbb\" or \"#rrggbbaa\""},
+      {R"({"size": [4, 4], "layers": [{"type": "star", "color": "#123456"}]})",
+       "/layers/0/type: unknown layer type \"star\" (solid, linear_gradient, radial_gradient, "
+       "circle, rounded_rect, line, polyline, polygon)"},
+      {R"({"size": [4, 4], "layers": [{"type": "polyline", "points": [[0, 0]], "width": 1, "color": "#fff000"}]})",
+       "/layers/0/points: expected a list of at least 2 points"},
+      {R"({"size": [4, 4], "layers": [{"type": "polygon", "points": [[0, 0], [1, 1], [2]], "color": "#fff000"}]})",
+       "/layers/0/points/2: expected [x, y]"},
+      {R"({"size": [4, 4], "layers": [{"type": "rounded_rect", "rect": [0, 0, 4, 0], "color": "#fff000"}]})",
+       "/layers/0/rect: width and height must be greater than 0"},
+      {R"({"size": [4, 4], "layers": [{"type": "line", "from": [0, 0], "to": [4, 4], "color": "#fff000"}]})",
+       "/layers/0: missing \"width\""},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(make(c.recipe, error), nullptr) << c.recipe;
+    EXPECT_EQ(error, c.error) << c.recipe;
+  }
+}
+
+TEST(PictureRecipe, LayersPaintWhereTheySay) {
+  std::string error;
+  // A red disc on a vertical blue-to-white ramp, with a green stroke across the bottom row.
+  auto p = make(R"({"size": [32, 16], "layers": [
+      {"type": "linear_gradient", "from": [0, 0, 1], "to": "#ffffff"},
+      {"type": "circle", "center": [8, 8], "radius": 5, "color": [1, 0, 0, 1]},
+      {"type": "line", "from": [16, 0.5], "to": [32, 0.5], "width": 1, "color": "#00ff00"},
+      {"type": "circle", "center": [24.5, 10.5], "radius": 4, "color": "#000000", "stroke": 1}]})",
+                error);
+  ASSERT_NE(p, nullptr) << error;
+  EXPECT_EQ(p->width(), 32);
+  EXPECT_EQ(p->height(), 16);
+  EXPECT_EQ(p->pixels().size(), 32u * 16u * 4u);
+  auto near = [](Color a, Color b) {
+    return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f &&
+           std::abs(a.b - b.b) < 0.02f && std::abs(a.a - b.a) < 0.02f;
+  };
+  EXPECT_TRUE(near(p->pixel(8, 8), Color::red()));
+  EXPECT_TRUE(near(p->pixel(20, 0), Color::green()));
+  // The ramp: blue at the bottom-left (beside the disc), whiter towards the top.
+  EXPECT_GT(p->pixel(0, 15).r, 0.9f);
+  EXPECT_LT(p->pixel(0, 1).r, 0.15f);
+  EXPECT_GT(p->pixel(0, 1).b, 0.95f);
+  // Outline only: the ring is dark, its middle still shows the ramp.
+  EXPECT_LT(p->pixel(24, 14).r + p->pixel(28, 10).r, 0.05f);
+  EXPECT_GT(p->pixel(24, 10).r, 0.5f);
+  // Row 0 of pixels() is the top row.
+  EXPECT_GT(p->pixels()[0], 230);
+  EXPECT_EQ(p->pixels()[3], 255);
+}
+
+TEST(PictureRecipe, ShapesAreAntiAliasedAndTransparentOutside) {
+  std::string error;
+  auto p = make(R"({"size": [16, 16], "layers": [
+      {"type": "rounded_rect", "rect": [2, 2, 12, 12], "radius": 4, "color": [1, 1, 1]},
+      {"type": "polygon", "points": [[5, 5], [11, 5], [8, 11]], "color": [0, 0, 0]}]})",
+                error);
+  ASSERT_NE(p, nullptr) << error;
+  EXPECT_EQ(p->pixel(0, 0).a, 0.0f);
+  EXPECT_EQ(p->pixel(2, 2).a, 0.0f);  // the rounded corner is cut away
+  EXPECT_EQ(p->pixel(8, 3).a, 1.0f);
+  EXPECT_LT(p->pixel(8, 7).r, 0.05f);   // inside the triangle
+  const float edge = p->pixel(2, 8).a;  // the rect's left edge runs along pixel boundaries
+  EXPECT_EQ(edge, 1.0f);
+  EXPECT_EQ(p->pixel(1, 8).a, 0.0f);
+}
+
+TEST(PictureRecipe, IsAnAssetKindLoadedFromThePicturesFolder) {
+  const AssetKind* kind = AssetKinds::find("picture");
+  ASSERT_NE(kind, nullptr);
+  EXPECT_EQ(kind->folder, "pictures");
+  EXPECT_EQ(kind->extension, ".json");
+  const json data =
+      json::parse(R"({"size": [2, 2], "layers": [{"type": "solid", "color": "#ff8000"}]})");
+  AssetLoadResult ok = kind->load(AssetSource{"orange", &data, "pictures/orange.json"});
+  ASSERT_NE(ok.asset, nullptr) << ok.error;
+  EXPECT_EQ(ok.asset->asset_name(), "orange");
+  const auto* pic = dynamic_cast<const Picture*>(ok.asset.get());
+  ASSERT_NE(pic, nullptr);
+  EXPECT_EQ(pic->pixels()[1], 128);
+  AssetLoadResult bad = kind->load(AssetSource{"broken", nullptr, "pictures/broken.json"});
+  EXPECT_EQ(bad.asset, nullptr);
+  EXPECT_FALSE(bad.error.empty());
+}
+
+}  // namespace
+}  // namespace corvane
