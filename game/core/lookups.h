@@ -1,0 +1,34 @@
+#pragma once
+// Small lookups shared by game components: well-known objects by tag, and components of other
+// subsystems reached by their registry names, so a caller works before (and without) them.
+#include <cstdint>
+#include <string_view>
+
+#include "engine/runtime/component.h"
+#include "engine/runtime/game_object.h"
+#include "engine/runtime/name.h"
+#include "engine/runtime/value.h"
+#include "engine/runtime/world.h"
+
+namespace corvane::game {
+
+// The object carrying the main camera (click and effect sounds go there).
+GameObject* main_camera_object(World& world);
+
+// Sends to the first active object with that tag; returns false (and sends nothing) when there
+// is none.
+bool send_to_tagged(World& world, Name tag, Name message, const Value& arg = {});
+// Sends to the main camera object, if there is one.
+bool send_to_main_camera(World& world, Name message, const Value& arg = {});
+
+// The first component registered under type_name on an active object, scene order.
+Component* find_component_by_type_name(World& world, std::string_view type_name);
+
+// Entry index of the int list field `field` of a component; a missing field, a field of another
+// type or an index out of range reads as 0.
+int32_t int_list_entry(Component& component, std::string_view field, int32_t index);
+
+// Calls an operation on a component by name; a missing one logs a line and returns false.
+bool call_operation(Component& component, Name operation);
+
+}  // namespace corvane::game

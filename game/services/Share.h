@@ -1,0 +1,36 @@
+#pragma once
+// Passes a share request to the host's separate tool class (Android only).
+#include <string>
+
+#include "engine/runtime/registry.h"
+
+namespace corvane::game {
+
+class Share : public Component {
+  CORVANE_COMPONENT(Share)
+ public:
+  static void describe(ComponentDescriber<Share>& d);
+
+  // Bound at start on Android: the tool class name (empty when the host has none), and whether
+  // the platform's player class and the host activity were there. Calls go to the bridge
+  // installed at the time of the call, so nothing here can dangle.
+  static inline std::string sharePluginClass;
+  static inline bool playerClass = false;
+  static inline bool currActivity = false;
+
+  // Not used by the share call; kept for the scene.
+  std::string title;
+  std::string content;
+
+  void share_game();
+  void CallShare();
+
+ protected:
+  void start() override;
+  void on_destroy() override;
+
+ private:
+  static Routine go_to_portrait(Ref<Share> self);
+};
+
+}  // namespace corvane::game

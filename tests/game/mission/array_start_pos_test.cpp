@@ -1,0 +1,47 @@
+#include "game/mission/array_start_pos.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/runtime/transform.h"
+#include "game/core/names.h"
+#include "support/test_world.h"
+
+namespace corvane::game {
+namespace {
+
+TEST(array_start_pos, DefaultsAreTheLayoutDefaults) {
+  array_start_pos layout;
+  EXPECT_EQ(layout.rot_x_limits, Vec3(-360, 360, 0));
+  EXPECT_EQ(layout.speed_of_bird, Vec2(3.5f, 5));
+  EXPECT_EQ(layout.speed_of_chasing, 4.0f);
+}
+
+TEST(array_start_pos, MovesThePlayerToItsPointKeepingItsFacing) {
+  testing::TestWorld w;
+  GameObject& player = w->create_object("player");
+  player.set_tag(tags::Player);
+  player.transform().set_euler_angles({0, 90, 0});
+  Quat facing = player.transform().rotation();
+  World::Construction build(w.world());
+  GameObject& env = build.create("env");
+  GameObject& spot = build.create("stand", &env);
+  spot.transform().set_local_position({4, 1, -2});
+  env.transform().set_position({10, 0, 0});
+  auto* layout = env.add_component<array_start_pos>();
+  layout->player_start_pos = TransformRef(Ref<GameObject>(&spot));
+  build.finish();
+  EXPECT_EQ(player.transform().position(), Vec3(14, 1, -2));
+  EXPECT_EQ(player.transform().rotation().w, facing.w);
+  EXPECT_EQ(player.transform().rotation().y, facing.y);
+}
+
+TEST(array_start_pos, NoPlayerLogsAndCarriesOn) {
+  testing::TestWorld w;
+  GameObject& env = w->create_object("env");
+  env.add_component<array_start_pos>();
+  w.step();
+  EXPECT_TRUE(w.log().contains("array_start_pos: no object tagged Player to place"));
+}
+
+}  // namespace
+}  // namespace corvane::game

@@ -1,0 +1,102 @@
+#include "game/progression/game_data.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/core/player_prefs.h"
+#include "support/test_world.h"
+
+namespace corvane::game {
+namespace {
+
+class GameDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override { PlayerPrefs::reset_fallback(); }
+  std::vector<game_data*> all() {
+    std::vector<game_data*> out;
+    w->find_objects_of_type(out);
+    return out;
+  }
+  testing::TestWorld w;
+};
+
+TEST_F(GameDataTest, FirstReadMakesARecordThatSurvivesSceneLoads) {
+  game_data* d = game_data::Instance();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->game_object().name(), "game_data");
+  EXPECT_EQ(d->ist_clip_size, 1);
+  EXPECT_EQ(d->ist_damage, 1);
+  EXPECT_EQ(d->zoom, 1);
+  d->ist_clip_size = 3;
+  w->clear_scene();
+  w.step();
+  ASSERT_EQ(game_data::Instance(), d);
+  EXPECT_EQ(game_data::Instance()->ist_clip_size, 3);
+  EXPECT_EQ(all().size(), 1u);
+}
+
+struct SceneCase {
+  const char* name;
+  int in_scene;
+  bool adopts;    // the scene's own record becomes the instance
+  size_t errors;  // duplicate lines logged
+};
+
+class GameDataScenes : public GameDataTest, public ::testing::WithParamInterface<SceneCase> {};
+
+TEST_P(GameDataScenes, AdoptsOneAndReplacesDuplicates) {
+  const SceneCase& k = GetParam();
+  std::vector<game_data*> placed;
+  for (int i = 0; i < k.in_scene; ++i) {
+    auto* d = w->create_object("record" + std::to_string(i)).add_component<game_data>();
+    d->ist_damage = 5;
+    placed.push_back(d);
+  }
+  game_data* d = game_data::Instance();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(
+      w.log().count(
+          "You have more than one game_data in the scene. You only need 1, it's a singleton!"),
+      k.errors);
+  EXPECT_EQ(d->game_object().name(), "game_data");
+  if (k.adopts) {
+    EXPECT_EQ(d, placed[0]);
+    EXPECT_EQ(d->ist_damage, 5);
+    EXPECT_FALSE(d->game_object().dont_destroy_on_load());  // belongs to its scene
+  } else {
+    EXPECT_EQ(d->ist_damage, 1);
+    EXPECT_TRUE(d->game_object().dont_destroy_on_load());
+    for (game_data* p : placed) EXPECT_TRUE(p->game_object().destroyed());
+  }
+  EXPECT_EQ(all().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GameDataScenes,
+                         ::testing::Values(SceneCase{"none", 0, false, 0},
+                                           SceneCase{"one", 1, true, 0},
+                                           SceneCase{"two", 2, false, 1},
+                                           SceneCase{"three", 3, false, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameDataTest, DestroyedInstanceIsMadeAgain) {
+  game_data* first = game_data::Instance();
+  first->zoom = 4;
+  w->destroy(first->game_object());
+  game_data* second = game_data::Instance();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second->zoom, 1);
+}
+
+TEST_F(GameDataTest, WeaponNumberOnAFreshInstallIsOneAndStored) {
+  game_data* d = game_data::Instance();
+  EXPECT_FALSE(PlayerPrefs::has_key("weapon_sel_1"));
+  EXPECT_EQ(d->get_ist_weapon_no(), 1);
+  EXPECT_EQ(PlayerPrefs::get_int("weapon_sel_1", -1), 1);
+  d->set_ist_weapon_no(4);
+  EXPECT_EQ(d->get_ist_weapon_no(), 4);
+}
+
+}  // namespace
+}  // namespace corvane::game

@@ -1,0 +1,47 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/services/services.h"
+#include "fake_host.h"
+#include "game/core/app_services.h"
+#include "game/core/player_prefs.h"
+#include "game/services/Constant.h"
+#include "support/test_world.h"
+
+namespace corvane::game::testing {
+
+enum class BridgeMode { Test, OffAndroid, Live };
+
+inline const char* mode_name(BridgeMode m) {
+  return m == BridgeMode::Test ? "test" : m == BridgeMode::OffAndroid ? "off_android" : "live";
+}
+
+// A world with one Constant, on the platform the mode asks for.
+class BridgeFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AppServices::reset();
+    PlayerPrefs::reset_fallback();
+  }
+  void TearDown() override { AppServices::reset(); }
+
+  Constant& make_bridge(BridgeMode mode) {
+    bool android = mode != BridgeMode::OffAndroid;
+    services_ = std::make_unique<Services>(
+        ServicesConfig{android ? PlatformId::Android : PlatformId::Desktop, true});
+    AppServices::use(services_.get());
+    AppServices::use_host(&host_);
+    GameObject& o = world_->create_object("Constant");
+    auto* c = o.add_component<Constant>();
+    c->isTest = mode == BridgeMode::Test;
+    return *c;
+  }
+
+  corvane::testing::TestWorld world_;
+  FakeHost host_;
+  std::unique_ptr<Services> services_;
+};
+
+}  // namespace corvane::game::testing

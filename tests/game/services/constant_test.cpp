@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bridge_fixture.h"
+
+namespace corvane::game::testing {
+namespace {
+
+struct QueryCase {
+  const char* name;
+  BridgeMode mode;
+  // Runs the query and gives its answer as text.
+  std::function<std::string(Constant&)> ask;
+  std::string log_line;
+  std::string answer;
+  std::vector<std::string> host_calls;
+};
+
+std::string b(bool v) {
+  return v ? "true" : "false";
+}
+
+class ConstantQueries : public BridgeFixture, public ::testing::WithParamInterface<QueryCase> {};
+
+TEST_P(ConstantQueries, LogsHeldValueThenAnswers) {
+  const QueryCase& q = GetParam();
+  Constant& c = make_bridge(q.mode);
+  // Distinct held values, so the answer shows where it came from.
+  c.nStatus = 3;
+  c.nPlan = 4;
+  world_.log().clear();
+  EXPECT_EQ(q.ask(c), q.answer);
+  ASSERT_EQ(world_.log().lines().size(), 1u);
+  EXPECT_EQ(world_.log().lines()[0], q.log_line);
+  EXPECT_EQ(host_.calls, q.host_calls);
+}
+
+const auto reward = [](Constant& c) { return b(c.getReward()); };
+const auto channel = [](Constant& c) { return c.getChannel(); };
+const auto age = [](Constant& c) { return std::to_string(c.getAge()); };
+const auto status = [](Constant& c) { return std::to_string(c.getStatus()); };
+const auto adproj = [](Constant& c) { return b(c.getAdProj()); };
+const auto plan = [](Constant& c) { return std::to_string(c.getPlan()); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConstantQueries,
+    ::testing::Values(
+        QueryCase{"reward_test", BridgeMode::Test, reward, "getReward：True", "false", {}},
+        QueryCase{"channel_test", BridgeMode::Test, channel, "getChannel：xiaomi", "none", {}},
+        QueryCase{"age_test", BridgeMode::Test, age, "getAge：8", "18", {}},
+        QueryCase{"status_test", BridgeMode::Test, status, "getStatus3", "0", {}},
+        QueryCase{"adproj_test", BridgeMode::Test, adproj, "getAdProjTrue", "false", {}},
+        QueryCase{"plan_test", BridgeMode::Test, plan, "getPlan4", "0", {}},
+        QueryCase{"reward_off", BridgeMode::OffAndroid, reward, "getReward：True", "true", {}},
+        QueryCase{
+            "channel_off", BridgeMode::OffAndroid, channel, "getChannel：xiaomi", "xiaomi", {}},
+        QueryCase{"age_off", BridgeMode::OffAndroid, age, "getAge：8", "8", {}},
+        QueryCase{"status_off", BridgeMode::OffAndroid, status, "getStatus3", "3", {}},
+        QueryCase{"plan_off", BridgeMode::OffAndroid, plan, "getPlan4", "4", {}},
+        // Live: the log shows the value held before asking, even when the host says otherwise.
+        QueryCase{
+            "reward_live", BridgeMode::Live, reward, "getReward：True", "false", {"getReward"}},
+        QueryCase{"channel_live",
+                  BridgeMode::Live,
+                  channel,
+                  "getChannel：xiaomi",
+                  "huawei",
+                  {"getChannel"}},
+        QueryCase{"age_live", BridgeMode::Live, age, "getAge：8", "12", {"getAge"}},
+        QueryCase{"status_live", BridgeMode::Live, status, "getStatus3", "12", {"getStatus"}},
+        QueryCase{
+            "adproj_live", BridgeMode::Live, adproj, "getAdProjTrue", "false", {"getAdProj"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BridgeFixture, LiveQueryStoresTheAnswerForTheNextLog) {
+  Constant& c = make_bridge(BridgeMode::Live);
+  c.getReward();
+  c.getReward();
+  EXPECT_TRUE(world_.log().contains("getReward：False"));
+  EXPECT_FALSE(c.bReward);
+}
+
+struct CommandCase {
+  const char* name;
+  BridgeMode mode;
+  std::function<void(Constant&)> run;
+  std::vector<std::string> log_lines;
+  std::vector<std::string> host_calls;
+};
+
+class ConstantCommands : public BridgeFixture, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(ConstantCommands, LogAndHostCalls) {
+  const CommandCase& k = GetParam();
+  Constant& c = make_bridge(k.mode);
+  world_.log().clear();
+  k.run(c);
+  EXPECT_EQ(world_.log().lines(), k.log_lines);
+  EXPECT_EQ(host_.calls, k.host_calls);
+}
+
+const auto state9 = [](Constant& c) { c.changeState(9); };
+const auto tip = [](Constant& c) { c.showTip("hi"); };
+const auto wuchu = [](Constant& c) { c.wuchu(); };
+const auto ys = [](Constant& c) { c.clickYS(); };
+const auto more = [](Constant& c) { c.moreGame(); };
+const auto age_click = [](Constant& c) { c.clickAge(); };
+const auto open_icon = [](Constant& c) { c.openNativeIcon(); };
+const auto close_icon = [](Constant& c) { c.closeNativeIcon(); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConstantCommands,
+    ::testing::Values(
+        CommandCase{"state_test", BridgeMode::Test, state9, {"changeState9"}, {}},
+        CommandCase{"state_off", BridgeMode::OffAndroid, state9, {"changeState9"}, {}},
+        CommandCase{"state_live", BridgeMode::Live, state9, {"changeState9"}, {"changeState(9)"}},
+        CommandCase{"tip_test", BridgeMode::Test, tip, {}, {}},
+        CommandCase{"tip_off", BridgeMode::OffAndroid, tip, {"showTip：hi"}, {}},
+        CommandCase{"tip_live", BridgeMode::Live, tip, {"showTip：hi"}, {"showTip(hi)"}},
+        CommandCase{"wuchu_test", BridgeMode::Test, wuchu, {}, {}},
+        CommandCase{"wuchu_off", BridgeMode::OffAndroid, wuchu, {"wuchu"}, {}},
+        CommandCase{"wuchu_live", BridgeMode::Live, wuchu, {"wuchu"}, {"wuchu"}},
+        CommandCase{"ys_test", BridgeMode::Test, ys, {}, {}},
+        CommandCase{"ys_live", BridgeMode::Live, ys, {"clickYS"}, {"clickYS"}},
+        CommandCase{"more_test", BridgeMode::Test, more, {"moreGame"}, {}},
+        CommandCase{"more_live", BridgeMode::Live, more, {"moreGame"}, {"moreGame"}},
+        CommandCase{"age_test", BridgeMode::Test, age_click, {"clickAge"}, {}},
+        CommandCase{"age_live", BridgeMode::Live, age_click, {"clickAge"}, {"clickAge"}},
+        CommandCase{"open_icon_off", BridgeMode::OffAndroid, open_icon, {"openNativeIcon"}, {}},
+        CommandCase{"open_icon_test", BridgeMode::Test, open_icon, {}, {}},
+        CommandCase{"close_icon_live",
+                    BridgeMode::Live,
+                    close_icon,
+                    {"closeNativeIcon"},
+                    {"closeNativeIcon"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ExitCase {
+  const char* name;
+  BridgeMode mode;
+  bool quits;
+  std::vector<std::string> host_calls;
+};
+
+class ConstantExit : public BridgeFixture, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ConstantExit, QuitsOnlyInTestMode) {
+  Constant& c = make_bridge(GetParam().mode);
+  c.exit();
+  EXPECT_TRUE(world_.log().contains("exit"));
+  EXPECT_EQ(services_->quit_requested(), GetParam().quits);
+  EXPECT_EQ(host_.calls, GetParam().host_calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ConstantExit,
+                         ::testing::Values(ExitCase{"test", BridgeMode::Test, true, {}},
+                                           ExitCase{
+                                               "off_android", BridgeMode::OffAndroid, false, {}},
+                                           ExitCase{"live", BridgeMode::Live, false, {"exit"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BridgeFixture, FirstConstantStaysTheInstance) {
+  Constant& first = make_bridge(BridgeMode::Test);
+  auto* second = world_->create_object("Constant2").add_component<Constant>();
+  EXPECT_EQ(Constant::instance.get(), &first);
+  EXPECT_EQ(world_.log().count("Constant Start"), 2u);
+  world_->destroy(first.game_object());
+  EXPECT_EQ(Constant::instance.get(), nullptr);
+  // A Constant made after the first one is gone takes over.
+  auto* third = world_->create_object("Constant3").add_component<Constant>();
+  EXPECT_EQ(Constant::instance.get(), third);
+  (void)second;
+}
+
+}  // namespace
+}  // namespace corvane::game::testing
