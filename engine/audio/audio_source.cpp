@@ -1,0 +1,166 @@
+#include "engine/audio/audio_source.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/runtime/game_object.h"
+#include "engine/runtime/log.h"
+#include "engine/runtime/world.h"
+
+namespace corvane {
+namespace {
+uint64_t next_voice_id = 1;
+}
+
+void AudioSource::describe(ComponentDescriber<AudioSource>& d) {
+  d.field<&AudioSource::clip>("clip")
+      .field<&AudioSource::volume>("volume")
+      .field<&AudioSource::pitch>("pitch")
+      .field<&AudioSource::loop>("loop")
+      .field<&AudioSource::play_on_awake>("play_on_awake")
+      .field<&AudioSource::mute>("mute");
+  d.op<&AudioSource::play>("play").op<&AudioSource::stop>("stop");
+}
+CORVANE_REGISTER_COMPONENT(AudioSource);
+
+double AudioSource::now() const {
+  return paused_ ? paused_at_ : world().time().unscaled_time();
+}
+
+void AudioSource::follow_pitch(double t) const {
+  auto rebase = [&](Voice& v) {
+    if (v.pitch == pitch) return;
+    v.base_position = position(v, t);
+    v.base_time = t;
+    v.pitch = pitch;
+  };
+  if (has_main_) rebase(main_);
+  for (auto& v : one_shots_) rebase(v);
+}
+
+double AudioSource::position(const Voice& v, double t) const {
+  double p = v.base_position + (t - v.base_time) * std::max(0.0f, v.pitch);
+  return p < 0 ? 0 : p;
+}
+
+bool AudioSource::sounding(const Voice& v, double t) const {
+  if (!v.clip) return false;
+  if (v.loop) return v.clip->length() > 0;
+  return position(v, t) < v.clip->length();
+}
+
+AudioSource::Voice AudioSource::make_voice(std::shared_ptr<const AudioClip> c, float scale,
+                                           bool looping, double t) const {
+  Voice v;
+  v.clip = std::move(c);
+  v.base_time = t;
+  v.base_position = 0;
+  v.pitch = pitch;
+  v.volume_scale = scale;
+  v.loop = looping;
+  v.id = next_voice_id++;
+  return v;
+}
+
+void AudioSource::play() {
+  unpause();
+  if (!clip) {
+    has_main_ = false;
+    return;
+  }
+  double t = now();
+  main_ = make_voice(clip.shared(), 1.0f, loop, t);
+  has_main_ = true;
+}
+
+void AudioSource::play_one_shot(const AssetRef<AudioClip>& one_shot, float volume_scale) {
+  if (!one_shot) {
+    log_engine("audio", "play_one_shot on '" + game_object().path() + "' without a clip");
+    return;
+  }
+  double t = now();
+  follow_pitch(t);
+  std::erase_if(one_shots_, [&](const Voice& v) { return !sounding(v, t); });
+  if (one_shots_.size() >= kMaxOneShots) one_shots_.erase(one_shots_.begin());
+  if (one_shots_.capacity() < kMaxOneShots) one_shots_.reserve(kMaxOneShots);
+  one_shots_.push_back(make_voice(one_shot.shared(), volume_scale, false, t));
+}
+
+void AudioSource::stop() {
+  has_main_ = false;
+  main_.clip.reset();
+  one_shots_.clear();
+  paused_ = false;
+}
+
+void AudioSource::pause() {
+  if (paused_) return;
+  paused_at_ = world().time().unscaled_time();
+  follow_pitch(paused_at_);
+  paused_ = true;
+}
+
+void AudioSource::unpause() {
+  if (!paused_) return;
+  double t = world().time().unscaled_time();
+  double held = t - paused_at_;
+  if (has_main_) main_.base_time += held;
+  for (auto& v : one_shots_) v.base_time += held;
+  paused_ = false;
+}
+
+bool AudioSource::is_playing() const {
+  if (paused_) return false;
+  double t = now();
+  follow_pitch(t);
+  if (has_main_ && sounding(main_, t)) return true;
+  for (const auto& v : one_shots_)
+    if (sounding(v, t)) return true;
+  return false;
+}
+
+float AudioSource::time() const {
+  double t = now();
+  follow_pitch(t);
+  if (!has_main_ || !sounding(main_, t)) return 0;
+  double p = position(main_, t);
+  double len = main_.clip->length();
+  if (main_.loop && len > 0) p = std::fmod(p, len);
+  return static_cast<float>(p);
+}
+
+void AudioSource::set_time(float seconds) {
+  if (!has_main_ || !main_.clip) return;
+  double t = now();
+  follow_pitch(t);
+  main_.base_position = std::clamp<double>(seconds, 0.0, main_.clip->length());
+  main_.base_time = t;
+  main_.started_on_device = false;  // the mixer restarts it at the new place
+}
+
+void AudioSource::set_clip(AssetRef<AudioClip> new_clip) {
+  if (new_clip == clip) return;
+  has_main_ = false;
+  main_.clip.reset();
+  clip = std::move(new_clip);
+}
+
+void AudioSource::set_pitch(float p) {
+  follow_pitch(now());
+  pitch = p;
+  follow_pitch(now());
+}
+
+void AudioSource::on_enable() {
+  if (play_on_awake && clip) play();
+}
+
+void AudioSource::on_disable() {
+  stop();
+}
+
+void AudioSource::on_destroy() {
+  stop();
+}
+
+}  // namespace corvane

@@ -1,0 +1,90 @@
+#pragma once
+// Plays clips on its object. Its clocks run in unscaled time, as audio does in mainstream
+// engines: a paused game (time scale 0) does not pause sounds. The clocks are the same with or
+// without a device, so is_playing and time behave alike headless and in a window; the SDL_mixer
+// back end (AudioSystem) follows these voices with real channels.
+//
+// - play() starts the clip from the beginning (restarting it if it plays); a null clip plays
+//   nothing. loop repeats it until stop().
+// - play_one_shot(clip, volume) plays a clip over anything else, at volume * volume_scale; it
+//   does not change clip or time. A null clip logs one line.
+// - is_playing is true while the clip or any one-shot still sounds (and not while paused).
+// - pitch scales speed, so a clip lasts length / pitch; 0 stalls the clip. set_pitch applies to
+//   sounds already playing from the moment of the call.
+// - stop() ends the clip and the one-shots. Disabling or destroying the source stops it too;
+//   enabling it plays the clip when play_on_awake is set.
+// - mute silences without stopping the clocks.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/runtime/registry.h"
+
+namespace corvane {
+
+class AudioSystem;
+
+class AudioSource : public Component {
+  CORVANE_COMPONENT(AudioSource)
+ public:
+  static void describe(ComponentDescriber<AudioSource>& d);
+  static constexpr size_t kMaxOneShots = 32;
+
+  AssetRef<AudioClip> clip;
+  float volume = 1;
+  float pitch = 1;
+  bool loop = false;
+  bool play_on_awake = true;
+  bool mute = false;
+
+  void play();
+  void play_one_shot(const AssetRef<AudioClip>& one_shot, float volume_scale = 1);
+  void stop();
+  void pause();
+  void unpause();
+  bool is_playing() const;
+  // Seconds into the clip (within the loop); 0 when it is not playing.
+  float time() const;
+  // Seeks the playing clip (clamped to its length).
+  void set_time(float seconds);
+  // A new clip stops the one playing, as in mainstream engines.
+  void set_clip(AssetRef<AudioClip> new_clip);
+  void set_volume(float v) { volume = clamp01(v); }
+  // From now on; writing the field directly takes effect at the next query or play.
+  void set_pitch(float p);
+
+ protected:
+  void on_enable() override;
+  void on_disable() override;
+  void on_destroy() override;
+
+ private:
+  friend class AudioSystem;
+
+  struct Voice {
+    std::shared_ptr<const AudioClip> clip;
+    double base_time = 0;      // unscaled time at which position was base_position
+    double base_position = 0;  // seconds into the clip
+    float pitch = 1;
+    float volume_scale = 1;
+    bool loop = false;
+    uint64_t id = 0;
+    bool started_on_device = false;  // the mixer has taken it (or dropped it)
+  };
+
+  double now() const;
+  // Moves every voice's base to `t` if pitch changed, so the change counts from now on.
+  void follow_pitch(double t) const;
+  double position(const Voice& v, double t) const;
+  bool sounding(const Voice& v, double t) const;
+  Voice make_voice(std::shared_ptr<const AudioClip> c, float scale, bool looping, double t) const;
+
+  mutable bool has_main_ = false;
+  mutable Voice main_;
+  mutable std::vector<Voice> one_shots_;
+  bool paused_ = false;
+  double paused_at_ = 0;
+};
+
+}  // namespace corvane

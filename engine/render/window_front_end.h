@@ -1,0 +1,67 @@
+#pragma once
+// The desktop window: SDL2 events in, OpenGL frames out. The app opens it, then per frame calls
+// pump (events to input, resizes to the UI) before stepping the world and render after.
+//
+// open() refuses when there is no display, with a clear reason ("no display found (DISPLAY is
+// unset); running headless"), so the app can fall back to the headless front end.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/runtime/vector.h"
+
+struct SDL_Window;
+typedef void* SDL_GLContext;
+
+namespace corvane {
+
+class World;
+class Renderer;
+
+struct WindowOptions {
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  std::string title = "corvane";
+  bool vsync = true;
+  bool hidden = false;  // tests and benchmarks
+};
+
+// Whether a window could be opened here; when not, `why` says what is missing.
+bool display_available(std::string& why);
+
+class WindowFrontEnd {
+ public:
+  static std::unique_ptr<WindowFrontEnd> open(const WindowOptions& options, std::string& error);
+  ~WindowFrontEnd();
+  WindowFrontEnd(const WindowFrontEnd&) = delete;
+  WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
+
+  // Drains SDL events into the world's InputSystem and UiSystem. False once the user closes the
+  // window. Also makes sure the world has an AudioSystem (for the back end the app chose).
+  bool pump(World& world);
+  // Draws the world's current frame and shows it.
+  void render(World& world);
+  // The last rendered frame as a PNG.
+  bool save_screenshot(const std::filesystem::path& file);
+  bool save_screenshot(const std::filesystem::path& file, std::string& error);
+
+  // Drawable size in pixels.
+  Vec2 size() const;
+  Renderer& renderer() { return *renderer_; }
+
+ private:
+  WindowFrontEnd() = default;
+  Vec2 to_screen(float x, float y) const;
+
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  int width_ = 0, height_ = 0;
+  bool size_sent_ = false;
+  std::unordered_map<int64_t, int> fingers_;  // SDL finger id -> our finger id
+  int next_finger_ = 1;                       // finger 0 is the mouse
+};
+
+}  // namespace corvane
