@@ -546,7 +546,9 @@ void Renderer::ui_rect(const DrawRect& r, float sx, float sy) {
         if (rel > 0 && rel < sweep) steps[n++] = rel;
       }
       steps[n++] = sweep;
-      std::sort(steps, steps + n);
+      // Insertion sort of at most six values (std::sort here trips a GCC 12 bounds warning).
+      for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && steps[j] < steps[j - 1]; --j) std::swap(steps[j], steps[j - 1]);
       auto point = [&](float rel, float& px, float& py) {
         float a = (start + dir * rel) * kDeg2Rad;
         float dx = std::cos(a), dy = std::sin(a);

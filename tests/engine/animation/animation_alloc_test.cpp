@@ -1,74 +1,12 @@
 // A frame of animation must not allocate once every player has warmed up.
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include "support/alloc_counter.h"
+
 #include <cstdlib>
-#include <new>
 
 #include "animation_fixture.h"
 #include "engine/runtime/game_object.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// Every form is replaced, so no allocation escapes the count and a sanitizer's own operator
-// new never meets our free(). Out of line, so the optimiser never pairs an inlined free() with
-// a new-expression.
-__attribute__((noinline)) void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((noinline)) void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-__attribute__((noinline)) void* operator new(std::size_t size, std::align_val_t align) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  const auto a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept {
-  return operator new(size, t);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-  return operator new(size, align);
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  operator delete(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  operator delete(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  operator delete(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  operator delete(p);
-}
-void operator delete[](void* p) noexcept {
-  operator delete(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  operator delete(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  operator delete(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  operator delete(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  operator delete(p);
-}
 
 namespace corvane::testing {
 namespace {
@@ -147,9 +85,9 @@ TEST(AnimationAllocation, SteadyFramesDoNotAllocate) {
     system.evaluate(1.0f / 60);
   };
   for (int n = 0; n < 600; ++n) frame(n);  // every path at least once, so buffers have grown
-  const long before = g_allocations.load();
+  const long before = allocation_count();
   for (int n = 600; n < 1800; ++n) frame(n);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(allocation_count() - before, 0);
   // The frames did real work.
   EXPECT_GT(first->calls, 50);
 }

@@ -1,36 +1,17 @@
 // Physics steps, queries and the crowd run every frame, so in steady state they must not
-// allocate. Its own program: it replaces the global operator new to count allocations.
+// allocate. Its own program: it counts allocations with support/alloc_counter.cpp.
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include "support/alloc_counter.h"
+
 #include <cmath>
 #include <cstdlib>
-#include <new>
 
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/navigation_system.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace corvane {
 namespace {
@@ -123,9 +104,9 @@ TEST(PhysicsAllocation, SteadyStateFramesDoNotAllocate) {
   }
   world.create_object("gun").add_component<Gun>();
   world.step_frames(300, 1.0f / 60.0f);  // crates settle, every pair has been seen
-  long before = g_allocations.load();
+  long before = allocation_count();
   world.step_frames(300, 1.0f / 60.0f);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(allocation_count() - before, 0);
 }
 
 }  // namespace

@@ -1,31 +1,11 @@
 // Cached reads run every frame, so they must not allocate.
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include "support/alloc_counter.h"
+
 #include <cstdlib>
-#include <new>
 
 #include "engine/store/store.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// GCC flags free() in a replaced operator delete as mismatched; the pair below is consistent.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace corvane {
 namespace {
@@ -40,7 +20,7 @@ TEST(StoreAllocation, CachedReadsDoNotAllocate) {
   store->set_float(float_key, 0.5f);
   store->set_string(text_key, "a text long enough to live outside any small buffer");
 
-  const long before = g_allocations.load();
+  const long before = allocation_count();
   int32_t sum = 0;
   float fsum = 0;
   size_t chars = 0;
@@ -52,7 +32,7 @@ TEST(StoreAllocation, CachedReadsDoNotAllocate) {
     fsum += store->get_float(int_key, 2.0f);  // wrong type
     chars += store->peek_string(text_key).size();
   }
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(allocation_count() - before, 0);
   EXPECT_EQ(sum, 500);
   EXPECT_EQ(fsum, 250.0f);
   EXPECT_EQ(chars, 5100u);

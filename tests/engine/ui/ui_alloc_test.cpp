@@ -1,11 +1,11 @@
 // A steady UI frame (layout, hit tests, a held drag, the GUI and the draw list) must not
-// allocate. Its own program: alloc_counter.cpp replaces the global operator new.
+// allocate. Its own program: support/alloc_counter.cpp counts allocations.
 #include <gtest/gtest.h>
+
+#include "support/alloc_counter.h"
 
 #include "engine/ui/gui.h"
 #include "ui_fixture.h"
-
-long allocation_count();  // alloc_counter.cpp
 
 namespace corvane::testing {
 namespace {
