@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/image.h"
+#include "game/weapons/Gun.h"
+#include "game/weapons/bar_fill.h"
+#include "game/weapons/clip_size_manager.h"
+#include "weapons_fixture.h"
+
+namespace corvane::game::testing {
+namespace {
+
+constexpr Vec2 kOnFireButton{100, 100};
+
+class FireInputTest : public WeaponsFixture {
+ protected:
+  // The HUD canvas with the hold-to-fire button over (0,0)-(200,200).
+  void fire_button() {
+    spawn({{"name", "canvas"},
+           {"components", {{{"type", "Canvas"}}}},
+           {"children",
+            {{{"name", "fire"},
+              {"components",
+               {{{"type", "RectTransform"},
+                 {"anchor_min", {0, 0}},
+                 {"anchor_max", {0, 0}},
+                 {"pivot", {0, 0}},
+                 {"size_delta", {200, 200}}},
+                {{"type", "Image"}},
+                {{"type", "Button"}},
+                {{"type", "continous_clicked"}}}}}}}});
+  }
+  Gun& player() {
+    PlayerPrefs::set_int("weapon_sel_1", 0);
+    w.content().add_json("animation_clip", "Shoot", {{"length", 0.1}, {"pose", "fire"}});
+    GameObject& p =
+        spawn({{"name", "player"},
+               {"tag", "Player"},
+               {"components", {{{"type", "GunHanddle"}}, {{"type", "FPSInputController"}}}},
+               {"children",
+                {{{"name", "gun"},
+                  {"components",
+                   {{{"type", "Animation"}, {"clips", {"Shoot"}}},
+                    {{"type", "Gun"}, {"SemiAuto", true}}}}}}}});
+    return *p.find_child("gun")->get_component<Gun>();
+  }
+};
+
+TEST_F(FireInputTest, SixtyHeldFramesMakeSixtyRequestsAndFiveShots) {
+  spawn({{"name", "bridge"}, {"components", {{{"type", "Constant"}, {"isTest", false}}}}});
+  camera();
+  fire_button();
+  Gun& gun = player();
+  w.run_for(0.5f);
+  input().touch_down(0, kOnFireButton);
+  w.step(60);
+  input().touch_up(0, kOnFireButton);
+  w.step(10);
+  EXPECT_EQ(w.log().count("wuchu"), 60u);
+  EXPECT_EQ(gun.bullet_missed, 5);
+}
+
+TEST_F(FireInputTest, FireButtonWithoutAPlayerSaysSo) {
+  fire_button();
+  w.step(1);
+  EXPECT_EQ(w.log().count("Player object is not found"), 1u);
+  input().touch_down(0, kOnFireButton);
+  w.step(3);
+  EXPECT_EQ(w.log().count("FPSInputController is not found on player"), 3u);
+}
+
+struct ClipCase {
+  int start_level;
+  int reported;
+  std::vector<bool> shown;  // markers 1..4
+  bool spent_round_shown;
+};
+
+class ClipDisplay : public FireInputTest, public ::testing::WithParamInterface<ClipCase> {};
+
+TEST_P(ClipDisplay, LightsOneMarkerPerReadyRound) {
+  const ClipCase c = GetParam();
+  game_data::Instance()->ist_clip_size = c.start_level;
+  json markers = json::array();
+  json refs = json::array();
+  for (int i = 0; i < 5; ++i) {
+    markers.push_back({{"name", "m" + std::to_string(i)}, {"active", i == 0}});
+    refs.push_back("m" + std::to_string(i));
+  }
+  markers.push_back({{"name", "spent"}, {"active", false}});
+  GameObject& panel =
+      spawn({{"name", "clip_panel"},
+             {"components",
+              {{{"type", "clip_size_manager"}, {"bullets", refs}, {"fired_bullet_anim", "spent"}}}},
+             {"children", markers}});
+  w.step(1);
+  EXPECT_EQ(panel.get_component<clip_size_manager>()->last_time_bullets, c.start_level);
+  w->send(panel, "set_bullet_active"_n, Value(int32_t{c.reported}));
+  for (int i = 1; i <= 4; ++i)
+    EXPECT_EQ(panel.find_child("m" + std::to_string(i))->active_self(), c.shown[i - 1]) << i;
+  EXPECT_TRUE(panel.find_child("m0")->active_self());  // entry 0 is never touched
+  EXPECT_EQ(panel.find_child("spent")->active_self(), c.spent_round_shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, ClipDisplay,
+    ::testing::Values(ClipCase{1, 2, {true, true, false, false}, false},
+                      ClipCase{1, 9, {true, true, true, true}, false},  // more than the markers
+                      ClipCase{3, 2, {true, true, false, false}, true},
+                      ClipCase{3, 0, {false, false, false, false}, true}));
+
+struct BarCase {
+  const char* stat;
+  int stored;  // < 0: never stored
+  int level;
+};
+
+class StatBar : public FireInputTest, public ::testing::WithParamInterface<BarCase> {};
+
+TEST_P(StatBar, ShowsTheStoredLevelAndCarriesItIntoTheWeaponData) {
+  const BarCase c = GetParam();
+  const std::string key = std::string("weapon_2_") + c.stat;
+  if (c.stored >= 0) PlayerPrefs::set_int(key, c.stored);
+  GameObject& bar = spawn({{"name", "bar"},
+                           {"components",
+                            {{{"type", "Image"}},
+                             {{"type", "bar_fill"},
+                              {"inventory_name", c.stat},
+                              {"weapon_number", 2},
+                              {"bar_image", "."}}}}});
+  EXPECT_EQ(bar.get_component<bar_fill>()->weapon_name, key);
+  EXPECT_EQ(PlayerPrefs::get_int(key, -1), c.level);
+  EXPECT_FLOAT_EQ(bar.get_component<Image>()->fill_amount, 0.25f * static_cast<float>(c.level));
+  EXPECT_EQ(game_data::Instance()->ist_clip_size, c.level);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, StatBar,
+                         ::testing::Values(BarCase{"clipsize", -1, 1}, BarCase{"damage", 3, 3},
+                                           BarCase{"stability", 2, 2}));
+
+}  // namespace
+}  // namespace corvane::game::testing

@@ -1,0 +1,259 @@
+#include "game/weapons/Gun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/camera.h"
+#include "engine/runtime/world.h"
+#include "engine/ui/slider.h"
+#include "game/weapons/FPSController.h"
+#include "game/weapons/GunHanddle.h"
+#include "weapons_fixture.h"
+
+namespace corvane::game::testing {
+namespace {
+
+class GunTest : public WeaponsFixture {
+ protected:
+  void SetUp() override {
+    WeaponsFixture::SetUp();
+    PlayerPrefs::set_int("weapon_sel_1", 0);  // the holder's single gun is number 0 here
+    w.content().add_json("animation_clip", "Shoot", {{"length", 0.1}, {"pose", "fire"}});
+    w.content().add_json("animation_clip", "Reload", {{"length", 1.0}, {"pose", "reload"}});
+    w.content().add_json("animation_clip", "Bolt", {{"length", 1.0}, {"pose", "aim"}});
+    w.add_template("shell", R"({"name": "shell", "tag": "shell_case"})");
+    camera();
+  }
+
+  // The player: holder, look controller and one gun, with its HUD pieces as children.
+  Gun& player(json gun_fields = json::object()) {
+    json gun = {{"type", "Gun"},
+                {"Shell", "shell"},
+                {"ShellSpawn", "gun"},
+                {"head_shot_obj", "blip"},
+                {"ingame_music", "music"},
+                {"reloading", "reloading"},
+                {"clip_size_panel", "clip_panel"}};
+    gun.update(gun_fields);
+    GameObject& p = spawn(
+        {{"name", "player"},
+         {"tag", "Player"},
+         {"components", {{{"type", "GunHanddle"}}, {{"type", "FPSController"}}}},
+         {"children",
+          {{{"name", "gun"},
+            {"components", {{{"type", "Animation"}, {"clips", {"Shoot", "Reload", "Bolt"}}}, gun}}},
+           {{"name", "blip"}, {"active", false}},
+           {{"name", "reloading"}, {"active", false}},
+           {{"name", "music"}},
+           {{"name", "clip_panel"}}}}});
+    holder = p.get_component<GunHanddle>();
+    w.step(1);
+    return *p.find_child("gun")->get_component<Gun>();
+  }
+  // Something the ray from the screen centre hits, 10 units ahead.
+  GameObject& target(std::string_view root_tag, bool head) {
+    json box = {{{"type", "BoxCollider"}, {"size", {2, 2, 2}}}};
+    json root = {{"name", "target"}, {"tag", root_tag}, {"transform", {{"position", {0, 0, 10}}}}};
+    if (head)
+      root["children"] = {{{"name", "head"}, {"tag", "head"}, {"components", box}}};
+    else
+      root["components"] = box;
+    return spawn(root);
+  }
+  // Holds the fire button: a frame, then one request, until done() after a frame or the cap.
+  template <class Done>
+  void hold(Done done, int cap = 3000) {
+    for (int i = 0; i < cap; ++i) {
+      w.step(1);
+      if (done()) return;
+      holder->Shoot();
+    }
+  }
+
+  GunHanddle* holder = nullptr;
+};
+
+TEST_F(GunTest, SemiAutomaticFiresOnceAnIntervalClipPlusOneShotsThenReloads) {
+  Gun& gun = player({{"SemiAuto", true}});
+  ASSERT_EQ(gun.clip_size_bullets, 20);  // clip-size level 1, not a machine gun
+  w.run_for(0.5f);
+  std::vector<double> shots;
+  hold([&] {
+    if (gun.bullet_missed > static_cast<int>(shots.size())) shots.push_back(w->time().time());
+    return gun.gunState >= 3;
+  });
+  ASSERT_EQ(shots.size(), 21u);
+  EXPECT_EQ(gun.Clip, 0);
+  for (size_t i = 1; i < shots.size(); ++i) {
+    EXPECT_GT(shots[i] - shots[i - 1], 0.2 - 1e-6);
+    EXPECT_LT(shots[i] - shots[i - 1], 0.2 + 2.5 / 60);
+  }
+  const int fired = gun.bullet_missed;
+  hold([&] { return gun.gunState == 4; });
+  EXPECT_TRUE(w->find("player/reloading"));
+  const double reload_start = w->time().time();
+  hold([&] { return gun.gunState == 0; });
+  EXPECT_NEAR(w->time().time() - reload_start, 0.9, 0.05);
+  EXPECT_EQ(gun.bullet_missed, fired);  // nothing fired while reloading
+  EXPECT_EQ(gun.Clip, 30);              // the refill is ClipSize
+  EXPECT_FALSE(w->find("player/reloading"));
+  hold([&] { return gun.bullet_missed > fired; });
+  EXPECT_EQ(gun.bullet_missed, fired + 1);
+}
+
+TEST_F(GunTest, BoltActionCoolsDownCyclesTheBoltThenReloads) {
+  Gun& gun = player();
+  ASSERT_EQ(gun.clip_size_bullets, 1);
+  w.run_for(0.5f);
+  std::vector<int> states;
+  hold([&] {
+    if (states.empty() || states.back() != gun.gunState) states.push_back(gun.gunState);
+    return states.size() >= 10;
+  });
+  EXPECT_EQ(states, (std::vector<int>{0, 1, 0, 2, 0, 1, 0, 3, 4, 0}));
+  EXPECT_EQ(gun.bullet_missed, 2);                      // one shot, a bolt cycle, one shot
+  EXPECT_EQ(w->count_with_tag(Name("shell_case")), 1);  // ejected by the bolt cycle
+  EXPECT_EQ(gun.Clip, 30);
+}
+
+struct HitCase {
+  const char* name;
+  int level;
+  const char* root_tag;
+  bool head;
+  float damage;  // < 0: none sent
+  int headshots;
+  const char* cue;  // message expected once, or ""
+  int missed;
+};
+
+class HitResolution : public GunTest, public ::testing::WithParamInterface<HitCase> {};
+
+TEST_P(HitResolution, TheHitTagDecides) {
+  const HitCase c = GetParam();
+  GameManager::level_no = c.level;
+  spawn({{"name", "voice"}, {"tag", "interactive_sound"}});
+  spawn({{"name", "far_soldier"},
+         {"tag", "enemy_soldier"},
+         {"transform", {{"position", {100, 0, 0}}}}});
+  Gun& gun = player({{"SemiAuto", true}});
+  target(c.root_tag, c.head);
+  w.run_for(0.5f);
+  holder->Shoot();
+  auto damage = w.messages_named("damage_is");
+  if (c.damage < 0) {
+    EXPECT_TRUE(damage.empty());
+  } else {
+    ASSERT_EQ(damage.size(), 1u);
+    EXPECT_EQ(damage[0].target, "target");  // a head hit goes to the soldier's root
+    EXPECT_FLOAT_EQ(damage[0].arg.as_float(), c.damage);
+  }
+  EXPECT_EQ(GameManager::headshots, c.headshots);
+  EXPECT_EQ(w->find("player/blip") != nullptr, c.headshots > 0);
+  for (const char* cue : {"play_head_shot", "explode_barrel", "play_dont_waste_bulet"})
+    EXPECT_EQ(w.messages_named(cue).size(), std::string(c.cue) == cue ? 1u : 0u) << cue;
+  EXPECT_EQ(gun.bullet_missed, c.missed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, HitResolution,
+    ::testing::Values(
+        HitCase{"head_level_5", 5, "enemy_soldier", true, 130, 1, "play_head_shot", 0},
+        HitCase{"head_level_1", 1, "enemy_soldier", true, 150, 1, "play_head_shot", 0},
+        HitCase{"body_level_0", 0, "enemy_soldier", false, 150, 0, "", 0},
+        HitCase{"vehicle_level_5", 5, "Enemy", false, 30, 0, "", 0},
+        HitCase{"blocker", 5, "blocker", false, -1, 0, "", 1},
+        HitCase{"barrel", 5, "explosion_barrel", false, -1, 0, "explode_barrel", 0},
+        HitCase{"scenery", 5, "wall", false, -1, 0, "play_dont_waste_bulet", 1},
+        HitCase{"dead_soldiers_head", 5, "dead_soldier", true, -1, 0, "play_dont_waste_bulet", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GunTest, FirstEnemyHitAlertsEverySoldierOnce) {
+  spawn({{"name", "far_soldier"},
+         {"tag", "enemy_soldier"},
+         {"transform", {{"position", {100, 0, 0}}}}});
+  player({{"SemiAuto", true}});
+  target("enemy_soldier", false);
+  w.run_for(0.5f);
+  holder->Shoot();
+  w.run_for(0.5f);
+  holder->Shoot();
+  EXPECT_EQ(w.messages_named("damage_is").size(), 2u);
+  EXPECT_EQ(w.messages_named("start_shooting").size(), 2u);  // both soldiers, once
+  auto music = w.messages_named("change_music");
+  ASSERT_EQ(music.size(), 1u);
+  EXPECT_EQ(music[0].arg.as_int(), 2);
+}
+
+class GoldenBullet : public GunTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GoldenBullet, LastSoldierTakesTheKillCamOrANormalHitWithoutItsTemplate) {
+  const bool has_template = GetParam();
+  if (has_template) w.add_template("golden", R"({"name": "golden"})");
+  json fields = {{"SemiAuto", true}, {"golden_bullet_pos", "gun"}};
+  if (has_template) fields["golden_bullet_obj"] = "golden";
+  player(fields);
+  target("enemy_soldier", true);  // the only soldier, hit in the head
+  w.run_for(0.5f);
+  holder->Shoot();
+  EXPECT_EQ(w.messages_named("damage_is").size(), has_template ? 0u : 1u);
+  EXPECT_EQ(w.messages_named("start_shooting").size(), has_template ? 0u : 1u);
+  auto point = w.messages_named("set_final_target");
+  auto aim = w.messages_named("set_final_gb");
+  ASSERT_EQ(point.size(), has_template ? 1u : 0u);
+  ASSERT_EQ(aim.size(), has_template ? 1u : 0u);
+  if (has_template) {
+    EXPECT_EQ(point[0].target, "golden");
+    EXPECT_NEAR(point[0].arg.as_vec3().z, 9.0f, 0.01f);  // the head's near face
+    EXPECT_EQ(aim[0].arg.as_object().get(), w->find("target"));
+    EXPECT_EQ(w.messages_named("golden_shot_stop_navmesh_agent").size(), 1u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Template, GoldenBullet, ::testing::Bool());
+
+TEST_F(GunTest, ZoomNarrowsTheViewAndSlowsTheLook) {
+  spawn({{"name", "zoom_slider"}, {"components", {{{"type", "Slider"}, {"value", 1.0}}}}});
+  GameObject& view = *w->find("main_camera");
+  Gun& gun = player({{"ZoomFOVLists", {40, 30, 20}}});
+  gun.NormalCamera = Ref<Camera>(view.get_component<Camera>());
+  gun.fovTemp = 60;
+  gun.zoom_slider = Ref<Slider>(w->find("zoom_slider")->get_component<Slider>());
+  holder->Zoom();
+  w.step(1);
+  EXPECT_FLOAT_EQ(view.get_component<Camera>()->field_of_view, 20);  // 40 − 1 × 20
+  FPSController& look = *gun.FPSmotor;
+  EXPECT_EQ(look.sensitivityXMult, 0.5f);
+  EXPECT_TRUE(look.Noise);
+  holder->Zoom();
+  w.step(1);
+  EXPECT_FLOAT_EQ(view.get_component<Camera>()->field_of_view, 24);  // a tenth of the gap back
+  EXPECT_EQ(look.sensitivityXMult, 1.0f);
+}
+
+}  // namespace
+}  // namespace corvane::game::testing
+
+namespace corvane::game::testing {
+namespace {
+
+TEST_F(WeaponsFixture, PlayerBulletFliesToItsTargetOrGoesAtOnceWithoutOne) {
+  GameObject& aimed =
+      spawn({{"name", "aimed"},
+             {"components", {{{"type", "player_bullet_mover"}, {"target", {0, 0, 100}}}}}});
+  GameObject& blind =
+      spawn({{"name", "blind"}, {"components", {{{"type", "player_bullet_mover"}}}}});
+  Ref<GameObject> aimed_ref(&aimed), blind_ref(&blind);
+  w.step(1);
+  EXPECT_FALSE(blind_ref);
+  w.step(29);  // 0.5 s at 200 units a second
+  ASSERT_TRUE(aimed_ref);
+  EXPECT_NEAR(aimed.transform().position().z, 100.0f, 1e-3f);
+  w.step(1);  // standing on its target: gone
+  EXPECT_FALSE(aimed_ref);
+}
+
+}  // namespace
+}  // namespace corvane::game::testing

@@ -1,0 +1,71 @@
+#pragma once
+// Small player scenes for the weapon tests: a HUD, the main camera, a level layout and the
+// player, built from JSON as content would build them.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/input/input_system.h"
+#include "engine/runtime/random.h"
+#include "engine/ui/ui_system.h"
+#include "game/core/app_services.h"
+#include "game/core/player_prefs.h"
+#include "game/core/shared_values.h"
+#include "game/mission/GameManager.h"
+#include "game/mission/InGameGUI.h"
+#include "game/progression/game_data.h"
+#include "game/weapons/MouseLook.h"
+#include "support/test_world.h"
+
+namespace corvane::game::testing {
+
+using nlohmann::json;
+
+class WeaponsFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AppServices::reset();
+    PlayerPrefs::reset_fallback();
+    Random::seed(7);
+    GameManager::level_no = 5;
+    GameManager::headshots = 0;
+    shared::MouseLook::sensitivity = 1;
+    shared::Gun::Zooming = false;
+    shared::Gun::IndexZoom = 0;
+    w->system<UiSystem>();
+    if (game_data* data = game_data::Instance()) data->ist_clip_size = data->zoom = 1;
+  }
+  void TearDown() override {
+    if (game_data* data = game_data::Instance()) data->ist_clip_size = data->zoom = 1;
+    AppServices::reset();
+  }
+
+  GameObject& spawn(const json& object) { return w.spawn(object.dump()); }
+  InputSystem& input() { return w->system<InputSystem>(); }
+
+  // The HUD; its screen mode is set after its awake, which starts it at 0.
+  InGameGUI& hud(int mode = 0) {
+    GameObject& o =
+        spawn({{"name", "hud"}, {"tag", "ingamegui"}, {"components", {{{"type", "InGameGUI"}}}}});
+    InGameGUI* gui = o.get_component<InGameGUI>();
+    gui->Mode = mode;
+    return *gui;
+  }
+  GameObject& camera(float fov = 60) {
+    return spawn({{"name", "main_camera"},
+                  {"tag", "MainCamera"},
+                  {"components", {{{"type", "Camera"}, {"field_of_view", fov}}}}});
+  }
+  // x = highest yaw, y = lowest yaw, z = start yaw.
+  GameObject& env(float x_max, float x_min, float start) {
+    return spawn(
+        {{"name", "env"},
+         {"tag", "env"},
+         {"components", {{{"type", "array_start_pos"}, {"rot_x_limits", {x_max, x_min, start}}}}}});
+  }
+
+  corvane::testing::TestWorld w;
+};
+
+}  // namespace corvane::game::testing
