@@ -1,0 +1,19 @@
+#pragma once
+// Keeps the spawn id a soldier or vehicle was given.
+#include <cstdint>
+
+#include "engine/runtime/registry.h"
+
+namespace corvane::game {
+
+class enemy_properties : public Component {
+  CORVANE_COMPONENT(enemy_properties)
+ public:
+  static void describe(ComponentDescriber<enemy_properties>& d);
+
+  int32_t my_id = 0;
+
+  void my_spawn_id(int32_t id) { my_id = id; }
+};
+
+}  // namespace corvane::game

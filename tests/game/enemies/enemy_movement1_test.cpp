@@ -1,0 +1,229 @@
+#include "game/enemies/enemy_movement1.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/animation/animator.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "game/enemies/dest_positions.h"
+#include "game/enemies/enemy_damage.h"
+#include "game/enemies/position_distributor.h"
+#include "tests/game/enemies/enemy_fixtures.h"
+
+namespace corvane::game {
+namespace {
+
+using fixtures::json;
+
+enum class Cover { Blocker, Pillar };
+
+// The shipped soldier on a floor, with three wandering places around it, two firing places of
+// one kind of cover, and the player to the south.
+class MovementTest : public fixtures::EnemyTest {
+ protected:
+  void layout(Cover cover) {
+    json firing_children = json::array();
+    const Vec3 places[2] = {{5, 0, 5}, {-5, 0, 5}};
+    for (int i = 0; i < 2; ++i) {
+      const std::string name = "f" + std::to_string(i);
+      const Vec3 p = places[i];
+      firing_children.push_back({{"name", name},
+                                 {"transform", {{"position", {p.x, p.y, p.z}}}},
+                                 {"components",
+                                  {{{"type", "target_properties"},
+                                    {"is_blocker", cover == Cover::Blocker},
+                                    {"is_pillar", cover == Cover::Pillar},
+                                    {"pillar_new_destination", "dest_pos/" + name + "/exit"}}}},
+                                 {"children", {at("exit", {p.x > 0 ? 3.0f : -3.0f, 0, 0})}}});
+    }
+    scene({floor(),
+           hud(),
+           tagged("Player", "Player", {0, 0, -15}),
+           {{"name", "dest_wand"},
+            {"tag", "dest_wand"},
+            {"components",
+             {{{"type", "position_distributor"},
+               {"wandering_pos", {"dest_wand/w0", "dest_wand/w1", "dest_wand/w2"}}}}},
+            {"children", {at("w0", {3, 0, 0}), at("w1", {-3, 0, 0}), at("w2", {0, 0, 3})}}},
+           {{"name", "dest_pos"},
+            {"tag", "dest_pos"},
+            {"components",
+             {{{"type", "dest_positions"}, {"dest_pos", {"dest_pos/f0", "dest_pos/f1"}}}}},
+            {"children", firing_children}},
+           {{"template", "soldier"}}});
+    GameObject& o = *root("soldier");
+    soldier = &o;
+    movement = o.get_component<enemy_movement1>();
+    agent = o.get_component<NavMeshAgent>();
+    anim = o.get_component<Animator>();
+    firing = root("dest_pos")->get_component<dest_positions>();
+  }
+  AnimatorStateInfo state() { return anim->current_state(0); }
+  // Steps until done() holds; calls each() after every frame.
+  bool step_until(const std::function<bool()>& done, float seconds,
+                  const std::function<void()>& each = {}) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      if (done()) return true;
+      w.step();
+      if (each) each();
+    }
+    return done();
+  }
+
+  GameObject* soldier = nullptr;
+  enemy_movement1* movement = nullptr;
+  NavMeshAgent* agent = nullptr;
+  Animator* anim = nullptr;
+  dest_positions* firing = nullptr;
+};
+
+TEST_F(MovementTest, StopsAlternateBetweenTheTwoLookAnimations) {
+  layout(Cover::Blocker);
+  std::vector<std::string> looks;
+  std::vector<int> held_at_look;
+  Name last;
+  ASSERT_TRUE(step_until(
+      [&] { return looks.size() >= 4; }, 40,
+      [&] {
+        const Name tag = state().tag;
+        if (tag != last && (tag == "look_here_there_tag"_n || tag == "idle_look_tag"_n)) {
+          looks.emplace_back(state().name.str());
+          held_at_look.push_back(movement->recieve_pos_wand);
+          EXPECT_LE(distance(soldier->transform().position(), movement->target_point_wand), 1.0f);
+        }
+        last = tag;
+      }));
+  EXPECT_EQ(looks, (std::vector<std::string>{"look_here_there", "idle_look", "look_here_there",
+                                             "idle_look"}));
+  for (size_t i = 1; i < held_at_look.size(); ++i) EXPECT_NE(held_at_look[i], held_at_look[i - 1]);
+}
+
+TEST_F(MovementTest, AtABlockerItFiresFifteenStandsThenRunsOnFaster) {
+  layout(Cover::Blocker);
+  w.step();
+  std::set<uint64_t> bullets;
+  w.step(30);
+  note_made("enemy_bullet", bullets);
+  EXPECT_TRUE(bullets.empty()) << "an unalerted soldier does not shoot";
+  w->send(*soldier, "start_shooting"_n);
+  const int first = movement->recieve_pos_firing;
+  ASSERT_GE(first, 0);
+  int stands = 0;
+  Name last;
+  ASSERT_TRUE(step_until([&] { return agent->speed == 4.0f; }, 60,
+                         [&] {
+                           note_made("enemy_bullet", bullets);
+                           if (state().name != last && state().is_name("fire_stand")) {
+                             ++stands;
+                             EXPECT_LE(distance(soldier->transform().position(),
+                                                firing->dest_pos[first]->position()),
+                                       1.0f);
+                           }
+                           last = state().name;
+                         }));
+  EXPECT_EQ(stands, 15);
+  EXPECT_GE(bullets.size(), 15u) << "it shoots while it holds its firing stand";
+  EXPECT_TRUE(anim->get_bool("after_fire_simple_run"_n));
+  const int next = movement->recieve_pos_firing;
+  EXPECT_NE(next, first);
+  EXPECT_FALSE(firing->pos_free_lock_fired[first]);
+  EXPECT_TRUE(firing->pos_free_lock_fired[next]);
+  // It runs to the next place.
+  ASSERT_TRUE(step_until([&] { return state().is_name("fire_stand"); }, 20));
+  EXPECT_LE(distance(soldier->transform().position(), firing->dest_pos[next]->position()), 1.0f);
+}
+
+TEST_F(MovementTest, APillarIsRunFromOnceAndTheNextPillarIsHeldInPlace) {
+  layout(Cover::Pillar);
+  w.step();
+  w->send(*soldier, "start_shooting"_n);
+  const int first = movement->recieve_pos_firing;
+  int pillar_runs = 0, pillar_stands = 0;
+  Name last;
+  auto watch = [&] {
+    if (state().name != last) {
+      pillar_runs += state().is_name("pillar_run");
+      pillar_stands += state().is_name("pillar_fire");
+    }
+    last = state().name;
+  };
+  ASSERT_TRUE(step_until([&] { return movement->one_time; }, 20, watch));
+  const Vec3 exit = firing->dest_pos[first]->position() + Vec3{first == 0 ? 3.0f : -3.0f, 0, 0};
+  EXPECT_LE(distance(agent->destination(), exit), 0.5f);
+  ASSERT_TRUE(step_until([&] { return movement->recieve_pos_firing != first; }, 30, watch));
+  EXPECT_EQ(pillar_stands, 1);
+  EXPECT_LE(distance(soldier->transform().position(), exit), 2.0f);
+  EXPECT_FLOAT_EQ(agent->speed, 4.0f);
+  // The second pillar: it waits there and moves on, with no second run.
+  const int second = movement->recieve_pos_firing;
+  ASSERT_TRUE(step_until([&] { return movement->recieve_pos_firing != second; }, 30, watch));
+  EXPECT_EQ(pillar_runs, 1);
+}
+
+struct DelayedCase {
+  bool dies;
+  bool moves;
+};
+
+class DelayedMoveTest : public MovementTest, public ::testing::WithParamInterface<DelayedCase> {};
+
+TEST_P(DelayedMoveTest, TheDelayedMoveToCoverDoesNothingForTheDead) {
+  layout(Cover::Blocker);
+  w.step();
+  movement->start_firing();  // the answer comes now, the move 0.1 s later
+  if (GetParam().dies) w->send(*soldier, "damage_is"_n, Value(1000.0f));
+  w.run_for(0.3f);
+  EXPECT_EQ(movement->target_point_firing != Vec3{}, GetParam().moves);
+  if (GetParam().dies) {
+    EXPECT_TRUE(movement->is_soldier_dead);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Deaths, DelayedMoveTest,
+                         ::testing::Values(DelayedCase{false, true}, DelayedCase{true, false}));
+
+// A soldier that dies on the move loses its agent and this component; one that was standing
+// still keeps both, and does nothing more.
+struct DeathCase {
+  const char* name;
+  bool standing;
+};
+
+class DeathTest : public MovementTest, public ::testing::WithParamInterface<DeathCase> {};
+
+TEST_P(DeathTest, DeathOnTheMoveRemovesTheAgentAndStillnessKeepsIt) {
+  layout(Cover::Blocker);
+  w.step(3);
+  ASSERT_TRUE(agent->has_path());
+  if (GetParam().standing) w->send(*soldier, "golden_shot_stop_navmesh_agent"_n);
+  EXPECT_EQ(agent->has_path(), !GetParam().standing);
+  const Vec3 where = soldier->transform().position();
+  w->send(*soldier, "damage_is"_n, Value(1000.0f));
+  w.step();
+  EXPECT_TRUE(movement->is_soldier_dead);
+  EXPECT_EQ(soldier->get_component<NavMeshAgent>() != nullptr, GetParam().standing);
+  EXPECT_EQ(movement->enabled(), GetParam().standing);
+  w->send(*soldier, "start_shooting"_n);
+  w.run_for(2.0f);
+  EXPECT_EQ(movement->recieve_pos_firing, -1) << "a corpse asks for no cover";
+  EXPECT_LE(distance(soldier->transform().position(), where), 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Deaths, DeathTest,
+                         ::testing::Values(DeathCase{"on_the_move", false},
+                                           DeathCase{"standing", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MovementTest, AnAlertBeforeTheFirstFrameStillAsksForCoverOnce) {
+  layout(Cover::Blocker);
+  movement->start_firing();
+  movement->start_firing();
+  EXPECT_GE(movement->recieve_pos_firing, 0);
+  int locked = 0;
+  for (bool l : firing->pos_free_lock_fired) locked += l;
+  EXPECT_EQ(locked, 1);
+}
+
+}  // namespace
+}  // namespace corvane::game

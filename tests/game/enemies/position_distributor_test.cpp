@@ -1,0 +1,231 @@
+#include "game/enemies/position_distributor.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "game/enemies/dest_positions.h"
+#include "game/enemies/enemy_damage.h"
+#include "game/enemies/enemy_movement1.h"
+#include "tests/game/enemies/enemy_fixtures.h"
+
+namespace corvane::game {
+namespace {
+
+using fixtures::json;
+
+// Asks for attack places and records the answers.
+class attacker : public Component {
+  CORVANE_COMPONENT(attacker)
+ public:
+  int got = -1;
+  int answers = 0;
+  void next_pos_is(TransformRef, int32_t index) {
+    got = index;
+    ++answers;
+  }
+};
+
+// Behaves like the second build: checks the lock itself and asks again on a taken place.
+class walker : public Component {
+  CORVANE_COMPONENT(walker)
+ public:
+  position_distributor* from = nullptr;
+  int held = -1;
+  int asks = 0;
+  void next_pos_is(TransformRef, int32_t index) {
+    if (++asks > 1000) return;
+    if (from->pos_free_lock_wand[index]) {
+      from->get_random_pos_2(*this, -1);
+      return;
+    }
+    from->pos_free_lock_wand[index] = true;
+    held = index;
+  }
+};
+
+class DistributorTest : public fixtures::EnemyTest {
+ protected:
+  static json holder(const std::string& name, const std::string& type, const std::string& field,
+                     int n) {
+    json children = json::array(), paths = json::array();
+    for (int i = 0; i < n; ++i) {
+      children.push_back(at("p" + std::to_string(i), {10.0f * i, 0, 50}));
+      paths.push_back(name + "/p" + std::to_string(i));
+    }
+    return {{"name", name},
+            {"tag", name},
+            {"components", {{{"type", type}, {field, paths}}}},
+            {"children", children}};
+  }
+  void layout(int wandering, int firing) {
+    fresh_mission(3);
+    scene({tagged("Player", "Player", {0, 0, -20}),
+           holder("dest_pos", "dest_positions", "dest_pos", firing),
+           holder("dest_wand", "position_distributor", "wandering_pos", wandering)});
+    firing_holder = root("dest_pos")->get_component<dest_positions>();
+    distributor = root("dest_wand")->get_component<position_distributor>();
+  }
+  enemy_movement1* soldier(int i) {
+    GameObject& o = spawn({{"name", "soldier_" + std::to_string(i)},
+                           {"tag", "enemy_soldier"},
+                           {"components",
+                            {{{"type", "NavMeshAgent"}},
+                             {{"type", "enemy_damage"}},
+                             {{"type", "enemy_movement1"}}}}});
+    return o.get_component<enemy_movement1>();
+  }
+  void expect_locks_match(const std::vector<bool>& locks, const std::vector<int>& held) {
+    std::set<int> distinct;
+    for (int h : held)
+      if (h >= 0) {
+        EXPECT_TRUE(distinct.insert(h).second) << "place " << h << " has two holders";
+        EXPECT_TRUE(locks[h]);
+      }
+  }
+  position_distributor* distributor = nullptr;
+  dest_positions* firing_holder = nullptr;
+};
+
+TEST_F(DistributorTest, NoPlaceIsHeldByTwoSoldiersAndTheOldOneIsNeverRedrawn) {
+  layout(5, 5);
+  std::vector<enemy_movement1*> soldiers;
+  for (int i = 0; i < 4; ++i) soldiers.push_back(soldier(i));
+  w.step();  // each start asks for a wandering place
+  for (int round = 0; round < 200; ++round) {
+    enemy_movement1* m = soldiers[Random::range(0, 4)];
+    const int before = m->recieve_pos_wand;
+    distributor->get_random_position(*m, before);
+    EXPECT_NE(m->recieve_pos_wand, before);
+    EXPECT_FALSE(distributor->pos_free_lock_wand[before]);
+    std::vector<int> held;
+    for (auto* s : soldiers) held.push_back(s->recieve_pos_wand);
+    expect_locks_match(distributor->pos_free_lock_wand, held);
+  }
+  // Firing places lock separately, by the same rule.
+  for (auto* s : soldiers) s->start_firing();
+  for (int round = 0; round < 200; ++round) {
+    enemy_movement1* m = soldiers[Random::range(0, 4)];
+    firing_holder->get_random_position_for_firing(*m, m->recieve_pos_firing);
+    std::vector<int> held;
+    for (auto* s : soldiers) held.push_back(s->recieve_pos_firing);
+    expect_locks_match(firing_holder->pos_free_lock_fired, held);
+  }
+}
+
+struct FullCase {
+  int places;
+  int recieve;   // what the asker holds
+  int expected;  // the answer's index, -1 for none
+};
+
+class ExhaustionTest : public DistributorTest, public ::testing::WithParamInterface<FullCase> {};
+
+TEST_P(ExhaustionTest, AFullListAnswersAtOnceWithoutHanging) {
+  const FullCase c = GetParam();
+  layout(c.places, c.places);
+  enemy_movement1* m = soldier(0);
+  distributor->pos_free_lock_wand.assign(c.places, true);
+  m->recieve_pos_wand = -7;  // marks "no answer"
+  distributor->get_random_position(*m, c.recieve);
+  EXPECT_EQ(m->recieve_pos_wand, c.expected == -1 ? -7 : c.expected);
+  EXPECT_TRUE(w.log().contains("position_distributor: every wandering position is taken"));
+  // Movement B's retry also ends.
+  auto* b = w->create_object("walker").add_component<walker>();
+  b->from = distributor;
+  distributor->get_random_pos_2(*b, -1);
+  EXPECT_EQ(b->held, -1);
+  EXPECT_LE(b->asks, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Full, ExhaustionTest,
+                         ::testing::Values(FullCase{3, 1, 1}, FullCase{3, -1, -1},
+                                           FullCase{0, -1, -1}));
+
+TEST_F(DistributorTest, SecondBuildRetryFindsTheLastFreePlace) {
+  layout(40, 1);
+  distributor->pos_free_lock_wand.assign(40, true);
+  distributor->pos_free_lock_wand[37] = false;
+  auto* b = w->create_object("walker").add_component<walker>();
+  b->from = distributor;
+  distributor->get_random_pos_2(*b, -1);
+  EXPECT_EQ(b->held, 37);
+  EXPECT_LT(b->asks, 1000);
+}
+
+TEST_F(DistributorTest, ReleasingOutsideTheListChangesNothing) {
+  layout(3, 3);
+  w.step();
+  distributor->pos_free_lock_wand = {true, false, true};
+  distributor->attacking_free_poses = {false, true, false};
+  for (int no : {-1, 3, 99}) {
+    distributor->release_wand_pos(no);
+    distributor->release_attacking_pos(no);
+  }
+  EXPECT_EQ(distributor->pos_free_lock_wand, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(distributor->attacking_free_poses, (std::vector<bool>{false, true, false}));
+}
+
+enum class Fate { Alive, Destroyed, Disabled, Dead };
+
+class PendingTest : public DistributorTest, public ::testing::WithParamInterface<Fate> {};
+
+TEST_P(PendingTest, APendingRequesterThatIsGoneStealsNoLock) {
+  layout(2, 2);
+  w.step();
+  GameObject& o = w->create_object("attacker");
+  auto* damage = o.add_component<enemy_damage>();
+  auto* a = o.add_component<attacker>();
+  Ref<attacker> ref(a);
+  distributor->attacking_free_poses = {true, true};
+  distributor->counter = 5;  // late in the mission: every answer comes from the routine
+  distributor->get_random_attacking_pos_2(*a, 1);
+  EXPECT_EQ(a->answers, 0);
+  switch (GetParam()) {
+    case Fate::Alive:
+      break;
+    case Fate::Destroyed:
+      w->destroy(o);
+      break;
+    case Fate::Disabled:
+      a->set_enabled(false);
+      break;
+    case Fate::Dead:
+      damage->is_dead = true;
+      break;
+  }
+  distributor->release_attacking_pos(0);
+  w.step(200);
+  if (GetParam() == Fate::Alive) {
+    EXPECT_EQ(ref->got, 0);
+    EXPECT_EQ(distributor->attacking_free_poses, (std::vector<bool>{true, false}));
+  } else {
+    if (ref) {
+      EXPECT_EQ(ref->answers, 0);
+    }
+    EXPECT_EQ(distributor->attacking_free_poses, (std::vector<bool>{false, true}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fates, PendingTest,
+                         ::testing::Values(Fate::Alive, Fate::Destroyed, Fate::Disabled,
+                                           Fate::Dead));
+
+TEST_F(DistributorTest, EarlyAttackRequestsAreAnsweredAtOnceLaterOnesAFrameLater) {
+  layout(1, 6);
+  w.step();
+  auto* a = w->create_object("attacker").add_component<attacker>();
+  distributor->get_random_attacking_pos_2(*a, -1);
+  EXPECT_EQ(a->answers, 1);
+  distributor->counter = 4;
+  const int held = a->got;
+  distributor->get_random_attacking_pos_2(*a, held);  // its draw makes the count 5
+  EXPECT_EQ(a->answers, 1);
+  EXPECT_FALSE(a->answers == 2);
+  w.step(60);
+  EXPECT_EQ(a->answers, 2);
+  EXPECT_NE(a->got, held);
+}
+
+}  // namespace
+}  // namespace corvane::game
