@@ -1,5 +1,4 @@
 // corvane: the game's one program.
-#include <cstdio>
 #include <iostream>
 
 #include "app/options.h"
@@ -7,16 +6,14 @@
 
 int main(int argc, char** argv) {
   using namespace corvane::app;
-  std::string error, help;
-  bool help_shown = false;
-  auto options = parse_options(argc, argv, error, help_shown, help);
-  if (!options) {
-    if (help_shown) {
-      std::cout << help;
-      return 0;
+  ParseResult parsed = parse_options(argc, argv);
+  if (!parsed.options) {
+    if (parsed.help_shown) {
+      std::cout << parsed.help_text;
+    } else {
+      std::cerr << "corvane: " << parsed.error << "\n";
     }
-    std::cerr << "corvane: " << error << "\n";
-    return 2;
+    return parsed.exit_code();
   }
-  return run(*options);
+  return run(*parsed.options);
 }

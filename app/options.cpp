@@ -2,14 +2,16 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
 
 namespace corvane::app {
 
 namespace {
 bool parse_size(const std::string& text, int& w, int& h) {
   int a = 0, b = 0;
-  char x = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X')) return false;
+  char x = 0, tail = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &tail) != 3 || (x != 'x' && x != 'X'))
+    return false;
   if (a < 160 || b < 120 || a > 16384 || b > 16384) return false;
   w = a, h = b;
   return true;
@@ -24,10 +26,10 @@ bool parse_host_video(const std::string& text, Options& o) {
     o.host_video = HostVideo::Decline;
     return true;
   }
-  if (text.rfind("after=", 0) == 0) {
+  if (text.rfind("after=", 0) == 0 && text.size() > 6) {
     char* end = nullptr;
     float s = std::strtof(text.c_str() + 6, &end);
-    if (end && *end == 0 && s >= 0) {
+    if (end && *end == 0 && s >= 0 && s < 1e6f) {
       o.host_video = HostVideo::After;
       o.host_video_after = s;
       return true;
@@ -36,7 +38,15 @@ bool parse_host_video(const std::string& text, Options& o) {
   return false;
 }
 
-void add_common(CLI::App* cmd, Options& o) {
+// CLI11 messages can span lines; the contract is one line.
+std::string one_line(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+void add_common(CLI::App* cmd, Options& o, std::string& size) {
   cmd->add_option("--level", o.level, "Level to play (1 upwards)")->check(CLI::PositiveNumber);
   cmd->add_option("--scene", o.scene, "Scene to open by name");
   cmd->add_option("--platform", o.platform, "desktop or android (the substitute host)")
@@ -44,34 +54,40 @@ void add_common(CLI::App* cmd, Options& o) {
   cmd->add_option("--data-dir", o.data_dir, "Folder for the saved progress");
   cmd->add_option("--seed", o.seed, "Seed for the random generator");
   cmd->add_option("--log", o.log_file, "Write the game's log lines to this file");
+  cmd->add_option("--size", size, "Screen size, WxH (default 1280x720)");
 }
 }  // namespace
 
-std::optional<Options> parse_options(int argc, char** argv, std::string& error, bool& help_shown,
-                                     std::string& help_text) {
+ParseResult parse_options(int argc, const char* const* argv) {
+  ParseResult result;
   Options o;
   CLI::App app{"Corvane: hold the line against waves of soldiers, helicopters and humvees"};
   app.require_subcommand(0, 1);
 
-  auto* play = app.add_subcommand("play", "Play in a window");
-  add_common(play, o);
   std::string size;
-  play->add_option("--size", size, "Window size, WxH");
+  auto* play = app.add_subcommand("play", "Play in a window");
+  add_common(play, o, size);
   play->add_flag("--fullscreen", o.fullscreen, "Full screen");
+  auto* shot = play->add_option("--screenshot", o.screenshot_file, "Save a PNG of one frame");
+  play->add_option("--at-frame", o.screenshot_frame, "Frame of the screenshot (default 60)")
+      ->check(CLI::PositiveNumber)
+      ->needs(shot);
 
   auto* run = app.add_subcommand("run", "Run a scene without a window");
-  add_common(run, o);
+  add_common(run, o, size);
   run->add_flag("--headless", o.headless, "No window (the only mode of run)");
   run->add_option("--fps", o.fps, "Frames per game second")->check(CLI::Range(1.0f, 1000.0f));
   auto* frames = run->add_option("--frames", o.frames, "Stop after this many frames")
                      ->check(CLI::PositiveNumber);
-  auto* seconds = run->add_option("--seconds", o.seconds, "Stop after this many seconds")
+  auto* seconds = run->add_option("--seconds", o.seconds, "Stop after this many game seconds")
                       ->check(CLI::PositiveNumber);
   auto* until_end = run->add_flag("--until-end", o.until_end, "Stop when the mission ends");
   frames->excludes(seconds)->excludes(until_end);
   seconds->excludes(until_end);
-  run->add_flag("--autoplay", o.autoplay, "Let the autopilot play");
-  run->add_option("--input", o.input_script, "Scripted input, JSON")->check(CLI::ExistingFile);
+  auto* autoplay = run->add_flag("--autoplay", o.autoplay, "Let the autopilot play");
+  run->add_option("--input", o.input_script, "Scripted input, JSON")
+      ->check(CLI::ExistingFile)
+      ->excludes(autoplay);
   run->add_option("--prefs-in", o.prefs_in, "Start from this saved progress, JSON")
       ->check(CLI::ExistingFile);
   run->add_option("--prefs-out", o.prefs_out, "Write the saved progress here at the end, JSON");
@@ -86,36 +102,46 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error, 
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    help_shown = true;
-    help_text = app.help();
-    return std::nullopt;
+    result.help_shown = true;
+    result.help_text = app.help();
+    return result;
   } catch (const CLI::CallForAllHelp&) {
-    help_shown = true;
-    help_text = app.help("", CLI::AppFormatMode::All);
-    return std::nullopt;
+    result.help_shown = true;
+    result.help_text = app.help("", CLI::AppFormatMode::All);
+    return result;
   } catch (const CLI::ParseError& e) {
-    error = e.what();
-    return std::nullopt;
+    result.error = one_line(e.what());
+    return result;
+  }
+  if (!size.empty() && !parse_size(size, o.width, o.height)) {
+    result.error = "--size: expected WxH such as 1280x720, got \"" + size + "\"";
+    return result;
   }
   if (*play) {
     o.command = Command::Play;
-    if (!size.empty() && !parse_size(size, o.width, o.height)) {
-      error = "--size: expected WxH such as 1280x720, got \"" + size + "\"";
-      return std::nullopt;
-    }
   } else if (*run) {
     o.command = Command::Run;
     o.headless = true;
     if (!host_video.empty() && !parse_host_video(host_video, o)) {
-      error = "--host-video: expected complete, decline or after=SECONDS, got \"" + host_video + "\"";
-      return std::nullopt;
+      result.error =
+          "--host-video: expected complete, decline or after=SECONDS, got \"" + host_video + "\"";
+      return result;
     }
   } else if (*validate) {
     o.command = Command::Validate;
   } else if (*schema) {
     o.command = Command::Schema;
   }
-  return o;
+  result.options = o;
+  return result;
+}
+
+ParseResult parse_options(const std::vector<std::string>& args) {
+  std::vector<const char*> argv;
+  argv.reserve(args.size() + 1);
+  for (const auto& a : args) argv.push_back(a.c_str());
+  argv.push_back(nullptr);
+  return parse_options(static_cast<int>(args.size()), argv.data());
 }
 
 }  // namespace corvane::app

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace corvane::app {
 
@@ -18,9 +19,11 @@ struct Options {
   std::string data_dir;
   std::optional<uint64_t> seed;
   std::string log_file;
-  // play
   int width = 1280, height = 720;
+  // play
   bool fullscreen = false;
+  std::string screenshot_file;
+  int64_t screenshot_frame = 60;
   // run
   bool headless = false;
   float fps = 60;
@@ -33,12 +36,23 @@ struct Options {
   std::string summary_file;
   HostVideo host_video = HostVideo::Complete;
   float host_video_after = 0;
+  // The default command echoes the game's log lines to stdout as they come.
+  bool echo_log = false;
   // validate
   std::string content_dir;
 };
 
-// Parses argv. On a bad command line returns nullopt and fills error with one line.
-std::optional<Options> parse_options(int argc, char** argv, std::string& error, bool& help_shown,
-                                     std::string& help_text);
+struct ParseResult {
+  std::optional<Options> options;  // empty on --help or a bad command line
+  std::string error;               // one line when the command line is bad
+  bool help_shown = false;
+  std::string help_text;
+  // 0 for help, 2 for a bad command line; meaningless when options is set.
+  int exit_code() const { return help_shown ? 0 : 2; }
+};
+
+// argv[0] is the program name.
+ParseResult parse_options(int argc, const char* const* argv);
+ParseResult parse_options(const std::vector<std::string>& args);
 
 }  // namespace corvane::app

@@ -1,13 +1,13 @@
 #include "app/runner.h"
 
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
+#include "app/headless_run.h"
+#include "app/window_play.h"
+#include "engine/render/window_front_end.h"
 #include "engine/runtime/log.h"
-#include "engine/runtime/random.h"
-#include "engine/runtime/registry.h"
-#include "engine/runtime/world.h"
 #include "engine/scenes/content_root.h"
 #include "engine/scenes/schema.h"
 #include "engine/scenes/validate.h"
@@ -16,45 +16,9 @@ namespace corvane::app {
 
 namespace {
 
-bool display_available() {
-  const char* x = std::getenv("DISPLAY");
-  const char* wl = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (wl && *wl);
-}
-
-// Shows the runtime at work until the mission front end is wired in.
-class DemoSpinner : public Component {
-  CORVANE_COMPONENT(DemoSpinner)
- public:
-  static void describe(ComponentDescriber<DemoSpinner>& d) { d.op<&DemoSpinner::ping>("ping"); }
-  void ping() { log("ping at t=" + std::to_string(time().time())); }
-
- protected:
-  void start() override {
-    log("demo: started");
-    invoke_repeating("ping"_n, 0.5f, 0.5f);
-  }
-  void update() override { transform().rotate({0, 90 * time().delta(), 0}); }
-};
-
-int run_headless(const Options& o) {
-  if (!o.log_file.empty() && !set_log_file(o.log_file)) {
-    std::cerr << "corvane: cannot write the log file " << o.log_file << "\n";
-    return 2;
-  }
-  if (o.seed) Random::seed(*o.seed);
-  World world;
-  GameObject& spinner = world.create_object("spinner");
-  spinner.add_component<DemoSpinner>();
-  const float dt = 1.0f / o.fps;
-  int64_t frames = o.frames ? *o.frames : o.seconds ? static_cast<int64_t>(*o.seconds * o.fps) : 120;
-  for (int64_t i = 0; i < frames; ++i) world.step(dt);
-  log("demo: " + std::to_string(world.time().frame_count()) + " frames");
-  return 0;
-}
-
 int run_validate(const Options& o) {
-  std::filesystem::path dir = o.content_dir.empty() ? content_root() : std::filesystem::path(o.content_dir);
+  std::filesystem::path dir =
+      o.content_dir.empty() ? content_root() : std::filesystem::path(o.content_dir);
   ValidationReport report = validate_content(dir);
   for (const auto& e : report.errors) std::cerr << e.text() << "\n";
   if (!report.errors.empty()) {
@@ -72,26 +36,44 @@ int run_schema() {
 
 }  // namespace
 
+bool route_log(const Options& o) {
+  if (o.echo_log) {
+    set_log_sink([](std::string_view line) {
+      std::fwrite(line.data(), 1, line.size(), stdout);
+      std::fputc('\n', stdout);
+      std::fflush(stdout);
+    });
+    return true;
+  }
+  if (o.log_file.empty()) return true;
+  if (set_log_file(o.log_file)) return true;
+  std::cerr << "corvane: cannot write the log file " << o.log_file << "\n";
+  return false;
+}
+
 int run(const Options& options) {
   Options o = options;
   if (o.command == Command::Default) {
-    if (display_available()) {
+    std::string why;
+    if (display_available(why)) {
       o.command = Command::Play;
     } else {
-      std::cerr << "corvane: no display found; running a headless autoplayed mission\n";
-      o.command = Command::Run;
-      o.headless = o.autoplay = o.until_end = true;
-      if (!o.level) o.level = 1;
+      std::cerr << "corvane: " << why << "\n";
+      o = headless_fallback(o);
     }
   }
+  if ((o.command == Command::Play || o.command == Command::Run) && !route_log(o)) return 2;
   switch (o.command) {
     case Command::Play:
-      std::cerr << "corvane: the window front end is not built yet; running headless\n";
+      return run_window(o);
+    case Command::Run:
       return run_headless(o);
-    case Command::Run: return run_headless(o);
-    case Command::Validate: return run_validate(o);
-    case Command::Schema: return run_schema();
-    case Command::Default: break;
+    case Command::Validate:
+      return run_validate(o);
+    case Command::Schema:
+      return run_schema();
+    case Command::Default:
+      break;
   }
   return 0;
 }

@@ -1,0 +1,92 @@
+#pragma once
+// A player made of code. It plays through the input layer only, as a person would: it taps the
+// start button, drags the view toward the nearest enemy in sight, holds the fire button while
+// the crosshair is on one, reloads when the clip display runs dry, and taps the med kit and air
+// strike buttons when they help. It never calls the game's operations.
+//
+// Fingers: 0 holds fire, 1 drags the view, 2 taps buttons.
+#include <cstdint>
+#include <optional>
+
+#include "app/eyes.h"
+#include "engine/runtime/handle.h"
+#include "engine/runtime/world.h"
+
+namespace corvane {
+class Camera;
+class InputSystem;
+}  // namespace corvane
+
+namespace corvane::app {
+
+class Autopilot {
+ public:
+  static constexpr int kFireFinger = 0;
+  static constexpr int kLookFinger = 1;
+  static constexpr int kTapFinger = 2;
+
+  explicit Autopilot(World& world);
+
+  // Between frames, before the world steps by dt.
+  void feed(float dt);
+
+  // For tests and tuning.
+  const Ref<GameObject>& target() const { return target_; }
+  bool firing() const { return fire_down_; }
+  int64_t taps() const { return taps_; }
+
+ private:
+  struct Axis {
+    float previous = 0;           // the view angle last frame
+    float commanded = 0;          // pixels dragged since the last estimate
+    float observed = 0;           // degrees turned since the last estimate
+    float degrees_per_px = 0.1f;  // learnt from how the view answers
+  };
+
+  void scan_controls();
+  void tap(Vec2 at);
+  void release_play_fingers();
+  void aim(const Camera& camera, float dt);
+  void drag_view(float dx, float dy);
+  void learn(Axis& axis, float angle_now);
+  void fire(const Camera& camera, float dt);
+  void reload(float dt);
+  void use_items(float dt);
+  std::optional<Vec2> look_anchor();
+
+  World& world_;
+  InputSystem& input_;
+  Eyes eyes_;
+  int64_t frame_ = 0;
+  int64_t taps_ = 0;
+
+  // Controls, found by what they do and refreshed now and then.
+  Ref<GameObject> start_button_, fire_button_, medkit_button_, air_strike_button_, reload_button_,
+      clip_display_;
+  int64_t next_scan_ = 0;
+
+  std::optional<Vec2> tap_up_;  // the tap finger lifts at the next frame
+  float tap_cooldown_ = 0;
+
+  bool fire_down_ = false;
+  Vec2 fire_at_;
+  float off_target_ = 0;
+
+  bool look_down_ = false;
+  Vec2 look_at_, look_anchor_;
+  float jiggle_ = 0.02f;
+  Axis yaw_, pitch_;
+  bool have_previous_ = false;
+  float learn_timer_ = 0;
+  float play_time_ = 0;  // unscaled seconds in play; the view swings by itself at first
+
+  Ref<GameObject> target_;
+  float sweep_direction_ = 1;
+  float sweep_stuck_ = 0;
+
+  float reload_cooldown_ = 0;
+  float medkit_cooldown_ = 0;
+  float air_strike_cooldown_ = 0;
+};
+
+}  // namespace corvane::app

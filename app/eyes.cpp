@@ -1,0 +1,109 @@
+#include "app/eyes.h"
+
+#include <algorithm>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui_system.h"
+
+namespace corvane::app {
+
+namespace {
+const Name kSoldierTag{"enemy_soldier"};
+const Name kVehicleTag{"Enemy"};
+// Shots pass through this layer (see-through cover), so eyes do too.
+constexpr int kSeeThroughLayer = 8;
+constexpr uint32_t kSightMask = ~layer_bit(kSeeThroughLayer);
+
+bool is_within(const GameObject* o, const GameObject& ancestor) {
+  for (; o; o = o->parent())
+    if (o == &ancestor) return true;
+  return false;
+}
+}  // namespace
+
+Eyes::Eyes(World& world) : world_(world) {}
+
+bool Eyes::is_enemy(const GameObject& object) {
+  return object.compare_tag(kSoldierTag) || object.compare_tag(kVehicleTag);
+}
+
+void Eyes::aim_points_of(const GameObject& enemy) {
+  points_.clear();
+  colliders_.clear();
+  enemy.get_components_in_children<Collider>(colliders_);
+  const Bounds* biggest = nullptr;
+  Bounds biggest_bounds;
+  for (const Collider* c : colliders_) {
+    if (!c->is_active_and_enabled() || c->is_trigger) continue;
+    const Bounds b = c->bounds();
+    const float volume = b.extents.x * b.extents.y * b.extents.z;
+    points_.push_back({volume, b.center});
+    if (!biggest || volume > biggest->extents.x * biggest->extents.y * biggest->extents.z) {
+      biggest_bounds = b;
+      biggest = &biggest_bounds;
+    }
+  }
+  std::sort(points_.begin(), points_.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+  if (biggest) points_.push_back({0, biggest->center + Vec3{0, biggest->extents.y * 0.75f, 0}});
+}
+
+const RaycastHit* Eyes::first_hit(const GameObject& viewer_root, const Vec3& from, const Vec3& dir,
+                                  float max_distance) {
+  world_.system<PhysicsWorld>().raycast_all(from, dir, max_distance, hits_, kSightMask,
+                                            QueryTriggers::Ignore);
+  for (const RaycastHit& h : hits_) {
+    const GameObject* root = h.root.get();
+    if (root && root != &viewer_root) return &h;
+  }
+  return nullptr;
+}
+
+void Eyes::look(const Camera& camera) {
+  seen_.clear();
+  GameObject& viewer_root = *camera.game_object().root();
+  const Vec3 eye = camera.transform().position();
+  const Vec2 screen = UiSystem::screen_size_of(world_);
+  for (const Name tag : {kSoldierTag, kVehicleTag}) {
+    world_.find_all_with_tag(tag, candidates_);
+    for (GameObject* enemy : candidates_) {
+      aim_points_of(*enemy);
+      for (const auto& [volume, aim] : points_) {
+        (void)volume;
+        const Vec3 to = aim - eye;
+        const float distance = to.length();
+        if (distance < 1e-3f) continue;
+        const RaycastHit* hit = first_hit(viewer_root, eye, to / distance, distance + 1.0f);
+        if (!hit || !is_within(hit->game_object.get(), *enemy)) continue;
+        const Vec3 p = camera.world_to_screen_point(aim);
+        const bool on_screen = p.z > 0 && p.x >= 0 && p.y >= 0 && p.x < screen.x && p.y < screen.y;
+        seen_.push_back({Ref<GameObject>(enemy), aim, distance, on_screen});
+        break;
+      }
+    }
+  }
+  std::sort(seen_.begin(), seen_.end(),
+            [](const SeenEnemy& a, const SeenEnemy& b) { return a.distance < b.distance; });
+}
+
+const SeenEnemy* Eyes::find(const GameObject& enemy) const {
+  for (const SeenEnemy& s : seen_)
+    if (s.object.get() == &enemy) return &s;
+  return nullptr;
+}
+
+GameObject* Eyes::under_crosshair(const Camera& camera) {
+  const Vec2 screen = UiSystem::screen_size_of(world_);
+  const Ray ray = camera.screen_point_to_ray(screen * 0.5f);
+  const RaycastHit* hit =
+      first_hit(*camera.game_object().root(), ray.origin, ray.direction, camera.far_clip_plane);
+  if (!hit) return nullptr;
+  // The enemy is the tagged object on the way up from what was hit.
+  for (GameObject* o = hit->game_object.get(); o; o = o->parent())
+    if (is_enemy(*o)) return o;
+  return nullptr;
+}
+
+}  // namespace corvane::app

@@ -1,0 +1,54 @@
+#pragma once
+// What the autopilot sees from the main camera: live enemies (tagged "enemy_soldier" or "Enemy")
+// in its line of sight, and what sits under the crosshair at the screen centre. It reads the
+// scene only as far as a player's eyes could: positions, shapes and sight lines.
+#include <vector>
+
+#include "engine/physics/physics_types.h"
+#include "engine/runtime/handle.h"
+#include "engine/runtime/world.h"
+
+namespace corvane {
+class Camera;
+class Collider;
+}  // namespace corvane
+
+namespace corvane::app {
+
+struct SeenEnemy {
+  Ref<GameObject> object;
+  Vec3 aim_point;  // the best part of it in sight
+  float distance = 0;
+  bool on_screen = false;
+};
+
+class Eyes {
+ public:
+  explicit Eyes(World& world);
+
+  // Refreshes the list of enemies in sight of the camera, nearest first.
+  void look(const Camera& camera);
+  const std::vector<SeenEnemy>& seen() const { return seen_; }
+  // Whether the enemy is still in sight (as of the last look).
+  const SeenEnemy* find(const GameObject& enemy) const;
+  // The live enemy the crosshair is on, or null.
+  GameObject* under_crosshair(const Camera& camera);
+
+ private:
+  // Points worth aiming at, best first: the middle of each shape, biggest first, then the top of
+  // the biggest (what shows over cover).
+  void aim_points_of(const GameObject& enemy);
+  // The first thing a sight line meets, skipping the player's own body.
+  const RaycastHit* first_hit(const GameObject& viewer_root, const Vec3& from, const Vec3& dir,
+                              float max_distance);
+  static bool is_enemy(const GameObject& object);
+
+  World& world_;
+  std::vector<GameObject*> candidates_;
+  std::vector<Collider*> colliders_;
+  std::vector<RaycastHit> hits_;
+  std::vector<std::pair<float, Vec3>> points_;
+  std::vector<SeenEnemy> seen_;
+};
+
+}  // namespace corvane::app

@@ -1,0 +1,62 @@
+#pragma once
+// `corvane run --headless`: a session stepped at a fixed frame time, fed by a script or the
+// autopilot, until a frame count, a game time, the mission's end or the safety cap.
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "app/summary.h"
+
+namespace corvane {
+class Content;
+}
+
+namespace corvane::app {
+
+class Session;
+class ScriptPlayer;
+class Autopilot;
+
+class HeadlessRun {
+ public:
+  // Unscaled seconds after which a run that has not met its stop condition ends anyway.
+  static constexpr double kSafetyCapSeconds = 20 * 60;
+
+  // nullptr with a one-line error for a bad script, prefs file or scene.
+  static std::unique_ptr<HeadlessRun> create(const Options& options, std::string& error,
+                                             std::shared_ptr<Content> content = nullptr);
+  ~HeadlessRun();
+
+  // One frame: feed input, step the world, tick the host. False once the run should stop.
+  bool step();
+  // Steps until a stop condition.
+  void run();
+  bool stopped() const { return !stopped_by_.empty(); }
+  const std::string& stopped_by() const { return stopped_by_; }
+
+  RunSummary summary() const;
+  // Writes --summary and --prefs-out; false with a one-line error.
+  bool write_outputs(std::string& error) const;
+
+  Session& session() { return *session_; }
+  int64_t frames() const { return frames_; }
+
+ private:
+  HeadlessRun() = default;
+  void check_stop();
+
+  Options options_;
+  std::unique_ptr<Session> session_;
+  std::unique_ptr<ScriptPlayer> script_;
+  std::unique_ptr<Autopilot> autopilot_;
+  double dt_ = 1.0 / 60;
+  double cap_seconds_ = kSafetyCapSeconds;
+  int64_t frames_ = 0;
+  int32_t coins_before_ = 0;
+  std::string stopped_by_;
+};
+
+// The command: runs and writes the outputs; 0, or 2 with a one-line error on stderr.
+int run_headless(const Options& options);
+
+}  // namespace corvane::app

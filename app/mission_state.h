@@ -1,0 +1,32 @@
+#pragma once
+// What the runner reads of a mission to know when it is over and how it went: the HUD's screen
+// mode and result, and the process-wide counters.
+#include <cstdint>
+
+#include "engine/runtime/world.h"
+
+namespace corvane::app {
+
+struct MissionState {
+  bool has_hud = false;
+  int32_t mode = 0;  // the HUD's screen mode (2: mission ended)
+  bool result_shown = false;
+  bool won = false;   // meaningful once result_shown
+  int32_t coins = 0;  // the mission's coins as the result panel shows them
+  // The mission is over: screen mode 2 with the result on screen.
+  bool ended() const { return has_hud && mode == 2 && result_shown; }
+};
+
+MissionState read_mission(const World& world);
+
+struct MissionCounters {
+  int32_t level = 0;
+  int32_t soldier_killed = 0;
+  int32_t headshots = 0;
+  int32_t heli_destroyed = 0;
+  int32_t humvee_destroyed = 0;
+};
+
+MissionCounters read_counters();
+
+}  // namespace corvane::app

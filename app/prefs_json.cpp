@@ -1,0 +1,66 @@
+#include "app/prefs_json.h"
+
+#include "engine/scenes/content.h"
+#include "engine/store/store.h"
+
+namespace corvane::app {
+
+std::optional<nlohmann::json> normalize_prefs(const nlohmann::json& doc, std::string& error) {
+  if (!doc.is_object()) {
+    error = "expected a JSON object of key: value";
+    return std::nullopt;
+  }
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& [key, value] : doc.items()) {
+    if (!value.is_object()) {
+      out[key] = value;  // the store checks simple values itself
+      continue;
+    }
+    if (value.size() != 1) {
+      error = "key '" + key + "': a typed value has exactly one of int, float, string";
+      return std::nullopt;
+    }
+    const auto it = value.begin();
+    const std::string& type = it.key();
+    const nlohmann::json& inner = it.value();
+    if (type == "int" && inner.is_number_integer()) {
+      out[key] = inner;
+    } else if (type == "float" && inner.is_number()) {
+      out[key] = inner.get<double>();  // stays a float even when written as 1
+    } else if (type == "string" && inner.is_string()) {
+      out[key] = inner;
+    } else {
+      error = "key '" + key + "': \"" + type + "\" does not fit " + inner.dump();
+      return std::nullopt;
+    }
+  }
+  return out;
+}
+
+bool import_prefs_file(Store& store, const std::filesystem::path& file, std::string& error) {
+  JsonFile read = read_json_file(file, file.string());
+  if (!read.ok()) {
+    error = read.error.text();
+    return false;
+  }
+  std::string why;
+  auto simple = normalize_prefs(*read.json, why);
+  if (!simple) {
+    error = file.string() + ": " + why;
+    return false;
+  }
+  StoreResult r = store.import_json(*simple);
+  if (!r.ok) {
+    error = file.string() + ": " + r.error;
+    return false;
+  }
+  return true;
+}
+
+bool export_prefs_file(const Store& store, const std::filesystem::path& file, std::string& error) {
+  StoreResult r = store.export_json_file(file);
+  if (!r.ok) error = r.error;
+  return r.ok;
+}
+
+}  // namespace corvane::app

@@ -1,0 +1,119 @@
+#include "app/script_player.h"
+
+#include <algorithm>
+
+#include "app/ui_controls.h"
+#include "engine/input/input_system.h"
+#include "engine/runtime/log.h"
+
+namespace corvane::app {
+
+namespace {
+// Frame times are sums of 1/fps; do not let rounding push an event a frame late.
+constexpr double kTimeSlack = 1e-6;
+}  // namespace
+
+ScriptPlayer::ScriptPlayer(InputScript script)
+    : script_(std::move(script)),
+      fired_(script_.events.size(), false),
+      touch_points_(script_.events.size()) {
+  gestures_.reserve(script_.events.size());
+}
+
+bool ScriptPlayer::done() const {
+  return fired_count_ == script_.events.size() && gestures_.empty();
+}
+
+bool ScriptPlayer::due(const ScriptEvent& e, int64_t frame, double elapsed) const {
+  if (e.frame) return frame >= std::max<int64_t>(*e.frame, 1);
+  return elapsed + kTimeSlack >= *e.at;
+}
+
+void ScriptPlayer::feed(World& world, InputSystem& input, int64_t frame, double elapsed) {
+  // Gestures started earlier move on first, so a drag's last move comes before a new touch.
+  gestures_.erase(std::remove_if(gestures_.begin(), gestures_.end(),
+                                 [&](Gesture& g) { return !advance(input, g, frame, elapsed); }),
+                  gestures_.end());
+  if (fired_count_ == script_.events.size()) return;
+  for (size_t i = 0; i < script_.events.size(); ++i) {
+    if (fired_[i] || !due(script_.events[i], frame, elapsed)) continue;
+    fired_[i] = true;
+    ++fired_count_;
+    fire(world, input, i, frame, elapsed);
+  }
+}
+
+void ScriptPlayer::fire(World& world, InputSystem& input, size_t index, int64_t frame,
+                        double elapsed) {
+  const ScriptEvent& e = script_.events[index];
+  switch (e.kind) {
+    case ScriptEvent::Kind::Touch:
+      if (e.phase == TouchPhase::Began)
+        input.touch_down(e.finger, e.position);
+      else if (e.phase == TouchPhase::Moved)
+        input.touch_move(e.finger, e.position);
+      else
+        input.touch_up(e.finger, e.position);
+      return;
+    case ScriptEvent::Kind::Press:
+    case ScriptEvent::Kind::Hold: {
+      std::string why;
+      auto centre = control_centre(world, e.path, why);
+      if (!centre) {
+        log_engine("script", "events[" + std::to_string(index) + "]: " + why + "; skipped");
+        return;
+      }
+      touch_points_[index] = *centre;
+      input.touch_down(e.finger, *centre);
+      gestures_.push_back(
+          {e.kind == ScriptEvent::Kind::Press ? Gesture::Kind::Lift : Gesture::Kind::Hold, index,
+           elapsed, frame});
+      return;
+    }
+    case ScriptEvent::Kind::Key:
+      if (e.down) {
+        input.key_down(e.key);
+        if (e.duration > 0) gestures_.push_back({Gesture::Kind::KeyUp, index, elapsed, frame});
+      } else {
+        input.key_up(e.key);
+      }
+      return;
+    case ScriptEvent::Kind::Drag:
+      input.touch_down(e.finger, e.from);
+      gestures_.push_back({Gesture::Kind::Drag, index, elapsed, frame});
+      return;
+  }
+}
+
+bool ScriptPlayer::advance(InputSystem& input, Gesture& g, int64_t frame, double elapsed) {
+  const ScriptEvent& e = script_.events[g.event];
+  const double t = elapsed - g.start;
+  switch (g.kind) {
+    case Gesture::Kind::Lift:
+      if (frame <= g.start_frame) return true;
+      input.touch_up(e.finger, touch_points_[g.event]);
+      return false;
+    case Gesture::Kind::Hold:
+      if (frame <= g.start_frame || t + kTimeSlack < e.duration) return true;
+      input.touch_up(e.finger, touch_points_[g.event]);
+      return false;
+    case Gesture::Kind::KeyUp:
+      if (frame <= g.start_frame || t + kTimeSlack < e.duration) return true;
+      input.key_up(e.key);
+      return false;
+    case Gesture::Kind::Drag: {
+      if (frame <= g.start_frame) return true;
+      if (t + kTimeSlack >= e.duration) {
+        input.touch_move(e.finger, e.to);
+        input.touch_up(e.finger, e.to);
+        return false;
+      }
+      const float f = static_cast<float>(t / e.duration);
+      input.touch_move(e.finger, e.from + (e.to - e.from) * f);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace corvane::app

@@ -1,0 +1,73 @@
+#include "app/window_play.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+
+#include "app/headless_run.h"
+#include "app/runner.h"
+#include "app/session.h"
+#include "engine/audio/audio_system.h"
+#include "engine/render/window_front_end.h"
+#include "game/game.h"
+
+namespace corvane::app {
+
+Options headless_fallback(const Options& options) {
+  Options h = options;
+  h.command = Command::Run;
+  h.headless = h.autoplay = h.until_end = true;
+  h.echo_log = true;
+  if (!h.level && h.scene.empty()) h.level = 1;
+  return h;
+}
+
+int run_window(const Options& o) {
+  std::string error;
+  WindowOptions window_options;
+  window_options.width = o.width;
+  window_options.height = o.height;
+  window_options.fullscreen = o.fullscreen;
+  window_options.title = std::string(game::title());
+  AudioSystem::use_mixer();
+  auto front = WindowFrontEnd::open(window_options, error);
+  if (!front) {
+    std::cerr << "corvane: " << error << "\n";
+    AudioSystem::use_headless();
+    Options fallback = headless_fallback(o);
+    fallback.echo_log = o.log_file.empty();
+    if (fallback.echo_log) route_log(fallback);
+    return run_headless(fallback);
+  }
+  auto session = Session::create(o, false, error);
+  if (!session || !session->load_first_scene(o, error)) {
+    std::cerr << "corvane: " << error << "\n";
+    return 2;
+  }
+  World& world = session->world();
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  int64_t frame = 0;
+  while (front->pump(world)) {
+    const auto now = Clock::now();
+    // A stall (window dragged, debugger) must not become one giant step.
+    const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.25f);
+    last = now;
+    world.step(dt);
+    session->between_frames(dt);
+    front->render(world);
+    ++frame;
+    if (!o.screenshot_file.empty() && frame == o.screenshot_frame) {
+      if (!front->save_screenshot(o.screenshot_file, error)) {
+        std::cerr << "corvane: " << error << "\n";
+        return 1;
+      }
+      // A screenshot run is for automation: the frame is saved, the job is done.
+      break;
+    }
+    if (session->quit_requested()) break;
+  }
+  return 0;
+}
+
+}  // namespace corvane::app
