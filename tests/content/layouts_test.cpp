@@ -83,8 +83,9 @@ std::vector<Vec3> positions(const std::vector<TransformRef>& refs) {
 class LevelLayout : public ::testing::TestWithParam<int> {};
 
 // Every place a soldier is sent to lies on the layout's nav mesh and can be walked to from the
-// enemy start; there are more places than soldiers alive at once; cover, pillars, barrels and
-// vehicle routes are there; the look limits hold the start heading.
+// enemy start; pillar exits lie beyond the stand's reach; there are more places than soldiers
+// alive at once; cover, pillars, barrels and vehicle routes are there; the look limits hold the
+// start heading.
 TEST_P(LevelLayout, PlacesAreOnTheNavMeshAndEnough) {
   const int level = GetParam();
   MissionLists lists;
@@ -132,7 +133,12 @@ TEST_P(LevelLayout, PlacesAreOnTheNavMeshAndEnough) {
     if (props->is_pillar) {
       ++pillars;
       ASSERT_TRUE(props->pillar_new_destination) << r->game_object().path();
-      places.push_back(props->pillar_new_destination->position());
+      // A soldier stops within 1 unit of the stand and ends its run within 2 of the exit; an exit
+      // nearer than that ends the run before it starts and leaves the soldier idling at the pillar.
+      const Vec3 exit = props->pillar_new_destination->position();
+      EXPECT_GT(distance(r->position(), exit), 3.2f)
+          << "pillar exit too close to its stand: " << r->game_object().path();
+      places.push_back(exit);
     }
     if (props->is_blocker) ++blockers;
   }
