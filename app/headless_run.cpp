@@ -5,6 +5,7 @@
 
 #include "app/autopilot.h"
 #include "app/mission_state.h"
+#include "app/narrator.h"
 #include "app/prefs_json.h"
 #include "app/script_player.h"
 #include "app/session.h"
@@ -121,6 +122,7 @@ int run_headless(const Options& options) {
     std::cerr << "corvane: " << error << "\n";
     return 2;
   }
+  if (options.echo_log) narrate(run->session().world(), stdout);
   run->run();
   if (!run->write_outputs(error)) {
     std::cerr << "corvane: " << error << "\n";
