@@ -38,8 +38,8 @@ class GameObject : public Handled {
   void set_active(bool active);
 
   bool destroyed() const { return destroyed_; }
-  bool dont_destroy_on_load() const { return keep_on_load_; }
-  void set_dont_destroy_on_load(bool keep) { keep_on_load_ = keep; }
+  bool keeps_across_scenes() const { return keep_on_load_; }
+  void set_keep_across_scenes(bool keep) { keep_on_load_ = keep; }
   uint64_t serial() const { return serial_; }
 
   // Hierarchy.

@@ -805,9 +805,9 @@ SceneBuild load_scene_json(World& world, Content& content, const json& doc, std:
   std::vector<Ref<GameObject>> handles(out.roots.begin(), out.roots.end());
   if (before_awake) {
     // Keep the new scene through whatever the hook clears.
-    for (GameObject* o : out.roots) o->set_dont_destroy_on_load(true);
+    for (GameObject* o : out.roots) o->set_keep_across_scenes(true);
     before_awake();
-    for (GameObject* o : out.roots) o->set_dont_destroy_on_load(false);
+    for (GameObject* o : out.roots) o->set_keep_across_scenes(false);
   }
   b.finish();
   out.roots.clear();

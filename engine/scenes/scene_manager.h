@@ -3,7 +3,7 @@
 // (content/scenes/index.json, e.g. ["health", "main_menu", "1"]) and changes scenes.
 //
 // - load_scene(name or index) switches at the end of the frame: the previous scene's objects are
-//   destroyed, except those kept across loads (GameObject::set_dont_destroy_on_load), and the
+//   destroyed, except those kept across loads (GameObject::set_keep_across_scenes), and the
 //   new scene is built. The last request in a frame wins.
 // - load_scene_async reads and parses the file on a worker thread. Its progress stops at exactly
 //   0.9 while allow_scene_activation is false; once allowed, the switch happens at the end of

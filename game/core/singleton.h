@@ -37,7 +37,7 @@ class Singleton : public Component {
       for (T* each : found) world->destroy(each->game_object());
     }
     GameObject& holder = world->create_object(std::string(T::kTypeName));
-    holder.set_dont_destroy_on_load(true);
+    holder.set_keep_across_scenes(true);
     T* made = holder.add_component<T>();
     instance_ = Ref<T>(made);
     return made;

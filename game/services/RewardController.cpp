@@ -24,7 +24,7 @@ void RewardController::awake() {
     return;
   }
   Instance = Ref<RewardController>(this);
-  game_object().set_dont_destroy_on_load(true);
+  game_object().set_keep_across_scenes(true);
 }
 
 void RewardController::start() {

@@ -23,7 +23,7 @@ void RewardNode::awake() {
 }
 
 void RewardNode::start() {
-  game_object().set_dont_destroy_on_load(true);
+  game_object().set_keep_across_scenes(true);
 }
 
 void RewardNode::update() {

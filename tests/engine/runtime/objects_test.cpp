@@ -140,7 +140,7 @@ TEST_F(Objects, ParentingKeepsWorldPoseAndRefusesCycles) {
 
 TEST_F(Objects, ObjectsKeptAcrossSceneClearSurvive) {
   GameObject& keep = w.create_object("keep");
-  keep.set_dont_destroy_on_load(true);
+  keep.set_keep_across_scenes(true);
   w.create_object("go");
   w.clear_scene();
   EXPECT_EQ(w.find("go"), nullptr);

@@ -94,7 +94,7 @@ TEST_F(Scenes, ObjectsKeptAcrossLoadsSurvive) {
   ASSERT_FALSE(manager().load_scene_now("health"));
   GameObject& keeper = w->create_object("keeper");
   w->create_object("keeper_child", &keeper);
-  keeper.set_dont_destroy_on_load(true);
+  keeper.set_keep_across_scenes(true);
   GameObject& loose = w->create_object("loose");
   Ref<GameObject> loose_ref(&loose);
   manager().load_scene("main_menu");

@@ -62,7 +62,7 @@ class LoadingTest : public MissionFixture {
   // Starts a load and steps until the panel has let the new scene in; the panel is kept across
   // the switch so its last texts can be read. Returns the percentage shown after each frame.
   std::vector<std::string> run_load(const std::function<void()>& request) {
-    find("loading").set_dont_destroy_on_load(true);
+    find("loading").set_keep_across_scenes(true);
     request();
     w.step();  // the routine waits one frame, then starts the background read
     if (const SceneLoadOperation* op = panel().operation()) op->wait_for_background();

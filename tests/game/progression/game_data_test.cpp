@@ -63,10 +63,10 @@ TEST_P(GameDataScenes, AdoptsOneAndReplacesDuplicates) {
   if (k.adopts) {
     EXPECT_EQ(d, placed[0]);
     EXPECT_EQ(d->ist_damage, 5);
-    EXPECT_FALSE(d->game_object().dont_destroy_on_load());  // belongs to its scene
+    EXPECT_FALSE(d->game_object().keeps_across_scenes());  // belongs to its scene
   } else {
     EXPECT_EQ(d->ist_damage, 1);
-    EXPECT_TRUE(d->game_object().dont_destroy_on_load());
+    EXPECT_TRUE(d->game_object().keeps_across_scenes());
     for (game_data* p : placed) EXPECT_TRUE(p->game_object().destroyed());
   }
   EXPECT_EQ(all().size(), 1u);
