@@ -84,14 +84,16 @@ class LevelLayout : public ::testing::TestWithParam<int> {};
 
 // Every place a soldier is sent to lies on the layout's nav mesh and can be walked to from the
 // enemy start; pillar exits lie beyond the stand's reach; there are more places than soldiers
-// alive at once; cover, pillars, barrels and vehicle routes are there; the look limits hold the
-// start heading.
+// the level releases; cover, pillars, barrels and vehicle routes are there; the look limits hold
+// the start heading.
 TEST_P(LevelLayout, PlacesAreOnTheNavMeshAndEnough) {
   const int level = GetParam();
   MissionLists lists;
   ASSERT_NO_FATAL_FAILURE(read_lists(lists));
   ASSERT_EQ(static_cast<int>(lists.env_array.size()), kLevels + 1);
   ASSERT_FALSE(lists.env_array[level].empty());
+  ASSERT_GT(static_cast<int>(lists.waves.size()), level);
+  ASSERT_GT(static_cast<int>(lists.wave_bound.size()), level);
 
   corvane::testing::TestWorld w;
   GameObject& env = w.spawn(R"({"template": ")" + lists.env_array[level] + R"("})");
@@ -156,10 +158,12 @@ TEST_P(LevelLayout, PlacesAreOnTheNavMeshAndEnough) {
         << "cannot be walked to: " << p.x << ", " << p.y << ", " << p.z;
   }
 
+  // A soldier that dies keeps its wandering and firing places locked for the rest of the mission,
+  // so every soldier the level can release needs one of each, and a request must still find one.
   const int opening = static_cast<int>(layout->level_elements.size());
-  const int alive = std::max(opening, largest_wave(lists.wave_bound[level]));
-  EXPECT_GT(static_cast<int>(firing.size()), alive);
-  EXPECT_GT(static_cast<int>(wandering.size()), alive);
+  const int released = opening + lists.waves[level] * largest_wave(lists.wave_bound[level]);
+  EXPECT_GT(static_cast<int>(firing.size()), released) << "firing places, level " << level;
+  EXPECT_GT(static_cast<int>(wandering.size()), released) << "wandering places, level " << level;
 
   EXPECT_FALSE(w->find_all_with_tag("blocker"_n).empty());
   EXPECT_FALSE(w->find_all_with_tag("explosion_barrel"_n).empty());
