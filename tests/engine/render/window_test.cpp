@@ -1,5 +1,6 @@
 // The window front end under Xvfb: a small scene with a UI button and text, a screenshot, and its
-// pixels; and mouse events pumped into input and UI. ctest runs it through xvfb-run.
+// pixels; image fills, colour tints, pictures on shapes and fog read back the same way; and
+// mouse events pumped into input and UI. ctest runs it through xvfb-run.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <vector>
 
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
@@ -14,11 +17,13 @@
 #include "engine/render/light.h"
 #include "engine/render/png_reader.h"
 #include "engine/render/primitive_renderer.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/window_front_end.h"
 #include "engine/runtime/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/picture.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
@@ -105,7 +110,57 @@ class WindowTest : public ::testing::Test {
     window->render(tw.world());
   }
 
+  // Saves the last frame as a PNG and reads it back.
+  void capture(testing::PngImage& img) {
+    auto file =
+        std::filesystem::temp_directory_path() / ("corvane_window_" + std::to_string(::getpid()) +
+                                                  "_" + std::to_string(shots_.size()) + ".png");
+    shots_.push_back(file);
+    ASSERT_TRUE(window->save_screenshot(file));
+    std::string error;
+    ASSERT_TRUE(testing::read_png_file(file, img, error)) << error;
+    ASSERT_EQ(img.width, 1280);
+    ASSERT_EQ(img.height, 720);
+  }
+
+  // Screenshots are kept for a look when something fails.
+  void TearDown() override {
+    for (const auto& f : shots_)
+      if (!HasFailure() && !std::getenv("CORVANE_KEEP_SCREENSHOTS"))
+        std::filesystem::remove(f);
+      else
+        std::cerr << "screenshot kept at " << f << "\n";
+  }
+
+  // A camera looking along +Z from z -6 at a flat sky, lit by ambient white only, so shapes show
+  // their colour unchanged; and a 4x4 quad facing it at the origin.
+  PrimitiveRenderer& flat_lit_quad() {
+    GameObject& cam = tw->create_object("camera");
+    cam.set_tag("MainCamera");
+    cam.transform().set_position({0, 0, -6});
+    camera = cam.add_component<Camera>();
+    camera->background_top = camera->background_bottom = kFlatSky;
+    settings = tw->create_object("look").add_component<RenderSettings>();
+    settings->ambient_light = Color::white();
+    tw->create_object("dark").add_component<Light>()->intensity = 0;
+    GameObject& q = tw->create_object("quad");
+    auto* r = q.add_component<PrimitiveRenderer>();
+    r->set_shape(PrimitiveShape::Quad);
+    r->size = {4, 4, 1};
+    return *r;
+  }
+
+  // The pixel (from the top) where a world point lands.
+  const uint8_t* pixel_at(const testing::PngImage& img, Vec3 world) {
+    Vec3 s = camera->world_to_screen_point(world);
+    return img.at(static_cast<int>(s.x), 719 - static_cast<int>(s.y));
+  }
+
+  static constexpr Color kFlatSky{0.2f, 0.3f, 0.9f, 1};
   testing::TestWorld tw;
+  Camera* camera = nullptr;
+  RenderSettings* settings = nullptr;
+  std::vector<std::filesystem::path> shots_;
   std::unique_ptr<WindowFrontEnd> window;
   ClickCounter* counter = nullptr;
 };
@@ -116,28 +171,46 @@ bool near(const uint8_t* px, const Color& c, int tol = 12) {
          std::abs(px[2] - ch(c.b)) <= tol;
 }
 
+std::string rgb(const uint8_t* px) {
+  return std::to_string(px[0]) + "," + std::to_string(px[1]) + "," + std::to_string(px[2]);
+}
+
+Color mix(const Color& a, const Color& b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+}
+
+// A picture of four flat quarters, so a probe tells which part of it was drawn where.
+constexpr Color kLowerLeft{0.9f, 0.1f, 0.1f, 1}, kLowerRight{0.1f, 0.8f, 0.2f, 1},
+    kUpperRight{0.1f, 0.2f, 0.9f, 1}, kUpperLeft{0.9f, 0.8f, 0.1f, 1};
+
+// fx, fy from the bottom left, 0..1.
+Color quarter_color(float fx, float fy) {
+  if (fy < 0.5f) return fx < 0.5f ? kLowerLeft : kLowerRight;
+  return fx < 0.5f ? kUpperLeft : kUpperRight;
+}
+
+std::shared_ptr<const Picture> quarters_picture() {
+  constexpr int n = 64;
+  std::vector<uint8_t> px(n * n * 4);
+  for (int y = 0; y < n; ++y)  // rows top to bottom
+    for (int x = 0; x < n; ++x) {
+      Color c = quarter_color((x + 0.5f) / n, 1 - (y + 0.5f) / n);
+      uint8_t* p = px.data() + (y * n + x) * 4;
+      p[0] = static_cast<uint8_t>(c.r * 255 + 0.5f);
+      p[1] = static_cast<uint8_t>(c.g * 255 + 0.5f);
+      p[2] = static_cast<uint8_t>(c.b * 255 + 0.5f);
+      p[3] = 255;
+    }
+  return std::make_shared<const Picture>(n, n, std::move(px));
+}
+
 TEST_F(WindowTest, ScreenshotShowsSkyBoxButtonAndText) {
   build_scene();
   frame();
   frame();
-  auto file = std::filesystem::temp_directory_path() /
-              ("corvane_window_" + std::to_string(::getpid()) + ".png");
-  ASSERT_TRUE(window->save_screenshot(file));
   testing::PngImage img;
-  std::string error;
-  ASSERT_TRUE(testing::read_png_file(file, img, error)) << error;
-  // Kept for a look when something fails.
-  struct Cleanup {
-    std::filesystem::path f;
-    ~Cleanup() {
-      if (!::testing::Test::HasFailure() && !std::getenv("CORVANE_KEEP_SCREENSHOTS"))
-        std::filesystem::remove(f);
-      else
-        std::cerr << "screenshot kept at " << f << "\n";
-    }
-  } cleanup{file};
-  ASSERT_EQ(img.width, 1280);
-  ASSERT_EQ(img.height, 720);
+  capture(img);
+  if (HasFatalFailure()) return;
 
   // Sky: the top row is the top colour; lower rows fade toward the bottom colour.
   EXPECT_TRUE(near(img.at(5, 0), kSkyTop))
@@ -164,6 +237,213 @@ TEST_F(WindowTest, ScreenshotShowsSkyBoxButtonAndText) {
       if (img.at(x, y)[1] < 100) ++dark;
   EXPECT_GT(dark, 200) << "no text drawn on the button";
   EXPECT_EQ(window->renderer().stats().objects, 1);
+}
+
+// Each cell is a grey backdrop with a filled image of the four-quarter picture over it. A probe
+// (fractions of the cell from its bottom left) must show the picture's own colour there when
+// filled, since fills crop the picture rather than squeeze it, and the backdrop when not.
+TEST_F(WindowTest, ImageFillsKeepTheirPartOfThePicture) {
+  struct Probe {
+    float x, y;
+    bool filled;
+  };
+  // Quarter centres, lower left, lower right, upper right, upper left, from a "1010" pattern.
+  auto quarters = [](const char* on) {
+    const float at[4][2] = {{0.25f, 0.25f}, {0.75f, 0.25f}, {0.75f, 0.75f}, {0.25f, 0.75f}};
+    std::vector<Probe> p;
+    for (int i = 0; i < 4; ++i) p.push_back({at[i][0], at[i][1], on[i] == '1'});
+    return p;
+  };
+  struct Case {
+    const char* name;
+    FillMethod method;
+    float amount;
+    int origin;
+    bool clockwise;
+    std::vector<Probe> probes;
+  };
+  const Case cases[] = {
+      {"none ignores amount", FillMethod::None, 0.3f, 0, true, quarters("1111")},
+      {"horizontal from left",
+       FillMethod::Horizontal,
+       0.5f,
+       0,
+       true,
+       {{0.1f, 0.25f, true}, {0.4f, 0.75f, true}, {0.6f, 0.25f, false}, {0.9f, 0.75f, false}}},
+      {"horizontal from right",
+       FillMethod::Horizontal,
+       0.3f,
+       1,
+       true,
+       {{0.8f, 0.25f, true}, {0.9f, 0.75f, true}, {0.6f, 0.25f, false}, {0.2f, 0.75f, false}}},
+      {"vertical from bottom",
+       FillMethod::Vertical,
+       0.5f,
+       0,
+       true,
+       {{0.25f, 0.1f, true}, {0.75f, 0.4f, true}, {0.25f, 0.6f, false}, {0.75f, 0.9f, false}}},
+      {"vertical from top",
+       FillMethod::Vertical,
+       0.3f,
+       1,
+       true,
+       {{0.25f, 0.8f, true}, {0.75f, 0.9f, true}, {0.25f, 0.6f, false}, {0.75f, 0.2f, false}}},
+      {"radial bottom clockwise", FillMethod::Radial360, 0.25f, 0, true, quarters("1000")},
+      {"radial bottom anticlockwise", FillMethod::Radial360, 0.25f, 0, false, quarters("0100")},
+      {"radial right clockwise", FillMethod::Radial360, 0.25f, 1, true, quarters("0100")},
+      {"radial right anticlockwise", FillMethod::Radial360, 0.25f, 1, false, quarters("0010")},
+      {"radial top clockwise", FillMethod::Radial360, 0.25f, 2, true, quarters("0010")},
+      {"radial top anticlockwise", FillMethod::Radial360, 0.25f, 2, false, quarters("0001")},
+      {"radial left clockwise", FillMethod::Radial360, 0.25f, 3, true, quarters("0001")},
+      {"radial left anticlockwise", FillMethod::Radial360, 0.25f, 3, false, quarters("1000")},
+      {"radial three quarters", FillMethod::Radial360, 0.75f, 0, true, quarters("1011")},
+      {"radial half", FillMethod::Radial360, 0.5f, 1, false, quarters("0011")},
+      // An eighth from the bottom, clockwise: the wedge between straight down and the corner.
+      {"radial eighth",
+       FillMethod::Radial360,
+       0.125f,
+       0,
+       true,
+       {{0.4f, 0.1f, true}, {0.1f, 0.4f, false}, {0.6f, 0.1f, false}}},
+      {"radial empty", FillMethod::Radial360, 0, 0, true, quarters("0000")},
+      {"radial full", FillMethod::Radial360, 1, 0, true, quarters("1111")},
+  };
+  constexpr Color kBackdrop{0.5f, 0.5f, 0.5f, 1};
+  constexpr float kCell = 140;
+  auto cell = [](int i) { return Vec2{20.0f + (i % 8) * 158.0f, 20.0f + (i / 8) * 170.0f}; };
+  const auto picture = quarters_picture();
+  GameObject& canvas = tw->create_object("hud");
+  canvas.add_component<Canvas>();
+  int i = 0;
+  for (const Case& c : cases) {
+    ui_element(canvas, "backdrop", cell(i), {kCell, kCell}).add_component<Image>()->color =
+        kBackdrop;
+    auto* img = ui_element(canvas, c.name, cell(i), {kCell, kCell}).add_component<Image>();
+    img->sprite = picture;
+    img->fill_method = static_cast<int32_t>(c.method);
+    img->fill_amount = c.amount;
+    img->fill_origin = c.origin;
+    img->fill_clockwise = c.clockwise;
+    ++i;
+  }
+  frame();
+  testing::PngImage shot;
+  capture(shot);
+  if (HasFatalFailure()) return;
+  i = 0;
+  for (const Case& c : cases) {
+    const Vec2 at = cell(i++);
+    for (const Probe& p : c.probes) {
+      const uint8_t* px =
+          shot.at(static_cast<int>(at.x + p.x * kCell), 719 - static_cast<int>(at.y + p.y * kCell));
+      const Color want = p.filled ? quarter_color(p.x, p.y) : kBackdrop;
+      EXPECT_TRUE(near(px, want)) << c.name << " at (" << p.x << ", " << p.y << "): got " << rgb(px)
+                                  << (p.filled ? ", want the picture" : ", want none");
+    }
+  }
+}
+
+// Material colours by property name on a shape lit by white ambient only, so the pixel is the
+// colour drawn; a faded tint blends over the flat sky.
+TEST_F(WindowTest, ColourPropertiesTintTheShape) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, Color>> set;
+    Color want;
+  };
+  const Case cases[] = {
+      {"colour", {{"_Color", {0.8f, 0.2f, 0.2f, 1}}}, {0.8f, 0.2f, 0.2f, 1}},
+      {"tint over white", {{"_TintColor", {0.5f, 1, 0.5f, 1}}}, {0.5f, 1, 0.5f, 1}},
+      {"tint times colour",
+       {{"_Color", {0.8f, 0.6f, 0.4f, 1}}, {"_TintColor", {0.5f, 0.5f, 1, 1}}},
+       {0.4f, 0.3f, 0.4f, 1}},
+      {"tint alpha fades",
+       {{"_Color", {1, 0.1f, 0.1f, 1}}, {"_TintColor", {1, 1, 1, 0.5f}}},
+       mix({1, 0.1f, 0.1f, 1}, kFlatSky, 0.5f)},
+      {"colour alpha fades",
+       {{"_Color", {0.1f, 0.9f, 0.1f, 0.25f}}},
+       mix({0.1f, 0.9f, 0.1f, 1}, kFlatSky, 0.75f)},
+      {"other names do not draw", {{"_EmissionColor", {0, 0, 0, 1}}}, Color::white()},
+  };
+  PrimitiveRenderer& quad = flat_lit_quad();
+  for (const Case& c : cases) {
+    quad.set_color("_Color"_n, Color::white());
+    quad.set_color("_TintColor"_n, Color::white());
+    for (const auto& [property, colour] : c.set) quad.set_color(Name(property), colour);
+    frame();
+    testing::PngImage shot;
+    capture(shot);
+    if (HasFatalFailure()) return;
+    const uint8_t* px = pixel_at(shot, {0, 0, 0});
+    EXPECT_TRUE(near(px, c.want, 8)) << c.name << ": got " << rgb(px);
+  }
+}
+
+// "_MainTex" lays the picture over the quad upright and unmirrored, and can be swapped.
+TEST_F(WindowTest, MainTexPictureSwapsOnTheShape) {
+  struct Case {
+    const char* name;
+    const char* property;
+    std::shared_ptr<const Picture> picture;
+    bool quarters;  // else every probe shows want
+    Color want;
+  };
+  const Case cases[] = {
+      {"quarters", "_MainTex", quarters_picture(), true, {}},
+      {"swapped to a solid", "_MainTex", Picture::solid(8, 8, kUpperLeft), false, kUpperLeft},
+      {"back to quarters", "_MainTex", quarters_picture(), true, {}},
+      {"other names do not draw", "_DetailTex", Picture::solid(8, 8, kLowerLeft), false,
+       Color::white()},
+  };
+  PrimitiveRenderer& quad = flat_lit_quad();
+  for (const Case& c : cases) {
+    quad.set_texture("_MainTex"_n, {});
+    quad.set_texture(Name(c.property), c.picture);
+    frame();
+    testing::PngImage shot;
+    capture(shot);
+    if (HasFatalFailure()) return;
+    for (float fx : {0.25f, 0.75f})
+      for (float fy : {0.25f, 0.75f}) {
+        const uint8_t* px = pixel_at(shot, {fx * 4 - 2, fy * 4 - 2, 0});
+        const Color want = c.quarters ? quarter_color(fx, fy) : c.want;
+        EXPECT_TRUE(near(px, want, 8))
+            << c.name << " at (" << fx << ", " << fy << "): got " << rgb(px);
+      }
+  }
+}
+
+// Linear fog by distance from the camera: none before the start, all of it past the end.
+TEST_F(WindowTest, FogBlendsByDistance) {
+  constexpr Color kShape{0.1f, 0.2f, 0.8f, 1}, kFog{0.9f, 0.6f, 0.1f, 1};
+  struct Case {
+    const char* name;
+    bool fog;
+    float distance;
+    float fogged;
+  };
+  const Case cases[] = {
+      {"off", false, 25, 0},
+      {"before the start", true, 8, 0},
+      {"a quarter in", true, 12.5f, 0.25f},
+      {"three quarters in", true, 17.5f, 0.75f},
+      {"past the end", true, 25, 1},
+  };
+  PrimitiveRenderer& quad = flat_lit_quad();
+  quad.color = kShape;
+  settings->fog_color = kFog;
+  settings->fog_start_distance = 10;
+  settings->fog_end_distance = 20;
+  for (const Case& c : cases) {
+    settings->fog = c.fog;
+    quad.transform().set_position({0, 0, c.distance - 6});
+    frame();
+    testing::PngImage shot;
+    capture(shot);
+    if (HasFatalFailure()) return;
+    const uint8_t* px = pixel_at(shot, quad.transform().position());
+    EXPECT_TRUE(near(px, mix(kShape, kFog, c.fogged), 8)) << c.name << ": got " << rgb(px);
+  }
 }
 
 TEST_F(WindowTest, MouseActsAsFingerZeroAndClicksTheButton) {
