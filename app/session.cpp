@@ -19,7 +19,7 @@
 #include "engine/store/store.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/app_services.h"
-#include "game/core/player_prefs.h"
+#include "game/core/prefs.h"
 #include "game/mission/GameManager.h"
 
 namespace corvane::app {
@@ -84,7 +84,7 @@ std::unique_ptr<Session> Session::create(const Options& o, bool headless, std::s
   SceneManager& scenes = world.system<SceneManager>();
   if (content) scenes.set_content(std::move(content));
 
-  game::PlayerPrefs::use(s->store_.get());
+  game::Prefs::use(s->store_.get());
   game::AppServices::use(s->services_.get());
   game::AppServices::use_host(s->host_.get());
   if (s->host_) {
@@ -108,7 +108,7 @@ Session::~Session() {
   world_.reset();
   game::AppServices::use_host(nullptr);
   game::AppServices::use(nullptr);
-  game::PlayerPrefs::use(nullptr);
+  game::Prefs::use(nullptr);
 }
 
 bool Session::load_first_scene(const Options& o, std::string& error) {

@@ -5,7 +5,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "game/core/names.h"
-#include "game/core/player_prefs.h"
+#include "game/core/prefs.h"
 #include "game/enemies/enemy_links.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/array_start_pos.h"
@@ -84,13 +84,13 @@ void enemy_spawner::awake() {
     max_rockets = 3;
     log("problem is with the level number and array in enemy_spawner");
   }
-  if (!PlayerPrefs::has_key(kSavedMissiles)) PlayerPrefs::set_int(kSavedMissiles, 0);
+  if (!Prefs::has_key(kSavedMissiles)) Prefs::set_int(kSavedMissiles, 0);
   gui_script = Ref<InGameGUI>(enemy_links::find_hud(world()));
   if (InGameGUI* gui = gui_script.get())
     gui->total_level_rockets = max_rockets;
   else
     log("enemy spawner::: issue in finding ingamegui script");
-  max_rockets += PlayerPrefs::get_int(kSavedMissiles, 0);
+  max_rockets += Prefs::get_int(kSavedMissiles, 0);
 }
 
 void enemy_spawner::start() {

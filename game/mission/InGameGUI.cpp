@@ -12,7 +12,7 @@
 #include "game/core/app_services.h"
 #include "game/core/lookups.h"
 #include "game/core/names.h"
-#include "game/core/player_prefs.h"
+#include "game/core/prefs.h"
 #include "game/core/shared_values.h"
 #include "game/core/ui_helpers.h"
 #include "game/mission/GameManager.h"
@@ -31,7 +31,7 @@ constexpr std::string_view kSavedMissiles = "saved_missiles";
 constexpr std::string_view kVideoWatched = "video_watched";
 
 void add_to(std::string_view key, int32_t amount) {
-  PlayerPrefs::set_int(key, PlayerPrefs::get_int(key, 0) + amount);
+  Prefs::set_int(key, Prefs::get_int(key, 0) + amount);
 }
 
 // A whole decimal integer, surrounding blanks allowed; nothing else.
@@ -135,11 +135,11 @@ void InGameGUI::start() {
   GameObject* store_object = world().find_with_tag(tags::store_item_controller);
   store_controller =
       Ref<Component>(store_object ? store_object->get_component("store_item_controller") : nullptr);
-  last_saved_missile_count = PlayerPrefs::get_int(kSavedMissiles, 0);
+  last_saved_missile_count = Prefs::get_int(kSavedMissiles, 0);
   can_fire = false;
   red_cross_hair = false;
   if (GameObject* ads = world().find_with_tag(tags::ads_obj)) ads_obj = Ref<GameObject>(ads);
-  if (!PlayerPrefs::has_key(kVideoWatched)) PlayerPrefs::set_int(kVideoWatched, 0);
+  if (!Prefs::has_key(kVideoWatched)) Prefs::set_int(kVideoWatched, 0);
   update_soldier_killed();
   health_changes(0);
 }
@@ -205,10 +205,10 @@ void InGameGUI::calculate_scores() {
   // Credited on a loss as well as on a win.
   add_to(kTotalCoins, total_coins);
   if (game_status) {
-    int32_t c = PlayerPrefs::get_int(kLevelsUnlocked, 0);
+    int32_t c = Prefs::get_int(kLevelsUnlocked, 0);
     if (level_no >= c) {
       if (c == 9) add_to(kAirStrikes, 3);
-      PlayerPrefs::set_int(kLevelsUnlocked, c + 1);
+      Prefs::set_int(kLevelsUnlocked, c + 1);
     }
     send_to_main_camera(world(), "play_mission_accomplish_sound"_n);
     ui::set_shown(ingame_penel, false);
@@ -325,7 +325,7 @@ void InGameGUI::rewardRestart() {
 }
 
 void InGameGUI::doubleCoin() {
-  int32_t c = PlayerPrefs::get_int(kTotalCoins, 0);
+  int32_t c = Prefs::get_int(kTotalCoins, 0);
   int32_t b = 0;
   if (!parse_int(ui::text_of(rewardCoin), b)) {
     log("doubleCoin: rewardCoin does not show a whole number");
@@ -334,7 +334,7 @@ void InGameGUI::doubleCoin() {
   add_to(kAirStrikes, 1);
   add_to(kMedicPacks, 1);
   next_button_pressed();
-  PlayerPrefs::set_int(kTotalCoins, c + b);
+  Prefs::set_int(kTotalCoins, c + b);
 }
 
 void InGameGUI::rate_us_pressed() {
@@ -403,8 +403,8 @@ void InGameGUI::exit() {
 void InGameGUI::fb() {}
 
 void InGameGUI::check_for_rockets() {
-  int32_t saved = PlayerPrefs::get_int(kSavedMissiles, 0);
-  PlayerPrefs::set_int(kSavedMissiles, std::min(saved, rocket_remaining));
+  int32_t saved = Prefs::get_int(kSavedMissiles, 0);
+  Prefs::set_int(kSavedMissiles, std::min(saved, rocket_remaining));
 }
 
 CORVANE_REGISTER_COMPONENT(InGameGUI);

@@ -9,7 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/core/lookups.h"
 #include "game/core/names.h"
-#include "game/core/player_prefs.h"
+#include "game/core/prefs.h"
 #include "game/core/shared_values.h"
 #include "game/core/ui_helpers.h"
 #include "game/mission/GameManager.h"
@@ -146,7 +146,7 @@ void game_starter::start() {
   ui::set_text(level_show_text, std::to_string(level_no));
   if (shared::read_date::dev_release && !once_called) show_ads();
   for (int32_t i = 0; i < 5 && i < static_cast<int32_t>(guns.size()); ++i)
-    if (PlayerPrefs::get_int(unlock_key(i + 2), 0) == 1) ui::set_shown(guns[i], false);
+    if (Prefs::get_int(unlock_key(i + 2), 0) == 1) ui::set_shown(guns[i], false);
 }
 
 void game_starter::start_the_game() {
@@ -181,12 +181,12 @@ void game_starter::reward_item(std::string_view key, Ref<Text> game_starter::*la
   Ref<game_starter> self(this);
   std::string stored_key(key);
   bridge->openVideo([self, stored_key, label] {
-    int32_t now = PlayerPrefs::get_int(stored_key, 0) + 1;
-    PlayerPrefs::set_int(stored_key, now);
+    int32_t now = Prefs::get_int(stored_key, 0) + 1;
+    Prefs::set_int(stored_key, now);
     game_starter* me = self.get();
     if (!me) return;
     refresh_store_counts(me->world());
-    ui::set_text(me->*label, std::to_string(PlayerPrefs::get_int(stored_key, 0)));
+    ui::set_text(me->*label, std::to_string(Prefs::get_int(stored_key, 0)));
   });
 }
 
@@ -203,7 +203,7 @@ void game_starter::OnClickInGameUnlock(int32_t weaponNo) {
   if (!bridge) return;
   Ref<game_starter> self(this);
   bridge->openVideo([self, weaponNo] {
-    PlayerPrefs::set_int(unlock_key(weaponNo), 1);
+    Prefs::set_int(unlock_key(weaponNo), 1);
     game_starter* me = self.get();
     if (!me) return;
     // The button of that weapon, whatever control happens to be selected now.

@@ -9,7 +9,7 @@
 #include "engine/ui/image.h"
 #include "game/core/lookups.h"
 #include "game/core/names.h"
-#include "game/core/player_prefs.h"
+#include "game/core/prefs.h"
 #include "game/core/templates.h"
 #include "game/core/ui_helpers.h"
 #include "game/mission/GameManager.h"
@@ -50,13 +50,13 @@ void player_damage_controller::describe(ComponentDescriber<player_damage_control
 }
 
 void player_damage_controller::start() {
-  const int32_t a = PlayerPrefs::get_int(kArmourSelected, 0);
+  const int32_t a = Prefs::get_int(kArmourSelected, 0);
   if (a != -1) {
     overall_damage = -(20.0f * static_cast<float>(a) + 100.0f);
     const std::string shield = "shield_" + std::to_string(a);
-    const int32_t owned = PlayerPrefs::get_int(shield, 0);
-    PlayerPrefs::set_int(shield, owned - 1 > 0 ? owned - 1 : 0);
-    PlayerPrefs::set_int(kArmourSelected, -1);
+    const int32_t owned = Prefs::get_int(shield, 0);
+    Prefs::set_int(shield, owned - 1 > 0 ? owned - 1 : 0);
+    Prefs::set_int(kArmourSelected, -1);
   } else {
     overall_damage = 0;
   }

@@ -1,6 +1,6 @@
 #include "game/progression/game_data.h"
 
-#include "game/core/player_prefs.h"
+#include "game/core/prefs.h"
 
 namespace corvane::game {
 
@@ -17,12 +17,12 @@ void game_data::describe(ComponentDescriber<game_data>& d) {
 }
 
 int32_t game_data::get_ist_weapon_no() {
-  if (!PlayerPrefs::has_key(kWeaponKey)) PlayerPrefs::set_int(kWeaponKey, 1);
-  return PlayerPrefs::get_int(kWeaponKey, 1);
+  if (!Prefs::has_key(kWeaponKey)) Prefs::set_int(kWeaponKey, 1);
+  return Prefs::get_int(kWeaponKey, 1);
 }
 
 void game_data::set_ist_weapon_no(int32_t weapon_number) {
-  PlayerPrefs::set_int(kWeaponKey, weapon_number);
+  Prefs::set_int(kWeaponKey, weapon_number);
 }
 
 CORVANE_REGISTER_COMPONENT(game_data);

@@ -5,7 +5,7 @@
 #include "engine/runtime/world.h"
 #include "game/core/app_services.h"
 #include "game/core/input_keys.h"
-#include "game/core/player_prefs.h"
+#include "game/core/prefs.h"
 #include "game/services/Constant.h"
 
 namespace corvane::game {
@@ -28,7 +28,7 @@ void RewardNode::start() {
 
 void RewardNode::update() {
   if (!AppServices::settings().delete_key_wipes_store) return;
-  if (delete_key_pressed()) PlayerPrefs::delete_all();
+  if (delete_key_pressed()) Prefs::delete_all();
 }
 
 void RewardNode::RewardSuccess() {

@@ -1,7 +1,7 @@
 #include "game/weapons/bar_fill.h"
 
 #include "engine/ui/image.h"
-#include "game/core/player_prefs.h"
+#include "game/core/prefs.h"
 #include "game/core/ui_helpers.h"
 #include "game/progression/game_data.h"
 
@@ -14,25 +14,25 @@ void bar_fill::describe(ComponentDescriber<bar_fill>& d) {
       .field<&bar_fill::final_value>("final_value")
       .field<&bar_fill::bar_image>("bar_image")
       .field<&bar_fill::weapon_name>("weapon_name");
-  d.op<&bar_fill::set_player_prefs>("set_player_prefs").op<&bar_fill::fill_bar>("fill_bar");
+  d.op<&bar_fill::set_prefs>("set_prefs").op<&bar_fill::fill_bar>("fill_bar");
 }
 
 void bar_fill::awake() {
-  set_player_prefs();
+  set_prefs();
 }
 
 void bar_fill::on_enable() {
   fill_bar();
 }
 
-void bar_fill::set_player_prefs() {
+void bar_fill::set_prefs() {
   weapon_name = "weapon_" + std::to_string(weapon_number) + "_" + inventory_name;
-  if (!PlayerPrefs::has_key(weapon_name)) PlayerPrefs::set_int(weapon_name, initial_value);
+  if (!Prefs::has_key(weapon_name)) Prefs::set_int(weapon_name, initial_value);
 }
 
 void bar_fill::fill_bar() {
   // A stat never stored reads as its first-run level.
-  const int32_t level = PlayerPrefs::get_int(weapon_name, 1);
+  const int32_t level = Prefs::get_int(weapon_name, 1);
   if (game_data* data = game_data::Instance()) data->ist_clip_size = level;
   ui::set_fill(bar_image, static_cast<float>(level) * 0.25f);
 }

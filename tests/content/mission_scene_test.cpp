@@ -10,7 +10,7 @@
 #include "engine/scenes/scene_manager.h"
 #include "engine/ui/button.h"
 #include "game/core/app_services.h"
-#include "game/core/player_prefs.h"
+#include "game/core/prefs.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/InGameGUI.h"
 #include "game/mission/array_start_pos.h"
@@ -23,7 +23,7 @@ class MissionScene : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     AppServices::reset();
-    PlayerPrefs::reset_fallback();
+    Prefs::reset_fallback();
     GameManager::level_no = GetParam();
     GameManager::soldier_killed = GameManager::headshots = 0;
     GameManager::waves_completed = false;

@@ -7,25 +7,25 @@
 #include "engine/store/store.h"
 #include "game/core/lookups.h"
 #include "game/core/names.h"
-#include "game/core/player_prefs.h"
+#include "game/core/prefs.h"
 #include "support/test_world.h"
 
 namespace corvane::game {
 namespace {
 
-TEST(PlayerPrefs, ForwardsToTheInstalledStoreAndFallsBackWithout) {
-  PlayerPrefs::reset_fallback();
-  PlayerPrefs::set_int("k", 1);
+TEST(Prefs, ForwardsToTheInstalledStoreAndFallsBackWithout) {
+  Prefs::reset_fallback();
+  Prefs::set_int("k", 1);
   auto installed = Store::open_in_memory();
-  PlayerPrefs::use(installed.get());
-  EXPECT_FALSE(PlayerPrefs::has_key("k"));
-  PlayerPrefs::set_int("k", 2);
-  PlayerPrefs::set_string("s", "text");
+  Prefs::use(installed.get());
+  EXPECT_FALSE(Prefs::has_key("k"));
+  Prefs::set_int("k", 2);
+  Prefs::set_string("s", "text");
   EXPECT_EQ(installed->get_int("k"), 2);
-  EXPECT_EQ(PlayerPrefs::get_string("s"), "text");
-  PlayerPrefs::use(nullptr);
-  EXPECT_EQ(PlayerPrefs::get_int("k"), 1);
-  EXPECT_EQ(PlayerPrefs::get_float("missing", 0.5f), 0.5f);
+  EXPECT_EQ(Prefs::get_string("s"), "text");
+  Prefs::use(nullptr);
+  EXPECT_EQ(Prefs::get_int("k"), 1);
+  EXPECT_EQ(Prefs::get_float("missing", 0.5f), 0.5f);
 }
 
 class Lists : public Component {

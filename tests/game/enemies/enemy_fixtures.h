@@ -13,7 +13,7 @@
 #include "engine/runtime/world.h"
 #include "game/core/app_services.h"
 #include "game/core/names.h"
-#include "game/core/player_prefs.h"
+#include "game/core/prefs.h"
 #include "game/mission/GameManager.h"
 #include "support/test_world.h"
 
@@ -60,7 +60,7 @@ class EnemyTest : public ::testing::Test {
     GameManager::level_no = level;
     GameManager::soldier_killed = 0;
     GameManager::waves_completed = false;
-    PlayerPrefs::reset_fallback();
+    Prefs::reset_fallback();
     Random::seed(seed);
   }
 

@@ -227,7 +227,7 @@ TEST_P(RocketTest, MaxRocketsIsSetForThisMissionBeforeTheHudReadsIt) {
   const RocketCase c = GetParam();
   enemy_spawner::max_rockets = 99;  // left from an earlier mission
   fresh_mission(c.level);
-  PlayerPrefs::set_int("saved_missiles", c.saved);
+  Prefs::set_int("saved_missiles", c.saved);
   Level level;
   level.helis = c.helis;
   level.humvees = c.humvees;
@@ -254,8 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SpawnerTest, SavedMissilesKeyIsCreatedWhenMissing) {
   build(Level{});
-  EXPECT_TRUE(PlayerPrefs::has_key("saved_missiles"));
-  EXPECT_EQ(PlayerPrefs::get_int("saved_missiles", -1), 0);
+  EXPECT_TRUE(Prefs::has_key("saved_missiles"));
+  EXPECT_EQ(Prefs::get_int("saved_missiles", -1), 0);
 }
 
 TEST_F(SpawnerTest, MissingLayoutLogsAndWavesStillClose) {

@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(Table, KillThemAll,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameStarterTest, UnlockedWeaponsHideOnlyTheirButtons) {
-  PlayerPrefs::set_int("weapons_unlocked_4", 1);
+  Prefs::set_int("weapons_unlocked_4", 1);
   build_mission();
   w.step();
   const std::vector<std::pair<const char*, bool>> shown = {
@@ -320,10 +320,10 @@ TEST_P(StartPanelVideos, EachCompletedVideoGrantsOneMore) {
   build_mission(json::object(), true);
   w.step();
   auto* store = w->find("store")->get_component<store_item_controller>();
-  PlayerPrefs::set_int(k.key, 2);
+  Prefs::set_int(k.key, 2);
   (starter().*k.press)();
   (starter().*k.press)();
-  EXPECT_EQ(PlayerPrefs::get_int(k.key, 0), 4);
+  EXPECT_EQ(Prefs::get_int(k.key, 0), 4);
   EXPECT_EQ(text(k.label), "4");
   EXPECT_EQ(store->refreshes, 2);
 }
@@ -339,7 +339,7 @@ TEST_F(GameStarterTest, UnlockVideoHidesThatWeaponsButton) {
   build_mission();
   w.step();
   w->send(find("starter"), Name("OnClickInGameUnlock"), Value(int32_t{5}));
-  EXPECT_EQ(PlayerPrefs::get_int("weapons_unlocked_5", 0), 1);
+  EXPECT_EQ(Prefs::get_int("weapons_unlocked_5", 0), 1);
   EXPECT_FALSE(find("g5").active_self());
   EXPECT_TRUE(find("g4").active_self());
 }
@@ -354,12 +354,12 @@ TEST_F(GameStarterTest, LiveVideoGrantsOnlyOnSuccessEvenAfterTheSceneIsGone) {
   w.step();
   starter().OnClickInGameUnlock(3);
   EXPECT_EQ(host.calls, std::vector<std::string>{"openVideo"});
-  EXPECT_FALSE(PlayerPrefs::has_key("weapons_unlocked_3"));
+  EXPECT_FALSE(Prefs::has_key("weapons_unlocked_3"));
   EXPECT_TRUE(find("g3").active_self());
   w->destroy(find("starter"));
   w.step();
   Constant::instance->fire_reward_event();
-  EXPECT_EQ(PlayerPrefs::get_int("weapons_unlocked_3", 0), 1);
+  EXPECT_EQ(Prefs::get_int("weapons_unlocked_3", 0), 1);
   EXPECT_TRUE(find("g3").active_self());  // no panel left to update
 }
 

@@ -131,14 +131,14 @@ class MissionEnd : public HudTest, public ::testing::WithParamInterface<EndCase>
 TEST_P(MissionEnd, CreditsCoinsAndShowsTheResultPanel) {
   const EndCase& c = GetParam();
   build_hud();
-  PlayerPrefs::set_int("total_coins", 1000);
+  Prefs::set_int("total_coins", 1000);
   GameManager::soldier_killed = c.soldiers;
   GameManager::heli_destroyed = c.helis;
   GameManager::humvee_destroyed = c.humvees;
   GameManager::headshots = 2;
   end_mission(c.won, c.k);
   EXPECT_EQ(hud().total_coins, c.coins);
-  EXPECT_EQ(PlayerPrefs::get_int("total_coins", 0), 1000 + c.coins);
+  EXPECT_EQ(Prefs::get_int("total_coins", 0), 1000 + c.coins);
   const char* panel = c.won ? "success" : "fail";
   EXPECT_TRUE(shown(panel));
   EXPECT_FALSE(shown(c.won ? "fail" : "success"));
@@ -167,7 +167,7 @@ TEST_F(HudTest, GameIsEndedTwiceCreditsOnce) {
   GameManager::soldier_killed = 3;
   end_mission(true, 4);
   w->send(find("hud"), Name("game_is_ended"), Value(false));
-  EXPECT_EQ(PlayerPrefs::get_int("total_coins", 0), 120);
+  EXPECT_EQ(Prefs::get_int("total_coins", 0), 120);
   EXPECT_TRUE(shown("success"));
   EXPECT_FALSE(shown("fail"));
 }
@@ -183,11 +183,11 @@ class LevelUnlock : public HudTest, public ::testing::WithParamInterface<UnlockC
 TEST_P(LevelUnlock, OnlyAWinOnTheHighestLevelUnlocks) {
   const UnlockCase& c = GetParam();
   build_hud(c.level);
-  PlayerPrefs::set_int("levels_unlocked", c.unlocked_before);
-  PlayerPrefs::set_int("air_strike_count", 1);
+  Prefs::set_int("levels_unlocked", c.unlocked_before);
+  Prefs::set_int("air_strike_count", 1);
   end_mission(c.won, 3);
-  EXPECT_EQ(PlayerPrefs::get_int("levels_unlocked", 0), c.unlocked_after);
-  EXPECT_EQ(PlayerPrefs::get_int("air_strike_count", 0), 1 + c.air_strikes_added);
+  EXPECT_EQ(Prefs::get_int("levels_unlocked", 0), c.unlocked_after);
+  EXPECT_EQ(Prefs::get_int("air_strike_count", 0), 1 + c.air_strikes_added);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LevelUnlock,
@@ -265,10 +265,10 @@ TEST_F(HudTest, DoublingCompounds) {
   GameManager::humvee_destroyed = 2;
   end_mission(true, 4);
   hud().reward_video_add_coins();
-  EXPECT_EQ(PlayerPrefs::get_int("total_coins", 0), 600);
+  EXPECT_EQ(Prefs::get_int("total_coins", 0), 600);
   EXPECT_EQ(text("doubled/amount"), "600");
   hud().reward_video_add_coins();
-  EXPECT_EQ(PlayerPrefs::get_int("total_coins", 0), 1200);
+  EXPECT_EQ(Prefs::get_int("total_coins", 0), 1200);
   EXPECT_EQ(hud().total_coins, 1200);
   EXPECT_EQ(text("success/coins"), "1200");
   EXPECT_TRUE(shown("doubled"));
@@ -286,12 +286,12 @@ TEST_P(DoubleCoin, GrantsOnlyWithAWholeNumberOnTheButton) {
   const DoubleCoinCase& c = GetParam();
   bonus_text_ = c.bonus;
   build_hud(4);
-  PlayerPrefs::set_int("total_coins", 500);
+  Prefs::set_int("total_coins", 500);
   hud().doubleCoin();
   int g = c.grants ? 1 : 0;
-  EXPECT_EQ(PlayerPrefs::get_int("total_coins", 0), c.grants ? 550 : 500);
-  EXPECT_EQ(PlayerPrefs::get_int("air_strike_count", 0), g);
-  EXPECT_EQ(PlayerPrefs::get_int("medic_pack_count", 0), g);
+  EXPECT_EQ(Prefs::get_int("total_coins", 0), c.grants ? 550 : 500);
+  EXPECT_EQ(Prefs::get_int("air_strike_count", 0), g);
+  EXPECT_EQ(Prefs::get_int("medic_pack_count", 0), g);
   EXPECT_EQ(GameManager::level_no, c.grants ? 5 : 4);
   EXPECT_EQ(GameManager1::make_weapon_selection, c.grants);
   EXPECT_EQ(count("start_loading"), static_cast<size_t>(g));
@@ -348,8 +348,8 @@ INSTANTIATE_TEST_SUITE_P(Table, LeavingTheMission,
 TEST_F(HudTest, RewardRestartGrantsItemsThenRestarts) {
   build_hud();
   hud().rewardRestart();
-  EXPECT_EQ(PlayerPrefs::get_int("air_strike_count", 0), 1);
-  EXPECT_EQ(PlayerPrefs::get_int("medic_pack_count", 0), 1);
+  EXPECT_EQ(Prefs::get_int("air_strike_count", 0), 1);
+  EXPECT_EQ(Prefs::get_int("medic_pack_count", 0), 1);
   EXPECT_EQ(count("start_loading_loaded"), 1u);
 }
 
@@ -422,10 +422,10 @@ class SavedRockets : public HudTest, public ::testing::WithParamInterface<Rocket
 
 TEST_P(SavedRockets, KeepsTheSmaller) {
   build_hud();
-  PlayerPrefs::set_int("saved_missiles", GetParam().stored);
+  Prefs::set_int("saved_missiles", GetParam().stored);
   hud().rocket_remaining = GetParam().remaining;
   hud().check_for_rockets();
-  EXPECT_EQ(PlayerPrefs::get_int("saved_missiles", -1), GetParam().after);
+  EXPECT_EQ(Prefs::get_int("saved_missiles", -1), GetParam().after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SavedRockets,
@@ -433,13 +433,13 @@ INSTANTIATE_TEST_SUITE_P(Table, SavedRockets,
                                            RocketCase{0, 3, 0}));
 
 TEST_F(HudTest, StartReadsTheMissionValues) {
-  PlayerPrefs::set_int("saved_missiles", 4);
+  Prefs::set_int("saved_missiles", 4);
   shared::enemy_spawner::max_rockets = 6;
   build_hud(7);
   EXPECT_EQ(hud().level_no, 7);
   EXPECT_EQ(hud().total_level_rockets, 6);
   EXPECT_EQ(hud().last_saved_missile_count, 4);
-  EXPECT_EQ(PlayerPrefs::get_int("video_watched", -1), 0);
+  EXPECT_EQ(Prefs::get_int("video_watched", -1), 0);
   EXPECT_FALSE(hud().can_fire);
   EXPECT_EQ(hud().store_controller.get(), store_);
   EXPECT_TRUE(AppServices::flags().never_sleep);

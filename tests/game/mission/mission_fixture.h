@@ -14,7 +14,7 @@
 #include "engine/scenes/scene_manager.h"
 #include "engine/ui/text.h"
 #include "game/core/app_services.h"
-#include "game/core/player_prefs.h"
+#include "game/core/prefs.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/GameManager1.h"
 #include "support/test_world.h"
@@ -27,7 +27,7 @@ class MissionFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     AppServices::reset();
-    PlayerPrefs::reset_fallback();
+    Prefs::reset_fallback();
     GameManager::level_no = 0;
     GameManager::soldier_killed = GameManager::heli_destroyed = GameManager::humvee_destroyed = 0;
     GameManager::headshots = 0;

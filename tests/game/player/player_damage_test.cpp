@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/ui/image.h"
-#include "game/core/player_prefs.h"
+#include "game/core/prefs.h"
 #include "game/mission/GameManager.h"
 #include "game/player/player_damage_controller.h"
 #include "support/test_world.h"
@@ -18,8 +18,8 @@ using nlohmann::json;
 class PlayerDamageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerPrefs::reset_fallback();
-    PlayerPrefs::set_int("armour_selected", -1);
+    Prefs::reset_fallback();
+    Prefs::set_int("armour_selected", -1);
     GameManager::level_no = 1;
     w.add_template("ragdoll", R"({"name": "ragdoll", "tag": "ragdoll"})");
   }
@@ -92,14 +92,14 @@ class Armour : public PlayerDamageTest, public ::testing::WithParamInterface<Arm
 
 TEST_P(Armour, ComesFromTheStoredChoiceAndIsUsedUp) {
   const ArmourCase c = GetParam();
-  PlayerPrefs::set_int("armour_selected", c.selected);
+  Prefs::set_int("armour_selected", c.selected);
   const std::string shield = "shield_" + std::to_string(c.selected);
-  PlayerPrefs::set_int(shield, c.owned);
+  Prefs::set_int(shield, c.owned);
   player_damage_controller& p = player();
   EXPECT_FLOAT_EQ(p.overall_damage, c.damage);
   EXPECT_EQ(last_health(), static_cast<int>(c.damage));
-  EXPECT_EQ(PlayerPrefs::get_int(shield, -5), c.owned_after);
-  EXPECT_EQ(PlayerPrefs::get_int("armour_selected", 0), -1);
+  EXPECT_EQ(Prefs::get_int(shield, -5), c.owned_after);
+  EXPECT_EQ(Prefs::get_int("armour_selected", 0), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, Armour,

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/core/player_prefs.h"
+#include "game/core/prefs.h"
 #include "support/test_world.h"
 
 namespace corvane::game {
@@ -12,7 +12,7 @@ namespace {
 
 class GameDataTest : public ::testing::Test {
  protected:
-  void SetUp() override { PlayerPrefs::reset_fallback(); }
+  void SetUp() override { Prefs::reset_fallback(); }
   std::vector<game_data*> all() {
     std::vector<game_data*> out;
     w->find_objects_of_type(out);
@@ -91,9 +91,9 @@ TEST_F(GameDataTest, DestroyedInstanceIsMadeAgain) {
 
 TEST_F(GameDataTest, WeaponNumberOnAFreshInstallIsOneAndStored) {
   game_data* d = game_data::Instance();
-  EXPECT_FALSE(PlayerPrefs::has_key("weapon_sel_1"));
+  EXPECT_FALSE(Prefs::has_key("weapon_sel_1"));
   EXPECT_EQ(d->get_ist_weapon_no(), 1);
-  EXPECT_EQ(PlayerPrefs::get_int("weapon_sel_1", -1), 1);
+  EXPECT_EQ(Prefs::get_int("weapon_sel_1", -1), 1);
   d->set_ist_weapon_no(4);
   EXPECT_EQ(d->get_ist_weapon_no(), 4);
 }

@@ -6,7 +6,7 @@
 #include "engine/services/services.h"
 #include "fake_host.h"
 #include "game/core/app_services.h"
-#include "game/core/player_prefs.h"
+#include "game/core/prefs.h"
 #include "game/services/Constant.h"
 #include "support/test_world.h"
 
@@ -23,7 +23,7 @@ class BridgeFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     AppServices::reset();
-    PlayerPrefs::reset_fallback();
+    Prefs::reset_fallback();
   }
   void TearDown() override { AppServices::reset(); }
 

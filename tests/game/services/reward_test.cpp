@@ -158,14 +158,14 @@ TEST_P(DeleteKey, WipesTheStoreOnlyWithTheDeveloperSetting) {
   make_bridge(BridgeMode::Test);
   AppServices::settings().delete_key_wipes_store = GetParam().developer_setting;
   make_node();
-  PlayerPrefs::set_int("total_coins", 900);
+  Prefs::set_int("total_coins", 900);
   world_.step();
   auto& input = world_->system<InputSystem>();
   input.key_down(Key::Delete);
   world_.step();
   input.key_up(Key::Delete);
   world_.step();
-  EXPECT_EQ(PlayerPrefs::has_key("total_coins"), !GetParam().wiped);
+  EXPECT_EQ(Prefs::has_key("total_coins"), !GetParam().wiped);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DeleteKey,

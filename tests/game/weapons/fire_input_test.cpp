@@ -33,7 +33,7 @@ class FireInputTest : public WeaponsFixture {
                 {{"type", "continous_clicked"}}}}}}}});
   }
   Gun& player() {
-    PlayerPrefs::set_int("weapon_sel_1", 0);
+    Prefs::set_int("weapon_sel_1", 0);
     w.content().add_json("animation_clip", "Shoot", {{"length", 0.1}, {"pose", "fire"}});
     GameObject& p =
         spawn({{"name", "player"},
@@ -122,7 +122,7 @@ class StatBar : public FireInputTest, public ::testing::WithParamInterface<BarCa
 TEST_P(StatBar, ShowsTheStoredLevelAndCarriesItIntoTheWeaponData) {
   const BarCase c = GetParam();
   const std::string key = std::string("weapon_2_") + c.stat;
-  if (c.stored >= 0) PlayerPrefs::set_int(key, c.stored);
+  if (c.stored >= 0) Prefs::set_int(key, c.stored);
   GameObject& bar = spawn({{"name", "bar"},
                            {"components",
                             {{{"type", "Image"}},
@@ -131,7 +131,7 @@ TEST_P(StatBar, ShowsTheStoredLevelAndCarriesItIntoTheWeaponData) {
                               {"weapon_number", 2},
                               {"bar_image", "."}}}}});
   EXPECT_EQ(bar.get_component<bar_fill>()->weapon_name, key);
-  EXPECT_EQ(PlayerPrefs::get_int(key, -1), c.level);
+  EXPECT_EQ(Prefs::get_int(key, -1), c.level);
   EXPECT_FLOAT_EQ(bar.get_component<Image>()->fill_amount, 0.25f * static_cast<float>(c.level));
   EXPECT_EQ(game_data::Instance()->ist_clip_size, c.level);
 }

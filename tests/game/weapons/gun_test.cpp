@@ -19,7 +19,7 @@ class GunTest : public WeaponsFixture {
  protected:
   void SetUp() override {
     WeaponsFixture::SetUp();
-    PlayerPrefs::set_int("weapon_sel_1", 0);  // the holder's single gun is number 0 here
+    Prefs::set_int("weapon_sel_1", 0);  // the holder's single gun is number 0 here
     w.content().add_json("animation_clip", "Shoot", {{"length", 0.1}, {"pose", "fire"}});
     w.content().add_json("animation_clip", "Reload", {{"length", 1.0}, {"pose", "reload"}});
     w.content().add_json("animation_clip", "Bolt", {{"length", 1.0}, {"pose", "aim"}});

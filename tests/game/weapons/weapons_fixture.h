@@ -10,7 +10,7 @@
 #include "engine/runtime/random.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/app_services.h"
-#include "game/core/player_prefs.h"
+#include "game/core/prefs.h"
 #include "game/core/shared_values.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/InGameGUI.h"
@@ -26,7 +26,7 @@ class WeaponsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     AppServices::reset();
-    PlayerPrefs::reset_fallback();
+    Prefs::reset_fallback();
     Random::seed(7);
     GameManager::level_no = 5;
     GameManager::headshots = 0;

@@ -12,7 +12,7 @@ class Store;
 
 namespace corvane::game {
 
-class PlayerPrefs {
+class Prefs {
  public:
   // Not owned; the caller keeps it alive while installed. nullptr goes back to the fallback.
   static void use(Store* store);
