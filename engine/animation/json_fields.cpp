@@ -3,22 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/runtime/json_pointer.h"
+
 namespace corvane::animation_json {
 
 namespace {
-// "~" and "/" are escaped in JSON pointers.
-std::string escape(std::string_view key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~')
-      out += "~0";
-    else if (c == '/')
-      out += "~1";
-    else
-      out += c;
-  }
-  return out;
-}
 
 const nlohmann::json* find(const nlohmann::json& obj, std::string_view key) {
   auto it = obj.find(key);
@@ -27,7 +16,7 @@ const nlohmann::json* find(const nlohmann::json& obj, std::string_view key) {
 }  // namespace
 
 std::string child_path(const std::string& path, std::string_view key) {
-  return path + "/" + escape(key);
+  return path + "/" + json_pointer_token(key);
 }
 std::string child_path(const std::string& path, size_t index) {
   return path + "/" + std::to_string(index);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 
+#include "engine/runtime/json_pointer.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/registry.h"
 #include "engine/scenes/scene_manager.h"
@@ -43,22 +44,8 @@ std::string expected(std::string_view what, const json& got) {
   return "expected " + std::string(what) + ", got " + json_type(got);
 }
 
-// A JSON pointer token: '~' and '/' are escaped.
-std::string token(std::string_view key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~')
-      out += "~0";
-    else if (c == '/')
-      out += "~1";
-    else
-      out += c;
-  }
-  return out;
-}
-
 std::string at(const std::string& pointer, std::string_view key) {
-  return pointer + "/" + token(key);
+  return pointer + "/" + json_pointer_token(key);
 }
 std::string at(const std::string& pointer, size_t index) {
   return pointer + "/" + std::to_string(index);
