@@ -101,15 +101,22 @@ PhysicsImpl::~PhysicsImpl() {
     if (p && p->role != ObjectRole::None) dynamics.removeCollisionObject(p->object.get());
 }
 
-int PhysicsImpl::add_collider(Collider& c) {
-  int id;
-  if (!free_colliders.empty()) {
-    id = free_colliders.back();
-    free_colliders.pop_back();
-  } else {
-    id = static_cast<int>(colliders.size());
-    colliders.push_back(std::make_unique<ColliderProxy>());
+namespace {
+// A slot for a new proxy: a freed one if any, else a new one at the end. Ids stay stable.
+template <class Proxy>
+int take_slot(std::vector<std::unique_ptr<Proxy>>& slots, std::vector<int>& free) {
+  if (!free.empty()) {
+    int id = free.back();
+    free.pop_back();
+    return id;
   }
+  slots.push_back(std::make_unique<Proxy>());
+  return static_cast<int>(slots.size()) - 1;
+}
+}  // namespace
+
+int PhysicsImpl::add_collider(Collider& c) {
+  const int id = take_slot(colliders, free_colliders);
   ColliderProxy& p = *colliders[id];
   p.collider = Ref<Collider>(&c);
   p.live = true;
@@ -139,14 +146,7 @@ void PhysicsImpl::remove_collider(int id) {
 }
 
 int PhysicsImpl::add_body(Rigidbody& rb) {
-  int id;
-  if (!free_bodies.empty()) {
-    id = free_bodies.back();
-    free_bodies.pop_back();
-  } else {
-    id = static_cast<int>(bodies.size());
-    bodies.push_back(std::make_unique<BodyProxy>());
-  }
+  const int id = take_slot(bodies, free_bodies);
   BodyProxy& b = *bodies[id];
   b = BodyProxy{};
   b.rigidbody = Ref<Rigidbody>(&rb);
