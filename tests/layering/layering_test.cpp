@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <sstream>
 
 #include "include_rules.h"
@@ -49,13 +49,36 @@ std::string resolve_quoted(const std::string& file, const std::string& name) {
   return {};
 }
 
+struct IncludeLine {
+  IncludeForm form;
+  std::string name;
+};
+
+// `#include "name"` or `#include <name>`, spaces allowed around the '#'.
+std::optional<IncludeLine> read_include(std::string_view line) {
+  auto skip_spaces = [&] {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  };
+  skip_spaces();
+  if (!line.starts_with('#')) return std::nullopt;
+  line.remove_prefix(1);
+  skip_spaces();
+  if (!line.starts_with("include")) return std::nullopt;
+  line.remove_prefix(7);
+  skip_spaces();
+  if (line.empty() || (line.front() != '"' && line.front() != '<')) return std::nullopt;
+  const IncludeForm form = line.front() == '<' ? IncludeForm::Angled : IncludeForm::Quoted;
+  const auto end = line.find(form == IncludeForm::Angled ? '>' : '"', 1);
+  if (end == std::string_view::npos) return std::nullopt;
+  return IncludeLine{form, std::string(line.substr(1, end - 1))};
+}
+
 struct Scan {
   std::vector<std::string> files;
   std::vector<std::string> faults;  // "file:line: fault"
 };
 
 Scan scan_tree(const LayerTable& table) {
-  static const std::regex include_line(R"(^\s*#\s*include\s*([<"])([^">]+)[">])");
   Scan scan;
   for (const char* folder : {"engine", "game", "app", "tests", "bench", "tools"}) {
     if (!fs::is_directory(kRoot / folder)) continue;
@@ -71,13 +94,12 @@ Scan scan_tree(const LayerTable& table) {
     std::istringstream in(read_text(kRoot / file));
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-      std::smatch match;
-      if (!std::regex_search(line, match, include_line)) continue;
-      const bool angled = match[1] == "<";
-      const std::string target = angled ? match[2].str() : resolve_quoted(file, match[2].str());
+      const auto include = read_include(line);
+      if (!include) continue;
+      const std::string target =
+          include->form == IncludeForm::Angled ? include->name : resolve_quoted(file, include->name);
       if (target.empty()) continue;
-      const std::string fault =
-          include_fault(table, file, target, angled ? IncludeForm::Angled : IncludeForm::Quoted);
+      const std::string fault = include_fault(table, file, target, include->form);
       if (!fault.empty()) scan.faults.push_back(file + ":" + std::to_string(number) + ": " + fault);
     }
   }
