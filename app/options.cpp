@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/services/host/host_settings.h"
+
 namespace corvane::app {
 
 namespace {
@@ -46,7 +48,27 @@ std::string one_line(std::string text) {
   return text;
 }
 
-void add_common(CLI::App* cmd, Options& o, std::string& size) {
+// YYYY-MM-DD with a real month and day.
+std::optional<UtcDay> parse_day(const std::string& text) {
+  UtcDay d;
+  char dash1 = 0, dash2 = 0;
+  int used = 0;
+  if (std::sscanf(text.c_str(), "%4d%c%2d%c%2d%n", &d.year, &dash1, &d.month, &dash2, &d.day,
+                  &used) != 5 ||
+      dash1 != '-' || dash2 != '-' || used != static_cast<int>(text.size()) ||
+      text.size() != 10) {
+    return std::nullopt;
+  }
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (d.year < 1970 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > kDays[d.month - 1]) {
+    return std::nullopt;
+  }
+  const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
+  if (d.month == 2 && d.day == 29 && !leap) return std::nullopt;
+  return d;
+}
+
+void add_common(CLI::App* cmd, Options& o, std::string& size, std::string& date) {
   cmd->add_option("--level", o.level, "Level to play (1 upwards)")->check(CLI::PositiveNumber);
   cmd->add_option("--scene", o.scene, "Scene to open by name");
   cmd->add_option("--platform", o.platform, "desktop or android (the substitute host)")
@@ -55,6 +77,9 @@ void add_common(CLI::App* cmd, Options& o, std::string& size) {
   cmd->add_option("--seed", o.seed, "Seed for the random generator");
   cmd->add_option("--log", o.log_file, "Write the game's log lines to this file");
   cmd->add_option("--size", size, "Screen size, WxH (default 1280x720)");
+  cmd->add_option("--ads", o.ads,
+                  "Stub ad networks (android): NETWORK=has-ad|none|fails,..., * for the rest");
+  cmd->add_option("--date", date, "Today's date in UTC, YYYY-MM-DD (default: the clock)");
 }
 }  // namespace
 
@@ -64,9 +89,9 @@ ParseResult parse_options(int argc, const char* const* argv) {
   CLI::App app{"Corvane: hold the line against waves of soldiers, helicopters and humvees"};
   app.require_subcommand(0, 1);
 
-  std::string size;
+  std::string size, date;
   auto* play = app.add_subcommand("play", "Play in a window");
-  add_common(play, o, size);
+  add_common(play, o, size, date);
   play->add_flag("--fullscreen", o.fullscreen, "Full screen");
   auto* shot = play->add_option("--screenshot", o.screenshot_file, "Save a PNG of one frame");
   play->add_option("--at-frame", o.screenshot_frame, "Frame of the screenshot (default 60)")
@@ -74,7 +99,7 @@ ParseResult parse_options(int argc, const char* const* argv) {
       ->needs(shot);
 
   auto* run = app.add_subcommand("run", "Run a scene without a window");
-  add_common(run, o, size);
+  add_common(run, o, size, date);
   run->add_flag("--headless", o.headless, "No window (the only mode of run)");
   run->add_option("--fps", o.fps, "Frames per game second")->check(CLI::Range(1.0f, 1000.0f));
   auto* frames = run->add_option("--frames", o.frames, "Stop after this many frames")
@@ -116,6 +141,20 @@ ParseResult parse_options(int argc, const char* const* argv) {
   if (!size.empty() && !parse_size(size, o.width, o.height)) {
     result.error = "--size: expected WxH such as 1280x720, got \"" + size + "\"";
     return result;
+  }
+  if (!o.ads.empty()) {
+    HostSettings check;
+    if (auto why = parse_ad_answers(o.ads, check)) {
+      result.error = "--" + *why;
+      return result;
+    }
+  }
+  if (!date.empty()) {
+    o.date = parse_day(date);
+    if (!o.date) {
+      result.error = "--date: expected a day as YYYY-MM-DD, got \"" + date + "\"";
+      return result;
+    }
   }
   if (*play) {
     o.command = Command::Play;

@@ -10,6 +10,10 @@ namespace corvane::app {
 enum class Command { Default, Play, Run, Validate, Schema };
 enum class HostVideo { Complete, Decline, After };
 
+struct UtcDay {
+  int year = 1970, month = 1, day = 1;
+};
+
 struct Options {
   Command command = Command::Default;
   // Shared by play and run.
@@ -20,6 +24,10 @@ struct Options {
   std::optional<uint64_t> seed;
   std::string log_file;
   int width = 1280, height = 720;
+  // What the substitute host's stub ad networks answer: NETWORK=has-ad|none|fails,...
+  std::string ads;
+  // Today's date pinned (YYYY-MM-DD, UTC), for the release-date gate.
+  std::optional<UtcDay> date;
   // play
   bool fullscreen = false;
   std::string screenshot_file;

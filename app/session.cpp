@@ -1,5 +1,7 @@
 #include "app/session.h"
 
+#include <chrono>
+#include <ctime>
 #include <random>
 
 #include "app/prefs_json.h"
@@ -39,6 +41,8 @@ HostSettings host_settings(const Options& o) {
       s.video_seconds = o.host_video_after;
       break;
   }
+  // Checked when the command line was read.
+  if (!o.ads.empty()) parse_ad_answers(o.ads, s);
   return s;
 }
 }  // namespace
@@ -62,6 +66,15 @@ std::unique_ptr<Session> Session::create(const Options& o, bool headless, std::s
   config.headless = headless;
   config.content_root = content ? content->root() : content_root();
   s->services_ = std::make_unique<Services>(config);
+  if (o.date) {
+    std::tm day{};
+    day.tm_year = o.date->year - 1900;
+    day.tm_mon = o.date->month - 1;
+    day.tm_mday = o.date->day;
+    day.tm_hour = 12;
+    const auto pinned = std::chrono::system_clock::from_time_t(timegm(&day));
+    s->services_->set_clock([pinned] { return pinned; });
+  }
   if (platform == PlatformId::Android) {
     s->host_ =
         std::make_unique<SubstituteHost>(host_settings(o), std::make_shared<HeadlessPresenter>());

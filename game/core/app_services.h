@@ -30,6 +30,8 @@ class AppServices {
   static BridgeSettings& settings();
 
   static bool on_android() { return services().platform() == PlatformId::Android; }
+  // The ad network SDKs of the host platform; null where there are none (no host).
+  static AdNetworks* ad_networks() { return host() ? host()->ad_networks() : nullptr; }
   static bool open_url(std::string_view url) { return services().open_url(url); }
   static void quit() { services().quit(); }
   static AppFlags& flags() { return services().flags(); }

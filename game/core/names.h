@@ -19,6 +19,7 @@ inline const Name explosion_barrel{"explosion_barrel"};
 inline const Name interactive_sound{"interactive_sound"};
 inline const Name ingame_music{"ingame_music"};
 inline const Name ads_obj{"ads_obj"};
+inline const Name double_coins{"double_coins"};
 inline const Name tut_manager{"tut_manager"};
 inline const Name tut_manager_for_main_menu{"tut_manager_for_main_menu"};
 inline const Name dest_wand{"dest_wand"};

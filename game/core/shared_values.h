@@ -49,6 +49,11 @@ struct main_menu_1 {
   static inline int32_t mission_no = 0;
 };
 
+// An open rating prompt.
+struct rate_us_panel {
+  static inline bool is_rate_us = false;
+};
+
 // Outgoing links; the links component fills them from its settings.
 struct links {
   static inline std::string rate_us_link;

@@ -56,4 +56,12 @@ class AdSdk {
   std::unique_ptr<AdBackend> backend_;
 };
 
+// The ad networks a run offers, each behind its own facade, by network name.
+class AdNetworks {
+ public:
+  virtual ~AdNetworks() = default;
+  // Null for a network this run does not have.
+  virtual AdSdk* network(std::string_view name) = 0;
+};
+
 }  // namespace corvane

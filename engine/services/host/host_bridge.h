@@ -9,6 +9,8 @@
 
 namespace corvane {
 
+class AdNetworks;
+
 class HostBridge {
  public:
   // Hands a host message ("RewardSuccess") to the scene object of that name. The app wires it
@@ -31,6 +33,9 @@ class HostBridge {
                            const std::vector<std::string>& args) = 0;
 
   virtual void set_delivery(MessageDelivery delivery) = 0;
+
+  // The ad network SDKs the host platform carries; null when it has none.
+  virtual AdNetworks* ad_networks() { return nullptr; }
 };
 
 }  // namespace corvane

@@ -35,6 +35,41 @@ std::optional<std::string> parse_video_outcome(std::string_view text, HostSettin
          "' is not complete-now, decline or complete-after:<seconds>";
 }
 
+namespace {
+std::optional<std::string> set_ad_answer(std::string_view network, std::string_view answer,
+                                         HostSettings& into) {
+  if (network.empty()) return "ads: a network name is empty";
+  auto parsed = parse_stub_ad_answer(answer);
+  if (!parsed) {
+    return "ads: '" + std::string(answer) + "' for " + std::string(network) +
+           " is not has-ad, none or fails";
+  }
+  if (network == "*") {
+    into.ad_answer = *parsed;
+  } else {
+    into.ad_answers.insert_or_assign(std::string(network), *parsed);
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<std::string> parse_ad_answers(std::string_view text, HostSettings& into) {
+  HostSettings s = into;
+  while (!text.empty()) {
+    const size_t comma = text.find(',');
+    const std::string_view item = text.substr(0, comma);
+    const size_t eq = item.find('=');
+    if (eq == std::string_view::npos) {
+      return "ads: '" + std::string(item) + "' is not NETWORK=ANSWER";
+    }
+    if (auto error = set_ad_answer(item.substr(0, eq), item.substr(eq + 1), s)) return error;
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  into = std::move(s);
+  return std::nullopt;
+}
+
 std::optional<std::string> apply_host_config(const nlohmann::json& config, HostSettings& into) {
   if (!config.is_object()) return "host config must be a JSON object";
   HostSettings s = into;
@@ -71,6 +106,12 @@ std::optional<std::string> apply_host_config(const nlohmann::json& config, HostS
         (key == "videos_offered" ? s.videos_offered
          : key == "ad_project"   ? s.ad_project
                                  : s.exit_confirmed) = value.get<bool>();
+      }
+    } else if (key == "ads") {
+      if (!value.is_object()) return "ads: must be an object of network name to answer";
+      for (const auto& [network, answer] : value.items()) {
+        if (!answer.is_string()) return "ads: the answer for " + network + " must be a string";
+        if (auto error = set_ad_answer(network, answer.get<std::string>(), s)) return error;
       }
     } else if (key == "video") {
       if (!value.is_string()) return "video: must be a string";

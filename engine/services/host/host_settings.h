@@ -2,10 +2,13 @@
 // What the substitute host answers, from the command line or a host config file.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/services/host/stub_ad_backend.h"
 
 namespace corvane {
 
@@ -26,13 +29,20 @@ struct HostSettings {
   std::string reward_receiver = "RewardNode";
   // Headless answer to the exit dialog.
   bool exit_confirmed = true;
+  // What the stub ad networks answer: by network name, else the default.
+  StubAdAnswer ad_answer = StubAdAnswer::HasAd;
+  std::map<std::string, StubAdAnswer, std::less<>> ad_answers;
 };
 
 // "complete-now", "decline" or "complete-after:<seconds>". Returns an error, or nullopt.
 std::optional<std::string> parse_video_outcome(std::string_view text, HostSettings& into);
 
+// "NETWORK=ANSWER,..." with answers has-ad, none or fails; "*" names every other network.
+// Returns an error, or nullopt; on error nothing is changed.
+std::optional<std::string> parse_ad_answers(std::string_view text, HostSettings& into);
+
 // Applies the keys present: channel, age, videos_offered, ad_project, status, plan, video,
-// reward_receiver, exit_confirmed. Unknown keys and wrong types are errors naming the key;
+// reward_receiver, exit_confirmed, ads (an object of network name to answer, "*" for the rest). Unknown keys and wrong types are errors naming the key;
 // on error nothing is changed.
 std::optional<std::string> apply_host_config(const nlohmann::json& config, HostSettings& into);
 std::optional<std::string> load_host_config(const std::filesystem::path& file, HostSettings& into);

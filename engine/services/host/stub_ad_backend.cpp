@@ -4,6 +4,25 @@
 
 namespace corvane {
 
+std::optional<StubAdAnswer> parse_stub_ad_answer(std::string_view text) {
+  if (text == "has-ad") return StubAdAnswer::HasAd;
+  if (text == "none") return StubAdAnswer::NoAd;
+  if (text == "fails") return StubAdAnswer::Fails;
+  return std::nullopt;
+}
+
+std::string_view stub_ad_answer_name(StubAdAnswer answer) {
+  switch (answer) {
+    case StubAdAnswer::HasAd:
+      return "has-ad";
+    case StubAdAnswer::NoAd:
+      return "none";
+    case StubAdAnswer::Fails:
+      return "fails";
+  }
+  return "has-ad";
+}
+
 struct StubAdBackend::State {
   struct Placement {
     std::string id;
@@ -53,7 +72,8 @@ void StubAdBackend::initialise(std::string_view app_id, const std::vector<std::s
     if (!s.find(id)) s.placements.push_back({id, false, s.settings.prepare_seconds});
   }
   s.sink->on_log("stub ad network started for app " + std::string(app_id) + " with " +
-                 std::to_string(s.placements.size()) + " placements");
+                 std::to_string(s.placements.size()) + " placements, answering " +
+                 std::string(stub_ad_answer_name(s.settings.answer)));
   s.sink->on_initialised();
 }
 
@@ -68,6 +88,14 @@ bool StubAdBackend::play(std::string_view placement) {
   State::Placement* p = s.find(placement);
   if (!p || !p->ready || s.playing >= 0) {
     s.sink->on_log("no ad ready for placement " + std::string(placement));
+    return false;
+  }
+  if (s.settings.answer == StubAdAnswer::Fails) {
+    // As a network whose creative will not load: the placement prepares again.
+    p->ready = false;
+    p->prepare_left = s.settings.prepare_seconds;
+    s.sink->on_playable_change(p->id, false);
+    s.sink->on_log("ad failed to play on placement " + p->id);
     return false;
   }
   p->ready = false;
@@ -92,6 +120,7 @@ void StubAdBackend::tick(float unscaled_dt) {
   for (size_t i = 0; i < s.placements.size(); ++i) {
     State::Placement& p = s.placements[i];
     if (p.ready || static_cast<int>(i) == s.playing) continue;
+    if (s.settings.answer == StubAdAnswer::NoAd) continue;
     p.prepare_left -= unscaled_dt;
     if (p.prepare_left <= 0.0f) {
       p.ready = true;
@@ -105,6 +134,36 @@ void StubAdBackend::tick(float unscaled_dt) {
     s.play_left -= unscaled_dt;
     if (s.play_left <= 0.0f) s.finish(s.settings.completed, s.settings.clicked);
   }
+}
+
+StubAdNetworks::StubAdNetworks(StubAdSettings defaults, Answers answers,
+                               std::shared_ptr<HostPresenter> presenter, MainThreadQueue& queue)
+    : defaults_(defaults),
+      answers_(std::move(answers)),
+      presenter_(std::move(presenter)),
+      queue_(queue) {}
+
+StubAdNetworks::~StubAdNetworks() = default;
+
+StubAdSettings StubAdNetworks::settings_for(std::string_view name) const {
+  StubAdSettings s = defaults_;
+  if (auto it = answers_.find(name); it != answers_.end()) s.answer = it->second;
+  return s;
+}
+
+AdSdk* StubAdNetworks::network(std::string_view name) {
+  if (name.empty()) return nullptr;
+  auto it = networks_.find(name);
+  if (it == networks_.end()) {
+    auto sdk = std::make_unique<AdSdk>(
+        std::make_unique<StubAdBackend>(settings_for(name), presenter_), queue_);
+    it = networks_.emplace(std::string(name), std::move(sdk)).first;
+  }
+  return it->second.get();
+}
+
+void StubAdNetworks::tick(float unscaled_dt) {
+  for (auto& [name, sdk] : networks_) sdk->tick(unscaled_dt);
 }
 
 }  // namespace corvane

@@ -60,7 +60,16 @@ SubstituteHost::SubstituteHost(HostSettings settings, std::shared_ptr<HostPresen
                                MainThreadQueue& queue)
     : state_(std::make_shared<State>(
           std::move(settings),
-          presenter ? std::move(presenter) : std::make_shared<HeadlessPresenter>(), queue)) {}
+          presenter ? std::move(presenter) : std::make_shared<HeadlessPresenter>(), queue)) {
+  StubAdSettings ads;
+  ads.answer = state_->settings.ad_answer;
+  ads_ = std::make_unique<StubAdNetworks>(ads, state_->settings.ad_answers, state_->presenter,
+                                          queue);
+}
+
+AdNetworks* SubstituteHost::ad_networks() {
+  return ads_.get();
+}
 
 SubstituteHost::~SubstituteHost() = default;
 
@@ -184,6 +193,7 @@ void SubstituteHost::open_video() {
 }
 
 void SubstituteHost::tick(float unscaled_dt) {
+  ads_->tick(unscaled_dt);
   State& s = *state_;
   if (!s.video_showing || s.presenter->interactive()) return;
   s.video_left -= unscaled_dt;

@@ -8,6 +8,7 @@
 #include "engine/services/host/host_bridge.h"
 #include "engine/services/host/host_presenter.h"
 #include "engine/services/host/host_settings.h"
+#include "engine/services/host/stub_ad_backend.h"
 
 namespace corvane {
 
@@ -27,9 +28,11 @@ class SubstituteHost final : public HostBridge {
   void call_static(std::string_view tool_class, std::string_view method,
                    const std::vector<std::string>& args) override;
   void set_delivery(MessageDelivery delivery) override;
+  // Stub networks answering as the settings say, shown through this host's presenter.
+  AdNetworks* ad_networks() override;
 
-  // Between frames, with unscaled time: a headless video counts down even while the game is
-  // paused at time scale 0.
+  // Between frames, with unscaled time: a headless video (and a headless stub ad) counts down
+  // even while the game is paused at time scale 0.
   void tick(float unscaled_dt);
   // Runs when the player confirms the exit dialog (the app wires it to Services::quit).
   void set_quit_handler(std::function<void()> on_quit);
@@ -45,6 +48,7 @@ class SubstituteHost final : public HostBridge {
   void open_video();
   void exit_flow();
   std::shared_ptr<State> state_;
+  std::unique_ptr<StubAdNetworks> ads_;
 };
 
 }  // namespace corvane

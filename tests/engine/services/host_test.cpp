@@ -437,7 +437,8 @@ TEST_P(StubAds, FireEveryEventBetweenFrames) {
   EXPECT_EQ(listener->take(), Events{});  // nothing inside the caller's frame
   queue.drain();
   EXPECT_EQ(listener->take(),
-            (Events{"log:stub ad network started for app app-1 with 1 placements", "initialised"}));
+            (Events{"log:stub ad network started for app app-1 with 1 placements, answering has-ad",
+                    "initialised"}));
 
   EXPECT_FALSE(sdk.is_ad_available("PLACE-1"));
   sdk.tick(0.25f);
@@ -497,6 +498,95 @@ TEST(StubAdsWindow, OverlayDecidesTheOutcome) {
   presenter->ad_done(false, true);
   queue.drain();
   EXPECT_EQ(listener->take(), Events{"finish:P:clicked:-"});
+}
+
+// The answers that drive every rotation path: a network without ads never gets one ready; a
+// failing one reports an ad, refuses to play it and prepares again.
+TEST(StubAdAnswers, NoneAndFailsNeverPlay) {
+  MainThreadQueue queue;
+  StubAdSettings none;
+  none.answer = StubAdAnswer::NoAd;
+  none.prepare_seconds = 0.1f;
+  AdSdk empty(std::make_unique<StubAdBackend>(none), queue);
+  empty.initialise("app", {"P"});
+  for (int i = 0; i < 10; ++i) empty.tick(1.0f);
+  EXPECT_FALSE(empty.is_ad_available("P"));
+  EXPECT_FALSE(empty.play("P"));
+
+  StubAdSettings fails = none;
+  fails.answer = StubAdAnswer::Fails;
+  AdSdk failing(std::make_unique<StubAdBackend>(fails), queue);
+  auto listener = std::make_shared<RecordingListener>();
+  failing.set_listener(listener);
+  failing.initialise("app", {"P"});
+  failing.tick(0.2f);
+  queue.drain();
+  listener->take();
+  EXPECT_TRUE(failing.is_ad_available("P"));
+  EXPECT_FALSE(failing.play("P"));
+  queue.drain();
+  EXPECT_EQ(listener->take(), (Events{"playable:P:no", "log:ad failed to play on placement P"}));
+  EXPECT_FALSE(failing.is_ad_available("P"));
+  failing.tick(0.2f);
+  EXPECT_TRUE(failing.is_ad_available("P"));
+}
+
+TEST(StubAdAnswers, EachNetworkAnswersAsItsSettingSays) {
+  HostSettings settings;
+  ASSERT_EQ(parse_ad_answers("vendi=none,cb=fails,*=none,cb=has-ad", settings), std::nullopt);
+  EXPECT_EQ(settings.ad_answer, StubAdAnswer::NoAd);
+  EXPECT_EQ(settings.ad_answers.at("vendi"), StubAdAnswer::NoAd);
+  EXPECT_EQ(settings.ad_answers.at("cb"), StubAdAnswer::HasAd);  // the last word counts
+
+  MainThreadQueue queue;
+  StubAdSettings defaults;
+  defaults.answer = settings.ad_answer;
+  StubAdNetworks networks(defaults, settings.ad_answers, nullptr, queue);
+  EXPECT_EQ(networks.settings_for("vendi").answer, StubAdAnswer::NoAd);
+  EXPECT_EQ(networks.settings_for("cb").answer, StubAdAnswer::HasAd);
+  EXPECT_EQ(networks.settings_for("other").answer, StubAdAnswer::NoAd);
+  AdSdk* cb = networks.network("cb");
+  ASSERT_NE(cb, nullptr);
+  EXPECT_EQ(networks.network("cb"), cb);  // one facade per network
+  EXPECT_EQ(networks.network(""), nullptr);
+  cb->initialise("app", {"P"});
+  networks.tick(1.0f);
+  EXPECT_TRUE(cb->is_ad_available("P"));
+}
+
+struct BadAnswers {
+  const char* name;
+  const char* text;
+};
+
+class StubAdAnswerErrors : public ::testing::TestWithParam<BadAnswers> {};
+
+TEST_P(StubAdAnswerErrors, RefusedWholeAndNamed) {
+  HostSettings settings;
+  settings.ad_answers.emplace("keep", StubAdAnswer::Fails);
+  auto error = parse_ad_answers(GetParam().text, settings);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->rfind("ads: ", 0), 0u) << *error;
+  EXPECT_EQ(settings.ad_answers.size(), 1u);  // nothing applied
+  EXPECT_EQ(settings.ad_answer, StubAdAnswer::HasAd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, StubAdAnswerErrors,
+    ::testing::Values(BadAnswers{"no_equals", "vendi"}, BadAnswers{"unknown_answer", "*=none,cb=maybe"},
+                      BadAnswers{"empty_network", "=none"}, BadAnswers{"trailing_item", "*=none,x"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StubAdAnswers, HostConfigTakesAnAdsObject) {
+  HostSettings settings;
+  EXPECT_EQ(apply_host_config(nlohmann::json::parse(R"({"ads": {"vungle": "fails", "*": "none"}})"),
+                              settings),
+            std::nullopt);
+  EXPECT_EQ(settings.ad_answers.at("vungle"), StubAdAnswer::Fails);
+  EXPECT_EQ(settings.ad_answer, StubAdAnswer::NoAd);
+  auto error = apply_host_config(nlohmann::json::parse(R"({"ads": {"vungle": 3}})"), settings);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_NE(error->find("vungle"), std::string::npos);
 }
 
 TEST(StubAdsLifetime, NothingArrivesAfterTheSdkIsGone) {

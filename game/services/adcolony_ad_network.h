@@ -1,0 +1,26 @@
+#pragma once
+// Glue of the adcolony ad network on the "ads_obj" object: answers "PlayAd_adcolony".
+#include <string>
+
+#include "game/services/ad_network_glue.h"
+
+namespace corvane::game {
+
+class AdColonyAdNetwork : public AdNetworkGlue {
+ public:
+  static constexpr std::string_view kTypeName = "adcolony_implementation";
+  const ComponentType& type() const override { return type_of<AdColonyAdNetwork>(); }
+  static void describe(ComponentDescriber<AdColonyAdNetwork>& d);
+
+  static constexpr std::string_view kNetwork = "adcolony";
+
+  std::string app_id = "corvane-adcolony-app";
+  std::string zone_id = "corvane_zone_interstitial";
+
+  void play_ad();
+
+ protected:
+  void start() override;
+};
+
+}  // namespace corvane::game

@@ -1,0 +1,19 @@
+#pragma once
+// Buttons that open the store pages of the publisher's other games.
+#include <string_view>
+
+#include "engine/runtime/registry.h"
+
+namespace corvane::game {
+
+class AdvertisedGames : public Component {
+ public:
+  static constexpr std::string_view kTypeName = "open_adv_games";
+  const ComponentType& type() const override { return type_of<AdvertisedGames>(); }
+  static void describe(ComponentDescriber<AdvertisedGames>& d);
+
+  // The package's store page, on the phone and on the desktop build alike.
+  void open_link(std::string_view package_id);
+};
+
+}  // namespace corvane::game

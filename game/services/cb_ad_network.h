@@ -1,0 +1,29 @@
+#pragma once
+// Glue of the CB ad network on the "ads_obj" object: two locations, answering "show_CB_ins"
+// (interstitial) and "show_CB_home" (home screen).
+#include <string>
+
+#include "game/services/ad_network_glue.h"
+
+namespace corvane::game {
+
+class CbAdNetwork : public AdNetworkGlue {
+ public:
+  static constexpr std::string_view kTypeName = "cb_implementation";
+  const ComponentType& type() const override { return type_of<CbAdNetwork>(); }
+  static void describe(ComponentDescriber<CbAdNetwork>& d);
+
+  static constexpr std::string_view kNetwork = "cb";
+
+  std::string app_id = "corvane-cb-app";
+  std::string interstitial_location = "Default";
+  std::string home_location = "Home Screen";
+
+  void show_interstitial();
+  void show_home();
+
+ protected:
+  void start() override;
+};
+
+}  // namespace corvane::game

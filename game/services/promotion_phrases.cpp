@@ -1,0 +1,54 @@
+#include "game/services/promotion_phrases.h"
+
+#include "engine/runtime/game_object.h"
+#include "engine/ui/text.h"
+#include "game/core/app_services.h"
+#include "game/core/shared_values.h"
+#include "game/core/ui_helpers.h"
+#include "game/services/links.h"
+
+namespace corvane::game {
+
+void PromotionPhrases::describe(ComponentDescriber<PromotionPhrases>& d) {
+  d.field<&PromotionPhrases::phrases>("pharses").field<&PromotionPhrases::text_field>("text_field");
+  d.op<&PromotionPhrases::close_btn_banner>("close_btn_banner")
+      .op<&PromotionPhrases::more_game_pressed_1>("more_game_pressed_1")
+      .op<&PromotionPhrases::open_link>("open_link");
+}
+
+void PromotionPhrases::start() {
+  if (phrases.empty()) return;
+  start_routine(rotate(Ref<PromotionPhrases>(this)), "phrase_rotation"_n);
+}
+
+Routine PromotionPhrases::rotate(Ref<PromotionPhrases> self) {
+  while (true) {
+    co_await wait_seconds(kPhraseSeconds);
+    PromotionPhrases* p = self.get();
+    if (!p) co_return;
+    p->show_next();
+  }
+}
+
+void PromotionPhrases::show_next() {
+  if (phrases.empty()) return;
+  if (counter_ < 0 || static_cast<size_t>(counter_) >= phrases.size()) counter_ = 0;
+  ui::set_text(text_field, phrases[static_cast<size_t>(counter_)]);
+  ++counter_;
+}
+
+void PromotionPhrases::close_btn_banner() {
+  game_object().set_active(false);
+}
+
+void PromotionPhrases::more_game_pressed_1() {
+  AppServices::open_url(shared::links::more_games_link1);
+}
+
+void PromotionPhrases::open_link(std::string_view package_id) {
+  Links::open_play_store_page(package_id);
+}
+
+CORVANE_REGISTER_COMPONENT(PromotionPhrases);
+
+}  // namespace corvane::game

@@ -1,0 +1,44 @@
+#pragma once
+// A line of promotional phrases, one after another every 3 seconds, round and round.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/runtime/registry.h"
+
+namespace corvane {
+class Text;
+}
+
+namespace corvane::game {
+
+class PromotionPhrases : public Component {
+ public:
+  static constexpr std::string_view kTypeName = "custom_banner_timer";
+  const ComponentType& type() const override { return type_of<PromotionPhrases>(); }
+  static void describe(ComponentDescriber<PromotionPhrases>& d);
+
+  static constexpr float kPhraseSeconds = 3.0f;
+
+  std::vector<std::string> phrases;
+  Ref<Text> text_field;
+
+  void close_btn_banner();
+  void more_game_pressed_1();
+  // The package's store page, on every platform.
+  void open_link(std::string_view package_id);
+
+  // The phrase shown next.
+  int32_t counter() const { return counter_; }
+
+ protected:
+  void start() override;
+
+ private:
+  static Routine rotate(Ref<PromotionPhrases> self);
+  void show_next();
+
+  int32_t counter_ = 0;
+};
+
+}  // namespace corvane::game

@@ -1,0 +1,66 @@
+#include "game/services/rate_us_panel.h"
+
+#include "engine/runtime/game_object.h"
+#include "engine/runtime/log.h"
+#include "engine/runtime/world.h"
+#include "game/core/app_services.h"
+#include "game/core/names.h"
+#include "game/core/prefs.h"
+#include "game/core/shared_values.h"
+
+namespace corvane::game {
+
+void RateUsPanel::describe(ComponentDescriber<RateUsPanel>& d) {
+  d.field<&RateUsPanel::hide_when_rated>("hide_when_rated");
+  d.op<&RateUsPanel::rate_us_pressed>("rate_us_pressed")
+      .op<&RateUsPanel::rate_us_ingame_pressed>("rate_us_ingame_pressed")
+      .op<&RateUsPanel::close_ingame_pressed>("close_ingame_pressed")
+      .op<&RateUsPanel::close_main_menu_pressed>("close_main_menu_pressed")
+      .op<&RateUsPanel::show_ads_dev>("show_ads_dev");
+}
+
+bool RateUsPanel::rated() {
+  return Prefs::get_int(kRatedKey, 0) != 0;
+}
+
+void RateUsPanel::on_enable() {
+  if (hide_when_rated && rated()) {
+    log("rate_us_panel: already rated, not shown");
+    game_object().set_active(false);
+    return;
+  }
+  shared::rate_us_panel::is_rate_us = true;
+  ads_obj_ = Ref<GameObject>(world().find_with_tag(tags::ads_obj));
+}
+
+void RateUsPanel::rate_us_pressed() {
+  AppServices::open_url(shared::links::rate_us_link);
+  shared::rate_us_panel::is_rate_us = false;
+  Prefs::set_int(kRatedKey, 1);
+}
+
+void RateUsPanel::rate_us_ingame_pressed() {
+  rate_us_pressed();
+  game_object().set_active(false);
+}
+
+void RateUsPanel::close_ingame_pressed() {
+  shared::rate_us_panel::is_rate_us = false;
+  game_object().set_active(false);
+}
+
+void RateUsPanel::close_main_menu_pressed() {
+  if (shared::read_date::dev_release) {
+    if (GameObject* ads = ads_obj_.get()) send(*ads, "start_ad_dev"_n);
+  }
+  AppServices::quit();
+}
+
+void RateUsPanel::show_ads_dev() {
+  ads_obj_ = Ref<GameObject>(world().find_with_tag(tags::ads_obj));
+  if (GameObject* ads = ads_obj_.get()) send(*ads, "start_ad_dev"_n);
+}
+
+CORVANE_REGISTER_COMPONENT(RateUsPanel);
+
+}  // namespace corvane::game

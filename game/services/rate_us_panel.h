@@ -1,0 +1,37 @@
+#pragma once
+// The rate-us panel: its buttons open this game's store page and remember that the player
+// rated; in the menu it is also the way out (closing it quits). Set to hide once rated, a panel
+// stops coming back after the player has rated.
+#include <string_view>
+
+#include "engine/runtime/registry.h"
+
+namespace corvane::game {
+
+class RateUsPanel : public Component {
+ public:
+  static constexpr std::string_view kTypeName = "rate_us_panel";
+  const ComponentType& type() const override { return type_of<RateUsPanel>(); }
+  static void describe(ComponentDescriber<RateUsPanel>& d);
+
+  // The stored key that says the player has opened the rating page.
+  static constexpr std::string_view kRatedKey = "rate_us_pressed";
+  static bool rated();
+
+  // The in-mission prompt: once rated, it hides itself instead of showing.
+  bool hide_when_rated = false;
+
+  void rate_us_pressed();
+  void rate_us_ingame_pressed();
+  void close_ingame_pressed();
+  void close_main_menu_pressed();
+  void show_ads_dev();
+
+ protected:
+  void on_enable() override;
+
+ private:
+  Ref<GameObject> ads_obj_;
+};
+
+}  // namespace corvane::game
