@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace corvane::test {
 
@@ -57,6 +58,11 @@ std::string TestHttpServer::url(const std::string& path) const {
   return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 
+void TestHttpServer::set_page(const std::string& path, int status, std::string body) {
+  std::lock_guard lock(mutex_);
+  pages_.insert_or_assign(path, std::make_pair(status, std::move(body)));
+}
+
 bool TestHttpServer::wait_for_stalled(std::chrono::milliseconds limit) {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, limit, [&] { return stalled_ > 0; });
@@ -95,7 +101,14 @@ void TestHttpServer::serve(int fd) {
   const size_t start = request.find(' ') + 1;
   const std::string path = request.substr(start, request.find(' ', start) - start);
 
-  if (path == "/hello") {
+  std::optional<std::pair<int, std::string>> page;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = pages_.find(path); it != pages_.end()) page = it->second;
+  }
+  if (page) {
+    send_all(fd, reply(page->first, page->first < 300 ? "OK" : "Error", page->second));
+  } else if (path == "/hello") {
     send_all(fd, reply(200, "OK", "hello from the test server"));
   } else if (path.rfind("/bytes/", 0) == 0) {
     send_all(fd, reply(200, "OK", std::string(std::stoul(path.substr(7)), 'a')));

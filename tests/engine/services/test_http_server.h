@@ -6,9 +6,11 @@
 //   /stream/N       200 with N bytes and no length (closed at the end)
 //   /to-file        302 to a file: address
 //   /stall          reads the request and never answers
+// and any page a test sets with set_page (it takes precedence).
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,6 +28,9 @@ class TestHttpServer {
   int port() const { return port_; }
   std::string url(const std::string& path) const;
 
+  // Serves this status and body at the path (from now on, on every thread).
+  void set_page(const std::string& path, int status, std::string body);
+
   // Waits until a /stall request has arrived, or until its client has hung up.
   bool wait_for_stalled(std::chrono::milliseconds limit);
   bool wait_for_hang_up(std::chrono::milliseconds limit);
@@ -41,6 +46,7 @@ class TestHttpServer {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<std::thread> connections_;
+  std::map<std::string, std::pair<int, std::string>> pages_;
   int stalled_ = 0;
   int hung_up_ = 0;
 };
