@@ -106,7 +106,7 @@ void TestHttpServer::serve(int fd) {
     std::lock_guard lock(mutex_);
     if (auto it = pages_.find(path); it != pages_.end()) page = it->second;
   }
-  if (page) {
+  if (page && page->first > 0) {
     send_all(fd, reply(page->first, page->first < 300 ? "OK" : "Error", page->second));
   } else if (path == "/hello") {
     send_all(fd, reply(200, "OK", "hello from the test server"));
@@ -116,7 +116,7 @@ void TestHttpServer::serve(int fd) {
     send_all(fd, reply(200, "OK", std::string(std::stoul(path.substr(8)), 'b'), false));
   } else if (path == "/to-file") {
     send_all(fd, reply(302, "Found", "", true, "Location: file:///etc/hostname\r\n"));
-  } else if (path == "/stall") {
+  } else if (path == "/stall" || page) {
     {
       std::lock_guard lock(mutex_);
       ++stalled_;

@@ -28,7 +28,8 @@ class TestHttpServer {
   int port() const { return port_; }
   std::string url(const std::string& path) const;
 
-  // Serves this status and body at the path (from now on, on every thread).
+  // Serves this status and body at the path (from now on, on every thread); status 0 stalls
+  // like /stall.
   void set_page(const std::string& path, int status, std::string body);
 
   // Waits until a /stall request has arrived, or until its client has hung up.
