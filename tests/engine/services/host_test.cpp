@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -558,6 +559,10 @@ struct BadAnswers {
   const char* name;
   const char* text;
 };
+
+void PrintTo(const BadAnswers& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StubAdAnswerErrors : public ::testing::TestWithParam<BadAnswers> {};
 

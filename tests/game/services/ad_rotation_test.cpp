@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ struct RotationCase {
   std::vector<std::string> asked;  // networks asked, in order
   const char* last_line;           // how the request ended
 };
+
+void PrintTo(const RotationCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Rotations : public AdRotation, public ::testing::WithParamInterface<RotationCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "ads_fixture.h"
@@ -34,6 +35,10 @@ struct AnswerCase {
   std::string body;
   std::string link_after;  // empty: the old link stays
 };
+
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Answers : public PromotionFetch, public ::testing::WithParamInterface<AnswerCase> {};
 

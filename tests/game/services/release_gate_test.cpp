@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <ostream>
 #include <string>
 
 #include "ads_fixture.h"
@@ -35,6 +36,10 @@ struct GateCase {
   bool open;
   int dev_rel_after;
 };
+
+void PrintTo(const GateCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class GateDays : public ReleaseGate, public ::testing::WithParamInterface<GateCase> {};
 
