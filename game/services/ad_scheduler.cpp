@@ -87,14 +87,14 @@ void AdScheduler::debug_rotate_ad() {
   send(network);
 }
 
-void AdScheduler::show_reward(Ref<GameObject> temp) {
+void AdScheduler::show_reward(Ref<GameObject> pressed) {
   log("show_reward");
   const int32_t press = ++presses_;
   Constant* bridge = Constant::reach("show_reward");
   if (!bridge) return;
   // A declined video never completes, so nothing is granted. The host may repeat its
   // "RewardSuccess"; the press is rewarded once.
-  bridge->openVideo([self = Ref<AdScheduler>(this), temp, press] {
+  bridge->openVideo([self = Ref<AdScheduler>(this), pressed, press] {
     AdScheduler* s = self.get();
     if (!s) return;
     if (s->granted_press_ >= press) {
@@ -102,7 +102,7 @@ void AdScheduler::show_reward(Ref<GameObject> temp) {
       return;
     }
     s->granted_press_ = press;
-    s->grant_reward(temp.get());
+    s->grant_reward(pressed.get());
   });
 }
 

@@ -37,7 +37,7 @@ class AdScheduler : public Component {
 
   bool is_reward_avail() const { return true; }
   // Offers the rewarded video; its completion grants the double coins once for this press.
-  void show_reward(Ref<GameObject> temp);
+  void show_reward(Ref<GameObject> pressed);
   void grant_reward(GameObject* pressed);
   // Asks the next network of the first formation alone, cycling through them.
   void debug_rotate_ad();

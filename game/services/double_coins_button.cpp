@@ -9,15 +9,15 @@
 namespace corvane::game {
 
 void DoubleCoinsButton::describe(ComponentDescriber<DoubleCoinsButton>& d) {
-  d.op<&DoubleCoinsButton::check_again_for_ad_avail>("check_again_for_ad_avail")
+  d.op<&DoubleCoinsButton::check_again_for_ad_available>("check_again_for_ad_avail")
       .op<&DoubleCoinsButton::double_coins_pressed>("double_coins_pressed");
 }
 
 void DoubleCoinsButton::start() {
-  check_again_for_ad_avail();
+  check_again_for_ad_available();
 }
 
-void DoubleCoinsButton::check_again_for_ad_avail() {
+void DoubleCoinsButton::check_again_for_ad_available() {
   scheduler_ = Ref<AdScheduler>(world().find_object_of_type<AdScheduler>());
   game_object().set_active(AppServices::on_android());
 }

@@ -13,7 +13,7 @@ class DoubleCoinsButton : public Component {
   const ComponentType& type() const override { return type_of<DoubleCoinsButton>(); }
   static void describe(ComponentDescriber<DoubleCoinsButton>& d);
 
-  void check_again_for_ad_avail();
+  void check_again_for_ad_available();
   void double_coins_pressed();
 
  protected:

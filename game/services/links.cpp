@@ -9,7 +9,7 @@
 namespace corvane::game {
 
 void Links::describe(ComponentDescriber<Links>& d) {
-  d.field<&Links::plate_form>("plate_form")
+  d.field<&Links::store_family>("plate_form")
       .field<&Links::ios_rate_app>("ios_rate_app")
       .field<&Links::ios_more_app>("ios_more_app")
       .field<&Links::android_rate_link>("android_rate_link")
@@ -48,7 +48,7 @@ void Links::start() {
 }
 
 void Links::fill(bool at_creation) {
-  const bool amazon = plate_form == static_cast<int32_t>(StoreFamily::Amazon);
+  const bool amazon = store_family == static_cast<int32_t>(StoreFamily::Amazon);
   shared::links::rate_us_link = amazon ? amazon_rate_link : android_rate_link;
   shared::links::more_games_link = amazon ? amazon_more_link : android_more_link;
   if (at_creation) shared::links::more_games_link1 = shared::links::more_games_link;

@@ -24,7 +24,7 @@ class Links : public Component {
   // Opens a package's store page; false when refused.
   static bool open_play_store_page(std::string_view package_id);
 
-  int32_t plate_form = static_cast<int32_t>(StoreFamily::Android);
+  int32_t store_family = static_cast<int32_t>(StoreFamily::Android);
   // App-store ids for an iOS build; there is none yet, so nothing reads them.
   std::string ios_rate_app;
   std::string ios_more_app;

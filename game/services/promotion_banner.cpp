@@ -13,8 +13,8 @@ namespace corvane::game {
 void PromotionBanner::describe(ComponentDescriber<PromotionBanner>& d) {
   d.field<&PromotionBanner::banners>("banners");
   d.op<&PromotionBanner::screen_change>("screen_change")
-      .op<&PromotionBanner::close_btn_banner>("close_btn_banner")
-      .op<&PromotionBanner::more_game_pressed_1>("more_game_pressed_1")
+      .op<&PromotionBanner::close_banner>("close_btn_banner")
+      .op<&PromotionBanner::open_more_games>("more_game_pressed_1")
       .op<&PromotionBanner::open_link>("open_link");
 }
 
@@ -30,11 +30,11 @@ void PromotionBanner::screen_change() {
   ui::set_shown(banners[static_cast<size_t>(shown_)], true);
 }
 
-void PromotionBanner::close_btn_banner() {
+void PromotionBanner::close_banner() {
   game_object().set_active(false);
 }
 
-void PromotionBanner::more_game_pressed_1() {
+void PromotionBanner::open_more_games() {
   AppServices::open_url(shared::links::more_games_link1);
 }
 

@@ -17,8 +17,8 @@ class PromotionBanner : public Component {
   std::vector<Ref<GameObject>> banners;
 
   void screen_change();
-  void close_btn_banner();
-  void more_game_pressed_1();
+  void close_banner();
+  void open_more_games();
   // The package's store page, on the phone only.
   void open_link(std::string_view package_id);
 

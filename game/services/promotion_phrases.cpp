@@ -11,8 +11,8 @@ namespace corvane::game {
 
 void PromotionPhrases::describe(ComponentDescriber<PromotionPhrases>& d) {
   d.field<&PromotionPhrases::phrases>("pharses").field<&PromotionPhrases::text_field>("text_field");
-  d.op<&PromotionPhrases::close_btn_banner>("close_btn_banner")
-      .op<&PromotionPhrases::more_game_pressed_1>("more_game_pressed_1")
+  d.op<&PromotionPhrases::close_banner>("close_btn_banner")
+      .op<&PromotionPhrases::open_more_games>("more_game_pressed_1")
       .op<&PromotionPhrases::open_link>("open_link");
 }
 
@@ -37,11 +37,11 @@ void PromotionPhrases::show_next() {
   ++counter_;
 }
 
-void PromotionPhrases::close_btn_banner() {
+void PromotionPhrases::close_banner() {
   game_object().set_active(false);
 }
 
-void PromotionPhrases::more_game_pressed_1() {
+void PromotionPhrases::open_more_games() {
   AppServices::open_url(shared::links::more_games_link1);
 }
 

@@ -23,8 +23,8 @@ class PromotionPhrases : public Component {
   std::vector<std::string> phrases;
   Ref<Text> text_field;
 
-  void close_btn_banner();
-  void more_game_pressed_1();
+  void close_banner();
+  void open_more_games();
   // The package's store page, on every platform.
   void open_link(std::string_view package_id);
 

@@ -13,10 +13,10 @@ namespace corvane::game {
 void RateUsPanel::describe(ComponentDescriber<RateUsPanel>& d) {
   d.field<&RateUsPanel::hide_when_rated>("hide_when_rated");
   d.op<&RateUsPanel::rate_us_pressed>("rate_us_pressed")
-      .op<&RateUsPanel::rate_us_ingame_pressed>("rate_us_ingame_pressed")
-      .op<&RateUsPanel::close_ingame_pressed>("close_ingame_pressed")
+      .op<&RateUsPanel::rate_in_mission_pressed>("rate_us_ingame_pressed")
+      .op<&RateUsPanel::close_in_mission_pressed>("close_ingame_pressed")
       .op<&RateUsPanel::close_main_menu_pressed>("close_main_menu_pressed")
-      .op<&RateUsPanel::show_ads_dev>("show_ads_dev");
+      .op<&RateUsPanel::show_release_ad>("show_ads_dev");
 }
 
 bool RateUsPanel::rated() {
@@ -39,12 +39,12 @@ void RateUsPanel::rate_us_pressed() {
   Prefs::set_int(kRatedKey, 1);
 }
 
-void RateUsPanel::rate_us_ingame_pressed() {
+void RateUsPanel::rate_in_mission_pressed() {
   rate_us_pressed();
   game_object().set_active(false);
 }
 
-void RateUsPanel::close_ingame_pressed() {
+void RateUsPanel::close_in_mission_pressed() {
   shared::rate_us_panel::is_rate_us = false;
   game_object().set_active(false);
 }
@@ -56,7 +56,7 @@ void RateUsPanel::close_main_menu_pressed() {
   AppServices::quit();
 }
 
-void RateUsPanel::show_ads_dev() {
+void RateUsPanel::show_release_ad() {
   ads_obj_ = Ref<GameObject>(world().find_with_tag(tags::ads_obj));
   if (GameObject* ads = ads_obj_.get()) send(*ads, "start_ad_dev"_n);
 }

@@ -22,10 +22,10 @@ class RateUsPanel : public Component {
   bool hide_when_rated = false;
 
   void rate_us_pressed();
-  void rate_us_ingame_pressed();
-  void close_ingame_pressed();
+  void rate_in_mission_pressed();
+  void close_in_mission_pressed();
   void close_main_menu_pressed();
-  void show_ads_dev();
+  void show_release_ad();
 
  protected:
   void on_enable() override;

@@ -54,6 +54,15 @@ TEST(Options, GoodCommandLinesGiveWhatTheyAsk) {
          EXPECT_EQ(o.screenshot_file, "a.png");
          EXPECT_EQ(o.screenshot_frame, 5);
        }},
+      {{"run", "--ads", "vendi=none,*=fails", "--date", "2016-05-27"},
+       [](const Options& o) {
+         EXPECT_EQ(o.ads, "vendi=none,*=fails");
+         ASSERT_TRUE(o.date);
+         EXPECT_EQ(o.date->year, 2016);
+         EXPECT_EQ(o.date->month, 5);
+         EXPECT_EQ(o.date->day, 27);
+       }},
+      {{"play", "--date", "2024-02-29"}, [](const Options& o) { EXPECT_TRUE(o.date); }},
       {{"validate"}, [](const Options& o) { EXPECT_EQ(o.command, Command::Validate); }},
       {{"schema"}, [](const Options& o) { EXPECT_EQ(o.command, Command::Schema); }},
   };
@@ -84,6 +93,12 @@ TEST(Options, BadCommandLinesGiveOneLineAndExitCode2) {
       {"play", "--size", "1280x720x3"},
       {"play", "--at-frame", "5"},
       {"run", "--frames"},
+      {"run", "--ads", "vendi"},
+      {"run", "--ads", "vendi=maybe"},
+      {"run", "--date", "2016-5-27"},
+      {"run", "--date", "2023-02-29"},
+      {"run", "--date", "2016-13-01"},
+      {"run", "--date", "2016-05-27x"},
   };
   for (const auto& args : cases) {
     ParseResult r = parse(args);
