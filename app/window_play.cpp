@@ -96,6 +96,8 @@ int run_window(const Options& o) {
     last = now;
     world.step(dt);
     session->between_frames(dt);
+    // The window's host keeps its own clock: its stub ad networks prepare their ads with it.
+    if (host) host->tick(dt);
     front->render(world);
     ++frame;
     if (!o.screenshot_file.empty() && frame == o.screenshot_frame) {
