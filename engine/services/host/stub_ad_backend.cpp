@@ -66,11 +66,17 @@ void StubAdBackend::initialise(std::string_view app_id, const std::vector<std::s
                                std::shared_ptr<AdListener> sink) {
   State& s = *state_;
   s.sink = std::move(sink);
-  s.placements.clear();
-  s.playing = -1;
+  // Like a network's cache, an ad already prepared stays ready when a new scene initialises
+  // the network again.
+  std::vector<State::Placement> kept;
   for (const auto& id : placements) {
-    if (!s.find(id)) s.placements.push_back({id, false, s.settings.prepare_seconds});
+    if (std::any_of(kept.begin(), kept.end(), [&](const auto& p) { return p.id == id; })) continue;
+    const State::Placement* old = s.find(id);
+    kept.push_back(old && old->ready ? *old
+                                     : State::Placement{id, false, s.settings.prepare_seconds});
   }
+  s.placements = std::move(kept);
+  s.playing = -1;
   s.sink->on_log("stub ad network started for app " + std::string(app_id) + " with " +
                  std::to_string(s.placements.size()) + " placements, answering " +
                  std::string(stub_ad_answer_name(s.settings.answer)));

@@ -594,6 +594,21 @@ TEST(StubAdAnswers, HostConfigTakesAnAdsObject) {
   EXPECT_NE(error->find("vungle"), std::string::npos);
 }
 
+TEST(StubAdAnswers, AReadyAdSurvivesInitialisingAgain) {
+  MainThreadQueue queue;
+  StubAdSettings settings;
+  settings.prepare_seconds = 0.5f;
+  AdSdk sdk(std::make_unique<StubAdBackend>(settings), queue);
+  sdk.initialise("app", {"P"});
+  sdk.tick(1.0f);
+  ASSERT_TRUE(sdk.is_ad_available("P"));
+  sdk.initialise("app", {"P", "Q", "P"});  // the next scene's glue
+  EXPECT_TRUE(sdk.is_ad_available("P"));
+  EXPECT_FALSE(sdk.is_ad_available("Q"));
+  sdk.tick(1.0f);
+  EXPECT_TRUE(sdk.is_ad_available("Q"));
+}
+
 TEST(StubAdsLifetime, NothingArrivesAfterTheSdkIsGone) {
   MainThreadQueue queue;
   auto listener = std::make_shared<RecordingListener>();
