@@ -10,8 +10,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
-#include "game/mission/InGameGUI.h"
-#include "game/weapons/clip_size_manager.h"
+#include "game/mission/mission_hud.h"
+#include "game/weapons/clip_display.h"
 
 namespace corvane::app {
 
@@ -253,7 +253,7 @@ void Autopilot::fire(const Camera& camera, float dt) {
 void Autopilot::reload(float dt) {
   (void)dt;
   if (reload_cooldown_ > 0 || !usable(clip_display_)) return;
-  const auto* clip = clip_display_->get_component<game::clip_size_manager>();
+  const auto* clip = clip_display_->get_component<game::ClipDisplay>();
   if (!clip) return;
   int lit = 0;
   for (size_t i = 1; i < clip->bullets.size(); ++i)
@@ -273,7 +273,7 @@ void Autopilot::reload(float dt) {
 
 void Autopilot::use_items(float dt) {
   (void)dt;
-  const auto* gui = world_.find_object_of_type<game::InGameGUI>();
+  const auto* gui = world_.find_object_of_type<game::MissionHud>();
   if (!gui) return;
   const Image* bar = gui->health_img.get();
   const float health = bar ? bar->fill_amount : 1.0f;

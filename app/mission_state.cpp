@@ -1,13 +1,13 @@
 #include "app/mission_state.h"
 
-#include "game/mission/GameManager.h"
-#include "game/mission/InGameGUI.h"
+#include "game/mission/mission_manager.h"
+#include "game/mission/mission_hud.h"
 
 namespace corvane::app {
 
 MissionState read_mission(const World& world) {
   MissionState s;
-  const auto* gui = world.find_object_of_type<game::InGameGUI>();
+  const auto* gui = world.find_object_of_type<game::MissionHud>();
   if (!gui) return s;
   s.has_hud = true;
   s.mode = gui->Mode;
@@ -18,9 +18,9 @@ MissionState read_mission(const World& world) {
 }
 
 MissionCounters read_counters() {
-  using game::GameManager;
-  return {GameManager::level_no, GameManager::soldier_killed, GameManager::headshots,
-          GameManager::heli_destroyed, GameManager::humvee_destroyed};
+  using game::MissionManager;
+  return {MissionManager::level_no, MissionManager::soldier_killed, MissionManager::headshots,
+          MissionManager::heli_destroyed, MissionManager::humvee_destroyed};
 }
 
 }  // namespace corvane::app

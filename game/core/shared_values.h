@@ -4,7 +4,7 @@
 // sides shares one variable whichever lands first; an owner may re-export its value as a
 // static reference member, e.g. `static inline int32_t& max_rockets =
 // shared::enemy_spawner::max_rockets;`. Values owned by mission flow and the host bridge live on
-// their own classes (GameManager, GameManager1, game_starter, Constant, RewardController).
+// their own classes (MissionManager, GameManager1, MissionStarter, HostGateway, RewardController).
 #include <cstdint>
 #include <string>
 

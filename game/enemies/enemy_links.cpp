@@ -2,8 +2,8 @@
 
 #include "engine/runtime/registry.h"
 #include "game/core/names.h"
-#include "game/mission/GameManager.h"
-#include "game/mission/InGameGUI.h"
+#include "game/mission/mission_manager.h"
+#include "game/mission/mission_hud.h"
 
 namespace corvane::game::enemy_links {
 
@@ -21,17 +21,17 @@ void disable_if_running(GameObject& object, std::string_view type_name) {
   if (Component* c = running(object, type_name)) c->set_enabled(false);
 }
 
-InGameGUI* find_hud(World& world) {
+MissionHud* find_hud(World& world) {
   GameObject* hud = world.find_with_tag(tags::ingamegui);
-  return hud ? hud->get_component<InGameGUI>() : nullptr;
+  return hud ? hud->get_component<MissionHud>() : nullptr;
 }
 
 void count_soldier_killed(World& world) {
-  GameManager::soldier_killed += 1;
-  if (InGameGUI* gui = find_hud(world)) gui->update_soldier_killed();
+  MissionManager::soldier_killed += 1;
+  if (MissionHud* gui = find_hud(world)) gui->update_soldier_killed();
 }
 
-int32_t hud_mode(const InGameGUI* hud) {
+int32_t hud_mode(const MissionHud* hud) {
   return hud ? hud->Mode : 0;
 }
 

@@ -2,42 +2,42 @@
 
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
-#include "game/enemies/dest_positions.h"
-#include "game/enemies/enemy_damage.h"
-#include "game/enemies/enemy_movement1.h"
+#include "game/enemies/firing_positions.h"
+#include "game/enemies/soldier_health.h"
+#include "game/enemies/soldier_movement_a.h"
 
 namespace corvane::game {
 
 bool position_requester_can_take(const Component& requester) {
   if (requester.destroyed() || !requester.is_active_and_enabled()) return false;
-  const auto* damage = requester.game_object().get_component<enemy_damage>();
+  const auto* damage = requester.game_object().get_component<SoldierHealth>();
   return !(damage && damage->is_dead);
 }
 
-void position_distributor::describe(ComponentDescriber<position_distributor>& d) {
-  d.field<&position_distributor::wandering_pos>("wandering_pos")
-      .field<&position_distributor::counter_wand>("counter_wand")
-      .field<&position_distributor::attacking_positions>("attacking_positions")
-      .field<&position_distributor::counter_attack_pos>("counter_attack_pos")
-      .field<&position_distributor::counter>("counter");
-  d.op<&position_distributor::release_wand_pos>("release_wand_pos")
-      .op<&position_distributor::release_attacking_pos>("release_attacking_pos");
+void PositionDistributor::describe(ComponentDescriber<PositionDistributor>& d) {
+  d.field<&PositionDistributor::wandering_pos>("wandering_pos")
+      .field<&PositionDistributor::counter_wand>("counter_wand")
+      .field<&PositionDistributor::attacking_positions>("attacking_positions")
+      .field<&PositionDistributor::counter_attack_pos>("counter_attack_pos")
+      .field<&PositionDistributor::counter>("counter");
+  d.op<&PositionDistributor::release_wand_pos>("release_wand_pos")
+      .op<&PositionDistributor::release_attacking_pos>("release_attacking_pos");
 }
 
-void position_distributor::awake() {
+void PositionDistributor::awake() {
   pos_free_lock_wand.assign(wandering_pos.size(), false);
 }
 
-void position_distributor::start() {
+void PositionDistributor::start() {
   ensure_lists();
 }
 
-void position_distributor::ensure_lists() {
+void PositionDistributor::ensure_lists() {
   if (pos_free_lock_wand.size() != wandering_pos.size())
     pos_free_lock_wand.resize(wandering_pos.size(), false);
   if (!attack_list_copied_) {
     GameObject* holder = world().find_with_tag("dest_pos"_n);
-    auto* source = holder ? holder->get_component<dest_positions>() : nullptr;
+    auto* source = holder ? holder->get_component<FiringPositions>() : nullptr;
     if (source) {
       attacking_positions = source->dest_pos;
       attacking_free_poses.assign(attacking_positions.size(), false);
@@ -51,7 +51,7 @@ void position_distributor::ensure_lists() {
     attacking_free_poses.resize(attacking_positions.size(), false);
 }
 
-void position_distributor::get_random_position(enemy_movement1& soldier, int32_t recieve) {
+void PositionDistributor::get_random_position(SoldierMovementA& soldier, int32_t recieve) {
   ensure_lists();
   int i = position_locks::draw_free(pos_free_lock_wand);
   if (i < 0) {
@@ -67,7 +67,7 @@ void position_distributor::get_random_position(enemy_movement1& soldier, int32_t
   soldier.set_next_firing_pos(wandering_pos[i], i);
 }
 
-int position_distributor::pick_wand_blind() {
+int PositionDistributor::pick_wand_blind() {
   const int n = static_cast<int>(wandering_pos.size());
   if (!position_locks::any_free(pos_free_lock_wand)) {
     log("position_distributor: every wandering position is taken");
@@ -81,6 +81,6 @@ int position_distributor::pick_wand_blind() {
   return i;
 }
 
-CORVANE_REGISTER_COMPONENT(position_distributor);
+CORVANE_REGISTER_COMPONENT(PositionDistributor);
 
 }  // namespace corvane::game

@@ -1,7 +1,7 @@
 #pragma once
 // Hands out wandering places and attack places, one holder per place.
 // Clients ask with the index they held before (or -1) and are called back with the new place:
-// enemy_movement1 through set_next_firing_pos(place, index); the second soldier build and the
+// SoldierMovementA through set_next_firing_pos(place, index); the second soldier build and the
 // attacker through next_pos_is(place, index), which the templates below call.
 #include <cstdint>
 #include <vector>
@@ -15,15 +15,15 @@
 
 namespace corvane::game {
 
-class enemy_movement1;
+class SoldierMovementA;
 
 // False once a requester died, was switched off or handed over: its pending answer is dropped.
 bool position_requester_can_take(const Component& requester);
 
-class position_distributor : public Component {
-  CORVANE_COMPONENT(position_distributor)
+class PositionDistributor : public Component {
+  CORVANE_COMPONENT_AS(PositionDistributor, "position_distributor")
  public:
-  static void describe(ComponentDescriber<position_distributor>& d);
+  static void describe(ComponentDescriber<PositionDistributor>& d);
 
   std::vector<TransformRef> wandering_pos;
   // Run-time locks (not content): true while a soldier holds that place.
@@ -35,7 +35,7 @@ class position_distributor : public Component {
   int32_t counter = 0;
 
   // Locked draw of a wandering place; the old place is freed only once the new one is locked.
-  void get_random_position(enemy_movement1& soldier, int32_t recieve);
+  void get_random_position(SoldierMovementA& soldier, int32_t recieve);
   // Blind draw; the soldier checks the lock itself and asks again with -1 when it is taken.
   template <class Soldier>
   void get_random_pos_2(Soldier& soldier, int32_t recieve);
@@ -54,7 +54,7 @@ class position_distributor : public Component {
   void ensure_lists();
   int pick_wand_blind();
   template <class Soldier>
-  static Routine give_position(Ref<position_distributor> self, Ref<Soldier> soldier,
+  static Routine give_position(Ref<PositionDistributor> self, Ref<Soldier> soldier,
                                int32_t recieve);
 
   bool attack_list_copied_ = false;
@@ -63,7 +63,7 @@ class position_distributor : public Component {
 };
 
 template <class Soldier>
-void position_distributor::get_random_pos_2(Soldier& soldier, int32_t recieve) {
+void PositionDistributor::get_random_pos_2(Soldier& soldier, int32_t recieve) {
   ensure_lists();
   position_locks::release(pos_free_lock_wand, recieve);
   int i = pick_wand_blind();
@@ -73,7 +73,7 @@ void position_distributor::get_random_pos_2(Soldier& soldier, int32_t recieve) {
 }
 
 template <class Soldier>
-void position_distributor::get_random_attacking_pos_2(Soldier& soldier, int32_t recieve) {
+void PositionDistributor::get_random_attacking_pos_2(Soldier& soldier, int32_t recieve) {
   ensure_lists();
   const int n = static_cast<int>(attacking_positions.size());
   if (n == 0) {
@@ -88,7 +88,7 @@ void position_distributor::get_random_attacking_pos_2(Soldier& soldier, int32_t 
   }
   if (counter >= 5) {
     start_routine(
-        give_position<Soldier>(Ref<position_distributor>(this), Ref<Soldier>(&soldier), recieve),
+        give_position<Soldier>(Ref<PositionDistributor>(this), Ref<Soldier>(&soldier), recieve),
         "give_position"_n);
     return;
   }
@@ -98,7 +98,7 @@ void position_distributor::get_random_attacking_pos_2(Soldier& soldier, int32_t 
 }
 
 template <class Soldier>
-Routine position_distributor::give_position(Ref<position_distributor> self, Ref<Soldier> soldier,
+Routine PositionDistributor::give_position(Ref<PositionDistributor> self, Ref<Soldier> soldier,
                                             int32_t recieve) {
   co_await next_frame();
   if (!self) co_return;

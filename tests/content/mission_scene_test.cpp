@@ -11,9 +11,9 @@
 #include "engine/ui/button.h"
 #include "game/core/app_services.h"
 #include "game/core/prefs.h"
-#include "game/mission/GameManager.h"
-#include "game/mission/InGameGUI.h"
-#include "game/mission/array_start_pos.h"
+#include "game/mission/mission_manager.h"
+#include "game/mission/mission_hud.h"
+#include "game/mission/level_layout.h"
 #include "support/test_world.h"
 
 namespace corvane::game {
@@ -24,9 +24,9 @@ class MissionScene : public ::testing::TestWithParam<int> {
   void SetUp() override {
     AppServices::reset();
     Prefs::reset_fallback();
-    GameManager::level_no = GetParam();
-    GameManager::soldier_killed = GameManager::headshots = 0;
-    GameManager::waves_completed = false;
+    MissionManager::level_no = GetParam();
+    MissionManager::soldier_killed = MissionManager::headshots = 0;
+    MissionManager::waves_completed = false;
   }
   void TearDown() override { AppServices::reset(); }
 
@@ -54,7 +54,7 @@ TEST_P(MissionScene, BuildsTheLevelAndStartsOnThePress) {
   std::vector<GameObject*> envs = w->find_all_with_tag("env"_n);
   ASSERT_EQ(envs.size(), 1u);
   EXPECT_EQ(envs[0]->name(), "env_level_" + std::to_string(level));
-  auto* layout = envs[0]->get_component<array_start_pos>();
+  auto* layout = envs[0]->get_component<LevelLayout>();
   ASSERT_NE(layout, nullptr);
   ASSERT_TRUE(layout->player_start_pos);
 
@@ -70,7 +70,7 @@ TEST_P(MissionScene, BuildsTheLevelAndStartsOnThePress) {
   // Frozen behind the start panel, the opening enemies on the field, the waves held back.
   GameObject* hud = w->find_with_tag("ingamegui"_n);
   ASSERT_NE(hud, nullptr);
-  auto* gui = hud->get_component<InGameGUI>();
+  auto* gui = hud->get_component<MissionHud>();
   ASSERT_NE(gui, nullptr);
   EXPECT_EQ(gui->Mode, -1);
   EXPECT_EQ(w->time().time_scale(), 0.0f);

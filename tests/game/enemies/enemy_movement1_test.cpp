@@ -1,4 +1,4 @@
-#include "game/enemies/enemy_movement1.h"
+#include "game/enemies/soldier_movement_a.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 
 #include "engine/animation/animator.h"
 #include "engine/navigation/nav_mesh_agent.h"
-#include "game/enemies/dest_positions.h"
-#include "game/enemies/enemy_damage.h"
+#include "game/enemies/firing_positions.h"
+#include "game/enemies/soldier_health.h"
 #include "game/enemies/position_distributor.h"
 #include "tests/game/enemies/enemy_fixtures.h"
 
@@ -54,10 +54,10 @@ class MovementTest : public fixtures::EnemyTest {
            {{"template", "soldier"}}});
     GameObject& o = *root("soldier");
     soldier = &o;
-    movement = o.get_component<enemy_movement1>();
+    movement = o.get_component<SoldierMovementA>();
     agent = o.get_component<NavMeshAgent>();
     anim = o.get_component<Animator>();
-    firing = root("dest_pos")->get_component<dest_positions>();
+    firing = root("dest_pos")->get_component<FiringPositions>();
   }
   AnimatorStateInfo state() { return anim->current_state(0); }
   // Steps until done() holds; calls each() after every frame.
@@ -72,10 +72,10 @@ class MovementTest : public fixtures::EnemyTest {
   }
 
   GameObject* soldier = nullptr;
-  enemy_movement1* movement = nullptr;
+  SoldierMovementA* movement = nullptr;
   NavMeshAgent* agent = nullptr;
   Animator* anim = nullptr;
-  dest_positions* firing = nullptr;
+  FiringPositions* firing = nullptr;
 };
 
 TEST_F(MovementTest, StopsAlternateBetweenTheTwoLookAnimations) {

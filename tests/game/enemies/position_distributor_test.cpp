@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "game/enemies/dest_positions.h"
-#include "game/enemies/enemy_damage.h"
-#include "game/enemies/enemy_movement1.h"
+#include "game/enemies/firing_positions.h"
+#include "game/enemies/soldier_health.h"
+#include "game/enemies/soldier_movement_a.h"
 #include "tests/game/enemies/enemy_fixtures.h"
 
 namespace corvane::game {
@@ -30,7 +30,7 @@ class attacker : public Component {
 class walker : public Component {
   CORVANE_COMPONENT(walker)
  public:
-  position_distributor* from = nullptr;
+  PositionDistributor* from = nullptr;
   int held = -1;
   int asks = 0;
   void next_pos_is(TransformRef, int32_t index) {
@@ -63,17 +63,17 @@ class DistributorTest : public fixtures::EnemyTest {
     scene({tagged("Player", "Player", {0, 0, -20}),
            holder("dest_pos", "dest_positions", "dest_pos", firing),
            holder("dest_wand", "position_distributor", "wandering_pos", wandering)});
-    firing_holder = root("dest_pos")->get_component<dest_positions>();
-    distributor = root("dest_wand")->get_component<position_distributor>();
+    firing_holder = root("dest_pos")->get_component<FiringPositions>();
+    distributor = root("dest_wand")->get_component<PositionDistributor>();
   }
-  enemy_movement1* soldier(int i) {
+  SoldierMovementA* soldier(int i) {
     GameObject& o = spawn({{"name", "soldier_" + std::to_string(i)},
                            {"tag", "enemy_soldier"},
                            {"components",
                             {{{"type", "NavMeshAgent"}},
                              {{"type", "enemy_damage"}},
                              {{"type", "enemy_movement1"}}}}});
-    return o.get_component<enemy_movement1>();
+    return o.get_component<SoldierMovementA>();
   }
   void expect_locks_match(const std::vector<bool>& locks, const std::vector<int>& held) {
     std::set<int> distinct;
@@ -83,17 +83,17 @@ class DistributorTest : public fixtures::EnemyTest {
         EXPECT_TRUE(locks[h]);
       }
   }
-  position_distributor* distributor = nullptr;
-  dest_positions* firing_holder = nullptr;
+  PositionDistributor* distributor = nullptr;
+  FiringPositions* firing_holder = nullptr;
 };
 
 TEST_F(DistributorTest, NoPlaceIsHeldByTwoSoldiersAndTheOldOneIsNeverRedrawn) {
   layout(5, 5);
-  std::vector<enemy_movement1*> soldiers;
+  std::vector<SoldierMovementA*> soldiers;
   for (int i = 0; i < 4; ++i) soldiers.push_back(soldier(i));
   w.step();  // each start asks for a wandering place
   for (int round = 0; round < 200; ++round) {
-    enemy_movement1* m = soldiers[Random::range(0, 4)];
+    SoldierMovementA* m = soldiers[Random::range(0, 4)];
     const int before = m->recieve_pos_wand;
     distributor->get_random_position(*m, before);
     EXPECT_NE(m->recieve_pos_wand, before);
@@ -105,7 +105,7 @@ TEST_F(DistributorTest, NoPlaceIsHeldByTwoSoldiersAndTheOldOneIsNeverRedrawn) {
   // Firing places lock separately, by the same rule.
   for (auto* s : soldiers) s->start_firing();
   for (int round = 0; round < 200; ++round) {
-    enemy_movement1* m = soldiers[Random::range(0, 4)];
+    SoldierMovementA* m = soldiers[Random::range(0, 4)];
     firing_holder->get_random_position_for_firing(*m, m->recieve_pos_firing);
     std::vector<int> held;
     for (auto* s : soldiers) held.push_back(s->recieve_pos_firing);
@@ -124,7 +124,7 @@ class ExhaustionTest : public DistributorTest, public ::testing::WithParamInterf
 TEST_P(ExhaustionTest, AFullListAnswersAtOnceWithoutHanging) {
   const FullCase c = GetParam();
   layout(c.places, c.places);
-  enemy_movement1* m = soldier(0);
+  SoldierMovementA* m = soldier(0);
   distributor->pos_free_lock_wand.assign(c.places, true);
   m->recieve_pos_wand = -7;  // marks "no answer"
   distributor->get_random_position(*m, c.recieve);
@@ -174,7 +174,7 @@ TEST_P(PendingTest, APendingRequesterThatIsGoneStealsNoLock) {
   layout(2, 2);
   w.step();
   GameObject& o = w->create_object("attacker");
-  auto* damage = o.add_component<enemy_damage>();
+  auto* damage = o.add_component<SoldierHealth>();
   auto* a = o.add_component<attacker>();
   Ref<attacker> ref(a);
   distributor->attacking_free_poses = {true, true};

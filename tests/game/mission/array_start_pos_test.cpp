@@ -1,4 +1,4 @@
-#include "game/mission/array_start_pos.h"
+#include "game/mission/level_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,14 @@
 namespace corvane::game {
 namespace {
 
-TEST(array_start_pos, DefaultsAreTheLayoutDefaults) {
-  array_start_pos layout;
+TEST(LevelLayout, DefaultsAreTheLayoutDefaults) {
+  LevelLayout layout;
   EXPECT_EQ(layout.rot_x_limits, Vec3(-360, 360, 0));
   EXPECT_EQ(layout.speed_of_bird, Vec2(3.5f, 5));
   EXPECT_EQ(layout.speed_of_chasing, 4.0f);
 }
 
-TEST(array_start_pos, MovesThePlayerToItsPointKeepingItsFacing) {
+TEST(LevelLayout, MovesThePlayerToItsPointKeepingItsFacing) {
   testing::TestWorld w;
   GameObject& player = w->create_object("player");
   player.set_tag(tags::Player);
@@ -27,7 +27,7 @@ TEST(array_start_pos, MovesThePlayerToItsPointKeepingItsFacing) {
   GameObject& spot = build.create("stand", &env);
   spot.transform().set_local_position({4, 1, -2});
   env.transform().set_position({10, 0, 0});
-  auto* layout = env.add_component<array_start_pos>();
+  auto* layout = env.add_component<LevelLayout>();
   layout->player_start_pos = TransformRef(Ref<GameObject>(&spot));
   build.finish();
   EXPECT_EQ(player.transform().position(), Vec3(14, 1, -2));
@@ -35,10 +35,10 @@ TEST(array_start_pos, MovesThePlayerToItsPointKeepingItsFacing) {
   EXPECT_EQ(player.transform().rotation().y, facing.y);
 }
 
-TEST(array_start_pos, NoPlayerLogsAndCarriesOn) {
+TEST(LevelLayout, NoPlayerLogsAndCarriesOn) {
   testing::TestWorld w;
   GameObject& env = w->create_object("env");
-  env.add_component<array_start_pos>();
+  env.add_component<LevelLayout>();
   w.step();
   EXPECT_TRUE(w.log().contains("array_start_pos: no object tagged Player to place"));
 }

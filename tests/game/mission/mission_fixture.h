@@ -15,7 +15,7 @@
 #include "engine/ui/text.h"
 #include "game/core/app_services.h"
 #include "game/core/prefs.h"
-#include "game/mission/GameManager.h"
+#include "game/mission/mission_manager.h"
 #include "game/mission/GameManager1.h"
 #include "support/test_world.h"
 
@@ -28,10 +28,10 @@ class MissionFixture : public ::testing::Test {
   void SetUp() override {
     AppServices::reset();
     Prefs::reset_fallback();
-    GameManager::level_no = 0;
-    GameManager::soldier_killed = GameManager::heli_destroyed = GameManager::humvee_destroyed = 0;
-    GameManager::headshots = 0;
-    GameManager::waves_completed = false;
+    MissionManager::level_no = 0;
+    MissionManager::soldier_killed = MissionManager::heli_destroyed = MissionManager::humvee_destroyed = 0;
+    MissionManager::headshots = 0;
+    MissionManager::waves_completed = false;
     GameManager1::make_weapon_selection = false;
     content_ = std::make_shared<Content>("/nonexistent-content");
     w->system<SceneManager>().set_content(content_);

@@ -1,4 +1,4 @@
-#include "game/progression/game_data.h"
+#include "game/progression/weapon_loadout.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@ namespace {
 class GameDataTest : public ::testing::Test {
  protected:
   void SetUp() override { Prefs::reset_fallback(); }
-  std::vector<game_data*> all() {
-    std::vector<game_data*> out;
+  std::vector<WeaponLoadout*> all() {
+    std::vector<WeaponLoadout*> out;
     w->find_objects_of_type(out);
     return out;
   }
@@ -22,7 +22,7 @@ class GameDataTest : public ::testing::Test {
 };
 
 TEST_F(GameDataTest, FirstReadMakesARecordThatSurvivesSceneLoads) {
-  game_data* d = game_data::Instance();
+  WeaponLoadout* d = WeaponLoadout::Instance();
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->game_object().name(), "game_data");
   EXPECT_EQ(d->ist_clip_size, 1);
@@ -31,8 +31,8 @@ TEST_F(GameDataTest, FirstReadMakesARecordThatSurvivesSceneLoads) {
   d->ist_clip_size = 3;
   w->clear_scene();
   w.step();
-  ASSERT_EQ(game_data::Instance(), d);
-  EXPECT_EQ(game_data::Instance()->ist_clip_size, 3);
+  ASSERT_EQ(WeaponLoadout::Instance(), d);
+  EXPECT_EQ(WeaponLoadout::Instance()->ist_clip_size, 3);
   EXPECT_EQ(all().size(), 1u);
 }
 
@@ -47,13 +47,13 @@ class GameDataScenes : public GameDataTest, public ::testing::WithParamInterface
 
 TEST_P(GameDataScenes, AdoptsOneAndReplacesDuplicates) {
   const SceneCase& k = GetParam();
-  std::vector<game_data*> placed;
+  std::vector<WeaponLoadout*> placed;
   for (int i = 0; i < k.in_scene; ++i) {
-    auto* d = w->create_object("record" + std::to_string(i)).add_component<game_data>();
+    auto* d = w->create_object("record" + std::to_string(i)).add_component<WeaponLoadout>();
     d->ist_damage = 5;
     placed.push_back(d);
   }
-  game_data* d = game_data::Instance();
+  WeaponLoadout* d = WeaponLoadout::Instance();
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(
       w.log().count(
@@ -67,7 +67,7 @@ TEST_P(GameDataScenes, AdoptsOneAndReplacesDuplicates) {
   } else {
     EXPECT_EQ(d->ist_damage, 1);
     EXPECT_TRUE(d->game_object().keeps_across_scenes());
-    for (game_data* p : placed) EXPECT_TRUE(p->game_object().destroyed());
+    for (WeaponLoadout* p : placed) EXPECT_TRUE(p->game_object().destroyed());
   }
   EXPECT_EQ(all().size(), 1u);
 }
@@ -80,17 +80,17 @@ INSTANTIATE_TEST_SUITE_P(Table, GameDataScenes,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameDataTest, DestroyedInstanceIsMadeAgain) {
-  game_data* first = game_data::Instance();
+  WeaponLoadout* first = WeaponLoadout::Instance();
   first->zoom = 4;
   w->destroy(first->game_object());
-  game_data* second = game_data::Instance();
+  WeaponLoadout* second = WeaponLoadout::Instance();
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first);
   EXPECT_EQ(second->zoom, 1);
 }
 
 TEST_F(GameDataTest, WeaponNumberOnAFreshInstallIsOneAndStored) {
-  game_data* d = game_data::Instance();
+  WeaponLoadout* d = WeaponLoadout::Instance();
   EXPECT_FALSE(Prefs::has_key("weapon_sel_1"));
   EXPECT_EQ(d->get_ist_weapon_no(), 1);
   EXPECT_EQ(Prefs::get_int("weapon_sel_1", -1), 1);

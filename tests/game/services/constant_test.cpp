@@ -13,7 +13,7 @@ struct QueryCase {
   const char* name;
   BridgeMode mode;
   // Runs the query and gives its answer as text.
-  std::function<std::string(Constant&)> ask;
+  std::function<std::string(HostGateway&)> ask;
   std::string log_line;
   std::string answer;
   std::vector<std::string> host_calls;
@@ -27,7 +27,7 @@ class ConstantQueries : public BridgeFixture, public ::testing::WithParamInterfa
 
 TEST_P(ConstantQueries, LogsHeldValueThenAnswers) {
   const QueryCase& q = GetParam();
-  Constant& c = make_bridge(q.mode);
+  HostGateway& c = make_bridge(q.mode);
   // Distinct held values, so the answer shows where it came from.
   c.nStatus = 3;
   c.nPlan = 4;
@@ -38,12 +38,12 @@ TEST_P(ConstantQueries, LogsHeldValueThenAnswers) {
   EXPECT_EQ(host_.calls, q.host_calls);
 }
 
-const auto reward = [](Constant& c) { return b(c.getReward()); };
-const auto channel = [](Constant& c) { return c.getChannel(); };
-const auto age = [](Constant& c) { return std::to_string(c.getAge()); };
-const auto status = [](Constant& c) { return std::to_string(c.getStatus()); };
-const auto adproj = [](Constant& c) { return b(c.getAdProj()); };
-const auto plan = [](Constant& c) { return std::to_string(c.getPlan()); };
+const auto reward = [](HostGateway& c) { return b(c.getReward()); };
+const auto channel = [](HostGateway& c) { return c.getChannel(); };
+const auto age = [](HostGateway& c) { return std::to_string(c.getAge()); };
+const auto status = [](HostGateway& c) { return std::to_string(c.getStatus()); };
+const auto adproj = [](HostGateway& c) { return b(c.getAdProj()); };
+const auto plan = [](HostGateway& c) { return std::to_string(c.getPlan()); };
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ConstantQueries,
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BridgeFixture, LiveQueryStoresTheAnswerForTheNextLog) {
-  Constant& c = make_bridge(BridgeMode::Live);
+  HostGateway& c = make_bridge(BridgeMode::Live);
   c.getReward();
   c.getReward();
   EXPECT_TRUE(world_.log().contains("getReward：False"));
@@ -86,7 +86,7 @@ TEST_F(BridgeFixture, LiveQueryStoresTheAnswerForTheNextLog) {
 struct CommandCase {
   const char* name;
   BridgeMode mode;
-  std::function<void(Constant&)> run;
+  std::function<void(HostGateway&)> run;
   std::vector<std::string> log_lines;
   std::vector<std::string> host_calls;
 };
@@ -95,21 +95,21 @@ class ConstantCommands : public BridgeFixture, public ::testing::WithParamInterf
 
 TEST_P(ConstantCommands, LogAndHostCalls) {
   const CommandCase& k = GetParam();
-  Constant& c = make_bridge(k.mode);
+  HostGateway& c = make_bridge(k.mode);
   world_.log().clear();
   k.run(c);
   EXPECT_EQ(world_.log().lines(), k.log_lines);
   EXPECT_EQ(host_.calls, k.host_calls);
 }
 
-const auto state9 = [](Constant& c) { c.changeState(9); };
-const auto tip = [](Constant& c) { c.showTip("hi"); };
-const auto wuchu = [](Constant& c) { c.wuchu(); };
-const auto ys = [](Constant& c) { c.clickYS(); };
-const auto more = [](Constant& c) { c.moreGame(); };
-const auto age_click = [](Constant& c) { c.clickAge(); };
-const auto open_icon = [](Constant& c) { c.openNativeIcon(); };
-const auto close_icon = [](Constant& c) { c.closeNativeIcon(); };
+const auto state9 = [](HostGateway& c) { c.changeState(9); };
+const auto tip = [](HostGateway& c) { c.showTip("hi"); };
+const auto wuchu = [](HostGateway& c) { c.wuchu(); };
+const auto ys = [](HostGateway& c) { c.clickYS(); };
+const auto more = [](HostGateway& c) { c.moreGame(); };
+const auto age_click = [](HostGateway& c) { c.clickAge(); };
+const auto open_icon = [](HostGateway& c) { c.openNativeIcon(); };
+const auto close_icon = [](HostGateway& c) { c.closeNativeIcon(); };
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ConstantCommands,
@@ -148,7 +148,7 @@ struct ExitCase {
 class ConstantExit : public BridgeFixture, public ::testing::WithParamInterface<ExitCase> {};
 
 TEST_P(ConstantExit, QuitsOnlyInTestMode) {
-  Constant& c = make_bridge(GetParam().mode);
+  HostGateway& c = make_bridge(GetParam().mode);
   c.exit();
   EXPECT_TRUE(world_.log().contains("exit"));
   EXPECT_EQ(services_->quit_requested(), GetParam().quits);
@@ -163,15 +163,15 @@ INSTANTIATE_TEST_SUITE_P(Table, ConstantExit,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BridgeFixture, FirstConstantStaysTheInstance) {
-  Constant& first = make_bridge(BridgeMode::Test);
-  auto* second = world_->create_object("Constant2").add_component<Constant>();
-  EXPECT_EQ(Constant::instance.get(), &first);
+  HostGateway& first = make_bridge(BridgeMode::Test);
+  auto* second = world_->create_object("Constant2").add_component<HostGateway>();
+  EXPECT_EQ(HostGateway::instance.get(), &first);
   EXPECT_EQ(world_.log().count("Constant Start"), 2u);
   world_->destroy(first.game_object());
-  EXPECT_EQ(Constant::instance.get(), nullptr);
-  // A Constant made after the first one is gone takes over.
-  auto* third = world_->create_object("Constant3").add_component<Constant>();
-  EXPECT_EQ(Constant::instance.get(), third);
+  EXPECT_EQ(HostGateway::instance.get(), nullptr);
+  // A HostGateway made after the first one is gone takes over.
+  auto* third = world_->create_object("Constant3").add_component<HostGateway>();
+  EXPECT_EQ(HostGateway::instance.get(), third);
   (void)second;
 }
 

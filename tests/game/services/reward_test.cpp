@@ -6,8 +6,8 @@
 #include "bridge_fixture.h"
 #include "engine/input/input_system.h"
 #include "engine/services/host/substitute_host.h"
-#include "game/services/RewardController.h"
-#include "game/services/RewardNode.h"
+#include "game/services/reward_controller.h"
+#include "game/services/reward_receiver.h"
 
 namespace corvane::game::testing {
 namespace {
@@ -16,7 +16,7 @@ class RewardFlow : public BridgeFixture {
  protected:
   GameObject& make_node() {
     GameObject& o = world_->create_object("RewardNode");
-    o.add_component<RewardNode>();
+    o.add_component<RewardReceiver>();
     return o;
   }
   void reward_success(GameObject& node) { world_->send(node, Name("RewardSuccess")); }
@@ -34,7 +34,7 @@ class VideoRequests : public RewardFlow, public ::testing::WithParamInterface<Vi
 
 TEST_P(VideoRequests, OnlyTheLatestCompletionIsPending) {
   const VideoCase& v = GetParam();
-  Constant& c = make_bridge(v.mode);
+  HostGateway& c = make_bridge(v.mode);
   GameObject& node = make_node();
   std::vector<int> ran;
   for (int i = 1; i <= v.requests; ++i) c.openVideo([&ran, i] { ran.push_back(i); });
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RewardFlow, SubstituteHostRewardArrivesBetweenFrames) {
-  Constant& c = make_bridge(BridgeMode::Live);
+  HostGateway& c = make_bridge(BridgeMode::Live);
   HostSettings settings;
   settings.video = VideoOutcome::CompleteNow;
   SubstituteHost host(settings, nullptr);
@@ -85,7 +85,7 @@ TEST_F(RewardFlow, SurvivorsDoNotPileUpOnSceneReentry) {
     world_->create_object("RewardController").add_component<RewardController>();
     world_.step();
   }
-  std::vector<RewardNode*> nodes;
+  std::vector<RewardReceiver*> nodes;
   world_->find_objects_of_type(nodes);
   std::vector<RewardController*> controllers;
   world_->find_objects_of_type(controllers);

@@ -1,4 +1,4 @@
-#include "game/services/Share.h"
+#include "game/services/share.h"
 
 #include <gtest/gtest.h>
 

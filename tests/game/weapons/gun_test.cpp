@@ -1,4 +1,4 @@
-#include "game/weapons/Gun.h"
+#include "game/weapons/gun.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include "engine/render/camera.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/slider.h"
-#include "game/weapons/FPSController.h"
-#include "game/weapons/GunHanddle.h"
+#include "game/weapons/first_person_controller.h"
+#include "game/weapons/gun_holder.h"
 #include "weapons_fixture.h"
 
 namespace corvane::game::testing {
@@ -48,7 +48,7 @@ class GunTest : public WeaponsFixture {
            {{"name", "reloading"}, {"active", false}},
            {{"name", "music"}},
            {{"name", "clip_panel"}}}}});
-    holder = p.get_component<GunHanddle>();
+    holder = p.get_component<GunHolder>();
     w.step(1);
     return *p.find_child("gun")->get_component<Gun>();
   }
@@ -72,7 +72,7 @@ class GunTest : public WeaponsFixture {
     }
   }
 
-  GunHanddle* holder = nullptr;
+  GunHolder* holder = nullptr;
 };
 
 TEST_F(GunTest, SemiAutomaticFiresOnceAnIntervalClipPlusOneShotsThenReloads) {
@@ -133,7 +133,7 @@ class HitResolution : public GunTest, public ::testing::WithParamInterface<HitCa
 
 TEST_P(HitResolution, TheHitTagDecides) {
   const HitCase c = GetParam();
-  GameManager::level_no = c.level;
+  MissionManager::level_no = c.level;
   spawn({{"name", "voice"}, {"tag", "interactive_sound"}});
   spawn({{"name", "far_soldier"},
          {"tag", "enemy_soldier"},
@@ -150,7 +150,7 @@ TEST_P(HitResolution, TheHitTagDecides) {
     EXPECT_EQ(damage[0].target, "target");  // a head hit goes to the soldier's root
     EXPECT_FLOAT_EQ(damage[0].arg.as_float(), c.damage);
   }
-  EXPECT_EQ(GameManager::headshots, c.headshots);
+  EXPECT_EQ(MissionManager::headshots, c.headshots);
   EXPECT_EQ(w->find("player/blip") != nullptr, c.headshots > 0);
   for (const char* cue : {"play_head_shot", "explode_barrel", "play_dont_waste_bulet"})
     EXPECT_EQ(w.messages_named(cue).size(), std::string(c.cue) == cue ? 1u : 0u) << cue;
@@ -224,7 +224,7 @@ TEST_F(GunTest, ZoomNarrowsTheViewAndSlowsTheLook) {
   holder->Zoom();
   w.step(1);
   EXPECT_FLOAT_EQ(view.get_component<Camera>()->field_of_view, 20);  // 40 − 1 × 20
-  FPSController& look = *gun.FPSmotor;
+  FirstPersonController& look = *gun.FPSmotor;
   EXPECT_EQ(look.sensitivityXMult, 0.5f);
   EXPECT_TRUE(look.Noise);
   holder->Zoom();

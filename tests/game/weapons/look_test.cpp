@@ -4,9 +4,9 @@
 
 #include "engine/render/camera.h"
 #include "engine/runtime/log.h"
-#include "game/weapons/CharacterMotor.h"
-#include "game/weapons/FPSController.h"
-#include "game/weapons/MouseLook.h"
+#include "game/weapons/character_motor.h"
+#include "game/weapons/first_person_controller.h"
+#include "game/weapons/touch_look.h"
 #include "weapons_fixture.h"
 
 namespace corvane::game::testing {
@@ -18,7 +18,7 @@ constexpr Vec2 kOnFireButton{100, 100};
 class LookTest : public WeaponsFixture {
  protected:
   // The player with the touch look; the fire button (0,0)-(200,200) sits below it.
-  MouseLook& player() {
+  TouchLook& player() {
     json fire = {{"name", "fire"},
                  {"components",
                   {{{"type", "RectTransform"},
@@ -30,7 +30,7 @@ class LookTest : public WeaponsFixture {
                            {"tag", "Player"},
                            {"components", {{{"type", "MouseLook"}, {"shoot_tex", "fire"}}}},
                            {"children", {fire}}});
-    return *p.get_component<MouseLook>();
+    return *p.get_component<TouchLook>();
   }
   // Enough frames for at least one fixed step to see what was fed.
   void settle() { w.step(3); }
@@ -56,9 +56,9 @@ TEST_P(DragSpeed, HundredPixelsTurnByFieldOfViewOverSixHundred) {
   camera(c.fov);
   env(360, -360, 0);
   shared::MouseLook::sensitivity = c.sensitivity;
-  MouseLook& look = player();
+  TouchLook& look = player();
   settle();  // the start swing to heading 0 ends in the first step
-  ASSERT_TRUE(MouseLook::is_flag_ignore_limit);
+  ASSERT_TRUE(TouchLook::is_flag_ignore_limit);
   drag(1, kCentre, {100, 0});
   // The wobble adds at most a few thousandths of a degree.
   EXPECT_NEAR(look.rotationXtemp, c.expected_yaw, 0.01f);
@@ -75,7 +75,7 @@ TEST_F(LookTest, FireFingerNeverTurnsTheViewButAnotherFingerDoes) {
   hud();
   camera();
   env(360, -360, 0);
-  MouseLook& look = player();
+  TouchLook& look = player();
   settle();
   drag(0, kOnFireButton, {300, 0});  // starts on the button, leaves it while dragging
   EXPECT_EQ(look.finger_id, 0);
@@ -91,7 +91,7 @@ TEST_F(LookTest, CancelledFireFingerKeepsItsClaimUntilAllFingersAreUp) {
   hud();
   camera();
   env(360, -360, 0);
-  MouseLook& look = player();
+  TouchLook& look = player();
   settle();
   input().touch_down(0, kOnFireButton);
   input().touch_down(1, kCentre);
@@ -108,14 +108,14 @@ TEST_F(LookTest, StartSwingEndsThenLevelLimitsHold) {
   hud();
   camera();
   env(60, -60, 30);
-  MouseLook& look = player();
+  TouchLook& look = player();
   w.step(1);
   // During the swing the pitch range is [0, 40].
-  EXPECT_FALSE(MouseLook::is_flag_ignore_limit);
+  EXPECT_FALSE(TouchLook::is_flag_ignore_limit);
   EXPECT_EQ(look.minimumY, 0.0f);
   EXPECT_EQ(look.maximumY, 40.0f);
   w.step(30);  // 300 degrees a second: 30 degrees in 0.1 s
-  ASSERT_TRUE(MouseLook::is_flag_ignore_limit);
+  ASSERT_TRUE(TouchLook::is_flag_ignore_limit);
   EXPECT_EQ(look.rotationXtemp, 30.0f);
   EXPECT_EQ(look.minimumX, -60.0f);
   EXPECT_EQ(look.maximumX, 60.0f);
@@ -137,18 +137,18 @@ TEST_F(LookTest, StartSwingEndsThenLevelLimitsHold) {
 class LookModes : public LookTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(LookModes, NothingTurnsUnlessPlaying) {
-  InGameGUI& gui = hud(GetParam());
+  MissionHud& gui = hud(GetParam());
   camera();
   env(360, -360, 30);
-  MouseLook& look = player();
+  TouchLook& look = player();
   w.step(30);
   drag(1, kCentre, {100, 100});
   EXPECT_EQ(look.rotationXtemp, 0.0f);
   EXPECT_EQ(look.rotationX, 0.0f);
-  EXPECT_FALSE(MouseLook::is_flag_ignore_limit);
+  EXPECT_FALSE(TouchLook::is_flag_ignore_limit);
   gui.Mode = 0;
   w.step(30);
-  EXPECT_TRUE(MouseLook::is_flag_ignore_limit);
+  EXPECT_TRUE(TouchLook::is_flag_ignore_limit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LookModes, ::testing::Values(-1, 1, 2));
@@ -156,10 +156,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, LookModes, ::testing::Values(-1, 1, 2));
 TEST_F(LookTest, WithoutALevelTheLookIsFreeAndSaysSoOnce) {
   hud();
   camera();
-  MouseLook& look = player();
+  TouchLook& look = player();
   w.step(5);
   EXPECT_EQ(w.log().count("env is not found: look limits are the defaults"), 1u);
-  EXPECT_TRUE(MouseLook::is_flag_ignore_limit);
+  EXPECT_TRUE(TouchLook::is_flag_ignore_limit);
   EXPECT_EQ(look.x_min_limit, -360.0f);
   EXPECT_EQ(look.x_max_limit, 360.0f);
   drag(1, kCentre, {-200, 0});
@@ -174,7 +174,7 @@ TEST_F(LookTest, RecoilLiftsTheViewAndDecaysByATwentiethPerFrame) {
               {{{"name", "view"},
                 {"transform", {{"position", {0, 1, 0}}}},
                 {"components", {{{"type", "Camera"}}}}}}}});
-  FPSController& c = *p.get_component<FPSController>();
+  FirstPersonController& c = *p.get_component<FirstPersonController>();
   w.step(1);
   c.stunY = 10;
   w.step(20);

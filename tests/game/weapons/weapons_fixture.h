@@ -12,10 +12,10 @@
 #include "game/core/app_services.h"
 #include "game/core/prefs.h"
 #include "game/core/shared_values.h"
-#include "game/mission/GameManager.h"
-#include "game/mission/InGameGUI.h"
-#include "game/progression/game_data.h"
-#include "game/weapons/MouseLook.h"
+#include "game/mission/mission_manager.h"
+#include "game/mission/mission_hud.h"
+#include "game/progression/weapon_loadout.h"
+#include "game/weapons/touch_look.h"
 #include "support/test_world.h"
 
 namespace corvane::game::testing {
@@ -28,16 +28,16 @@ class WeaponsFixture : public ::testing::Test {
     AppServices::reset();
     Prefs::reset_fallback();
     Random::seed(7);
-    GameManager::level_no = 5;
-    GameManager::headshots = 0;
+    MissionManager::level_no = 5;
+    MissionManager::headshots = 0;
     shared::MouseLook::sensitivity = 1;
     shared::Gun::Zooming = false;
     shared::Gun::IndexZoom = 0;
     w->system<UiSystem>();
-    if (game_data* data = game_data::Instance()) data->ist_clip_size = data->zoom = 1;
+    if (WeaponLoadout* data = WeaponLoadout::Instance()) data->ist_clip_size = data->zoom = 1;
   }
   void TearDown() override {
-    if (game_data* data = game_data::Instance()) data->ist_clip_size = data->zoom = 1;
+    if (WeaponLoadout* data = WeaponLoadout::Instance()) data->ist_clip_size = data->zoom = 1;
     AppServices::reset();
   }
 
@@ -45,10 +45,10 @@ class WeaponsFixture : public ::testing::Test {
   InputSystem& input() { return w->system<InputSystem>(); }
 
   // The HUD; its screen mode is set after its awake, which starts it at 0.
-  InGameGUI& hud(int mode = 0) {
+  MissionHud& hud(int mode = 0) {
     GameObject& o =
         spawn({{"name", "hud"}, {"tag", "ingamegui"}, {"components", {{{"type", "InGameGUI"}}}}});
-    InGameGUI* gui = o.get_component<InGameGUI>();
+    MissionHud* gui = o.get_component<MissionHud>();
     gui->Mode = mode;
     return *gui;
   }

@@ -1,0 +1,36 @@
+#include "game/enemies/firing_positions.h"
+
+#include "engine/runtime/log.h"
+#include "game/enemies/soldier_movement_a.h"
+#include "game/enemies/position_locks.h"
+
+namespace corvane::game {
+
+void FiringPositions::describe(ComponentDescriber<FiringPositions>& d) {
+  d.field<&FiringPositions::dest_pos>("dest_pos")
+      .field<&FiringPositions::counter_fired>("counter_fired");
+}
+
+void FiringPositions::awake() {
+  pos_free_lock_fired.assign(dest_pos.size(), false);
+}
+
+void FiringPositions::get_random_position_for_firing(SoldierMovementA& soldier, int32_t recieve) {
+  if (pos_free_lock_fired.size() != dest_pos.size())
+    pos_free_lock_fired.resize(dest_pos.size(), false);
+  int i = position_locks::draw_free(pos_free_lock_fired);
+  if (i < 0) {
+    log("dest_positions: every firing position is taken");
+    if (position_locks::valid(pos_free_lock_fired, recieve))
+      soldier.set_next_firing_pos_for_firing(dest_pos[recieve], recieve);
+    return;
+  }
+  counter_fired = i;
+  position_locks::release(pos_free_lock_fired, recieve);
+  position_locks::lock(pos_free_lock_fired, i);
+  soldier.set_next_firing_pos_for_firing(dest_pos[i], i);
+}
+
+CORVANE_REGISTER_COMPONENT(FiringPositions);
+
+}  // namespace corvane::game

@@ -1,0 +1,85 @@
+#include "game/mission/mission_manager.h"
+
+#include "engine/runtime/log.h"
+#include "engine/runtime/world.h"
+#include "game/core/lookups.h"
+#include "game/core/names.h"
+
+namespace corvane::game {
+
+void MissionManager::describe(ComponentDescriber<MissionManager>& d) {
+  d.field<&MissionManager::counter>("counter")
+      .field<&MissionManager::is_game_end>("is_game_end")
+      .field<&MissionManager::max_humvee>("max_humvee")
+      .field<&MissionManager::max_heli>("max_heli")
+      .field<&MissionManager::game_end_called>("game_end_called")
+      .field<&MissionManager::is_game_status>("is_game_status");
+  d.op<&MissionManager::call_game_end>("call_game_end")
+      .op<&MissionManager::player_dead>("player_dead")
+      .op<&MissionManager::is_game_ended>("is_game_ended")
+      .op<&MissionManager::send_msg_for_game_end>("send_msg_for_game_end");
+}
+
+void MissionManager::awake() {
+  quotas_read_ = read_quotas(false);
+}
+
+bool MissionManager::read_quotas(bool last_try) {
+  GameObject* spawner_object = world().find_with_tag(tags::enemy_spawner);
+  Component* spawner = spawner_object ? spawner_object->get_component("enemy_spawner") : nullptr;
+  if (!spawner) {
+    // Without a spawner the quotas stay 0: the field and the waves still decide.
+    if (last_try) log("GameManager: no enemy_spawner found, vehicle quotas are 0");
+    return false;
+  }
+  // Levels beyond the spawner's lists read as 0.
+  max_humvee = int_list_entry(*spawner, "number_of_humvees", level_no);
+  max_heli = int_list_entry(*spawner, "number_of_helis", level_no);
+  return true;
+}
+
+void MissionManager::start() {
+  // A spawner later in the scene file is not up yet while the HUD is being created.
+  if (!quotas_read_) quotas_read_ = read_quotas(true);
+  humvee_destroyed = 0;
+  heli_destroyed = 0;
+  soldier_killed = 0;
+  headshots = 0;
+  waves_completed = false;
+  is_game_end = false;
+}
+
+void MissionManager::update() {
+  if (is_game_end || !waves_completed) return;
+  if (++counter < 6) return;
+  counter = 0;
+  if (world().count_with_tag(tags::enemy_soldier) > 0) return;
+  if (humvee_destroyed >= max_humvee && heli_destroyed >= max_heli) {
+    is_game_status = true;
+    is_game_end = true;
+    call_game_end();
+  }
+}
+
+void MissionManager::call_game_end() {
+  if (game_end_called) return;
+  game_end_called = true;
+  invoke("send_msg_for_game_end"_n, 0.4f);
+  send_to_tagged(world(), tags::interactive_sound,
+                 is_game_status ? "play_mission_accomplished"_n : "play_generic_mission_fail"_n);
+}
+
+// The outcome is read now, not when the sequence began: a death or a win within the 0.4 s
+// still flips it.
+void MissionManager::send_msg_for_game_end() {
+  send("game_is_ended"_n, Value(is_game_status));
+}
+
+void MissionManager::player_dead() {
+  is_game_status = false;
+  call_game_end();
+}
+
+CORVANE_REGISTER_COMPONENT(MissionManager);
+
+}  // namespace corvane::game

@@ -1,0 +1,62 @@
+#pragma once
+// Builds the mission from the level number when the scene is created, freezes time behind the
+// start panel, offers the start panel's video rewards, and starts play.
+#include <cstdint>
+#include <vector>
+
+#include "engine/runtime/registry.h"
+#include "game/core/templates.h"
+
+namespace corvane {
+class Text;
+}
+
+namespace corvane::game {
+
+class MissionHud;
+
+class MissionStarter : public Component {
+  CORVANE_COMPONENT_AS(MissionStarter, "game_starter")
+ public:
+  static void describe(ComponentDescriber<MissionStarter>& d);
+
+  // Background voice-overs may play; stays true once a mission has started.
+  static inline bool play_VoiceOvers = false;
+
+  bool is_game_started = false;
+  int32_t level_no = 0;
+  Ref<MissionHud> gui_script;
+  Ref<GameObject> ads_obj;
+  bool once_called = false;
+  bool play_it_is = false;
+  std::vector<TemplateRef> prefabs_enemy_objs;
+  std::vector<TemplateRef> env_array;
+  std::vector<TransformRef> env_array_pos;
+  Ref<Text> level_show_text;
+  Ref<GameObject> start_panel;
+  std::vector<Ref<GameObject>> start_objs;
+  Ref<GameObject> tutorials;
+  Ref<Text> medicText;
+  Ref<Text> airText;
+  // Unlock buttons for weapons 2..6, in that order.
+  std::vector<Ref<GameObject>> guns;
+
+  void start_the_game();
+  void OnClickMide();
+  void OnClickAir();
+  void OnClickInGameUnlock(int32_t weaponNo);
+  void show_ads();
+
+ protected:
+  void awake() override;
+  void on_enable() override;
+  void start() override;
+
+ private:
+  bool find_hud();
+  void build_level();
+  void place_opening_enemies(GameObject& environment);
+  void reward_item(std::string_view key, Ref<Text> MissionStarter::*label);
+};
+
+}  // namespace corvane::game

@@ -1,0 +1,27 @@
+#pragma once
+// The weapon chosen in the menus and its upgrade levels, carried into the mission.
+#include <cstdint>
+
+#include "engine/runtime/registry.h"
+#include "game/core/singleton.h"
+
+namespace corvane::game {
+
+class WeaponLoadout : public Singleton<WeaponLoadout> {
+  CORVANE_COMPONENT_AS(WeaponLoadout, "game_data")
+ public:
+  static void describe(ComponentDescriber<WeaponLoadout>& d);
+
+  static WeaponLoadout* Instance() { return mInstance(); }
+  static void set_Instance(WeaponLoadout* value) { set_mInstance(value); }
+
+  int32_t ist_clip_size = 1;
+  int32_t ist_damage = 1;
+  int32_t zoom = 1;
+
+  // The weapon number lives in the store; a fresh install reads (and stores) weapon 1.
+  int32_t get_ist_weapon_no();
+  void set_ist_weapon_no(int32_t weapon_number);
+};
+
+}  // namespace corvane::game

@@ -1,0 +1,29 @@
+#include "game/weapons/character_motor.h"
+
+#include "engine/physics/character_controller.h"
+#include "engine/runtime/game_object.h"
+#include "engine/runtime/time.h"
+
+namespace corvane::game {
+
+void CharacterMotor::describe(ComponentDescriber<CharacterMotor>& d) {
+  d.field<&CharacterMotor::max_speed>("max_speed")
+      .field<&CharacterMotor::boost>("boost")
+      .field<&CharacterMotor::input_move_direction>("input_move_direction")
+      .field<&CharacterMotor::input_jump>("input_jump");
+}
+
+Vec3 CharacterMotor::velocity() const {
+  const auto* body = game_object().get_component<CharacterController>();
+  return body ? body->velocity() : Vec3{};
+}
+
+void CharacterMotor::update() {
+  if (input_move_direction == Vec3{}) return;
+  if (auto* body = game_object().get_component<CharacterController>())
+    body->move(input_move_direction * (max_speed * boost * time().delta()));
+}
+
+CORVANE_REGISTER_COMPONENT(CharacterMotor);
+
+}  // namespace corvane::game

@@ -1,0 +1,49 @@
+#include "game/weapons/fire_input.h"
+
+#include "engine/runtime/world.h"
+#include "game/core/app_services.h"
+#include "game/core/names.h"
+#include "game/mission/mission_hud.h"
+#include "game/weapons/gun_holder.h"
+#include "game/weapons/engine_links.h"
+
+namespace corvane::game {
+
+void FireInput::describe(ComponentDescriber<FireInput>& d) {
+  d.field<&FireInput::gunHanddle>("gunHanddle")
+      .field<&FireInput::gui_script>("gui_script")
+      .field<&FireInput::store_script>("store_script")
+      .field<&FireInput::native_width>("native_width")
+      .field<&FireInput::native_height>("native_height")
+      .field<&FireInput::rx>("rx")
+      .field<&FireInput::ry>("ry");
+  d.op<&FireInput::shoot_pressed>("shoot_pressed")
+      .op<&FireInput::zoom_pressed>("zoom_pressed");
+}
+
+void FireInput::awake() {
+  gunHanddle = Ref<GunHolder>(game_object().get_component<GunHolder>());
+}
+
+void FireInput::start() {
+  AppServices::flags().cursor_lock = CursorLock::None;
+  if (GameObject* hud = world().find_with_tag(tags::ingamegui)) {
+    gui_script = Ref<MissionHud>(hud->get_component<MissionHud>());
+    store_script = Ref<Component>(hud->get_component("store"));
+  }
+  const Vec2 screen = screen_size(world());
+  rx = screen.x / native_width;
+  ry = screen.y / native_height;
+}
+
+void FireInput::shoot_pressed() {
+  if (GunHolder* holder = gunHanddle.get()) holder->Shoot();
+}
+
+void FireInput::zoom_pressed() {
+  if (GunHolder* holder = gunHanddle.get()) holder->Zoom();
+}
+
+CORVANE_REGISTER_COMPONENT(FireInput);
+
+}  // namespace corvane::game
