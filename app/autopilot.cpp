@@ -278,7 +278,7 @@ void Autopilot::use_items(float dt) {
   const Image* bar = gui->health_img.get();
   const float health = bar ? bar->fill_amount : 1.0f;
   if (medkit_cooldown_ <= 0 && health < 0.4f && usable(medkit_button_) &&
-      shown_count(gui->medi_kit_count) > 0) {
+      shown_count(gui->med_kit_count) > 0) {
     if (auto at = visible_centre(world_, *medkit_button_)) {
       tap(*at);
       medkit_cooldown_ = 3;

@@ -15,7 +15,7 @@ struct golden_effect_controller {
   static inline bool is_golden_bullet = false;
 };
 
-// Zoom state of the gun in hand, shared by all guns.
+// zoom state of the gun in hand, shared by all guns.
 struct Gun {
   static inline bool Zooming = false;
   static inline int32_t IndexZoom = 0;

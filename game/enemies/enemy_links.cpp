@@ -32,7 +32,7 @@ void count_soldier_killed(World& world) {
 }
 
 int32_t hud_mode(const MissionHud* hud) {
-  return hud ? hud->Mode : 0;
+  return hud ? hud->mode : 0;
 }
 
 bool read_transform_list(Component& component, std::string_view field,

@@ -12,22 +12,22 @@ void FiringPositions::describe(ComponentDescriber<FiringPositions>& d) {
 }
 
 void FiringPositions::awake() {
-  pos_free_lock_fired.assign(dest_pos.size(), false);
+  locks.assign(dest_pos.size(), false);
 }
 
-void FiringPositions::get_random_position_for_firing(SoldierMovementA& soldier, int32_t recieve) {
-  if (pos_free_lock_fired.size() != dest_pos.size())
-    pos_free_lock_fired.resize(dest_pos.size(), false);
-  int i = position_locks::draw_free(pos_free_lock_fired);
+void FiringPositions::get_random_position_for_firing(SoldierMovementA& soldier, int32_t held_index) {
+  if (locks.size() != dest_pos.size())
+    locks.resize(dest_pos.size(), false);
+  int i = position_locks::draw_free(locks);
   if (i < 0) {
     log("dest_positions: every firing position is taken");
-    if (position_locks::valid(pos_free_lock_fired, recieve))
-      soldier.set_next_firing_pos_for_firing(dest_pos[recieve], recieve);
+    if (position_locks::valid(locks, held_index))
+      soldier.set_next_firing_pos_for_firing(dest_pos[held_index], held_index);
     return;
   }
   counter_fired = i;
-  position_locks::release(pos_free_lock_fired, recieve);
-  position_locks::lock(pos_free_lock_fired, i);
+  position_locks::release(locks, held_index);
+  position_locks::lock(locks, i);
   soldier.set_next_firing_pos_for_firing(dest_pos[i], i);
 }
 

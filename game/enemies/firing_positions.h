@@ -16,11 +16,11 @@ class FiringPositions : public Component {
 
   std::vector<TransformRef> dest_pos;
   // Run-time locks (not content).
-  std::vector<bool> pos_free_lock_fired;
+  std::vector<bool> locks;
   int32_t counter_fired = 0;
 
   // Answers through soldier.set_next_firing_pos_for_firing(place, index).
-  void get_random_position_for_firing(SoldierMovementA& soldier, int32_t recieve);
+  void get_random_position_for_firing(SoldierMovementA& soldier, int32_t held_index);
 
  protected:
   void awake() override;

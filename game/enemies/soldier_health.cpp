@@ -26,8 +26,8 @@ void SoldierHealth::describe(ComponentDescriber<SoldierHealth>& d) {
       .field<&SoldierHealth::is_dead>("is_dead")
       .field<&SoldierHealth::navmesh>("navmesh")
       .field<&SoldierHealth::blood_prefab>("blood_prefab")
-      .field<&SoldierHealth::explosion_prefeb>("explosion_prefeb")
-      .field<&SoldierHealth::health_dis_contrl>("health_dis_contrl")
+      .field<&SoldierHealth::explosion_prefab>("explosion_prefeb")
+      .field<&SoldierHealth::health_bar_object>("health_dis_contrl")
       .field<&SoldierHealth::animator>("animator")
       .field<&SoldierHealth::barrel_explosion>("barrel_explosion");
   d.op<&SoldierHealth::damage_is>("damage_is")
@@ -59,7 +59,7 @@ void SoldierHealth::hit(float amount) {
   if (is_dead) return;
   health_value -= truncate_amount(amount);
   spawn_effect(blood_prefab);
-  if (GameObject* bar = health_dis_contrl.get())
+  if (GameObject* bar = health_bar_object.get())
     world().send(*bar, "change_health"_n, Value(health_value));
   if (health_value <= 0) {
     is_dead = true;
@@ -90,7 +90,7 @@ void SoldierHealth::die() {
 
 void SoldierHealth::die_with_air_strike() {
   hit(1000);
-  spawn_effect(explosion_prefeb);
+  spawn_effect(explosion_prefab);
 }
 
 void SoldierHealth::die_with_barrel_explosion() {

@@ -18,8 +18,8 @@ class SoldierHealth : public Component {
   bool is_dead = false;
   Ref<NavMeshAgent> navmesh;
   AssetRef<Template> blood_prefab;
-  AssetRef<Template> explosion_prefeb;
-  Ref<GameObject> health_dis_contrl;
+  AssetRef<Template> explosion_prefab;
+  Ref<GameObject> health_bar_object;
   Ref<Animator> animator;
   AssetRef<Template> barrel_explosion;
 

@@ -23,12 +23,12 @@ void SoldierMovementA::describe(ComponentDescriber<SoldierMovementA>& d) {
       .field<&SoldierMovementA::player_look_pos>("player_look_pos")
       .field<&SoldierMovementA::pos_dest>("pos_dest")
       .field<&SoldierMovementA::dest_positions_script>("dest_positions_script")
-      .field<&SoldierMovementA::en_dam>("en_dam")
+      .field<&SoldierMovementA::soldier_health>("en_dam")
       .field<&SoldierMovementA::target_point_wand>("target_point_wand")
       .field<&SoldierMovementA::target_point_firing>("target_point_firing")
       .field<&SoldierMovementA::navmesh>("navmesh")
-      .field<&SoldierMovementA::recieve_pos_wand>("recieve_pos_wand")
-      .field<&SoldierMovementA::recieve_pos_firing>("recieve_pos_firing")
+      .field<&SoldierMovementA::received_wander_index>("recieve_pos_wand")
+      .field<&SoldierMovementA::received_firing_index>("recieve_pos_firing")
       .field<&SoldierMovementA::stop_next_pos>("stop_next_pos")
       .field<&SoldierMovementA::counter>("counter")
       .field<&SoldierMovementA::counter_firing_mode>("counter_firing_mode")
@@ -39,16 +39,16 @@ void SoldierMovementA::describe(ComponentDescriber<SoldierMovementA>& d) {
       .field<&SoldierMovementA::crouching>("crouching")
       .field<&SoldierMovementA::fifteen_times>("fifteen_times")
       .field<&SoldierMovementA::firing_mode_activated>("firing_mode_activated")
-      .field<&SoldierMovementA::altering_look_here_there>("altering_look_here_there")
+      .field<&SoldierMovementA::alternating_look>("altering_look_here_there")
       .field<&SoldierMovementA::target_transform>("target_transform")
       .field<&SoldierMovementA::target_transform_for_firing>("target_transform_for_firing")
       .field<&SoldierMovementA::pillar_bool>("pillar_bool")
-      .field<&SoldierMovementA::target_pro_script>("target_pro_script")
+      .field<&SoldierMovementA::cover>("target_pro_script")
       .field<&SoldierMovementA::fifteen_times_pillar>("fifteen_times_pillar")
       .field<&SoldierMovementA::one_time>("one_time")
       .field<&SoldierMovementA::pillar_check>("pillar_check")
-      .field<&SoldierMovementA::rec_pos_pillar>("rec_pos_pillar")
-      .field<&SoldierMovementA::firsttime_look_towards_player_bool>(
+      .field<&SoldierMovementA::pillar_exit>("rec_pos_pillar")
+      .field<&SoldierMovementA::first_look_at_player>(
           "firsttime_look_towards_player_bool");
   d.op<&SoldierMovementA::start_firing>("start_firing")
       .op<&SoldierMovementA::golden_shot_stop_navmesh_agent>("golden_shot_stop_navmesh_agent")
@@ -66,7 +66,7 @@ void SoldierMovementA::bind_references() {
   GameObject& self = game_object();
   if (!anim) anim = Ref<Animator>(self.get_component_in_children<Animator>());
   if (!navmesh) navmesh = Ref<NavMeshAgent>(self.get_component<NavMeshAgent>());
-  if (!en_dam) en_dam = Ref<SoldierHealth>(self.get_component<SoldierHealth>());
+  if (!soldier_health) soldier_health = Ref<SoldierHealth>(self.get_component<SoldierHealth>());
   if (!pos_dest)
     if (GameObject* o = world().find_with_tag(tags::dest_wand))
       pos_dest = Ref<PositionDistributor>(o->get_component<PositionDistributor>());
@@ -88,7 +88,7 @@ void SoldierMovementA::start() {
 }
 
 bool SoldierMovementA::soldier_dead() const {
-  const SoldierHealth* d = en_dam.get();
+  const SoldierHealth* d = soldier_health.get();
   return is_soldier_dead || (d && d->is_dead);
 }
 
@@ -124,7 +124,7 @@ void SoldierMovementA::clear_and_stop() {
 void SoldierMovementA::ask_wandering() {
   if (!can_act()) return;
   if (PositionDistributor* d = pos_dest.get()) {
-    d->get_random_position(*this, recieve_pos_wand);
+    d->get_random_position(*this, received_wander_index);
   } else if (!missing_places_logged_) {
     missing_places_logged_ = true;
     log("enemy_movement1: no position_distributor on an object tagged dest_wand");
@@ -135,7 +135,7 @@ void SoldierMovementA::ask_firing() {
   if (!can_act()) return;
   get_destination_position_script();
   if (FiringPositions* d = dest_positions_script.get()) {
-    d->get_random_position_for_firing(*this, recieve_pos_firing);
+    d->get_random_position_for_firing(*this, received_firing_index);
   } else if (!missing_places_logged_) {
     missing_places_logged_ = true;
     log("enemy_movement1: no dest_positions on an object tagged dest_pos");
@@ -145,7 +145,7 @@ void SoldierMovementA::ask_firing() {
 void SoldierMovementA::set_next_firing_pos(TransformRef place, int32_t index) {
   if (firing_mode_activated || soldier_dead()) return;
   target_transform = place;
-  recieve_pos_wand = index;
+  received_wander_index = index;
   move_next_target();
 }
 
@@ -165,7 +165,7 @@ void SoldierMovementA::start_firing() {
   set_param("look_here_there"_n, false);
   set_param("idle_look"_n, false);
   set_param("scared_run"_n, true);
-  firsttime_look_towards_player_bool = true;
+  first_look_at_player = true;
   firing_mode_activated = true;
   stop_next_pos = true;
   if (!state_is("hit_tag"_n)) set_param("scared_run"_n, true);
@@ -177,7 +177,7 @@ void SoldierMovementA::start_firing() {
 
 void SoldierMovementA::set_next_firing_pos_for_firing(TransformRef place, int32_t index) {
   if (soldier_dead()) return;
-  recieve_pos_firing = index;
+  received_firing_index = index;
   target_transform_for_firing = place;
   invoke("move_firing_positions"_n, 0.1f);
 }
@@ -216,7 +216,7 @@ void SoldierMovementA::stop_nav_mesh() {
 
 void SoldierMovementA::update() {
   if (is_soldier_dead) return;
-  if (const SoldierHealth* d = en_dam.get(); d && d->is_dead) {
+  if (const SoldierHealth* d = soldier_health.get(); d && d->is_dead) {
     is_soldier_dead = true;
     stop_nav_mesh();
     return;
@@ -227,18 +227,18 @@ void SoldierMovementA::update() {
     counter = 0;
     if (distance(here, target_point_wand) <= kArrival && !seeing_around && !firing_mode_activated) {
       clear_and_stop();
-      const Name tag = altering_look_here_there == 1 ? "idle_look_tag"_n : "look_here_there_tag"_n;
-      set_param(altering_look_here_there == 1 ? "idle_look"_n : "look_here_there"_n, true);
+      const Name tag = alternating_look == 1 ? "idle_look_tag"_n : "look_here_there_tag"_n;
+      set_param(alternating_look == 1 ? "idle_look"_n : "look_here_there"_n, true);
       if (state_is(tag)) seeing_around = true;
     }
   }
 
   if (seeing_around) {
-    const bool idle = altering_look_here_there == 1;
+    const bool idle = alternating_look == 1;
     if (!state_is(idle ? "idle_look_tag"_n : "look_here_there_tag"_n)) {
       seeing_around = false;
       set_param(idle ? "idle_look"_n : "look_here_there"_n, false);
-      altering_look_here_there = idle ? 0 : 1;
+      alternating_look = idle ? 0 : 1;
       ask_wandering();
     }
   }
@@ -268,7 +268,7 @@ void SoldierMovementA::firing_arrival() {
     set_param("after_fire_simple_run"_n, false);
   }
   if (props && props->is_pillar) {
-    target_pro_script = Ref<CoverPoint>(props);
+    cover = Ref<CoverPoint>(props);
     set_param("crouch"_n, false);
     set_param("idle_pillar"_n, true);
     clear_and_stop();
@@ -281,11 +281,11 @@ void SoldierMovementA::pillar_steps() {
   NavMeshAgent* agent = navmesh.get();
   // The pillar run is made once per soldier.
   if (pillar_bool && !one_time) {
-    if (CoverPoint* props = target_pro_script.get())
-      rec_pos_pillar = props->get_pillar_new_destination();
+    if (CoverPoint* props = cover.get())
+      pillar_exit = props->get_pillar_new_destination();
     if (agent) {
       agent->reset_path();
-      if (Transform* exit = rec_pos_pillar.get()) agent->set_destination(exit->position());
+      if (Transform* exit = pillar_exit.get()) agent->set_destination(exit->position());
       agent->set_is_stopped(false);
     }
     set_param("idle_pillar"_n, false);
@@ -296,7 +296,7 @@ void SoldierMovementA::pillar_steps() {
   ++counter_pillar;
   if (pillar_bool && counter_pillar >= 5) {
     counter_pillar = 0;
-    Transform* exit = rec_pos_pillar.get();
+    Transform* exit = pillar_exit.get();
     if (exit && distance(transform().position(), exit->position()) < kPillarExit) {
       face_player();
       clear_and_stop();
@@ -308,9 +308,9 @@ void SoldierMovementA::pillar_steps() {
   }
 
   if (pillar_bool && pillar_check && !state_is("firing_stand_tag"_n)) {
-    if (firsttime_look_towards_player_bool) {
+    if (first_look_at_player) {
       face_player();
-      firsttime_look_towards_player_bool = false;
+      first_look_at_player = false;
     }
     fifteen_times_pillar += 1;
     set_param("crouch"_n, false);
@@ -329,9 +329,9 @@ void SoldierMovementA::pillar_steps() {
 
 void SoldierMovementA::cover_count() {
   if (crouching && !state_is("firing_stand_tag"_n)) {
-    if (firsttime_look_towards_player_bool) {
+    if (first_look_at_player) {
       face_player();
-      firsttime_look_towards_player_bool = false;
+      first_look_at_player = false;
     }
     crouching = false;
     fifteen_times += 1;

@@ -23,12 +23,12 @@ class SoldierMovementA : public Component {
   TransformRef player_look_pos;
   Ref<PositionDistributor> pos_dest;
   Ref<FiringPositions> dest_positions_script;
-  Ref<SoldierHealth> en_dam;
+  Ref<SoldierHealth> soldier_health;
   Vec3 target_point_wand{};
   Vec3 target_point_firing{};
   Ref<NavMeshAgent> navmesh;
-  int32_t recieve_pos_wand = -1;
-  int32_t recieve_pos_firing = -1;
+  int32_t received_wander_index = -1;
+  int32_t received_firing_index = -1;
   bool stop_next_pos = false;
   int32_t counter = 0;
   int32_t counter_firing_mode = 0;
@@ -39,16 +39,16 @@ class SoldierMovementA : public Component {
   bool crouching = false;
   int32_t fifteen_times = 0;
   bool firing_mode_activated = false;
-  int32_t altering_look_here_there = 0;
+  int32_t alternating_look = 0;
   TransformRef target_transform;
   TransformRef target_transform_for_firing;
   bool pillar_bool = false;
-  Ref<CoverPoint> target_pro_script;
+  Ref<CoverPoint> cover;
   int32_t fifteen_times_pillar = 0;
   bool one_time = false;
   bool pillar_check = false;
-  TransformRef rec_pos_pillar;
-  bool firsttime_look_towards_player_bool = true;
+  TransformRef pillar_exit;
+  bool first_look_at_player = true;
 
   // Answers of the position holders.
   void set_next_firing_pos(TransformRef place, int32_t index);

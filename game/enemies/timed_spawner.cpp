@@ -11,11 +11,11 @@ namespace corvane::game {
 
 void TimedSpawner::describe(ComponentDescriber<TimedSpawner>& d) {
   d.field<&TimedSpawner::parent>("parent")
-      .field<&TimedSpawner::ObjectSpawn>("ObjectSpawn")
-      .field<&TimedSpawner::timeSpawnTemp>("timeSpawnTemp")
-      .field<&TimedSpawner::TimeSpawn>("TimeSpawn")
-      .field<&TimedSpawner::ObjectCount>("ObjectCount")
-      .field<&TimedSpawner::Radiun>("Radiun");
+      .field<&TimedSpawner::spawn_template>("ObjectSpawn")
+      .field<&TimedSpawner::time_since_spawn>("timeSpawnTemp")
+      .field<&TimedSpawner::spawn_interval>("TimeSpawn")
+      .field<&TimedSpawner::max_population>("ObjectCount")
+      .field<&TimedSpawner::radius>("Radiun");
 }
 
 void TimedSpawner::start() {
@@ -26,19 +26,19 @@ void TimedSpawner::start() {
 }
 
 void TimedSpawner::update() {
-  if (!ObjectSpawn) return;
-  if (static_cast<float>(world().count_with_tag(tags::Enemy)) >= ObjectCount) return;
+  if (!spawn_template) return;
+  if (static_cast<float>(world().count_with_tag(tags::Enemy)) >= max_population) return;
   const double now = time().time();
-  if (now < static_cast<double>(timeSpawnTemp) + TimeSpawn) return;
-  const float a = static_cast<float>(Random::range(-Radiun, Radiun));
-  const float b = static_cast<float>(Random::range(-Radiun, Radiun));
+  if (now < static_cast<double>(time_since_spawn) + spawn_interval) return;
+  const float a = static_cast<float>(Random::range(-radius, radius));
+  const float b = static_cast<float>(Random::range(-radius, radius));
   const Vec3 at = transform().position() + Vec3{a, 20, b};
-  if (GameObject* made = instantiate_template(world(), ObjectSpawn, at, Quat::identity())) {
+  if (GameObject* made = instantiate_template(world(), spawn_template, at, Quat::identity())) {
     if (GameObject* p = parent.get()) made->set_parent(p);
     const float s = static_cast<float>(Random::range(5, 20));
     made->transform().set_local_scale({s, s, s});
   }
-  timeSpawnTemp = static_cast<float>(now);
+  time_since_spawn = static_cast<float>(now);
 }
 
 CORVANE_REGISTER_COMPONENT(TimedSpawner);

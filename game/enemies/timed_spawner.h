@@ -13,11 +13,11 @@ class TimedSpawner : public Component {
   static void describe(ComponentDescriber<TimedSpawner>& d);
 
   Ref<GameObject> parent;
-  AssetRef<Template> ObjectSpawn;
-  float timeSpawnTemp = 0;
-  float TimeSpawn = 20;
-  float ObjectCount = 0;
-  int32_t Radiun = 0;
+  AssetRef<Template> spawn_template;
+  float time_since_spawn = 0;
+  float spawn_interval = 20;
+  float max_population = 0;
+  int32_t radius = 0;
 
  protected:
   void start() override;

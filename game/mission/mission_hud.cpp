@@ -67,31 +67,31 @@ void MissionHud::describe(ComponentDescriber<MissionHud>& d) {
       .field<&MissionHud::adv_obj>("adv_obj")
       .field<&MissionHud::rocket_launcher_obj>("rocket_launcher_obj")
       .field<&MissionHud::total_level_rockets>("total_level_rockets")
-      .field<&MissionHud::Mode>("Mode")
+      .field<&MissionHud::mode>("Mode")
       .field<&MissionHud::rocket_remaining>("rocket_remaining")
       .field<&MissionHud::should_show_crosshair>("should_show_crosshair")
       .field<&MissionHud::red_cross_hair>("red_cross_hair")
       .field<&MissionHud::can_fire>("can_fire")
       .field<&MissionHud::loading_obj>("loading_obj")
       .field<&MissionHud::store_panel>("store_panel")
-      .field<&MissionHud::ingame_penel>("ingame_penel")
+      .field<&MissionHud::ingame_panel>("ingame_penel")
       .field<&MissionHud::pause_panel>("pause_panel")
       .field<&MissionHud::level_success_panel>("level_success_panel")
       .field<&MissionHud::level_fail_panel>("level_fail_panel")
-      .field<&MissionHud::scrath_panel>("scrath_panel")
+      .field<&MissionHud::scratch_panel>("scrath_panel")
       .field<&MissionHud::not_enough_coin_panel>("not_enough_coin_panel")
       .field<&MissionHud::air_strike_count>("air_strike_count")
-      .field<&MissionHud::medi_kit_count>("medi_kit_count")
+      .field<&MissionHud::med_kit_count>("medi_kit_count")
       .field<&MissionHud::enemies_killed_count>("enemies_killed_count")
       .field<&MissionHud::game_end_total_coins>("game_end_total_coins")
-      .field<&MissionHud::game_end_enimies_killed_count>("game_end_enimies_killed_count")
+      .field<&MissionHud::game_end_enemies_killed_count>("game_end_enimies_killed_count")
       .field<&MissionHud::game_end_headshots_count>("game_end_headshots_count")
       .field<&MissionHud::doubled_panel>("doubled_panel")
       .field<&MissionHud::double_coins_text>("double_coins_text")
       .field<&MissionHud::level_failed_total_coins>("level_failed_total_coins")
-      .field<&MissionHud::level_failed_enimies_killed_count>("level_failed_enimies_killed_count")
+      .field<&MissionHud::level_failed_enemies_killed_count>("level_failed_enimies_killed_count")
       .field<&MissionHud::level_failed_headshots_count>("level_failed_headshots_count")
-      .field<&MissionHud::rewardCoin>("rewardCoin");
+      .field<&MissionHud::reward_coin_text>("rewardCoin");
   d.op<&MissionHud::permit_to_fire>("permit_to_fire")
       .op<&MissionHud::update_soldier_killed>("update_soldier_killed")
       .op<&MissionHud::reward_video_add_coins>("reward_video_add_coins")
@@ -100,18 +100,18 @@ void MissionHud::describe(ComponentDescriber<MissionHud>& d) {
       .op<&MissionHud::refresh_values>("refresh_values")
       .op<&MissionHud::start_play>("start_play")
       .op<&MissionHud::make_game_end_mode>("make_game_end_mode")
-      .op<&MissionHud::check_is_heyzap_avail>("check_is_heyzap_avail")
+      .op<&MissionHud::check_video_available>("check_is_heyzap_avail")
       .op<&MissionHud::paused_btn_pressed>("paused_btn_pressed")
       .op<&MissionHud::resume_pressed>("resume_pressed")
       .op<&MissionHud::restart_btn_pressed>("restart_btn_pressed")
       .op<&MissionHud::home_btn_pressed>("home_btn_pressed")
       .op<&MissionHud::next_button_pressed>("next_button_pressed")
-      .op<&MissionHud::rewardRestart>("rewardRestart")
-      .op<&MissionHud::doubleCoin>("doubleCoin")
+      .op<&MissionHud::reward_restart>("rewardRestart")
+      .op<&MissionHud::double_coins>("doubleCoin")
       .op<&MissionHud::rate_us_pressed>("rate_us_pressed")
       .op<&MissionHud::buy_button_pressed>("buy_button_pressed")
       .op<&MissionHud::air_strike_pressed>("air_strike_pressed")
-      .op<&MissionHud::medi_kit_pressed>("medi_kit_pressed")
+      .op<&MissionHud::med_kit_pressed>("medi_kit_pressed")
       .op<&MissionHud::back_not_enough_coin>("back_not_enough_coin")
       .op<&MissionHud::close_doubled_panel>("close_doubled_panel")
       .op<&MissionHud::share_game_simple>("share_game_simple")
@@ -123,7 +123,7 @@ void MissionHud::describe(ComponentDescriber<MissionHud>& d) {
 }
 
 void MissionHud::awake() {
-  Mode = 0;
+  mode = 0;
   player_health = 100;
   AppServices::flags().never_sleep = true;
   AppServices::flags().orientation = ScreenOrientation::LandscapeLeft;
@@ -156,7 +156,7 @@ Routine MissionHud::permit_to_fire_for(Ref<MissionHud> gui) {
 void MissionHud::update_soldier_killed() {
   std::string count = std::to_string(MissionManager::soldier_killed);
   ui::set_text(enemies_killed_count, count);
-  ui::set_text(game_end_enimies_killed_count, ui::text_of(enemies_killed_count));
+  ui::set_text(game_end_enemies_killed_count, ui::text_of(enemies_killed_count));
   ui::set_text(killed_count, count);
 }
 
@@ -166,7 +166,7 @@ void MissionHud::set_items_gui_values(int32_t air_strike_value, int32_t medic_pa
   total_medic_packs = medic_pack_value;
   total_shields = shield_count_value;
   ui::set_text(air_strike_count, std::to_string(air_strike_value));
-  ui::set_text(medi_kit_count, std::to_string(medic_pack_value));
+  ui::set_text(med_kit_count, std::to_string(medic_pack_value));
 }
 
 void MissionHud::health_changes(int32_t d) {
@@ -211,9 +211,9 @@ void MissionHud::calculate_scores() {
       Prefs::set_int(kLevelsUnlocked, c + 1);
     }
     send_to_main_camera(world(), "play_mission_accomplish_sound"_n);
-    ui::set_shown(ingame_penel, false);
+    ui::set_shown(ingame_panel, false);
     ui::set_shown(pause_panel, false);
-    ui::set_shown(scrath_panel, false);
+    ui::set_shown(scratch_panel, false);
     ui::set_shown(level_success_panel, true);
     ui::set_text(game_end_total_coins, std::to_string(total_coins));
     ui::set_text(game_end_headshots_count, std::to_string(MissionManager::headshots));
@@ -221,20 +221,20 @@ void MissionHud::calculate_scores() {
   } else {
     ui::set_text(level_failed_total_coins, std::to_string(total_coins));
     ui::set_text(level_failed_headshots_count, std::to_string(MissionManager::headshots));
-    ui::set_text(level_failed_enimies_killed_count, std::to_string(MissionManager::soldier_killed));
+    ui::set_text(level_failed_enemies_killed_count, std::to_string(MissionManager::soldier_killed));
     show_ads();
-    ui::set_shown(ingame_penel, false);
+    ui::set_shown(ingame_panel, false);
     ui::set_shown(pause_panel, false);
-    ui::set_shown(scrath_panel, false);
+    ui::set_shown(scratch_panel, false);
     ui::set_shown(level_fail_panel, true);
   }
 }
 
 void MissionHud::make_game_end_mode() {
-  Mode = 2;
+  mode = 2;
 }
 
-void MissionHud::check_is_heyzap_avail() {
+void MissionHud::check_video_available() {
   show_ads();
 }
 
@@ -265,24 +265,24 @@ void MissionHud::start_play() {
 }
 
 void MissionHud::paused_btn_pressed() {
-  ui::set_shown(ingame_penel, false);
+  ui::set_shown(ingame_panel, false);
   ui::set_shown(pause_panel, true);
   world().time().set_time_scale(0);
-  Mode = 1;
+  mode = 1;
   ui::set_shown(adv_obj, true);
   show_ads();
   send_to_main_camera(world(), "play_click_sound"_n);
-  if (HostGateway* bridge = HostGateway::reach("changeState")) bridge->changeState(10);
+  if (HostGateway* bridge = HostGateway::reach("changeState")) bridge->change_state(10);
 }
 
 void MissionHud::resume_pressed() {
   world().time().set_time_scale(1);
-  Mode = 0;
+  mode = 0;
   ui::set_shown(adv_obj, false);
-  ui::set_shown(ingame_penel, true);
+  ui::set_shown(ingame_panel, true);
   ui::set_shown(pause_panel, false);
   send_to_main_camera(world(), "play_click_sound"_n);
-  if (HostGateway* bridge = HostGateway::reach("changeState")) bridge->changeState(9);
+  if (HostGateway* bridge = HostGateway::reach("changeState")) bridge->change_state(9);
 }
 
 void MissionHud::leave_mission() {
@@ -295,7 +295,7 @@ void MissionHud::restart_btn_pressed() {
   leave_mission();
   if (GameObject* loading = loading_obj.get()) send(*loading, "start_loading_loaded"_n);
   send_to_main_camera(world(), "play_click_sound"_n);
-  if (HostGateway* bridge = HostGateway::reach("changeState")) bridge->changeState(8);
+  if (HostGateway* bridge = HostGateway::reach("changeState")) bridge->change_state(8);
 }
 
 void MissionHud::home_btn_pressed() {
@@ -315,19 +315,19 @@ void MissionHud::next_button_pressed() {
   if (GameObject* loading = loading_obj.get())
     send(*loading, "start_loading"_n, Value(scene_names::main_menu));
   send_to_main_camera(world(), "play_click_sound"_n);
-  if (HostGateway* bridge = HostGateway::reach("changeState")) bridge->changeState(4);
+  if (HostGateway* bridge = HostGateway::reach("changeState")) bridge->change_state(4);
 }
 
-void MissionHud::rewardRestart() {
+void MissionHud::reward_restart() {
   add_to(kAirStrikes, 1);
   add_to(kMedicPacks, 1);
   restart_btn_pressed();
 }
 
-void MissionHud::doubleCoin() {
+void MissionHud::double_coins() {
   int32_t c = Prefs::get_int(kTotalCoins, 0);
   int32_t b = 0;
-  if (!parse_int(ui::text_of(rewardCoin), b)) {
+  if (!parse_int(ui::text_of(reward_coin_text), b)) {
     log("doubleCoin: rewardCoin does not show a whole number");
     return;
   }
@@ -351,8 +351,8 @@ void MissionHud::buy_button_pressed() {
 
 void MissionHud::open_store_from_play() {
   ui::set_shown(store_panel, true);
-  if (GameObject* store = store_panel.get()) send(*store, "set_prev_panel"_n, Value(ingame_penel));
-  if (HostGateway* bridge = HostGateway::reach("changeState")) bridge->changeState(7);
+  if (GameObject* store = store_panel.get()) send(*store, "set_prev_panel"_n, Value(ingame_panel));
+  if (HostGateway* bridge = HostGateway::reach("changeState")) bridge->change_state(7);
 }
 
 void MissionHud::air_strike_pressed() {
@@ -368,7 +368,7 @@ void MissionHud::air_strike_pressed() {
   if (HostGateway* bridge = HostGateway::reach("wuchu")) bridge->wuchu();
 }
 
-void MissionHud::medi_kit_pressed() {
+void MissionHud::med_kit_pressed() {
   if (total_medic_packs > 0) {
     if (Component* store = store_controller.get())
       call_operation(*store, "use_medic_kit"_n);

@@ -41,31 +41,31 @@ class MissionHud : public Component {
   Ref<GameObject> rocket_launcher_obj;
   int32_t total_level_rockets = 0;
   // -1 start panel up, 0 playing, 1 paused, 2 mission ended.
-  int32_t Mode = 0;
+  int32_t mode = 0;
   int32_t rocket_remaining = 0;
   bool should_show_crosshair = false;
   bool red_cross_hair = false;
   bool can_fire = false;
   Ref<GameObject> loading_obj;
   Ref<GameObject> store_panel;
-  Ref<GameObject> ingame_penel;
+  Ref<GameObject> ingame_panel;
   Ref<GameObject> pause_panel;
   Ref<GameObject> level_success_panel;
   Ref<GameObject> level_fail_panel;
-  Ref<GameObject> scrath_panel;
+  Ref<GameObject> scratch_panel;
   Ref<GameObject> not_enough_coin_panel;
   Ref<Text> air_strike_count;
-  Ref<Text> medi_kit_count;
+  Ref<Text> med_kit_count;
   Ref<Text> enemies_killed_count;
   Ref<Text> game_end_total_coins;
-  Ref<Text> game_end_enimies_killed_count;
+  Ref<Text> game_end_enemies_killed_count;
   Ref<Text> game_end_headshots_count;
   Ref<GameObject> doubled_panel;
   Ref<Text> double_coins_text;
   Ref<Text> level_failed_total_coins;
-  Ref<Text> level_failed_enimies_killed_count;
+  Ref<Text> level_failed_enemies_killed_count;
   Ref<Text> level_failed_headshots_count;
-  Ref<Text> rewardCoin;
+  Ref<Text> reward_coin_text;
 
   // Called by other subsystems.
   Routine permit_to_fire();
@@ -82,7 +82,7 @@ class MissionHud : public Component {
   void refresh_values();
   void start_play();
   void make_game_end_mode();
-  void check_is_heyzap_avail();
+  void check_video_available();
 
   // Buttons.
   void paused_btn_pressed();
@@ -90,12 +90,12 @@ class MissionHud : public Component {
   void restart_btn_pressed();
   void home_btn_pressed();
   void next_button_pressed();
-  void rewardRestart();
-  void doubleCoin();
+  void reward_restart();
+  void double_coins();
   void rate_us_pressed();
   void buy_button_pressed();
   void air_strike_pressed();
-  void medi_kit_pressed();
+  void med_kit_pressed();
   void back_not_enough_coin();
   void close_doubled_panel();
   void share_game_simple();

@@ -49,13 +49,13 @@ void MissionStarter::describe(ComponentDescriber<MissionStarter>& d) {
       .field<&MissionStarter::start_panel>("start_panel")
       .field<&MissionStarter::start_objs>("start_objs")
       .field<&MissionStarter::tutorials>("tutorials")
-      .field<&MissionStarter::medicText>("medicText")
-      .field<&MissionStarter::airText>("airText")
+      .field<&MissionStarter::med_kit_text>("medicText")
+      .field<&MissionStarter::air_strike_text>("airText")
       .field<&MissionStarter::guns>("guns");
   d.op<&MissionStarter::start_the_game>("start_the_game")
-      .op<&MissionStarter::OnClickMide>("OnClickMide")
-      .op<&MissionStarter::OnClickAir>("OnClickAir")
-      .op<&MissionStarter::OnClickInGameUnlock>("OnClickInGameUnlock")
+      .op<&MissionStarter::on_med_kit_video_clicked>("OnClickMide")
+      .op<&MissionStarter::on_air_strike_video_clicked>("OnClickAir")
+      .op<&MissionStarter::on_unlock_weapon_clicked>("OnClickInGameUnlock")
       .op<&MissionStarter::show_ads>("show_ads");
 }
 
@@ -120,7 +120,7 @@ bool MissionStarter::find_hud() {
   GameObject* hud = world().find_with_tag(tags::ingamegui);
   gui_script = Ref<MissionHud>(hud ? hud->get_component<MissionHud>() : nullptr);
   if (MissionHud* gui = gui_script.get()) {
-    gui->Mode = -1;
+    gui->mode = -1;
     return true;
   }
   return false;
@@ -139,7 +139,7 @@ void MissionStarter::start() {
   if (GameObject* ads = world().find_with_tag(tags::ads_obj)) ads_obj = Ref<GameObject>(ads);
   // The HUD's own creation sets 0; whichever ran first, the start panel is up.
   if (MissionHud* gui = gui_script.get())
-    gui->Mode = -1;
+    gui->mode = -1;
   else if (!find_hud())
     log("game_starter: no InGameGUI on an object tagged ingamegui");
   for (const auto& o : start_objs) ui::set_shown(o, false);
@@ -155,7 +155,7 @@ void MissionStarter::start_the_game() {
   if (once_called) return;
   once_called = true;
   world().time().set_time_scale(1);
-  if (MissionHud* gui = gui_script.get()) gui->Mode = 0;
+  if (MissionHud* gui = gui_script.get()) gui->mode = 0;
   send_to_tagged(world(), tags::tut_manager, "custom_start"_n);
   // On this component, so the press that started play cannot fire a shot.
   start_routine(MissionHud::permit_to_fire_for(gui_script), "permit_to_fire"_n);
@@ -166,7 +166,7 @@ void MissionStarter::start_the_game() {
   ui::set_shown(start_panel, false);
   set_enabled(false);
   send_to_main_camera(world(), "play_click_sound"_n);
-  if (HostGateway* bridge = HostGateway::reach("changeState")) bridge->changeState(9);
+  if (HostGateway* bridge = HostGateway::reach("changeState")) bridge->change_state(9);
 }
 
 void MissionStarter::show_ads() {
@@ -180,7 +180,7 @@ void MissionStarter::reward_item(std::string_view key, Ref<Text> MissionStarter:
   if (!bridge) return;
   Ref<MissionStarter> self(this);
   std::string stored_key(key);
-  bridge->openVideo([self, stored_key, label] {
+  bridge->open_video([self, stored_key, label] {
     int32_t now = Prefs::get_int(stored_key, 0) + 1;
     Prefs::set_int(stored_key, now);
     MissionStarter* me = self.get();
@@ -190,24 +190,24 @@ void MissionStarter::reward_item(std::string_view key, Ref<Text> MissionStarter:
   });
 }
 
-void MissionStarter::OnClickMide() {
-  reward_item("medic_pack_count", &MissionStarter::medicText);
+void MissionStarter::on_med_kit_video_clicked() {
+  reward_item("medic_pack_count", &MissionStarter::med_kit_text);
 }
 
-void MissionStarter::OnClickAir() {
-  reward_item("air_strike_count", &MissionStarter::airText);
+void MissionStarter::on_air_strike_video_clicked() {
+  reward_item("air_strike_count", &MissionStarter::air_strike_text);
 }
 
-void MissionStarter::OnClickInGameUnlock(int32_t weaponNo) {
+void MissionStarter::on_unlock_weapon_clicked(int32_t weapon_no) {
   HostGateway* bridge = HostGateway::reach("openVideo");
   if (!bridge) return;
   Ref<MissionStarter> self(this);
-  bridge->openVideo([self, weaponNo] {
-    Prefs::set_int(unlock_key(weaponNo), 1);
+  bridge->open_video([self, weapon_no] {
+    Prefs::set_int(unlock_key(weapon_no), 1);
     MissionStarter* me = self.get();
     if (!me) return;
     // The button of that weapon, whatever control happens to be selected now.
-    int32_t index = weaponNo - 2;
+    int32_t index = weapon_no - 2;
     if (index >= 0 && index < 5 && index < static_cast<int32_t>(me->guns.size()))
       ui::set_shown(me->guns[index], false);
   });

@@ -36,15 +36,15 @@ class MissionStarter : public Component {
   Ref<GameObject> start_panel;
   std::vector<Ref<GameObject>> start_objs;
   Ref<GameObject> tutorials;
-  Ref<Text> medicText;
-  Ref<Text> airText;
+  Ref<Text> med_kit_text;
+  Ref<Text> air_strike_text;
   // Unlock buttons for weapons 2..6, in that order.
   std::vector<Ref<GameObject>> guns;
 
   void start_the_game();
-  void OnClickMide();
-  void OnClickAir();
-  void OnClickInGameUnlock(int32_t weaponNo);
+  void on_med_kit_video_clicked();
+  void on_air_strike_video_clicked();
+  void on_unlock_weapon_clicked(int32_t weapon_no);
   void show_ads();
 
  protected:

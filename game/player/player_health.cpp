@@ -39,9 +39,9 @@ void PlayerHealth::describe(ComponentDescriber<PlayerHealth>& d) {
       .field<&PlayerHealth::level_no>("level_no")
       .field<&PlayerHealth::healed_time>("healed_time")
       .field<&PlayerHealth::damage_shower_texture>("damage_shower_texture")
-      .field<&PlayerHealth::scraths>("scraths")
+      .field<&PlayerHealth::scratches>("scraths")
       .field<&PlayerHealth::ingame_panel>("ingame_panel")
-      .field<&PlayerHealth::ragdol_player>("ragdol_player");
+      .field<&PlayerHealth::ragdoll_player>("ragdol_player");
   d.op<&PlayerHealth::make_damage>("make_damage")
       .op<&PlayerHealth::use_medic_kit>("use_medic_kit")
       .op<&PlayerHealth::kill_the_player>("kill_the_player")
@@ -123,7 +123,7 @@ void PlayerHealth::use_medic_kit() {
 void PlayerHealth::kill_the_player() {
   if (kill_started_) return;
   kill_started_ = true;
-  ui::set_shown(scraths, true);
+  ui::set_shown(scratches, true);
   ui::set_shown(ingame_panel, false);
   start_routine(scripted_death(), "kill_the_player"_n);
 }
@@ -137,7 +137,7 @@ Routine PlayerHealth::scripted_death() {
   if (!stand) {
     log("player_start_pos is missing: no ragdoll");
   } else {
-    instantiate_template(world(), ragdol_player, stand->position(), transform().rotation());
+    instantiate_template(world(), ragdoll_player, stand->position(), transform().rotation());
   }
   co_await wait_seconds(1.2f);
   make_damage(1000.0f);

@@ -25,9 +25,9 @@ class PlayerHealth : public Component {
   int32_t level_no = 0;
   float healed_time = 1.2f;
   Ref<Image> damage_shower_texture;
-  Ref<GameObject> scraths;
+  Ref<GameObject> scratches;
   Ref<GameObject> ingame_panel;
-  AssetRef<Template> ragdol_player;
+  AssetRef<Template> ragdoll_player;
 
   void make_damage(float current_damage);
   void use_medic_kit();

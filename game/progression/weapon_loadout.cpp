@@ -9,19 +9,19 @@ constexpr std::string_view kWeaponKey = "weapon_sel_1";
 }
 
 void WeaponLoadout::describe(ComponentDescriber<WeaponLoadout>& d) {
-  d.field<&WeaponLoadout::ist_clip_size>("ist_clip_size")
-      .field<&WeaponLoadout::ist_damage>("ist_damage")
+  d.field<&WeaponLoadout::clip_size_level>("ist_clip_size")
+      .field<&WeaponLoadout::damage_level>("ist_damage")
       .field<&WeaponLoadout::zoom>("zoom");
-  d.op<&WeaponLoadout::get_ist_weapon_no>("get_ist_weapon_no")
-      .op<&WeaponLoadout::set_ist_weapon_no>("set_ist_weapon_no");
+  d.op<&WeaponLoadout::weapon_no>("get_ist_weapon_no")
+      .op<&WeaponLoadout::set_weapon_no>("set_ist_weapon_no");
 }
 
-int32_t WeaponLoadout::get_ist_weapon_no() {
+int32_t WeaponLoadout::weapon_no() {
   if (!Prefs::has_key(kWeaponKey)) Prefs::set_int(kWeaponKey, 1);
   return Prefs::get_int(kWeaponKey, 1);
 }
 
-void WeaponLoadout::set_ist_weapon_no(int32_t weapon_number) {
+void WeaponLoadout::set_weapon_no(int32_t weapon_number) {
   Prefs::set_int(kWeaponKey, weapon_number);
 }
 

@@ -12,16 +12,14 @@ class WeaponLoadout : public Singleton<WeaponLoadout> {
  public:
   static void describe(ComponentDescriber<WeaponLoadout>& d);
 
-  static WeaponLoadout* Instance() { return mInstance(); }
-  static void set_Instance(WeaponLoadout* value) { set_mInstance(value); }
 
-  int32_t ist_clip_size = 1;
-  int32_t ist_damage = 1;
+  int32_t clip_size_level = 1;
+  int32_t damage_level = 1;
   int32_t zoom = 1;
 
   // The weapon number lives in the store; a fresh install reads (and stores) weapon 1.
-  int32_t get_ist_weapon_no();
-  void set_ist_weapon_no(int32_t weapon_number);
+  int32_t weapon_no();
+  void set_weapon_no(int32_t weapon_number);
 };
 
 }  // namespace corvane::game

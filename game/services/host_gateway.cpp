@@ -19,29 +19,29 @@ std::string shown(const std::string& v) {
 }  // namespace
 
 void HostGateway::describe(ComponentDescriber<HostGateway>& d) {
-  d.field<&HostGateway::isTest>("isTest")
-      .field<&HostGateway::nStatus>("nStatus")
-      .field<&HostGateway::bAdProj>("bAdProj")
-      .field<&HostGateway::bReward>("bReward")
-      .field<&HostGateway::nPlan>("nPlan")
-      .field<&HostGateway::sChannel>("sChannel")
-      .field<&HostGateway::nAge>("nAge")
-      .field<&HostGateway::rewardEvent>("rewardEvent");
-  d.op<&HostGateway::getReward>("getReward")
-      .op<&HostGateway::getChannel>("getChannel")
-      .op<&HostGateway::getAge>("getAge")
-      .op<&HostGateway::getStatus>("getStatus")
-      .op<&HostGateway::getAdProj>("getAdProj")
-      .op<&HostGateway::getPlan>("getPlan")
-      .op<&HostGateway::changeState>("changeState")
-      .op<&HostGateway::showTip>("showTip")
+  d.field<&HostGateway::test_mode>("isTest")
+      .field<&HostGateway::status>("nStatus")
+      .field<&HostGateway::ad_proj>("bAdProj")
+      .field<&HostGateway::reward>("bReward")
+      .field<&HostGateway::plan>("nPlan")
+      .field<&HostGateway::channel>("sChannel")
+      .field<&HostGateway::age>("nAge")
+      .field<&HostGateway::reward_event>("rewardEvent");
+  d.op<&HostGateway::get_reward>("getReward")
+      .op<&HostGateway::get_channel>("getChannel")
+      .op<&HostGateway::get_age>("getAge")
+      .op<&HostGateway::get_status>("getStatus")
+      .op<&HostGateway::get_ad_proj>("getAdProj")
+      .op<&HostGateway::get_plan>("getPlan")
+      .op<&HostGateway::change_state>("changeState")
+      .op<&HostGateway::show_tip>("showTip")
       .op<&HostGateway::exit>("exit")
-      .op<&HostGateway::moreGame>("moreGame")
-      .op<&HostGateway::clickYS>("clickYS")
-      .op<&HostGateway::clickAge>("clickAge")
+      .op<&HostGateway::more_game>("moreGame")
+      .op<&HostGateway::click_ys>("clickYS")
+      .op<&HostGateway::click_age>("clickAge")
       .op<&HostGateway::wuchu>("wuchu")
-      .op<&HostGateway::openNativeIcon>("openNativeIcon")
-      .op<&HostGateway::closeNativeIcon>("closeNativeIcon");
+      .op<&HostGateway::open_native_icon>("openNativeIcon")
+      .op<&HostGateway::close_native_icon>("closeNativeIcon");
 }
 
 HostGateway* HostGateway::reach(std::string_view what) {
@@ -56,132 +56,132 @@ void HostGateway::awake() {
 }
 
 bool HostGateway::live() const {
-  return !isTest && AppServices::on_android() && getAndroidJo();
+  return !test_mode && AppServices::on_android() && android_host();
 }
 
-HostBridge* HostGateway::getAndroidJo() const {
+HostBridge* HostGateway::android_host() const {
   return AppServices::host();
 }
 
-void HostGateway::androidJni(std::string_view name) {
-  if (HostBridge* host = getAndroidJo()) host->call_void(name);
+void HostGateway::call_host(std::string_view name) {
+  if (HostBridge* host = android_host()) host->call_void(name);
 }
 
 // Each query logs the value held before it asks, then answers.
-bool HostGateway::getReward() {
-  log("getReward：" + shown(bReward));
-  if (isTest) return false;
-  if (live()) bReward = getAndroidJo()->call_bool("getReward");
-  return bReward;
+bool HostGateway::get_reward() {
+  log("getReward：" + shown(reward));
+  if (test_mode) return false;
+  if (live()) reward = android_host()->call_bool("getReward");
+  return reward;
 }
 
-std::string HostGateway::getChannel() {
-  log("getChannel：" + shown(sChannel));
-  if (isTest) return "none";
-  if (live()) sChannel = getAndroidJo()->call_string("getChannel");
-  return sChannel;
+std::string HostGateway::get_channel() {
+  log("getChannel：" + shown(channel));
+  if (test_mode) return "none";
+  if (live()) channel = android_host()->call_string("getChannel");
+  return channel;
 }
 
-int32_t HostGateway::getAge() {
-  log("getAge：" + shown(nAge));
-  if (isTest) return 18;
-  if (live()) nAge = getAndroidJo()->call_int("getAge");
-  return nAge;
+int32_t HostGateway::get_age() {
+  log("getAge：" + shown(age));
+  if (test_mode) return 18;
+  if (live()) age = android_host()->call_int("getAge");
+  return age;
 }
 
-int32_t HostGateway::getStatus() {
-  log("getStatus" + shown(nStatus));
-  if (isTest) return 0;
-  if (live()) nStatus = getAndroidJo()->call_int("getStatus");
-  return nStatus;
+int32_t HostGateway::get_status() {
+  log("getStatus" + shown(status));
+  if (test_mode) return 0;
+  if (live()) status = android_host()->call_int("getStatus");
+  return status;
 }
 
-bool HostGateway::getAdProj() {
-  log("getAdProj" + shown(bAdProj));
-  if (isTest) return false;
-  if (live()) bAdProj = getAndroidJo()->call_bool("getAdProj");
-  return bAdProj;
+bool HostGateway::get_ad_proj() {
+  log("getAdProj" + shown(ad_proj));
+  if (test_mode) return false;
+  if (live()) ad_proj = android_host()->call_bool("getAdProj");
+  return ad_proj;
 }
 
-int32_t HostGateway::getPlan() {
-  log("getPlan" + shown(nPlan));
-  if (isTest) return 0;
-  if (live()) nPlan = getAndroidJo()->call_int("getPlan");
-  return nPlan;
+int32_t HostGateway::get_plan() {
+  log("getPlan" + shown(plan));
+  if (test_mode) return 0;
+  if (live()) plan = android_host()->call_int("getPlan");
+  return plan;
 }
 
-void HostGateway::openVideo(std::function<void()> call) {
+void HostGateway::open_video(std::function<void()> call) {
   log("openVideo");
-  rewardEvent.clear();
+  reward_event.clear();
   reward_listeners_.clear();
   if (call) reward_listeners_.push_back(std::move(call));
   if (!live()) {
     fire_reward_event();
     return;
   }
-  getAndroidJo()->call_void("openVideo");
+  android_host()->call_void("openVideo");
 }
 
 void HostGateway::fire_reward_event() {
   // Copies: a completion may itself ask for the next video and replace the listeners.
-  std::vector<Binding> bound = rewardEvent;
+  std::vector<Binding> bound = reward_event;
   std::vector<std::function<void()>> listeners = reward_listeners_;
   for (const Binding& b : bound) b.fire();
   for (const auto& listener : listeners) listener();
 }
 
-void HostGateway::changeState(int32_t num) {
+void HostGateway::change_state(int32_t num) {
   log("changeState" + std::to_string(num));
-  if (live()) getAndroidJo()->call_void_int("changeState", num);
+  if (live()) android_host()->call_void_int("changeState", num);
 }
 
-void HostGateway::showTip(std::string_view s) {
-  if (isTest) return;
+void HostGateway::show_tip(std::string_view s) {
+  if (test_mode) return;
   log("showTip：" + std::string(s));
-  if (live()) getAndroidJo()->call_void_string("showTip", s);
+  if (live()) android_host()->call_void_string("showTip", s);
 }
 
 void HostGateway::exit() {
   log("exit");
-  if (isTest) {
+  if (test_mode) {
     AppServices::quit();
     return;
   }
-  if (live()) androidJni("exit");
+  if (live()) call_host("exit");
 }
 
-void HostGateway::moreGame() {
+void HostGateway::more_game() {
   log("moreGame");
-  if (live()) androidJni("moreGame");
+  if (live()) call_host("moreGame");
 }
 
-void HostGateway::clickYS() {
-  if (isTest) return;
+void HostGateway::click_ys() {
+  if (test_mode) return;
   log("clickYS");
-  if (live()) androidJni("clickYS");
+  if (live()) call_host("clickYS");
 }
 
-void HostGateway::clickAge() {
+void HostGateway::click_age() {
   log("clickAge");
-  if (live()) androidJni("clickAge");
+  if (live()) call_host("clickAge");
 }
 
 void HostGateway::wuchu() {
-  if (isTest) return;
+  if (test_mode) return;
   log("wuchu");
-  if (live()) androidJni("wuchu");
+  if (live()) call_host("wuchu");
 }
 
-void HostGateway::openNativeIcon() {
-  if (isTest) return;
+void HostGateway::open_native_icon() {
+  if (test_mode) return;
   log("openNativeIcon");
-  if (live()) androidJni("openNativeIcon");
+  if (live()) call_host("openNativeIcon");
 }
 
-void HostGateway::closeNativeIcon() {
-  if (isTest) return;
+void HostGateway::close_native_icon() {
+  if (test_mode) return;
   log("closeNativeIcon");
-  if (live()) androidJni("closeNativeIcon");
+  if (live()) call_host("closeNativeIcon");
 }
 
 CORVANE_REGISTER_COMPONENT(HostGateway);

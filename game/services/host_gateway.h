@@ -26,40 +26,40 @@ class HostGateway : public Component {
   // The live bridge; null, after one log line naming what was skipped, when there is none.
   static HostGateway* reach(std::string_view what);
 
-  bool isTest = true;
-  int32_t nStatus = 0;
-  bool bAdProj = true;
-  bool bReward = true;
-  int32_t nPlan = 0;
-  std::string sChannel = "xiaomi";
-  int32_t nAge = 8;
+  bool test_mode = true;
+  int32_t status = 0;
+  bool ad_proj = true;
+  bool reward = true;
+  int32_t plan = 0;
+  std::string channel = "xiaomi";
+  int32_t age = 8;
   // Listeners of the pending rewarded video; the scene may add its own.
-  std::vector<Binding> rewardEvent;
+  std::vector<Binding> reward_event;
 
-  bool getReward();
-  std::string getChannel();
-  int32_t getAge();
-  int32_t getStatus();
-  bool getAdProj();
-  int32_t getPlan();
+  bool get_reward();
+  std::string get_channel();
+  int32_t get_age();
+  int32_t get_status();
+  bool get_ad_proj();
+  int32_t get_plan();
 
   // Only the latest request's completion stays pending.
-  void openVideo(std::function<void()> call);
-  void changeState(int32_t num);
-  void showTip(std::string_view s);
+  void open_video(std::function<void()> call);
+  void change_state(int32_t num);
+  void show_tip(std::string_view s);
   void exit();
-  void moreGame();
-  void clickYS();
-  void clickAge();
+  void more_game();
+  void click_ys();
+  void click_age();
   void wuchu();
-  void openNativeIcon();
-  void closeNativeIcon();
+  void open_native_icon();
+  void close_native_icon();
 
   // The host activity, or null when there is none.
-  HostBridge* getAndroidJo() const;
-  void androidJni(std::string_view name);
+  HostBridge* android_host() const;
+  void call_host(std::string_view name);
 
-  // Runs the pending completion (the host's "RewardSuccess").
+  // Runs the pending completion (the host's "reward_success").
   void fire_reward_event();
   bool live() const;
 

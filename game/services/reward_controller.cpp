@@ -10,20 +10,20 @@
 namespace corvane::game {
 
 void RewardController::describe(ComponentDescriber<RewardController>& d) {
-  d.field<&RewardController::isPortrait>("isPortrait")
-      .field<&RewardController::isShowAni>("isShowAni")
-      .field<&RewardController::isDelayShows>("isDelayShows")
-      .field<&RewardController::isShowNativeIcon>("isShowNativeIcon")
-      .field<&RewardController::isReward>("isReward")
-      .field<&RewardController::currentCanvas>("currentCanvas");
+  d.field<&RewardController::is_portrait>("isPortrait")
+      .field<&RewardController::show_animation>("isShowAni")
+      .field<&RewardController::delay_shows>("isDelayShows")
+      .field<&RewardController::show_native_icon>("isShowNativeIcon")
+      .field<&RewardController::is_reward>("isReward")
+      .field<&RewardController::current_canvas>("currentCanvas");
 }
 
 void RewardController::awake() {
-  if (Instance && Instance.get() != this) {
+  if (instance && instance.get() != this) {
     world().destroy(game_object());
     return;
   }
-  Instance = Ref<RewardController>(this);
+  instance = Ref<RewardController>(this);
   game_object().set_keep_across_scenes(true);
 }
 
@@ -34,18 +34,18 @@ void RewardController::start() {
     log("未找到指定 Canvas ");
     return;
   }
-  GameObject* shown = isPortrait ? portrait : landscape;
-  GameObject* hidden = isPortrait ? landscape : portrait;
+  GameObject* shown = is_portrait ? portrait : landscape;
+  GameObject* hidden = is_portrait ? landscape : portrait;
   shown->set_active(true);
   hidden->set_active(false);
-  currentCanvas = Ref<Canvas>(shown->get_component<Canvas>());
+  current_canvas = Ref<Canvas>(shown->get_component<Canvas>());
   HostGateway* bridge = HostGateway::reach("getReward");
-  isReward = bridge && bridge->getReward();
+  is_reward = bridge && bridge->get_reward();
 }
 
-void RewardController::ChangeThePanelState(int32_t state, std::string_view rewardPanel) {
-  (void)rewardPanel;
-  if (HostGateway* bridge = HostGateway::reach("changeState")) bridge->changeState(state);
+void RewardController::change_panel_state(int32_t state, std::string_view reward_panel) {
+  (void)reward_panel;
+  if (HostGateway* bridge = HostGateway::reach("changeState")) bridge->change_state(state);
 }
 
 CORVANE_REGISTER_COMPONENT(RewardController);

@@ -16,18 +16,18 @@ class RewardController : public Component {
  public:
   static void describe(ComponentDescriber<RewardController>& d);
 
-  static inline Ref<RewardController> Instance;
+  static inline Ref<RewardController> instance;
 
-  bool isPortrait = true;
-  bool isShowAni = true;
-  bool isDelayShows = true;
-  bool isShowNativeIcon = true;
-  bool isReward = false;
+  bool is_portrait = true;
+  bool show_animation = true;
+  bool delay_shows = true;
+  bool show_native_icon = true;
+  bool is_reward = false;
   // The active reward canvas.
-  Ref<Canvas> currentCanvas;
+  Ref<Canvas> current_canvas;
 
   // The panel name is not used.
-  void ChangeThePanelState(int32_t state, std::string_view rewardPanel);
+  void change_panel_state(int32_t state, std::string_view reward_panel);
 
  protected:
   void awake() override;

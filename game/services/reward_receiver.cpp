@@ -11,7 +11,7 @@
 namespace corvane::game {
 
 void RewardReceiver::describe(ComponentDescriber<RewardReceiver>& d) {
-  d.op<&RewardReceiver::RewardSuccess>("RewardSuccess");
+  d.op<&RewardReceiver::reward_success>("RewardSuccess");
 }
 
 void RewardReceiver::awake() {
@@ -31,7 +31,7 @@ void RewardReceiver::update() {
   if (delete_key_pressed()) Prefs::delete_all();
 }
 
-void RewardReceiver::RewardSuccess() {
+void RewardReceiver::reward_success() {
   log("RewardSuccess");
   if (HostGateway* bridge = HostGateway::instance.get()) {
     bridge->fire_reward_event();

@@ -10,7 +10,7 @@ class RewardReceiver : public Component {
  public:
   static void describe(ComponentDescriber<RewardReceiver>& d);
 
-  void RewardSuccess();
+  void reward_success();
 
  protected:
   void awake() override;

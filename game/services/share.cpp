@@ -9,7 +9,7 @@ namespace corvane::game {
 
 void Share::describe(ComponentDescriber<Share>& d) {
   d.field<&Share::title>("title").field<&Share::content>("content");
-  d.op<&Share::share_game>("share_game").op<&Share::CallShare>("CallShare");
+  d.op<&Share::share_game>("share_game").op<&Share::call_share>("CallShare");
 }
 
 void Share::start() {
@@ -17,10 +17,10 @@ void Share::start() {
   HostBridge* host = AppServices::host();
   const std::string& tool = AppServices::settings().share_tool_class;
   bool bound = host && host->has_tool_class(tool);
-  sharePluginClass = bound ? tool : std::string();
+  share_tool_class = bound ? tool : std::string();
   log(bound ? "sharePluginClass is not null" : "sharePluginClass is null");
-  playerClass = host != nullptr;
-  currActivity = host != nullptr;
+  has_player_class = host != nullptr;
+  has_activity = host != nullptr;
 }
 
 void Share::on_destroy() {
@@ -36,16 +36,16 @@ Routine Share::go_to_portrait(Ref<Share> self) {
   co_await next_frame();
   if (!self) co_return;
   AppServices::flags().orientation = ScreenOrientation::Portrait;
-  self->CallShare();
+  self->call_share();
   co_await wait_frames(3);
   AppServices::flags().orientation = ScreenOrientation::LandscapeLeft;
 }
 
-void Share::CallShare() {
+void Share::call_share() {
   log("share call start");
   HostBridge* host = AppServices::host();
-  if (!sharePluginClass.empty() && host) {
-    host->call_static(sharePluginClass, "share",
+  if (!share_tool_class.empty() && host) {
+    host->call_static(share_tool_class, "share",
                       {"Corvane", "Real awesome game",
                        "Try this game as a challenge " + shared::links::rate_us_link});
   }

@@ -14,16 +14,16 @@ class Share : public Component {
   // Bound at start on Android: the tool class name (empty when the host has none), and whether
   // the platform's player class and the host activity were there. Calls go to the bridge
   // installed at the time of the call, so nothing here can dangle.
-  static inline std::string sharePluginClass;
-  static inline bool playerClass = false;
-  static inline bool currActivity = false;
+  static inline std::string share_tool_class;
+  static inline bool has_player_class = false;
+  static inline bool has_activity = false;
 
   // Not used by the share call; kept for the scene.
   std::string title;
   std::string content;
 
   void share_game();
-  void CallShare();
+  void call_share();
 
  protected:
   void start() override;

@@ -13,8 +13,8 @@ void ClipDisplay::describe(ComponentDescriber<ClipDisplay>& d) {
 }
 
 void ClipDisplay::start() {
-  const WeaponLoadout* data = WeaponLoadout::Instance();
-  const int32_t level = data ? data->ist_clip_size : 1;
+  const WeaponLoadout* data = WeaponLoadout::instance();
+  const int32_t level = data ? data->clip_size_level : 1;
   set_bullet_active(level);
   last_time_bullets = level;
 }

@@ -10,7 +10,7 @@
 namespace corvane::game {
 
 void FireInput::describe(ComponentDescriber<FireInput>& d) {
-  d.field<&FireInput::gunHanddle>("gunHanddle")
+  d.field<&FireInput::gun_holder>("gunHanddle")
       .field<&FireInput::gui_script>("gui_script")
       .field<&FireInput::store_script>("store_script")
       .field<&FireInput::native_width>("native_width")
@@ -22,7 +22,7 @@ void FireInput::describe(ComponentDescriber<FireInput>& d) {
 }
 
 void FireInput::awake() {
-  gunHanddle = Ref<GunHolder>(game_object().get_component<GunHolder>());
+  gun_holder = Ref<GunHolder>(game_object().get_component<GunHolder>());
 }
 
 void FireInput::start() {
@@ -37,11 +37,11 @@ void FireInput::start() {
 }
 
 void FireInput::shoot_pressed() {
-  if (GunHolder* holder = gunHanddle.get()) holder->Shoot();
+  if (GunHolder* holder = gun_holder.get()) holder->shoot();
 }
 
 void FireInput::zoom_pressed() {
-  if (GunHolder* holder = gunHanddle.get()) holder->Zoom();
+  if (GunHolder* holder = gun_holder.get()) holder->zoom();
 }
 
 CORVANE_REGISTER_COMPONENT(FireInput);

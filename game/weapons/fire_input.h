@@ -12,7 +12,7 @@ class FireInput : public Component {
  public:
   static void describe(ComponentDescriber<FireInput>& d);
 
-  Ref<GunHolder> gunHanddle;
+  Ref<GunHolder> gun_holder;
   Ref<MissionHud> gui_script;
   // The in-mission store, reached by its operations.
   Ref<Component> store_script;

@@ -22,84 +22,84 @@ float wobble_draw() {
 
 void FirstPersonController::describe(ComponentDescriber<FirstPersonController>& d) {
   d.field<&FirstPersonController::motor>("motor")
-      .field<&FirstPersonController::mouseDirection>("mouseDirection")
-      .field<&FirstPersonController::FPSCamera>("FPSCamera")
-      .field<&FirstPersonController::FPSmain>("FPSmain")
-      .field<&FirstPersonController::GunView>("GunView")
-      .field<&FirstPersonController::sensitivityXMult>("sensitivityXMult")
-      .field<&FirstPersonController::sensitivityYMult>("sensitivityYMult")
-      .field<&FirstPersonController::sensitivityX>("sensitivityX")
-      .field<&FirstPersonController::sensitivityY>("sensitivityY")
-      .field<&FirstPersonController::minimumX>("minimumX")
-      .field<&FirstPersonController::maximumX>("maximumX")
-      .field<&FirstPersonController::minimumY>("minimumY")
-      .field<&FirstPersonController::maximumY>("maximumY")
-      .field<&FirstPersonController::delayMouse>("delayMouse")
-      .field<&FirstPersonController::noiseX>("noiseX")
-      .field<&FirstPersonController::noiseY>("noiseY")
-      .field<&FirstPersonController::Noise>("Noise")
-      .field<&FirstPersonController::rotationX>("rotationX")
-      .field<&FirstPersonController::rotationY>("rotationY")
-      .field<&FirstPersonController::rotationXtemp>("rotationXtemp")
-      .field<&FirstPersonController::rotationYtemp>("rotationYtemp")
-      .field<&FirstPersonController::noisedeltaX>("noisedeltaX")
-      .field<&FirstPersonController::noisedeltaY>("noisedeltaY")
-      .field<&FirstPersonController::stunY>("stunY")
-      .field<&FirstPersonController::breathHolderValtarget>("breathHolderValtarget")
-      .field<&FirstPersonController::breathHolderVal>("breathHolderVal")
+      .field<&FirstPersonController::mouse_direction>("mouseDirection")
+      .field<&FirstPersonController::view_camera>("FPSCamera")
+      .field<&FirstPersonController::view_root>("FPSmain")
+      .field<&FirstPersonController::gun_view_camera>("GunView")
+      .field<&FirstPersonController::sensitivity_x_mult>("sensitivityXMult")
+      .field<&FirstPersonController::sensitivity_y_mult>("sensitivityYMult")
+      .field<&FirstPersonController::sensitivity_x>("sensitivityX")
+      .field<&FirstPersonController::sensitivity_y>("sensitivityY")
+      .field<&FirstPersonController::minimum_x>("minimumX")
+      .field<&FirstPersonController::maximum_x>("maximumX")
+      .field<&FirstPersonController::minimum_y>("minimumY")
+      .field<&FirstPersonController::maximum_y>("maximumY")
+      .field<&FirstPersonController::mouse_delay>("delayMouse")
+      .field<&FirstPersonController::noise_x>("noiseX")
+      .field<&FirstPersonController::noise_y>("noiseY")
+      .field<&FirstPersonController::noise>("Noise")
+      .field<&FirstPersonController::rotation_x>("rotationX")
+      .field<&FirstPersonController::rotation_y>("rotationY")
+      .field<&FirstPersonController::rotation_x_temp>("rotationXtemp")
+      .field<&FirstPersonController::rotation_y_temp>("rotationYtemp")
+      .field<&FirstPersonController::noise_delta_x>("noisedeltaX")
+      .field<&FirstPersonController::noise_delta_y>("noisedeltaY")
+      .field<&FirstPersonController::stun_y>("stunY")
+      .field<&FirstPersonController::breath_hold_target>("breathHolderValtarget")
+      .field<&FirstPersonController::breath_hold>("breathHolderVal")
       .field<&FirstPersonController::direction>("direction")
-      .field<&FirstPersonController::rotationDif>("rotationDif")
-      .field<&FirstPersonController::lastRotation>("lastRotation")
-      .field<&FirstPersonController::localCameraPositionTemp>("localCameraPositionTemp")
-      .field<&FirstPersonController::localCameraRotationOffset>("localCameraRotationOffset");
-  d.op<&FirstPersonController::HideGun>("HideGun")
-      .op<&FirstPersonController::Holdbreath>("Holdbreath")
-      .op<&FirstPersonController::Stun>("Stun")
-      .op<&FirstPersonController::CameraForceRotation>("CameraForceRotation")
-      .op<&FirstPersonController::Boost>("Boost")
-      .op<&FirstPersonController::Move>("Move")
-      .op<&FirstPersonController::Jump>("Jump")
-      .op<&FirstPersonController::Aim>("Aim");
+      .field<&FirstPersonController::rotation_delta>("rotationDif")
+      .field<&FirstPersonController::last_rotation>("lastRotation")
+      .field<&FirstPersonController::local_camera_position>("localCameraPositionTemp")
+      .field<&FirstPersonController::local_camera_rotation_offset>("localCameraRotationOffset");
+  d.op<&FirstPersonController::hide_gun>("HideGun")
+      .op<&FirstPersonController::hold_breath>("Holdbreath")
+      .op<&FirstPersonController::stun>("Stun")
+      .op<&FirstPersonController::force_camera_rotation>("CameraForceRotation")
+      .op<&FirstPersonController::boost>("Boost")
+      .op<&FirstPersonController::move>("Move")
+      .op<&FirstPersonController::jump>("Jump")
+      .op<&FirstPersonController::aim>("Aim");
 }
 
 void FirstPersonController::start() {
-  if (!FPSCamera) FPSCamera = Ref<Camera>(game_object().get_component_in_children<Camera>());
-  if (Camera* cam = FPSCamera.get()) {
-    localCameraPositionTemp = cam->transform().local_position();
-    localCameraRotationTemp = cam->transform().local_rotation();
+  if (!view_camera) view_camera = Ref<Camera>(game_object().get_component_in_children<Camera>());
+  if (Camera* cam = view_camera.get()) {
+    local_camera_position = cam->transform().local_position();
+    local_camera_rotation = cam->transform().local_rotation();
   }
   if (!motor) motor = Ref<CharacterMotor>(game_object().get_component<CharacterMotor>());
   if (auto* body = game_object().get_component<Rigidbody>()) body->freeze_rotation = true;
-  originalRotation = transform().local_rotation();
+  original_rotation = transform().local_rotation();
 }
 
-void FirstPersonController::HideGun(bool visible) {
-  if (Camera* view = GunView.get()) set_camera_enabled(*view, visible);
+void FirstPersonController::hide_gun(bool visible) {
+  if (Camera* view = gun_view_camera.get()) set_camera_enabled(*view, visible);
 }
-void FirstPersonController::Holdbreath(float val) {
-  breathHolderValtarget = val;
+void FirstPersonController::hold_breath(float val) {
+  breath_hold_target = val;
 }
-void FirstPersonController::Stun(float val) {
-  stunY = val;
+void FirstPersonController::stun(float val) {
+  stun_y = val;
 }
-void FirstPersonController::CameraForceRotation(Vec3 axis) {
-  localCameraRotationOffset = axis;
+void FirstPersonController::force_camera_rotation(Vec3 axis) {
+  local_camera_rotation_offset = axis;
 }
-void FirstPersonController::Boost(float mult) {
+void FirstPersonController::boost(float mult) {
   if (CharacterMotor* m = motor.get()) m->boost = mult;
 }
-void FirstPersonController::Move(Vec3 directionVector) {
-  direction = directionVector;
+void FirstPersonController::move(Vec3 direction_vector) {
+  direction = direction_vector;
   CharacterMotor* m = motor.get();
   if (!m) return;
-  const GameObject* heading = FPSmain ? FPSmain.get() : &game_object();
-  m->input_move_direction = heading->transform().rotation() * directionVector;
+  const GameObject* heading = view_root ? view_root.get() : &game_object();
+  m->input_move_direction = heading->transform().rotation() * direction_vector;
 }
-void FirstPersonController::Jump(bool jump) {
+void FirstPersonController::jump(bool jump) {
   if (CharacterMotor* m = motor.get()) m->input_jump = jump;
 }
-void FirstPersonController::Aim(Vec3 aim_direction) {
-  mouseDirection = Vec2{aim_direction.x, aim_direction.y};
+void FirstPersonController::aim(Vec3 aim_direction) {
+  mouse_direction = Vec2{aim_direction.x, aim_direction.y};
 }
 
 float FirstPersonController::body_speed() const {
@@ -111,38 +111,38 @@ void FirstPersonController::update() {
   const float dt = time().delta();
   const float scale = time().time_scale();
   if (CharacterMotor* m = motor.get()) m->boost += (1 - m->boost) * dt;
-  stunY += (0 - stunY) / 20;
+  stun_y += (0 - stun_y) / 20;
 
-  if (Noise) {
+  if (noise) {
     const float t = static_cast<float>(time().time());
-    noisedeltaX += scale * ((noiseX * std::cos(t) * wobble_draw() / 5) - noisedeltaX) / 100;
-    noisedeltaY += scale * ((noiseY * std::sin(t) * wobble_draw() / 5) - noisedeltaY) / 100;
+    noise_delta_x += scale * ((noise_x * std::cos(t) * wobble_draw() / 5) - noise_delta_x) / 100;
+    noise_delta_y += scale * ((noise_y * std::sin(t) * wobble_draw() / 5) - noise_delta_y) / 100;
   } else {
-    noisedeltaX = noisedeltaY = 0;
+    noise_delta_x = noise_delta_y = 0;
   }
 
-  rotationXtemp +=
-      mouseDirection.x * sensitivityX * sensitivityXMult + noisedeltaX * breathHolderVal;
-  rotationYtemp +=
-      mouseDirection.y * sensitivityY * sensitivityYMult + noisedeltaY * breathHolderVal;
-  rotationX += (rotationXtemp - rotationX) / delayMouse * scale;
-  rotationY += (rotationYtemp - rotationY) / delayMouse * scale;
-  if (rotationX >= 360 || rotationX <= -360) rotationX = rotationXtemp = 0;
+  rotation_x_temp +=
+      mouse_direction.x * sensitivity_x * sensitivity_x_mult + noise_delta_x * breath_hold;
+  rotation_y_temp +=
+      mouse_direction.y * sensitivity_y * sensitivity_y_mult + noise_delta_y * breath_hold;
+  rotation_x += (rotation_x_temp - rotation_x) / mouse_delay * scale;
+  rotation_y += (rotation_y_temp - rotation_y) / mouse_delay * scale;
+  if (rotation_x >= 360 || rotation_x <= -360) rotation_x = rotation_x_temp = 0;
 
-  rotationX = clamp_angle(rotationX, minimumX, maximumX);
-  rotationY = clamp_angle(rotationY, minimumY, maximumY);
-  rotationYtemp = clamp_angle(rotationYtemp, minimumY, maximumY);
+  rotation_x = clamp_angle(rotation_x, minimum_x, maximum_x);
+  rotation_y = clamp_angle(rotation_y, minimum_y, maximum_y);
+  rotation_y_temp = clamp_angle(rotation_y_temp, minimum_y, maximum_y);
 
-  Transform& carrier = FPSmain ? FPSmain->transform() : transform();
-  carrier.set_local_rotation(originalRotation * Quat::angle_axis(rotationX, Vec3::up()) *
-                             Quat::angle_axis(rotationY + stunY, Vec3::left()));
+  Transform& carrier = view_root ? view_root->transform() : transform();
+  carrier.set_local_rotation(original_rotation * Quat::angle_axis(rotation_x, Vec3::up()) *
+                             Quat::angle_axis(rotation_y + stun_y, Vec3::left()));
 
-  breathHolderVal += (breathHolderValtarget - breathHolderVal) / 10;
+  breath_hold += (breath_hold_target - breath_hold) / 10;
 
-  if (Camera* cam = FPSCamera.get()) {
+  if (Camera* cam = view_camera.get()) {
     const Vec3 now = cam->transform().euler_angles();
-    rotationDif = now - lastRotation;
-    lastRotation = now;
+    rotation_delta = now - last_rotation;
+    last_rotation = now;
   }
 }
 
@@ -156,16 +156,16 @@ void FirstPersonController::fixed_update() {
     a = 1;
   }
   const float dt = time().fixed_delta();
-  localCameraRotationOffset = lerp(localCameraRotationOffset, Vec3{}, dt * 3);
-  Camera* cam = FPSCamera.get();
+  local_camera_rotation_offset = lerp(local_camera_rotation_offset, Vec3{}, dt * 3);
+  Camera* cam = view_camera.get();
   if (!cam) return;
   const float t = static_cast<float>(time().time());
   Transform& ct = cam->transform();
   const Vec3 bob{b * 0.2f * std::sin(a * t * 5), b * 0.3f * std::cos(a * t * 10), 0};
-  ct.set_local_position(lerp(ct.local_position(), localCameraPositionTemp + bob, dt * 3));
+  ct.set_local_position(lerp(ct.local_position(), local_camera_position + bob, dt * 3));
   ct.set_local_rotation(slerp(
       ct.local_rotation(),
-      Quat::euler(localCameraRotationTemp.euler_angles() + localCameraRotationOffset), dt * 3));
+      Quat::euler(local_camera_rotation.euler_angles() + local_camera_rotation_offset), dt * 3));
 }
 
 CORVANE_REGISTER_COMPONENT(FirstPersonController);

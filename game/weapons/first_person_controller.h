@@ -1,5 +1,5 @@
 #pragma once
-// Weapon feel on top of the look: recoil kick (stunY), the aiming wobble while zoomed, breath
+// Weapon feel on top of the look: recoil kick (stun_y), the aiming wobble while zoomed, breath
 // damping, camera bob, and hiding the weapon view while zoomed. The gun writes its fields.
 #include "engine/runtime/quaternion.h"
 #include "engine/runtime/registry.h"
@@ -15,37 +15,37 @@ class FirstPersonController : public Component {
   static void describe(ComponentDescriber<FirstPersonController>& d);
 
   Ref<CharacterMotor> motor;
-  Vec2 mouseDirection{};
-  Ref<Camera> FPSCamera;
-  Ref<GameObject> FPSmain;
-  Ref<Camera> GunView;
-  float sensitivityXMult = 1, sensitivityYMult = 1;
-  float sensitivityX = 15, sensitivityY = 15;
-  float minimumX = -360, maximumX = 360;
-  float minimumY = -60, maximumY = 60;
-  float delayMouse = 3;
-  float noiseX = 0.1f, noiseY = 0.1f;
-  bool Noise = false;
-  float rotationX = 0, rotationY = 0, rotationXtemp = 0, rotationYtemp = 0;
-  Quat originalRotation{};
-  float noisedeltaX = 0, noisedeltaY = 0;
-  float stunY = 0;
-  float breathHolderValtarget = 1, breathHolderVal = 1;
+  Vec2 mouse_direction{};
+  Ref<Camera> view_camera;
+  Ref<GameObject> view_root;
+  Ref<Camera> gun_view_camera;
+  float sensitivity_x_mult = 1, sensitivity_y_mult = 1;
+  float sensitivity_x = 15, sensitivity_y = 15;
+  float minimum_x = -360, maximum_x = 360;
+  float minimum_y = -60, maximum_y = 60;
+  float mouse_delay = 3;
+  float noise_x = 0.1f, noise_y = 0.1f;
+  bool noise = false;
+  float rotation_x = 0, rotation_y = 0, rotation_x_temp = 0, rotation_y_temp = 0;
+  Quat original_rotation{};
+  float noise_delta_x = 0, noise_delta_y = 0;
+  float stun_y = 0;
+  float breath_hold_target = 1, breath_hold = 1;
   Vec3 direction{};
-  Vec3 rotationDif{};
-  Vec3 lastRotation{};
-  Vec3 localCameraPositionTemp{};
-  Quat localCameraRotationTemp{};
-  Vec3 localCameraRotationOffset{};
+  Vec3 rotation_delta{};
+  Vec3 last_rotation{};
+  Vec3 local_camera_position{};
+  Quat local_camera_rotation{};
+  Vec3 local_camera_rotation_offset{};
 
-  void HideGun(bool visible);
-  void Holdbreath(float val);
-  void Stun(float val);
-  void CameraForceRotation(Vec3 axis);
-  void Boost(float mult);
-  void Move(Vec3 directionVector);
-  void Jump(bool jump);
-  void Aim(Vec3 aim_direction);
+  void hide_gun(bool visible);
+  void hold_breath(float val);
+  void stun(float val);
+  void force_camera_rotation(Vec3 axis);
+  void boost(float mult);
+  void move(Vec3 direction_vector);
+  void jump(bool jump);
+  void aim(Vec3 aim_direction);
 
   // Speed of the character body, 0 without one.
   float body_speed() const;

@@ -52,52 +52,52 @@ Component* find_spinner(GameObject& node) {
 void Gun::describe(ComponentDescriber<Gun>& d) {
   d.field<&Gun::is_machine_gun>("is_machine_gun")
       .field<&Gun::muzzle>("muzzle")
-      .field<&Gun::muzzle_flashOut>("muzzle_flashOut")
-      .field<&Gun::Active>("Active")
-      .field<&Gun::Shell>("Shell")
-      .field<&Gun::ShellSpawn>("ShellSpawn")
-      .field<&Gun::NormalCamera>("NormalCamera")
-      .field<&Gun::FireRate>("FireRate")
-      .field<&Gun::KickPower>("KickPower")
-      .field<&Gun::ZoomFOVLists>("ZoomFOVLists")
-      .field<&Gun::CooldownTime>("CooldownTime")
-      .field<&Gun::BoltTime>("BoltTime")
-      .field<&Gun::HideGunWhileZooming>("HideGunWhileZooming")
-      .field<&Gun::SoundGunFire>("SoundGunFire")
-      .field<&Gun::SoundBoltEnd>("SoundBoltEnd")
-      .field<&Gun::SoundBoltStart>("SoundBoltStart")
-      .field<&Gun::SoundReloadStart>("SoundReloadStart")
-      .field<&Gun::SoundReloadEnd>("SoundReloadEnd")
-      .field<&Gun::MouseSensitive>("MouseSensitive")
-      .field<&Gun::SemiAuto>("SemiAuto")
-      .field<&Gun::InfinityAmmo>("InfinityAmmo")
-      .field<&Gun::Clip>("Clip")
-      .field<&Gun::ClipSize>("ClipSize")
-      .field<&Gun::AmmoIn>("AmmoIn")
-      .field<&Gun::AmmoPack>("AmmoPack")
-      .field<&Gun::MouseSensitiveZoom>("MouseSensitiveZoom")
-      .field<&Gun::boltout>("boltout")
-      .field<&Gun::timefire>("timefire")
-      .field<&Gun::gunState>("gunState")
-      .field<&Gun::audiosource>("audiosource")
-      .field<&Gun::fovTemp>("fovTemp")
-      .field<&Gun::cooldowntime>("cooldowntime")
-      .field<&Gun::positionTemp>("positionTemp")
-      .field<&Gun::ShootPose>("ShootPose")
-      .field<&Gun::ReloadPose>("ReloadPose")
-      .field<&Gun::BoltPose>("BoltPose")
-      .field<&Gun::FPSmotor>("FPSmotor")
+      .field<&Gun::muzzle_point>("muzzle_flashOut")
+      .field<&Gun::active>("Active")
+      .field<&Gun::shell_template>("Shell")
+      .field<&Gun::shell_spawn>("ShellSpawn")
+      .field<&Gun::normal_camera>("NormalCamera")
+      .field<&Gun::fire_interval>("FireRate")
+      .field<&Gun::kick_power>("KickPower")
+      .field<&Gun::zoom_fovs>("ZoomFOVLists")
+      .field<&Gun::cooldown_seconds>("CooldownTime")
+      .field<&Gun::bolt_seconds>("BoltTime")
+      .field<&Gun::hide_gun_while_zooming>("HideGunWhileZooming")
+      .field<&Gun::fire_sound>("SoundGunFire")
+      .field<&Gun::bolt_end_sound>("SoundBoltEnd")
+      .field<&Gun::bolt_start_sound>("SoundBoltStart")
+      .field<&Gun::reload_start_sound>("SoundReloadStart")
+      .field<&Gun::reload_end_sound>("SoundReloadEnd")
+      .field<&Gun::look_sensitivity>("MouseSensitive")
+      .field<&Gun::semi_auto>("SemiAuto")
+      .field<&Gun::infinite_ammo>("InfinityAmmo")
+      .field<&Gun::rounds_in_clip>("Clip")
+      .field<&Gun::clip_size>("ClipSize")
+      .field<&Gun::chambered_rounds>("AmmoIn")
+      .field<&Gun::ammo_pack>("AmmoPack")
+      .field<&Gun::zoomed_look_sensitivity>("MouseSensitiveZoom")
+      .field<&Gun::bolt_out>("boltout")
+      .field<&Gun::last_fire_time>("timefire")
+      .field<&Gun::state>("gunState")
+      .field<&Gun::audio_source>("audiosource")
+      .field<&Gun::base_fov>("fovTemp")
+      .field<&Gun::cooldown_start_time>("cooldowntime")
+      .field<&Gun::rest_position>("positionTemp")
+      .field<&Gun::shoot_clip>("ShootPose")
+      .field<&Gun::reload_clip>("ReloadPose")
+      .field<&Gun::bolt_clip>("BoltPose")
+      .field<&Gun::view_controller>("FPSmotor")
       .field<&Gun::zoom_panel>("zoom_panel")
       .field<&Gun::non_zoom_panel>("non_zoom_panel")
       .field<&Gun::screen_width_mid>("screen_width_mid")
       .field<&Gun::screen_height_mid>("screen_height_mid")
-      .field<&Gun::bullet_missed>("bullet_missed")
-      .field<&Gun::flag_alarmed>("flag_alarmed")
+      .field<&Gun::shots_missed>("bullet_missed")
+      .field<&Gun::enemies_alarmed>("flag_alarmed")
       .field<&Gun::gun_assign_speed>("gun_assign_speed")
-      .field<&Gun::rot>("rot")
-      .field<&Gun::lerper>("lerper")
+      .field<&Gun::spinning_barrel>("rot")
+      .field<&Gun::spin_up>("lerper")
       .field<&Gun::golden_bullet_pos>("golden_bullet_pos")
-      .field<&Gun::golden_bullet_obj>("golden_bullet_obj")
+      .field<&Gun::golden_bullet_template>("golden_bullet_obj")
       .field<&Gun::zoom_slider>("zoom_slider")
       .field<&Gun::zoom_threshold>("zoom_threshold")
       .field<&Gun::clip_size_bullets>("clip_size_bullets")
@@ -109,14 +109,14 @@ void Gun::describe(ComponentDescriber<Gun>& d) {
       .field<&Gun::reloading>("reloading")
       .field<&Gun::shoot_button>("shoot_button")
       .field<&Gun::ingame_music>("ingame_music");
-  d.op<&Gun::Shoot>("Shoot")
-      .op<&Gun::Zoom>("Zoom")
-      .op<&Gun::ZoomDelta>("ZoomDelta")
-      .op<&Gun::Reload>("Reload")
-      .op<&Gun::SetActive>("SetActive")
+  d.op<&Gun::shoot>("Shoot")
+      .op<&Gun::zoom>("Zoom")
+      .op<&Gun::zoom_step>("ZoomDelta")
+      .op<&Gun::reload>("Reload")
+      .op<&Gun::set_gun_active>("SetActive")
       .op<&Gun::bullet_fired>("bullet_fired")
       .op<&Gun::reloading_start_event>("reloading_start_event")
-      .op<&Gun::reloding_end_event>("reloding_end_event")
+      .op<&Gun::reloading_end_event>("reloding_end_event")
       .op<&Gun::alarm_enemies>("alarm_enemies");
 }
 
@@ -125,40 +125,40 @@ Animation* Gun::anim() const {
 }
 
 void Gun::awake() {
-  rotationTemp = transform().local_rotation();
-  positionTemp = transform().local_position();
-  bullet_missed = 0;
+  rest_rotation = transform().local_rotation();
+  rest_position = transform().local_position();
+  shots_missed = 0;
   animation_ = Ref<Animation>(game_object().get_component<Animation>());
 }
 
 void Gun::start() {
   IndexZoom = 0;
-  FPSmotor = Ref<FirstPersonController>(game_object().root()->get_component_in_children<FirstPersonController>());
+  view_controller = Ref<FirstPersonController>(game_object().root()->get_component_in_children<FirstPersonController>());
   Zooming = false;
   ui::set_shown(zoom_panel, false);
-  if (auto* own = game_object().get_component<AudioSource>()) audiosource = Ref<AudioSource>(own);
-  if (Camera* cam = NormalCamera.get()) fovTemp = field_of_view(*cam);
-  if (AmmoIn > 1) AmmoIn = 1;
-  const WeaponLoadout* data = WeaponLoadout::Instance();
-  const int32_t clip_level = data ? data->ist_clip_size : 1;
-  if (SemiAuto && InfinityAmmo)
+  if (auto* own = game_object().get_component<AudioSource>()) audio_source = Ref<AudioSource>(own);
+  if (Camera* cam = normal_camera.get()) base_fov = field_of_view(*cam);
+  if (chambered_rounds > 1) chambered_rounds = 1;
+  const WeaponLoadout* data = WeaponLoadout::instance();
+  const int32_t clip_level = data ? data->clip_size_level : 1;
+  if (semi_auto && infinite_ammo)
     clip_size_bullets = is_machine_gun ? clip_level * 30 : clip_level * 10 + 10;
   else
     clip_size_bullets = clip_level;
-  AmmoIn = Clip = clip_size_bullets;
+  chambered_rounds = rounds_in_clip = clip_size_bullets;
   const Vec2 screen = screen_size(world());
   screen_width_mid = static_cast<float>(static_cast<int>(screen.x) / 2);
   screen_height_mid = static_cast<float>(static_cast<int>(screen.y) / 2);
   if (is_machine_gun) {
     for (GameObject* child : game_object().children()) {
       if (Component* spinner = find_spinner(*child)) {
-        rot = Ref<Component>(spinner);
+        spinning_barrel = Ref<Component>(spinner);
         break;
       }
     }
     gun_assign_speed = 500;
   }
-  if (Component* spinner = rot.get()) rot_speed_ = spinner->type().find_field("speed");
+  if (Component* spinner = spinning_barrel.get()) rot_speed_ = spinner->type().find_field("speed");
   zoom_threshold = static_cast<float>(data ? data->zoom : 1) * 5 + 15;
 }
 
@@ -172,35 +172,35 @@ bool Gun::has_clip(const std::string& name) const {
 }
 
 void Gun::play_sound(const AssetRef<AudioClip>& clip) {
-  AudioSource* source = audiosource.get();
+  AudioSource* source = audio_source.get();
   if (source && clip) source->play_one_shot(clip);
 }
 
 void Gun::set_spin(float speed) {
-  Component* spinner = rot.get();
+  Component* spinner = spinning_barrel.get();
   if (!spinner || !rot_speed_ || rot_speed_->kind != FieldKind::Float) return;
   *static_cast<float*>(rot_speed_->address(*spinner)) = speed;
 }
 
 void Gun::kick_camera(const Vec3& offset, float stun) {
-  FirstPersonController* look = FPSmotor.get();
+  FirstPersonController* look = view_controller.get();
   if (!look || !Zooming) return;
-  look->localCameraRotationOffset = offset;
-  look->stunY = stun;
+  look->local_camera_rotation_offset = offset;
+  look->stun_y = stun;
 }
 
-void Gun::Shoot() {
-  if (!Active) return;
+void Gun::shoot() {
+  if (!active) return;
   const float now = static_cast<float>(time().time());
-  if (!(now > timefire + FireRate)) return;
+  if (!(now > last_fire_time + fire_interval)) return;
   if (muzzle) {
-    if (const Transform* out = muzzle_flashOut.get())
+    if (const Transform* out = muzzle_point.get())
       instantiate_template(world(), muzzle, out->position(), transform().rotation());
   }
-  if (gunState != 0 || AmmoIn <= 0) return;
+  if (state != 0 || chambered_rounds <= 0) return;
 
-  if (FirstPersonController* look = FPSmotor.get()) look->stunY = KickPower;
-  play_sound(SoundGunFire);
+  if (FirstPersonController* look = view_controller.get()) look->stun_y = kick_power;
+  play_sound(fire_sound);
 
   std::optional<RaycastHit> hit;
   if (const Camera* cam = main_camera(world())) {
@@ -214,29 +214,29 @@ void Gun::Shoot() {
   resolve(hit && hit->game_object ? &*hit : nullptr);
 
   if (is_machine_gun) {
-    set_spin(lerp(0.0f, gun_assign_speed, lerper));
-    lerper = move_towards(lerper, 1.0f, time().delta() * 50);
+    set_spin(lerp(0.0f, gun_assign_speed, spin_up));
+    spin_up = move_towards(spin_up, 1.0f, time().delta() * 50);
   }
 
-  boltout = false;
+  bolt_out = false;
   if (Animation* a = anim()) {
     a->stop();
-    a->play(ShootPose);
+    a->play(shoot_clip);
   }
-  timefire = cooldowntime = now;
+  last_fire_time = cooldown_start_time = now;
 
-  if (SemiAuto) {
-    if (Shell && ShellSpawn) eject_shell();
-    if (Clip <= 0) {
-      gunState = 3;
+  if (semi_auto) {
+    if (shell_template && shell_spawn) eject_shell();
+    if (rounds_in_clip <= 0) {
+      state = 3;
     } else {
-      AmmoIn = clip_size_bullets;
+      chambered_rounds = clip_size_bullets;
       bullet_fired();
-      Clip -= 1;
+      rounds_in_clip -= 1;
     }
   } else {
-    gunState = 1;
-    AmmoIn -= 1;
+    state = 1;
+    chambered_rounds -= 1;
   }
   if (Animation* cross = cross_hair_anim.get())
     cross->cross_fade("cross-hairAnimation", 0.1f);
@@ -247,7 +247,7 @@ void Gun::Shoot() {
 
 void Gun::resolve(const RaycastHit* hit) {
   if (!hit) {
-    bullet_missed += 1;
+    shots_missed += 1;
     return;
   }
   GameObject* target = hit->game_object.get();
@@ -269,7 +269,7 @@ void Gun::resolve(const RaycastHit* hit) {
   }
   const Name tag = target->tag();
   if (tag == tags::blocker) {
-    bullet_missed += 1;
+    shots_missed += 1;
     return;
   }
   if (is_enemy_tag(tag) && golden_bullet_wanted(world()) &&
@@ -282,29 +282,29 @@ void Gun::resolve(const RaycastHit* hit) {
   if (is_enemy_tag(tag)) {
     const float damage = MissionManager::level_no < 2 ? kEarlyLevelDamage : d;
     world().send(*target, "damage_is"_n, Value(damage));
-    if (!flag_alarmed) {
-      flag_alarmed = true;
+    if (!enemies_alarmed) {
+      enemies_alarmed = true;
       alarm_enemies();
     }
     return;
   }
-  bullet_missed += 1;
+  shots_missed += 1;
   if (GameObject* voice = world().find_with_tag(tags::interactive_sound)) {
-    if (bullet_missed == 1 || Random::range(0, 2) == 0)
+    if (shots_missed == 1 || Random::range(0, 2) == 0)
       world().send(*voice, "play_dont_waste_bulet"_n);
   }
 }
 
 // False when the kill-cam cannot be made; the caller then resolves a normal hit.
 bool Gun::start_golden_bullet(GameObject& target, const Vec3& point) {
-  if (!golden_bullet_obj) return false;
+  if (!golden_bullet_template) return false;
   const Transform* at = golden_bullet_pos.get();
   const Vec3 position = at ? at->position() : transform().position();
   Ref<GameObject> aim(&target);
   std::vector<GameObject*> soldiers;
   world().find_all_with_tag(tags::enemy_soldier, soldiers);
   for (GameObject* soldier : soldiers) world().send(*soldier, "golden_shot_stop_navmesh_agent"_n);
-  GameObject* bullet = instantiate_template(world(), golden_bullet_obj, position, Quat::identity());
+  GameObject* bullet = instantiate_template(world(), golden_bullet_template, position, Quat::identity());
   if (!bullet) return false;
   if (!bullet->destroyed()) world().send(*bullet, "set_final_target"_n, Value(point));
   if (!bullet->destroyed()) world().send(*bullet, "set_final_gb"_n, Value(aim));
@@ -312,9 +312,9 @@ bool Gun::start_golden_bullet(GameObject& target, const Vec3& point) {
 }
 
 void Gun::eject_shell() {
-  const Transform* spawn = ShellSpawn.get();
-  if (!Shell || !spawn) return;
-  GameObject* shell = instantiate_template(world(), Shell, spawn->position(), spawn->rotation());
+  const Transform* spawn = shell_spawn.get();
+  if (!shell_template || !spawn) return;
+  GameObject* shell = instantiate_template(world(), shell_template, spawn->position(), spawn->rotation());
   if (!shell) return;
   if (auto* body = shell->get_component<Rigidbody>()) {
     body->add_force(spawn->right() * 2);
@@ -325,15 +325,15 @@ void Gun::eject_shell() {
   world().destroy(*shell, 5);
 }
 
-void Gun::Zoom() {
+void Gun::zoom() {
   Zooming = !Zooming;
   ui::set_shown(zoom_panel, false);
   ui::set_shown(non_zoom_panel, true);
 }
 
-void Gun::ZoomDelta(int32_t plus) {
-  if (!Active) return;
-  const int32_t steps = static_cast<int32_t>(ZoomFOVLists.size());
+void Gun::zoom_step(int32_t plus) {
+  if (!active) return;
+  const int32_t steps = static_cast<int32_t>(zoom_fovs.size());
   if (plus > 0) {
     if (IndexZoom < steps - 1) IndexZoom += 1;
   } else if (IndexZoom > 0) {
@@ -341,22 +341,22 @@ void Gun::ZoomDelta(int32_t plus) {
   }
 }
 
-void Gun::Reload() {
-  if (gunState == 0) gunState = 3;
+void Gun::reload() {
+  if (state == 0) state = 3;
 }
 
-void Gun::SetActive(bool active) {
-  Active = active;
-  game_object().set_active(active);
+void Gun::set_gun_active(bool on) {
+  active = on;
+  game_object().set_active(on);
   Zooming = false;
   ui::set_shown(zoom_panel, false);
   IndexZoom = 0;
-  if (Camera* cam = NormalCamera.get()) set_field_of_view(*cam, fovTemp);
+  if (Camera* cam = normal_camera.get()) set_field_of_view(*cam, base_fov);
 }
 
 void Gun::bullet_fired() {
   if (GameObject* panel = clip_size_panel.get())
-    world().send(*panel, "set_bullet_active"_n, Value(AmmoIn));
+    world().send(*panel, "set_bullet_active"_n, Value(chambered_rounds));
 }
 
 void Gun::reloading_start_event() {
@@ -366,7 +366,7 @@ void Gun::reloading_start_event() {
   if (Animation* icon = reload_anim.get()) icon->cross_fade("reload_icon");
 }
 
-void Gun::reloding_end_event() {
+void Gun::reloading_end_event() {
   ui::set_shown(shoot_button, true);
   ui::set_shown(reloading, false);
   ui::set_shown(cross_hair, true);
@@ -382,61 +382,61 @@ void Gun::alarm_enemies() {
 
 void Gun::step_state(float now) {
   Animation* a = anim();
-  switch (gunState) {
+  switch (state) {
     case 0:
-      if (AmmoIn > 0) break;
-      if (Clip <= 0) {
-        gunState = 3;
+      if (chambered_rounds > 0) break;
+      if (rounds_in_clip <= 0) {
+        state = 3;
         break;
       }
-      default_clip_ = BoltPose;
-      a->cross_fade(BoltPose, 0.5f);
-      gunState = 2;
+      default_clip_ = bolt_clip;
+      a->cross_fade(bolt_clip, 0.5f);
+      state = 2;
       kick_camera(Vec3{0, 0, 20}, 0.2f);
-      play_sound(SoundBoltStart);
-      Clip -= 1;
+      play_sound(bolt_start_sound);
+      rounds_in_clip -= 1;
       break;
     case 1:
-      if (now >= cooldowntime + CooldownTime) gunState = 0;
+      if (now >= cooldown_start_time + cooldown_seconds) state = 0;
       break;
     case 2: {
-      const float t = a->normalized_time(BoltPose);
+      const float t = a->normalized_time(bolt_clip);
       // A finished once-clip would start over on play(); past the end there is nothing to play.
       if (t < 0.9f) a->play(default_clip_);
-      if (t > BoltTime && !boltout) {
+      if (t > bolt_seconds && !bolt_out) {
         eject_shell();
-        boltout = true;
+        bolt_out = true;
         kick_camera(Vec3{0, 0, -5}, 0.1f);
       }
       if (t > 0.9f) {
-        gunState = 0;
-        AmmoIn = clip_size_bullets;
+        state = 0;
+        chambered_rounds = clip_size_bullets;
         bullet_fired();
-        play_sound(SoundBoltEnd);
+        play_sound(bolt_end_sound);
       }
       break;
     }
     case 3:
-      if (has_clip(ReloadPose) && AmmoPack > 0) {
-        default_clip_ = ReloadPose;
-        a->cross_fade(ReloadPose, 0.5f);
-        gunState = 4;
+      if (has_clip(reload_clip) && ammo_pack > 0) {
+        default_clip_ = reload_clip;
+        a->cross_fade(reload_clip, 0.5f);
+        state = 4;
         Zooming = false;
         reloading_start_event();
-        play_sound(SoundReloadStart);
+        play_sound(reload_start_sound);
       }
       break;
     case 4:
-      if (a->normalized_time(ReloadPose) > 0.9f) {
-        gunState = 0;
-        reloding_end_event();
-        if (InfinityAmmo) {
-          Clip = ClipSize;
+      if (a->normalized_time(reload_clip) > 0.9f) {
+        state = 0;
+        reloading_end_event();
+        if (infinite_ammo) {
+          rounds_in_clip = clip_size;
         } else {
-          Clip = AmmoPack < ClipSize ? AmmoPack : ClipSize;
-          AmmoPack = AmmoPack < ClipSize ? 0 : AmmoPack - ClipSize;
+          rounds_in_clip = ammo_pack < clip_size ? ammo_pack : clip_size;
+          ammo_pack = ammo_pack < clip_size ? 0 : ammo_pack - clip_size;
         }
-        if (Clip > 0) play_sound(SoundReloadEnd);
+        if (rounds_in_clip > 0) play_sound(reload_end_sound);
       }
       break;
     default:
@@ -445,40 +445,40 @@ void Gun::step_state(float now) {
 }
 
 void Gun::update() {
-  FirstPersonController* look = FPSmotor.get();
-  Camera* cam = NormalCamera.get();
-  if (HideGunWhileZooming && look && cam && camera_enabled(*cam)) look->HideGun(!Zooming);
-  if (!anim() || !Active) return;
+  FirstPersonController* look = view_controller.get();
+  Camera* cam = normal_camera.get();
+  if (hide_gun_while_zooming && look && cam && camera_enabled(*cam)) look->hide_gun(!Zooming);
+  if (!anim() || !active) return;
   const float dt = time().delta();
   if (is_machine_gun) {
-    set_spin(500 * lerper);
-    lerper = Input::get_key(Key::F) ? move_towards(lerper, 1.0f, dt * 50)
-                                    : move_towards(lerper, 0.0f, dt);
+    set_spin(500 * spin_up);
+    spin_up = Input::get_key(Key::F) ? move_towards(spin_up, 1.0f, dt * 50)
+                                    : move_towards(spin_up, 0.0f, dt);
   }
   step_state(static_cast<float>(time().time()));
   if (look) {
-    look->sensitivityXMult = look->sensitivityYMult = Zooming ? MouseSensitiveZoom : MouseSensitive;
-    look->Noise = Zooming;
+    look->sensitivity_x_mult = look->sensitivity_y_mult = Zooming ? zoomed_look_sensitivity : look_sensitivity;
+    look->noise = Zooming;
   }
   if (cam) {
     float fov = field_of_view(*cam);
     if (!Zooming) {
-      fov += (fovTemp - fov) / 10;
-    } else if (!ZoomFOVLists.empty()) {
+      fov += (base_fov - fov) / 10;
+    } else if (!zoom_fovs.empty()) {
       const Slider* slider = zoom_slider.get();
       fov = 40 - (slider ? slider->value : 0.0f) * zoom_threshold;
     }
     set_field_of_view(*cam, fov);
   }
-  if (AudioSource* source = audiosource.get()) {
+  if (AudioSource* source = audio_source.get()) {
     const float scale = time().time_scale();
     source->pitch = scale < 0.5f ? 0.5f : scale;
   }
 }
 
 void Gun::fixed_update() {
-  FirstPersonController* look = FPSmotor.get();
-  if (!look || !Active) return;
+  FirstPersonController* look = view_controller.get();
+  if (!look || !active) return;
   const float s = clamp(look->body_speed() * 0.5f, 0.0f, 10.0f);
   float a = 0, b = 0.05f;
   if (s > 2) {
@@ -491,10 +491,10 @@ void Gun::fixed_update() {
   const float dt = time().fixed_delta();
   const float t = static_cast<float>(time().time());
   const Vec3 target =
-      positionTemp + Vec3{b * 0.2f * std::sin(a * t * 5), b * 0.3f * std::cos(a * t * 10), 0};
+      rest_position + Vec3{b * 0.2f * std::sin(a * t * 5), b * 0.3f * std::cos(a * t * 10), 0};
   transform().set_local_position(lerp(transform().local_position(), target, dt * 4));
-  const Vec3 sway = rotationTemp.euler_angles() +
-                    Vec3{look->rotationDif.x, look->rotationDif.y, look->direction.x * 7};
+  const Vec3 sway = rest_rotation.euler_angles() +
+                    Vec3{look->rotation_delta.x, look->rotation_delta.y, look->direction.x * 7};
   transform().set_local_rotation(slerp(transform().local_rotation(), Quat::euler(sway), dt * 3));
 }
 

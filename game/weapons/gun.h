@@ -1,7 +1,7 @@
 #pragma once
 // One weapon: a trigger pull is an instant ray from the screen centre; the hit's tag decides
 // between headshot, blocked shot, barrel, golden bullet, enemy hit and a wasted shot. The gun
-// also cycles its bolt and reloads (gunState), zooms, and bobs and sways its model.
+// also cycles its bolt and reloads (state), zooms, and bobs and sways its model.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,48 +36,48 @@ class Gun : public Component {
 
   bool is_machine_gun = false;
   AssetRef<Template> muzzle;
-  TransformRef muzzle_flashOut;
-  bool Active = true;
-  AssetRef<Template> Shell;
-  TransformRef ShellSpawn;
-  Ref<Camera> NormalCamera;
-  float FireRate = 0.2f;
-  float KickPower = 10;
-  std::vector<float> ZoomFOVLists;
-  float CooldownTime = 0.8f;
-  float BoltTime = 0.35f;
-  bool HideGunWhileZooming = true;
-  AssetRef<AudioClip> SoundGunFire, SoundBoltEnd, SoundBoltStart, SoundReloadStart, SoundReloadEnd;
-  float MouseSensitive = 1.0f;
-  bool SemiAuto = false;
-  bool InfinityAmmo = true;
-  int32_t Clip = 30;
-  int32_t ClipSize = 30;
-  int32_t AmmoIn = 1;
-  int32_t AmmoPack = 90;
-  float MouseSensitiveZoom = 0.5f;
-  bool boltout = false;
-  float timefire = 0;
-  int32_t gunState = 0;
-  Ref<AudioSource> audiosource;
-  float fovTemp = 60;
-  float cooldowntime = 0;
-  Quat rotationTemp{};
-  Vec3 positionTemp{};
-  std::string ShootPose = "Shoot";
-  std::string ReloadPose = "Reload";
-  std::string BoltPose = "Bolt";
-  Ref<FirstPersonController> FPSmotor;
+  TransformRef muzzle_point;
+  bool active = true;
+  AssetRef<Template> shell_template;
+  TransformRef shell_spawn;
+  Ref<Camera> normal_camera;
+  float fire_interval = 0.2f;
+  float kick_power = 10;
+  std::vector<float> zoom_fovs;
+  float cooldown_seconds = 0.8f;
+  float bolt_seconds = 0.35f;
+  bool hide_gun_while_zooming = true;
+  AssetRef<AudioClip> fire_sound, bolt_end_sound, bolt_start_sound, reload_start_sound, reload_end_sound;
+  float look_sensitivity = 1.0f;
+  bool semi_auto = false;
+  bool infinite_ammo = true;
+  int32_t rounds_in_clip = 30;
+  int32_t clip_size = 30;
+  int32_t chambered_rounds = 1;
+  int32_t ammo_pack = 90;
+  float zoomed_look_sensitivity = 0.5f;
+  bool bolt_out = false;
+  float last_fire_time = 0;
+  int32_t state = 0;
+  Ref<AudioSource> audio_source;
+  float base_fov = 60;
+  float cooldown_start_time = 0;
+  Quat rest_rotation{};
+  Vec3 rest_position{};
+  std::string shoot_clip = "Shoot";
+  std::string reload_clip = "Reload";
+  std::string bolt_clip = "Bolt";
+  Ref<FirstPersonController> view_controller;
   Ref<GameObject> zoom_panel, non_zoom_panel;
   float screen_width_mid = 0, screen_height_mid = 0;
-  int32_t bullet_missed = 0;
-  bool flag_alarmed = false;
+  int32_t shots_missed = 0;
+  bool enemies_alarmed = false;
   float gun_assign_speed = 0;
   // The spinning barrel part (the "rotate" behaviour); its speed field is written.
-  Ref<Component> rot;
-  float lerper = 0;
+  Ref<Component> spinning_barrel;
+  float spin_up = 0;
   TransformRef golden_bullet_pos;
-  AssetRef<Template> golden_bullet_obj;
+  AssetRef<Template> golden_bullet_template;
   Ref<Slider> zoom_slider;
   float zoom_threshold = 20;
   int32_t clip_size_bullets = 1;
@@ -87,14 +87,14 @@ class Gun : public Component {
   Ref<GameObject> cross_hair, reloading, shoot_button;
   Ref<GameObject> ingame_music;
 
-  void Shoot();
-  void Zoom();
-  void ZoomDelta(int32_t plus);
-  void Reload();
-  void SetActive(bool active);
+  void shoot();
+  void zoom();
+  void zoom_step(int32_t plus);
+  void reload();
+  void set_gun_active(bool active);
   void bullet_fired();
   void reloading_start_event();
-  void reloding_end_event();
+  void reloading_end_event();
   void alarm_enemies();
 
  protected:

@@ -8,78 +8,78 @@
 namespace corvane::game {
 
 void GunHolder::describe(ComponentDescriber<GunHolder>& d) {
-  d.field<&GunHolder::FPScamera>("FPScamera")
-      .field<&GunHolder::Guns>("Guns")
-      .field<&GunHolder::GunIndex>("GunIndex")
-      .field<&GunHolder::CurrentGun>("CurrentGun");
-  d.op<&GunHolder::Shoot>("Shoot")
-      .op<&GunHolder::Zoom>("Zoom")
-      .op<&GunHolder::Reload>("Reload")
-      .op<&GunHolder::ZoomAdjust>("ZoomAdjust")
-      .op<&GunHolder::SwitchGun>("SwitchGun")
-      .op<&GunHolder::HoldBreath>("HoldBreath")
+  d.field<&GunHolder::view_camera>("FPScamera")
+      .field<&GunHolder::guns>("Guns")
+      .field<&GunHolder::gun_index>("GunIndex")
+      .field<&GunHolder::current_gun>("CurrentGun");
+  d.op<&GunHolder::shoot>("Shoot")
+      .op<&GunHolder::zoom>("Zoom")
+      .op<&GunHolder::reload>("Reload")
+      .op<&GunHolder::zoom_adjust>("ZoomAdjust")
+      .op<&GunHolder::switch_gun>("SwitchGun")
+      .op<&GunHolder::hold_breath>("HoldBreath")
       .op<&GunHolder::hide_gun>("hide_gun");
 }
 
 void GunHolder::start() {
-  if (Guns.empty()) {
+  if (guns.empty()) {
     std::vector<Gun*> found;
     game_object().get_components_in_children<Gun>(found);
-    for (Gun* gun : found) Guns.emplace_back(gun);
+    for (Gun* gun : found) guns.emplace_back(gun);
   }
-  Camera* cam = FPScamera.get();
-  for (const Ref<Gun>& ref : Guns) {
+  Camera* cam = view_camera.get();
+  for (const Ref<Gun>& ref : guns) {
     Gun* gun = ref.get();
     if (!gun) continue;
     if (cam) {
-      gun->NormalCamera = FPScamera;
-      gun->fovTemp = field_of_view(*cam);
+      gun->normal_camera = view_camera;
+      gun->base_fov = field_of_view(*cam);
     }
   }
-  WeaponLoadout* data = WeaponLoadout::Instance();
-  GunIndex = data ? data->get_ist_weapon_no() : 1;
-  SwitchGun(GunIndex);
+  WeaponLoadout* data = WeaponLoadout::instance();
+  gun_index = data ? data->weapon_no() : 1;
+  switch_gun(gun_index);
 }
 
-void GunHolder::SwitchGun(int32_t index) {
-  Camera* cam = FPScamera.get();
+void GunHolder::switch_gun(int32_t index) {
+  Camera* cam = view_camera.get();
   if (cam && !camera_enabled(*cam)) return;
-  for (const Ref<Gun>& ref : Guns)
-    if (Gun* gun = ref.get()) gun->SetActive(false);
-  CurrentGun = nullptr;
-  if (Guns.empty() || index < 0 || index >= static_cast<int32_t>(Guns.size())) return;
-  GunIndex = index;
-  CurrentGun = Guns[static_cast<size_t>(index)];
-  if (Gun* gun = CurrentGun.get()) gun->SetActive(true);
+  for (const Ref<Gun>& ref : guns)
+    if (Gun* gun = ref.get()) gun->set_gun_active(false);
+  current_gun = nullptr;
+  if (guns.empty() || index < 0 || index >= static_cast<int32_t>(guns.size())) return;
+  gun_index = index;
+  current_gun = guns[static_cast<size_t>(index)];
+  if (Gun* gun = current_gun.get()) gun->set_gun_active(true);
 }
 
-void GunHolder::SwitchNextGun() {
-  int32_t next = GunIndex + 1;
-  if (next >= static_cast<int32_t>(Guns.size())) next = 0;
-  SwitchGun(next);
+void GunHolder::switch_next_gun() {
+  int32_t next = gun_index + 1;
+  if (next >= static_cast<int32_t>(guns.size())) next = 0;
+  switch_gun(next);
 }
 
-void GunHolder::Shoot() {
-  if (Gun* gun = CurrentGun.get()) gun->Shoot();
+void GunHolder::shoot() {
+  if (Gun* gun = current_gun.get()) gun->shoot();
 }
-void GunHolder::Zoom() {
-  if (Gun* gun = CurrentGun.get()) gun->Zoom();
+void GunHolder::zoom() {
+  if (Gun* gun = current_gun.get()) gun->zoom();
 }
-void GunHolder::Reload() {
-  if (Gun* gun = CurrentGun.get()) gun->Reload();
+void GunHolder::reload() {
+  if (Gun* gun = current_gun.get()) gun->reload();
 }
-void GunHolder::ZoomAdjust(int32_t delta) {
-  if (Gun* gun = CurrentGun.get()) gun->ZoomDelta(delta);
+void GunHolder::zoom_adjust(int32_t delta) {
+  if (Gun* gun = current_gun.get()) gun->zoom_step(delta);
 }
-void GunHolder::HoldBreath(int32_t noiseMult) {
-  Gun* gun = CurrentGun.get();
+void GunHolder::hold_breath(int32_t noise_mult) {
+  Gun* gun = current_gun.get();
   if (!gun) return;
-  if (FirstPersonController* look = gun->FPSmotor.get()) look->Holdbreath(static_cast<float>(noiseMult));
+  if (FirstPersonController* look = gun->view_controller.get()) look->hold_breath(static_cast<float>(noise_mult));
 }
 
 void GunHolder::hide_gun() {
   Gun::Zooming = false;
-  if (Gun* gun = CurrentGun.get()) gun->game_object().set_active(false);
+  if (Gun* gun = current_gun.get()) gun->game_object().set_active(false);
 }
 
 CORVANE_REGISTER_COMPONENT(GunHolder);

@@ -16,18 +16,18 @@ class GunHolder : public Component {
  public:
   static void describe(ComponentDescriber<GunHolder>& d);
 
-  Ref<Camera> FPScamera;
-  std::vector<Ref<Gun>> Guns;
-  int32_t GunIndex = 0;
-  Ref<Gun> CurrentGun;
+  Ref<Camera> view_camera;
+  std::vector<Ref<Gun>> guns;
+  int32_t gun_index = 0;
+  Ref<Gun> current_gun;
 
-  void Shoot();
-  void Zoom();
-  void Reload();
-  void ZoomAdjust(int32_t delta);
-  void SwitchGun(int32_t index);
-  void SwitchNextGun();
-  void HoldBreath(int32_t noiseMult);
+  void shoot();
+  void zoom();
+  void reload();
+  void zoom_adjust(int32_t delta);
+  void switch_gun(int32_t index);
+  void switch_next_gun();
+  void hold_breath(int32_t noise_mult);
   void hide_gun();
 
  protected:

@@ -10,7 +10,7 @@
 namespace corvane::game {
 
 void HoldToFireButton::describe(ComponentDescriber<HoldToFireButton>& d) {
-  d.field<&HoldToFireButton::input_controller_script>("input_controller_script");
+  d.field<&HoldToFireButton::fire_input>("input_controller_script");
   d.op<&HoldToFireButton::on_press>("on_press");
 }
 
@@ -20,7 +20,7 @@ void HoldToFireButton::start() {
     log("Player object is not found");
     return;
   }
-  input_controller_script = Ref<FireInput>(player->get_component<FireInput>());
+  fire_input = Ref<FireInput>(player->get_component<FireInput>());
 }
 
 void HoldToFireButton::update() {
@@ -28,7 +28,7 @@ void HoldToFireButton::update() {
 }
 
 void HoldToFireButton::on_press() {
-  FireInput* input = input_controller_script.get();
+  FireInput* input = fire_input.get();
   if (!input) {
     log("FPSInputController is not found on player");
     return;

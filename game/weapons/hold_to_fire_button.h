@@ -13,7 +13,7 @@ class HoldToFireButton : public Component {
  public:
   static void describe(ComponentDescriber<HoldToFireButton>& d);
 
-  Ref<FireInput> input_controller_script;
+  Ref<FireInput> fire_input;
 
   void on_press();
 

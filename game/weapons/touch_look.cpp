@@ -16,20 +16,20 @@ namespace corvane::game {
 
 void TouchLook::describe(ComponentDescriber<TouchLook>& d) {
   d.field<&TouchLook::axes>("axes")
-      .field<&TouchLook::sensitivityX>("sensitivityX")
-      .field<&TouchLook::sensitivityY>("sensitivityY")
-      .field<&TouchLook::minimumX>("minimumX")
-      .field<&TouchLook::maximumX>("maximumX")
-      .field<&TouchLook::minimumY>("minimumY")
-      .field<&TouchLook::maximumY>("maximumY")
-      .field<&TouchLook::rotationY>("rotationY")
-      .field<&TouchLook::rotationX>("rotationX")
-      .field<&TouchLook::rotationXtemp>("rotationXtemp")
-      .field<&TouchLook::rotationYtemp>("rotationYtemp")
-      .field<&TouchLook::noiseX>("noiseX")
-      .field<&TouchLook::noiseY>("noiseY")
-      .field<&TouchLook::noisedeltaX>("noisedeltaX")
-      .field<&TouchLook::noisedeltaY>("noisedeltaY")
+      .field<&TouchLook::sensitivity_x>("sensitivityX")
+      .field<&TouchLook::sensitivity_y>("sensitivityY")
+      .field<&TouchLook::minimum_x>("minimumX")
+      .field<&TouchLook::maximum_x>("maximumX")
+      .field<&TouchLook::minimum_y>("minimumY")
+      .field<&TouchLook::maximum_y>("maximumY")
+      .field<&TouchLook::rotation_y>("rotationY")
+      .field<&TouchLook::rotation_x>("rotationX")
+      .field<&TouchLook::rotation_x_temp>("rotationXtemp")
+      .field<&TouchLook::rotation_y_temp>("rotationYtemp")
+      .field<&TouchLook::noise_x>("noiseX")
+      .field<&TouchLook::noise_y>("noiseY")
+      .field<&TouchLook::noise_delta_x>("noisedeltaX")
+      .field<&TouchLook::noise_delta_y>("noisedeltaY")
       .field<&TouchLook::start_x_rot_value>("start_x_rot_value")
       .field<&TouchLook::x_max_limit>("x_max_limit")
       .field<&TouchLook::x_min_limit>("x_min_limit")
@@ -60,30 +60,30 @@ void TouchLook::start() {
     x_max_limit = 360;
     start_x_rot_value = 0;
   }
-  y_min_limit = minimumY;
-  y_max_limit = maximumY;
-  minimumY = 0;
-  maximumY = 40;
-  minimumX = -360;
-  maximumX = 360;
+  y_min_limit = minimum_y;
+  y_max_limit = maximum_y;
+  minimum_y = 0;
+  maximum_y = 40;
+  minimum_x = -360;
+  maximum_x = 360;
   if (GameObject* hud = world().find_with_tag(tags::ingamegui))
     gui_script = Ref<MissionHud>(hud->get_component<MissionHud>());
 }
 
 void TouchLook::start_swing(float dt) {
-  rotationXtemp = move_towards(rotationXtemp, start_x_rot_value, dt * 300);
-  rotationX = rotationXtemp;
-  rotationY += time().time_scale() * (rotationYtemp - rotationY) / 3;
-  rotationY = clamp(rotationY, minimumY, maximumY);
-  rotationX = clamp(rotationX, minimumX, maximumX);
+  rotation_x_temp = move_towards(rotation_x_temp, start_x_rot_value, dt * 300);
+  rotation_x = rotation_x_temp;
+  rotation_y += time().time_scale() * (rotation_y_temp - rotation_y) / 3;
+  rotation_y = clamp(rotation_y, minimum_y, maximum_y);
+  rotation_x = clamp(rotation_x, minimum_x, maximum_x);
   transform().set_rotation(
-      slerp(transform().rotation(), Quat::euler(rotationY, rotationX, 0), dt * 100));
-  if (rotationXtemp == start_x_rot_value) {
+      slerp(transform().rotation(), Quat::euler(rotation_y, rotation_x, 0), dt * 100));
+  if (rotation_x_temp == start_x_rot_value) {
     is_flag_ignore_limit = true;
-    minimumX = x_min_limit;
-    maximumX = x_max_limit;
-    minimumY = y_min_limit;
-    maximumY = y_max_limit;
+    minimum_x = x_min_limit;
+    maximum_x = x_max_limit;
+    minimum_y = y_min_limit;
+    maximum_y = y_max_limit;
   }
 }
 
@@ -96,7 +96,7 @@ bool TouchLook::on_shoot_tex(Vec2 position) const {
 
 void TouchLook::fixed_update() {
   const MissionHud* gui = gui_script.get();
-  if (!gui || gui->Mode != 0) return;
+  if (!gui || gui->mode != 0) return;
   const float dt = time().fixed_delta();
   if (!is_flag_ignore_limit) {
     start_swing(dt);
@@ -117,24 +117,24 @@ void TouchLook::fixed_update() {
         warned_no_camera_ = true;
         continue;
       }
-      sensitivityX = sensitivityY = field_of_view(*cam) / 600.0f;
+      sensitivity_x = sensitivity_y = field_of_view(*cam) / 600.0f;
       const float rx = static_cast<float>(Random::range(-10, 10));
-      noisedeltaX += scale * ((noiseX * std::cos(t) * rx / 5) - noisedeltaX) / 100;
-      rotationXtemp += touch.delta_position.x * sensitivityX * sensitivity + noisedeltaX;
-      rotationX += scale * (rotationXtemp - rotationX) / 3;
-      rotationX = clamp(rotationX, minimumX, maximumX);
+      noise_delta_x += scale * ((noise_x * std::cos(t) * rx / 5) - noise_delta_x) / 100;
+      rotation_x_temp += touch.delta_position.x * sensitivity_x * sensitivity + noise_delta_x;
+      rotation_x += scale * (rotation_x_temp - rotation_x) / 3;
+      rotation_x = clamp(rotation_x, minimum_x, maximum_x);
       const float ry = static_cast<float>(Random::range(-10, 10));
-      noisedeltaY += scale * ((noiseY * std::sin(t) * ry / 5) - noisedeltaY) / 100;
-      rotationYtemp += touch.delta_position.y * sensitivityY * sensitivity + noisedeltaY;
-      rotationY += scale * (rotationYtemp - rotationY) / 3;
-      rotationY = clamp(rotationY, minimumY, maximumY);
+      noise_delta_y += scale * ((noise_y * std::sin(t) * ry / 5) - noise_delta_y) / 100;
+      rotation_y_temp += touch.delta_position.y * sensitivity_y * sensitivity + noise_delta_y;
+      rotation_y += scale * (rotation_y_temp - rotation_y) / 3;
+      rotation_y = clamp(rotation_y, minimum_y, maximum_y);
       transform().set_rotation(
-          slerp(transform().rotation(), Quat::euler(-rotationY, rotationX, 0), dt * 9));
+          slerp(transform().rotation(), Quat::euler(-rotation_y, rotation_x, 0), dt * 9));
     }
     if (touch.phase == TouchPhase::Ended && touch.finger_id == finger_id) finger_id = -1;
   }
-  rotationXtemp = clamp(rotationXtemp, x_min_limit, x_max_limit);
-  rotationYtemp = clamp(rotationYtemp, y_min_limit, y_max_limit);
+  rotation_x_temp = clamp(rotation_x_temp, x_min_limit, x_max_limit);
+  rotation_y_temp = clamp(rotation_y_temp, y_min_limit, y_max_limit);
 }
 
 CORVANE_REGISTER_COMPONENT(TouchLook);

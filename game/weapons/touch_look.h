@@ -23,13 +23,13 @@ class TouchLook : public Component {
   static inline bool is_flag_ignore_limit = false;
 
   int32_t axes = MouseXAndY;
-  float sensitivityX = 15, sensitivityY = 15;
-  float minimumX = -360, maximumX = 360;
-  float minimumY = -60, maximumY = 60;
-  float rotationY = 0, rotationX = 0;
-  float rotationXtemp = 0, rotationYtemp = 0;
-  float noiseX = 0.1f, noiseY = 0.1f;
-  float noisedeltaX = 0, noisedeltaY = 0;
+  float sensitivity_x = 15, sensitivity_y = 15;
+  float minimum_x = -360, maximum_x = 360;
+  float minimum_y = -60, maximum_y = 60;
+  float rotation_y = 0, rotation_x = 0;
+  float rotation_x_temp = 0, rotation_y_temp = 0;
+  float noise_x = 0.1f, noise_y = 0.1f;
+  float noise_delta_x = 0, noise_delta_y = 0;
   float start_x_rot_value = 35;
   float x_max_limit = 360, x_min_limit = -360;
   float y_min_limit = -60, y_max_limit = 60;

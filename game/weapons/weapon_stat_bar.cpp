@@ -14,18 +14,18 @@ void WeaponStatBar::describe(ComponentDescriber<WeaponStatBar>& d) {
       .field<&WeaponStatBar::final_value>("final_value")
       .field<&WeaponStatBar::bar_image>("bar_image")
       .field<&WeaponStatBar::weapon_name>("weapon_name");
-  d.op<&WeaponStatBar::set_prefs>("set_prefs").op<&WeaponStatBar::fill_bar>("fill_bar");
+  d.op<&WeaponStatBar::set_player_prefs>("set_prefs").op<&WeaponStatBar::fill_bar>("fill_bar");
 }
 
 void WeaponStatBar::awake() {
-  set_prefs();
+  set_player_prefs();
 }
 
 void WeaponStatBar::on_enable() {
   fill_bar();
 }
 
-void WeaponStatBar::set_prefs() {
+void WeaponStatBar::set_player_prefs() {
   weapon_name = "weapon_" + std::to_string(weapon_number) + "_" + inventory_name;
   if (!Prefs::has_key(weapon_name)) Prefs::set_int(weapon_name, initial_value);
 }
@@ -33,7 +33,7 @@ void WeaponStatBar::set_prefs() {
 void WeaponStatBar::fill_bar() {
   // A stat never stored reads as its first-run level.
   const int32_t level = Prefs::get_int(weapon_name, 1);
-  if (WeaponLoadout* data = WeaponLoadout::Instance()) data->ist_clip_size = level;
+  if (WeaponLoadout* data = WeaponLoadout::instance()) data->clip_size_level = level;
   ui::set_fill(bar_image, static_cast<float>(level) * 0.25f);
 }
 

@@ -25,7 +25,7 @@ class WeaponStatBar : public Component {
   Ref<Image> bar_image;
   std::string weapon_name;
 
-  void set_prefs();
+  void set_player_prefs();
   void fill_bar();
 
  protected:

@@ -107,7 +107,7 @@ TEST_F(Mission, StandingStillLosesAndTheFailPanelShowsTheCount) {
   const auto* gui = run->session().world().find_object_of_type<game::MissionHud>();
   ASSERT_NE(gui, nullptr);
   EXPECT_EQ(shown(gui->level_failed_total_coins), std::to_string(s.coins_earned));
-  EXPECT_EQ(shown(gui->level_failed_enimies_killed_count), std::to_string(s.soldier_killed));
+  EXPECT_EQ(shown(gui->level_failed_enemies_killed_count), std::to_string(s.soldier_killed));
   EXPECT_EQ(shown(gui->level_failed_headshots_count), std::to_string(s.headshots));
 }
 

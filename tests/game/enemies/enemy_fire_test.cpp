@@ -220,7 +220,7 @@ class ModeGate : public WeaponTest, public ::testing::WithParamInterface<int32_t
 TEST_P(ModeGate, OnlyPlayingModeFires) {
   EnemyGun* c = weapon(false, 0.1f);
   w.step();
-  gui->Mode = GetParam();
+  gui->mode = GetParam();
   w->send(c->game_object(), "start_firing"_n);
   std::set<uint64_t> made;
   for (int i = 0; i < 60; ++i) {

@@ -205,10 +205,10 @@ TEST_F(SpawnerTest, AWaveSoldierFromTheShippedTemplateIsAlertedBeforeItsFirstFra
     auto* movement = soldier->get_component<SoldierMovementA>();
     ASSERT_NE(movement, nullptr);
     EXPECT_TRUE(movement->firing_mode_activated);
-    EXPECT_GE(movement->recieve_pos_firing, 0);
+    EXPECT_GE(movement->received_firing_index, 0);
   }
-  EXPECT_NE(soldiers[0]->get_component<SoldierMovementA>()->recieve_pos_firing,
-            soldiers[1]->get_component<SoldierMovementA>()->recieve_pos_firing);
+  EXPECT_NE(soldiers[0]->get_component<SoldierMovementA>()->received_firing_index,
+            soldiers[1]->get_component<SoldierMovementA>()->received_firing_index);
   EXPECT_EQ(soldiers[1]->get_component<EnemyProperties>()->my_id, 1);
 }
 

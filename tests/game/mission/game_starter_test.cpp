@@ -222,7 +222,7 @@ TEST_F(GameStarterTest, StartPanelFreezesTheGame) {
   build_mission();
   w.step(10);
   EXPECT_EQ(w->time().time_scale(), 0.0f);
-  EXPECT_EQ(hud().Mode, -1);
+  EXPECT_EQ(hud().mode, -1);
   EXPECT_FALSE(find("spawner").active_self());
   EXPECT_EQ(text("level_text"), "2");
   EXPECT_FALSE(hud().can_fire);
@@ -234,7 +234,7 @@ TEST_F(GameStarterTest, StartingPlay) {
   w.step();
   starter().start_the_game();
   EXPECT_EQ(w->time().time_scale(), 1.0f);
-  EXPECT_EQ(hud().Mode, 0);
+  EXPECT_EQ(hud().mode, 0);
   EXPECT_TRUE(find("spawner").active_self());
   EXPECT_TRUE(find("tutorials").active_self());
   EXPECT_FALSE(find("start_panel").active_self());
@@ -329,9 +329,9 @@ TEST_P(StartPanelVideos, EachCompletedVideoGrantsOneMore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StartPanelVideos,
-                         ::testing::Values(VideoCase{"medic", &MissionStarter::OnClickMide,
+                         ::testing::Values(VideoCase{"medic", &MissionStarter::on_med_kit_video_clicked,
                                                      "medic_pack_count", "medic_text"},
-                                           VideoCase{"air", &MissionStarter::OnClickAir,
+                                           VideoCase{"air", &MissionStarter::on_air_strike_video_clicked,
                                                      "air_strike_count", "air_text"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -350,9 +350,9 @@ TEST_F(GameStarterTest, LiveVideoGrantsOnlyOnSuccessEvenAfterTheSceneIsGone) {
   AppServices::use(&android);
   AppServices::use_host(&host);
   build_mission();
-  component<HostGateway>("constant").isTest = false;
+  component<HostGateway>("constant").test_mode = false;
   w.step();
-  starter().OnClickInGameUnlock(3);
+  starter().on_unlock_weapon_clicked(3);
   EXPECT_EQ(host.calls, std::vector<std::string>{"openVideo"});
   EXPECT_FALSE(Prefs::has_key("weapons_unlocked_3"));
   EXPECT_TRUE(find("g3").active_self());

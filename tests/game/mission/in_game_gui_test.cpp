@@ -151,9 +151,9 @@ TEST_P(MissionEnd, CreditsCoinsAndShowsTheResultPanel) {
   EXPECT_EQ(count("start_ad"), c.won ? 0u : 1u);
   w.run_for(0.3f);
   EXPECT_EQ(count("start_ad"), 1u);  // a win asks 0.25 s later
-  EXPECT_EQ(hud().Mode, 0);
+  EXPECT_EQ(hud().mode, 0);
   w.run_for(0.75f);
-  EXPECT_EQ(hud().Mode, 2);
+  EXPECT_EQ(hud().mode, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MissionEnd,
@@ -239,14 +239,14 @@ TEST_F(HudTest, LowHealthLookStaysAfterHealing) {
 TEST_F(HudTest, PauseAndResume) {
   build_hud();
   hud().paused_btn_pressed();
-  EXPECT_EQ(hud().Mode, 1);
+  EXPECT_EQ(hud().mode, 1);
   EXPECT_EQ(w->time().time_scale(), 0.0f);
   EXPECT_TRUE(shown("pause_panel"));
   EXPECT_FALSE(shown("play_panel"));
   EXPECT_TRUE(shown("adv"));
   EXPECT_EQ(count("start_ad"), 1u);
   hud().resume_pressed();
-  EXPECT_EQ(hud().Mode, 0);
+  EXPECT_EQ(hud().mode, 0);
   EXPECT_EQ(w->time().time_scale(), 1.0f);
   EXPECT_FALSE(shown("pause_panel"));
   EXPECT_TRUE(shown("play_panel"));
@@ -287,7 +287,7 @@ TEST_P(DoubleCoin, GrantsOnlyWithAWholeNumberOnTheButton) {
   bonus_text_ = c.bonus;
   build_hud(4);
   Prefs::set_int("total_coins", 500);
-  hud().doubleCoin();
+  hud().double_coins();
   int g = c.grants ? 1 : 0;
   EXPECT_EQ(Prefs::get_int("total_coins", 0), c.grants ? 550 : 500);
   EXPECT_EQ(Prefs::get_int("air_strike_count", 0), g);
@@ -347,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LeavingTheMission,
 
 TEST_F(HudTest, RewardRestartGrantsItemsThenRestarts) {
   build_hud();
-  hud().rewardRestart();
+  hud().reward_restart();
   EXPECT_EQ(Prefs::get_int("air_strike_count", 0), 1);
   EXPECT_EQ(Prefs::get_int("medic_pack_count", 0), 1);
   EXPECT_EQ(count("start_loading_loaded"), 1u);
@@ -369,7 +369,7 @@ TEST_P(ItemButtons, UseOrOpenTheStore) {
   hud().set_items_gui_values(c.strikes, c.kits, 0);
   EXPECT_EQ(text("air_count"), std::to_string(c.strikes));
   EXPECT_EQ(text("medic_count"), std::to_string(c.kits));
-  hud().Mode = 1;  // the item buttons do not look at the mode
+  hud().mode = 1;  // the item buttons do not look at the mode
   (hud().*c.press)();
   EXPECT_EQ(store_->calls, c.store_calls);
   EXPECT_EQ(shown("store_panel"), c.opens_store);
@@ -386,8 +386,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ItemCase{"air_strike", &MissionHud::air_strike_pressed, 2, 0, {"bombard_enemies"}, false},
         ItemCase{"no_air_strike", &MissionHud::air_strike_pressed, 0, 3, {}, true},
-        ItemCase{"med_kit", &MissionHud::medi_kit_pressed, 0, 1, {"use_medic_kit"}, false},
-        ItemCase{"no_med_kit", &MissionHud::medi_kit_pressed, 5, 0, {}, true}),
+        ItemCase{"med_kit", &MissionHud::med_kit_pressed, 0, 1, {"use_medic_kit"}, false},
+        ItemCase{"no_med_kit", &MissionHud::med_kit_pressed, 5, 0, {}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HudTest, BuyButtonReturnsToTheFailPanel) {

@@ -22,17 +22,17 @@ class GameDataTest : public ::testing::Test {
 };
 
 TEST_F(GameDataTest, FirstReadMakesARecordThatSurvivesSceneLoads) {
-  WeaponLoadout* d = WeaponLoadout::Instance();
+  WeaponLoadout* d = WeaponLoadout::instance();
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->game_object().name(), "game_data");
-  EXPECT_EQ(d->ist_clip_size, 1);
-  EXPECT_EQ(d->ist_damage, 1);
+  EXPECT_EQ(d->clip_size_level, 1);
+  EXPECT_EQ(d->damage_level, 1);
   EXPECT_EQ(d->zoom, 1);
-  d->ist_clip_size = 3;
+  d->clip_size_level = 3;
   w->clear_scene();
   w.step();
-  ASSERT_EQ(WeaponLoadout::Instance(), d);
-  EXPECT_EQ(WeaponLoadout::Instance()->ist_clip_size, 3);
+  ASSERT_EQ(WeaponLoadout::instance(), d);
+  EXPECT_EQ(WeaponLoadout::instance()->clip_size_level, 3);
   EXPECT_EQ(all().size(), 1u);
 }
 
@@ -50,10 +50,10 @@ TEST_P(GameDataScenes, AdoptsOneAndReplacesDuplicates) {
   std::vector<WeaponLoadout*> placed;
   for (int i = 0; i < k.in_scene; ++i) {
     auto* d = w->create_object("record" + std::to_string(i)).add_component<WeaponLoadout>();
-    d->ist_damage = 5;
+    d->damage_level = 5;
     placed.push_back(d);
   }
-  WeaponLoadout* d = WeaponLoadout::Instance();
+  WeaponLoadout* d = WeaponLoadout::instance();
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(
       w.log().count(
@@ -62,10 +62,10 @@ TEST_P(GameDataScenes, AdoptsOneAndReplacesDuplicates) {
   EXPECT_EQ(d->game_object().name(), "game_data");
   if (k.adopts) {
     EXPECT_EQ(d, placed[0]);
-    EXPECT_EQ(d->ist_damage, 5);
+    EXPECT_EQ(d->damage_level, 5);
     EXPECT_FALSE(d->game_object().keeps_across_scenes());  // belongs to its scene
   } else {
-    EXPECT_EQ(d->ist_damage, 1);
+    EXPECT_EQ(d->damage_level, 1);
     EXPECT_TRUE(d->game_object().keeps_across_scenes());
     for (WeaponLoadout* p : placed) EXPECT_TRUE(p->game_object().destroyed());
   }
@@ -80,22 +80,22 @@ INSTANTIATE_TEST_SUITE_P(Table, GameDataScenes,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameDataTest, DestroyedInstanceIsMadeAgain) {
-  WeaponLoadout* first = WeaponLoadout::Instance();
+  WeaponLoadout* first = WeaponLoadout::instance();
   first->zoom = 4;
   w->destroy(first->game_object());
-  WeaponLoadout* second = WeaponLoadout::Instance();
+  WeaponLoadout* second = WeaponLoadout::instance();
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first);
   EXPECT_EQ(second->zoom, 1);
 }
 
 TEST_F(GameDataTest, WeaponNumberOnAFreshInstallIsOneAndStored) {
-  WeaponLoadout* d = WeaponLoadout::Instance();
+  WeaponLoadout* d = WeaponLoadout::instance();
   EXPECT_FALSE(Prefs::has_key("weapon_sel_1"));
-  EXPECT_EQ(d->get_ist_weapon_no(), 1);
+  EXPECT_EQ(d->weapon_no(), 1);
   EXPECT_EQ(Prefs::get_int("weapon_sel_1", -1), 1);
-  d->set_ist_weapon_no(4);
-  EXPECT_EQ(d->get_ist_weapon_no(), 4);
+  d->set_weapon_no(4);
+  EXPECT_EQ(d->weapon_no(), 4);
 }
 
 }  // namespace

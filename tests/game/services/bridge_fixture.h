@@ -35,7 +35,7 @@ class BridgeFixture : public ::testing::Test {
     AppServices::use_host(&host_);
     GameObject& o = world_->create_object("Constant");
     auto* c = o.add_component<HostGateway>();
-    c->isTest = mode == BridgeMode::Test;
+    c->test_mode = mode == BridgeMode::Test;
     return *c;
   }
 

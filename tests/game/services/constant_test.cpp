@@ -29,8 +29,8 @@ TEST_P(ConstantQueries, LogsHeldValueThenAnswers) {
   const QueryCase& q = GetParam();
   HostGateway& c = make_bridge(q.mode);
   // Distinct held values, so the answer shows where it came from.
-  c.nStatus = 3;
-  c.nPlan = 4;
+  c.status = 3;
+  c.plan = 4;
   world_.log().clear();
   EXPECT_EQ(q.ask(c), q.answer);
   ASSERT_EQ(world_.log().lines().size(), 1u);
@@ -38,12 +38,12 @@ TEST_P(ConstantQueries, LogsHeldValueThenAnswers) {
   EXPECT_EQ(host_.calls, q.host_calls);
 }
 
-const auto reward = [](HostGateway& c) { return b(c.getReward()); };
-const auto channel = [](HostGateway& c) { return c.getChannel(); };
-const auto age = [](HostGateway& c) { return std::to_string(c.getAge()); };
-const auto status = [](HostGateway& c) { return std::to_string(c.getStatus()); };
-const auto adproj = [](HostGateway& c) { return b(c.getAdProj()); };
-const auto plan = [](HostGateway& c) { return std::to_string(c.getPlan()); };
+const auto reward = [](HostGateway& c) { return b(c.get_reward()); };
+const auto channel = [](HostGateway& c) { return c.get_channel(); };
+const auto age = [](HostGateway& c) { return std::to_string(c.get_age()); };
+const auto status = [](HostGateway& c) { return std::to_string(c.get_status()); };
+const auto adproj = [](HostGateway& c) { return b(c.get_ad_proj()); };
+const auto plan = [](HostGateway& c) { return std::to_string(c.get_plan()); };
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ConstantQueries,
@@ -77,10 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BridgeFixture, LiveQueryStoresTheAnswerForTheNextLog) {
   HostGateway& c = make_bridge(BridgeMode::Live);
-  c.getReward();
-  c.getReward();
+  c.get_reward();
+  c.get_reward();
   EXPECT_TRUE(world_.log().contains("getReward：False"));
-  EXPECT_FALSE(c.bReward);
+  EXPECT_FALSE(c.reward);
 }
 
 struct CommandCase {
@@ -102,14 +102,14 @@ TEST_P(ConstantCommands, LogAndHostCalls) {
   EXPECT_EQ(host_.calls, k.host_calls);
 }
 
-const auto state9 = [](HostGateway& c) { c.changeState(9); };
-const auto tip = [](HostGateway& c) { c.showTip("hi"); };
+const auto state9 = [](HostGateway& c) { c.change_state(9); };
+const auto tip = [](HostGateway& c) { c.show_tip("hi"); };
 const auto wuchu = [](HostGateway& c) { c.wuchu(); };
-const auto ys = [](HostGateway& c) { c.clickYS(); };
-const auto more = [](HostGateway& c) { c.moreGame(); };
-const auto age_click = [](HostGateway& c) { c.clickAge(); };
-const auto open_icon = [](HostGateway& c) { c.openNativeIcon(); };
-const auto close_icon = [](HostGateway& c) { c.closeNativeIcon(); };
+const auto ys = [](HostGateway& c) { c.click_ys(); };
+const auto more = [](HostGateway& c) { c.more_game(); };
+const auto age_click = [](HostGateway& c) { c.click_age(); };
+const auto open_icon = [](HostGateway& c) { c.open_native_icon(); };
+const auto close_icon = [](HostGateway& c) { c.close_native_icon(); };
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ConstantCommands,

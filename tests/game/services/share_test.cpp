@@ -53,7 +53,7 @@ TEST_F(ShareFlow, MissingToolClassOnlyLogs) {
   host_.tool_class_present = false;
   Share& s = make_share();
   EXPECT_TRUE(world_.log().contains("sharePluginClass is null"));
-  s.CallShare();
+  s.call_share();
   EXPECT_TRUE(host_.static_args.empty());
   EXPECT_TRUE(world_.log().contains("share call start"));
   EXPECT_TRUE(world_.log().contains("share call end"));

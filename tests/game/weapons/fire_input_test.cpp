@@ -59,7 +59,7 @@ TEST_F(FireInputTest, SixtyHeldFramesMakeSixtyRequestsAndFiveShots) {
   input().touch_up(0, kOnFireButton);
   w.step(10);
   EXPECT_EQ(w.log().count("wuchu"), 60u);
-  EXPECT_EQ(gun.bullet_missed, 5);
+  EXPECT_EQ(gun.shots_missed, 5);
 }
 
 TEST_F(FireInputTest, FireButtonWithoutAPlayerSaysSo) {
@@ -82,7 +82,7 @@ class ClipMarkers : public FireInputTest, public ::testing::WithParamInterface<C
 
 TEST_P(ClipMarkers, LightsOneMarkerPerReadyRound) {
   const ClipCase c = GetParam();
-  WeaponLoadout::Instance()->ist_clip_size = c.start_level;
+  WeaponLoadout::instance()->clip_size_level = c.start_level;
   json markers = json::array();
   json refs = json::array();
   for (int i = 0; i < 5; ++i) {
@@ -133,7 +133,7 @@ TEST_P(StatBar, ShowsTheStoredLevelAndCarriesItIntoTheWeaponData) {
   EXPECT_EQ(bar.get_component<WeaponStatBar>()->weapon_name, key);
   EXPECT_EQ(Prefs::get_int(key, -1), c.level);
   EXPECT_FLOAT_EQ(bar.get_component<Image>()->fill_amount, 0.25f * static_cast<float>(c.level));
-  EXPECT_EQ(WeaponLoadout::Instance()->ist_clip_size, c.level);
+  EXPECT_EQ(WeaponLoadout::instance()->clip_size_level, c.level);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, StatBar,

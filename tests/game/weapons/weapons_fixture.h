@@ -34,10 +34,10 @@ class WeaponsFixture : public ::testing::Test {
     shared::Gun::Zooming = false;
     shared::Gun::IndexZoom = 0;
     w->system<UiSystem>();
-    if (WeaponLoadout* data = WeaponLoadout::Instance()) data->ist_clip_size = data->zoom = 1;
+    if (WeaponLoadout* data = WeaponLoadout::instance()) data->clip_size_level = data->zoom = 1;
   }
   void TearDown() override {
-    if (WeaponLoadout* data = WeaponLoadout::Instance()) data->ist_clip_size = data->zoom = 1;
+    if (WeaponLoadout* data = WeaponLoadout::instance()) data->clip_size_level = data->zoom = 1;
     AppServices::reset();
   }
 
@@ -49,7 +49,7 @@ class WeaponsFixture : public ::testing::Test {
     GameObject& o =
         spawn({{"name", "hud"}, {"tag", "ingamegui"}, {"components", {{{"type", "InGameGUI"}}}}});
     MissionHud* gui = o.get_component<MissionHud>();
-    gui->Mode = mode;
+    gui->mode = mode;
     return *gui;
   }
   GameObject& camera(float fov = 60) {
