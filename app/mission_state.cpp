@@ -1,5 +1,6 @@
 #include "app/mission_state.h"
 
+#include "game/core/game_state.h"
 #include "game/mission/mission_manager.h"
 #include "game/mission/mission_hud.h"
 
@@ -19,8 +20,8 @@ MissionState read_mission(const World& world) {
 
 MissionCounters read_counters() {
   using game::MissionManager;
-  return {MissionManager::level_no, MissionManager::soldier_killed, MissionManager::headshots,
-          MissionManager::heli_destroyed, MissionManager::humvee_destroyed};
+  return {game::process_state().level_no, game::mission_state().soldier_killed, game::mission_state().headshots,
+          game::mission_state().heli_destroyed, game::mission_state().humvee_destroyed};
 }
 
 }  // namespace corvane::app

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/core/game_state.h"
 #include "game/mission/mission_manager.h"
 
 namespace corvane::app {
@@ -31,7 +32,7 @@ void narrate(World& world, std::FILE* out) {
       std::string text =
           cue.text
               ? cue.text
-              : "soldier down (" + std::to_string(game::MissionManager::soldier_killed) + " killed)";
+              : "soldier down (" + std::to_string(game::mission_state().soldier_killed) + " killed)";
       std::fprintf(out, "[%6.1f s] %s\n", w->time().time(), text.c_str());
       std::fflush(out);
       return;

@@ -18,6 +18,7 @@
 #include "engine/services/services.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/game_state.h"
 #include "game/core/app_services.h"
 #include "game/core/prefs.h"
 #include "game/mission/mission_manager.h"
@@ -128,7 +129,7 @@ bool Session::load_first_scene(const Options& o, std::string& error) {
     error = "unknown scene \"" + name + "\" (not in scenes/index.json)";
     return false;
   }
-  if (o.level) game::MissionManager::level_no = *o.level;
+  if (o.level) game::process_state().level_no = *o.level;
   if (auto failed = scenes.load_scene_now(name)) {
     error = "cannot load scene \"" + name + "\": " + failed->text();
     return false;

@@ -1,3 +1,4 @@
+#include "game/core/game_state.h"
 #include "game/enemies/enemy_bullet.h"
 
 #include "engine/physics/collider.h"
@@ -36,7 +37,7 @@ void EnemyBullet::awake() {
 }
 
 void EnemyBullet::start() {
-  if (!is_rocket) damage = damage_for_level(MissionManager::level_no);
+  if (!is_rocket) damage = damage_for_level(process_state().level_no);
   face_target();
 }
 

@@ -1,3 +1,4 @@
+#include "game/core/game_state.h"
 #include "game/enemies/enemy_links.h"
 
 #include "engine/runtime/registry.h"
@@ -27,7 +28,7 @@ MissionHud* find_hud(World& world) {
 }
 
 void count_soldier_killed(World& world) {
-  MissionManager::soldier_killed += 1;
+  mission_state().soldier_killed += 1;
   if (MissionHud* gui = find_hud(world)) gui->update_soldier_killed();
 }
 

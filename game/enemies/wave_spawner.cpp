@@ -1,3 +1,4 @@
+#include "game/core/game_state.h"
 #include "game/enemies/wave_spawner.h"
 
 #include "engine/runtime/game_object.h"
@@ -73,24 +74,24 @@ void WaveSpawner::log_once(bool& flag, const char* text) {
 }
 
 void WaveSpawner::awake() {
-  int32_t L = MissionManager::level_no;
+  int32_t L = process_state().level_no;
   if (L == 0) L = 1;
   level_no = L;
   const auto helis = static_cast<int32_t>(number_of_helis.size());
   const auto humvees = static_cast<int32_t>(number_of_humvees.size());
   if (L >= 0 && L < helis && L < humvees) {
-    max_rockets = number_of_helis[L] + number_of_humvees[L];
+    mission_state().max_rockets = number_of_helis[L] + number_of_humvees[L];
   } else {
-    max_rockets = 3;
+    mission_state().max_rockets = 3;
     log("problem is with the level number and array in enemy_spawner");
   }
   if (!Prefs::has_key(kSavedMissiles)) Prefs::set_int(kSavedMissiles, 0);
   gui_script = Ref<MissionHud>(enemy_links::find_hud(world()));
   if (MissionHud* gui = gui_script.get())
-    gui->total_level_rockets = max_rockets;
+    gui->total_level_rockets = mission_state().max_rockets;
   else
     log("enemy spawner::: issue in finding ingamegui script");
-  max_rockets += Prefs::get_int(kSavedMissiles, 0);
+  mission_state().max_rockets += Prefs::get_int(kSavedMissiles, 0);
 }
 
 void WaveSpawner::start() {
@@ -125,7 +126,7 @@ void WaveSpawner::start() {
 
 void WaveSpawner::update() {
   if (current_wave >= max_waves) {
-    if (!waves_completed) MissionManager::waves_completed = true;
+    if (!waves_completed) mission_state().waves_completed = true;
     waves_completed = true;
     return;
   }
@@ -162,7 +163,7 @@ void WaveSpawner::close_wave() {
     humvee_generated += 1;
   }
   if (current_wave >= max_waves) {
-    MissionManager::waves_completed = true;
+    mission_state().waves_completed = true;
     while (humvee_generated < humvees) {
       make_humvee();
       humvee_generated += 1;

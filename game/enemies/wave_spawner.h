@@ -6,7 +6,7 @@
 
 #include "engine/runtime/registry.h"
 #include "engine/scenes/template.h"
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 #include "game/mission/mission_hud.h"
 
 namespace corvane::game {
@@ -18,8 +18,6 @@ class WaveSpawner : public Component {
  public:
   static void describe(ComponentDescriber<WaveSpawner>& d);
 
-  // Rockets the player may fire in this mission; set when the spawner is created.
-  static inline int32_t& max_rockets = shared::enemy_spawner::max_rockets;
 
   std::vector<int32_t> number_of_waves;
   AssetRef<Template> enemy_soldier_prefab;

@@ -13,10 +13,10 @@
 #include "game/core/lookups.h"
 #include "game/core/names.h"
 #include "game/core/prefs.h"
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 #include "game/core/ui_helpers.h"
 #include "game/mission/mission_manager.h"
-#include "game/mission/GameManager1.h"
+#include "game/core/game_state.h"
 #include "game/services/host_gateway.h"
 #include "game/services/share.h"
 
@@ -130,8 +130,8 @@ void MissionHud::awake() {
 }
 
 void MissionHud::start() {
-  level_no = MissionManager::level_no;
-  total_level_rockets = shared::enemy_spawner::max_rockets;
+  level_no = process_state().level_no;
+  total_level_rockets = mission_state().max_rockets;
   GameObject* store_object = world().find_with_tag(tags::store_item_controller);
   store_controller =
       Ref<Component>(store_object ? store_object->get_component("store_item_controller") : nullptr);
@@ -154,7 +154,7 @@ Routine MissionHud::permit_to_fire_for(Ref<MissionHud> gui) {
 }
 
 void MissionHud::update_soldier_killed() {
-  std::string count = std::to_string(MissionManager::soldier_killed);
+  std::string count = std::to_string(mission_state().soldier_killed);
   ui::set_text(enemies_killed_count, count);
   ui::set_text(game_end_enemies_killed_count, ui::text_of(enemies_killed_count));
   ui::set_text(killed_count, count);
@@ -197,9 +197,9 @@ int32_t MissionHud::coins_for(int32_t k, int32_t soldiers, int32_t helis, int32_
 }
 
 void MissionHud::calculate_scores() {
-  soldier_killed = MissionManager::soldier_killed;
-  infantry_units_killed = MissionManager::humvee_destroyed;
-  heli_destroyed = MissionManager::heli_destroyed;
+  soldier_killed = mission_state().soldier_killed;
+  infantry_units_killed = mission_state().humvee_destroyed;
+  heli_destroyed = mission_state().heli_destroyed;
   int32_t k = Random::range(3, 6);
   total_coins = coins_for(k, soldier_killed, heli_destroyed, infantry_units_killed);
   // Credited on a loss as well as on a win.
@@ -216,12 +216,12 @@ void MissionHud::calculate_scores() {
     ui::set_shown(scratch_panel, false);
     ui::set_shown(level_success_panel, true);
     ui::set_text(game_end_total_coins, std::to_string(total_coins));
-    ui::set_text(game_end_headshots_count, std::to_string(MissionManager::headshots));
+    ui::set_text(game_end_headshots_count, std::to_string(mission_state().headshots));
     invoke("check_is_heyzap_avail"_n, 0.25f);
   } else {
     ui::set_text(level_failed_total_coins, std::to_string(total_coins));
-    ui::set_text(level_failed_headshots_count, std::to_string(MissionManager::headshots));
-    ui::set_text(level_failed_enemies_killed_count, std::to_string(MissionManager::soldier_killed));
+    ui::set_text(level_failed_headshots_count, std::to_string(mission_state().headshots));
+    ui::set_text(level_failed_enemies_killed_count, std::to_string(mission_state().soldier_killed));
     show_ads();
     ui::set_shown(ingame_panel, false);
     ui::set_shown(pause_panel, false);
@@ -286,7 +286,7 @@ void MissionHud::resume_pressed() {
 }
 
 void MissionHud::leave_mission() {
-  MissionManager::soldier_killed = 0;
+  mission_state().soldier_killed = 0;
   world().time().set_time_scale(1);
   ui::set_shown(loading_obj, true);
 }
@@ -306,11 +306,11 @@ void MissionHud::home_btn_pressed() {
 }
 
 void MissionHud::next_button_pressed() {
-  MissionManager::soldier_killed = 0;
+  mission_state().soldier_killed = 0;
   world().time().set_time_scale(1);
   level_no = level_no + 1;
-  MissionManager::level_no = level_no;
-  GameManager1::make_weapon_selection = true;
+  process_state().level_no = level_no;
+  process_state().open_weapon_selection = true;
   ui::set_shown(loading_obj, true);
   if (GameObject* loading = loading_obj.get())
     send(*loading, "start_loading"_n, Value(scene_names::main_menu));
@@ -338,7 +338,7 @@ void MissionHud::double_coins() {
 }
 
 void MissionHud::rate_us_pressed() {
-  AppServices::open_url(shared::links::rate_us_link);
+  AppServices::open_url(process_state().links.rate_us);
   send_to_main_camera(world(), "play_click_sound"_n);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/log.h"
 #include "engine/runtime/world.h"
+#include "game/core/game_state.h"
 #include "game/core/lookups.h"
 #include "game/core/names.h"
 
@@ -33,28 +34,24 @@ bool MissionManager::read_quotas(bool last_try) {
     return false;
   }
   // Levels beyond the spawner's lists read as 0.
-  max_humvee = int_list_entry(*spawner, "number_of_humvees", level_no);
-  max_heli = int_list_entry(*spawner, "number_of_helis", level_no);
+  max_humvee = int_list_entry(*spawner, "number_of_humvees", process_state().level_no);
+  max_heli = int_list_entry(*spawner, "number_of_helis", process_state().level_no);
   return true;
 }
 
 void MissionManager::start() {
   // A spawner later in the scene file is not up yet while the HUD is being created.
   if (!quotas_read_) quotas_read_ = read_quotas(true);
-  humvee_destroyed = 0;
-  heli_destroyed = 0;
-  soldier_killed = 0;
-  headshots = 0;
-  waves_completed = false;
   is_game_end = false;
 }
 
 void MissionManager::update() {
-  if (is_game_end || !waves_completed) return;
+  const MissionState& mission = mission_state();
+  if (is_game_end || !mission.waves_completed) return;
   if (++counter < 6) return;
   counter = 0;
   if (world().count_with_tag(tags::enemy_soldier) > 0) return;
-  if (humvee_destroyed >= max_humvee && heli_destroyed >= max_heli) {
+  if (mission.humvee_destroyed >= max_humvee && mission.heli_destroyed >= max_heli) {
     is_game_status = true;
     is_game_end = true;
     call_game_end();

@@ -12,16 +12,6 @@ class MissionManager : public Component {
  public:
   static void describe(ComponentDescriber<MissionManager>& d);
 
-  // Process-wide: they outlive scene loads; a new mission resets the counters before its first
-  // frame.
-  static inline int32_t level_no = 0;
-  static inline int32_t humvee_destroyed = 0;
-  static inline int32_t heli_destroyed = 0;
-  static inline int32_t soldier_killed = 0;
-  static inline int32_t headshots = 0;
-  static inline bool waves_completed = false;
-  static inline int32_t weapon_upgrade_no = 0;
-
   int32_t counter = 0;
   bool is_game_end = false;
   int32_t max_humvee = 0;

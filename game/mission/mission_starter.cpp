@@ -10,7 +10,7 @@
 #include "game/core/lookups.h"
 #include "game/core/names.h"
 #include "game/core/prefs.h"
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 #include "game/core/ui_helpers.h"
 #include "game/mission/mission_manager.h"
 #include "game/mission/mission_hud.h"
@@ -61,11 +61,14 @@ void MissionStarter::describe(ComponentDescriber<MissionStarter>& d) {
 
 void MissionStarter::awake() {
   if (play_it_is) return;
+  // First in the mission scene: a new mission starts from fresh counters, before the level's
+  // objects are made.
+  reset_mission_state();
   build_level();
 }
 
 void MissionStarter::build_level() {
-  level_no = MissionManager::level_no;
+  level_no = process_state().level_no;
   if (level_no == 0) level_no = 1;
   // Beyond either list (or negative) plays level 1, as a level past the last one does.
   int32_t levels = static_cast<int32_t>(std::min(env_array.size(), env_array_pos.size()));
@@ -73,7 +76,7 @@ void MissionStarter::build_level() {
     log(kBadLevel);
     level_no = 1;
   }
-  MissionManager::level_no = level_no;
+  process_state().level_no = level_no;
   if (level_no >= levels || !env_array[level_no]) return;
   Transform* at = env_array_pos[level_no].get();
   if (!at) {
@@ -144,14 +147,14 @@ void MissionStarter::start() {
     log("game_starter: no InGameGUI on an object tagged ingamegui");
   for (const auto& o : start_objs) ui::set_shown(o, false);
   ui::set_text(level_show_text, std::to_string(level_no));
-  if (shared::read_date::dev_release && !once_called) show_ads();
+  if (process_state().dev_release && !once_called) show_ads();
   for (int32_t i = 0; i < 5 && i < static_cast<int32_t>(guns.size()); ++i)
     if (Prefs::get_int(unlock_key(i + 2), 0) == 1) ui::set_shown(guns[i], false);
 }
 
 void MissionStarter::start_the_game() {
   ui::set_shown(tutorials, true);
-  play_VoiceOvers = true;
+  process_state().voice_overs_enabled = true;
   if (once_called) return;
   once_called = true;
   world().time().set_time_scale(1);

@@ -20,8 +20,6 @@ class MissionStarter : public Component {
  public:
   static void describe(ComponentDescriber<MissionStarter>& d);
 
-  // Background voice-overs may play; stays true once a mission has started.
-  static inline bool play_VoiceOvers = false;
 
   bool is_game_started = false;
   int32_t level_no = 0;

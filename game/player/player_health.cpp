@@ -1,3 +1,4 @@
+#include "game/core/game_state.h"
 #include "game/player/player_health.h"
 
 #include <cmath>
@@ -68,7 +69,7 @@ void PlayerHealth::start() {
     b = overlay->color.b;
   }
   gui_obj = Ref<GameObject>(world().find_with_tag(tags::ingamegui));
-  level_no = MissionManager::level_no;
+  level_no = process_state().level_no;
   healed_time = clamp(1.2f - 0.05f * static_cast<float>(level_no), 0.3f, 1.2f);
   show_damage();
 }

@@ -15,7 +15,7 @@ class WeaponLoadout : public Singleton<WeaponLoadout> {
 
   int32_t clip_size_level = 1;
   int32_t damage_level = 1;
-  int32_t zoom = 1;
+  int32_t zoom_level = 1;
 
   // The weapon number lives in the store; a fresh install reads (and stores) weapon 1.
   int32_t weapon_no();

@@ -3,7 +3,7 @@
 #include "engine/runtime/log.h"
 #include "engine/services/host/host_bridge.h"
 #include "game/core/app_services.h"
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 
 namespace corvane::game {
 
@@ -17,10 +17,10 @@ void Share::start() {
   HostBridge* host = AppServices::host();
   const std::string& tool = AppServices::settings().share_tool_class;
   bool bound = host && host->has_tool_class(tool);
-  share_tool_class = bound ? tool : std::string();
+  process_state().share.tool_class = bound ? tool : std::string();
   log(bound ? "sharePluginClass is not null" : "sharePluginClass is null");
-  has_player_class = host != nullptr;
-  has_activity = host != nullptr;
+  process_state().share.has_player_class = host != nullptr;
+  process_state().share.has_activity = host != nullptr;
 }
 
 void Share::on_destroy() {
@@ -44,10 +44,10 @@ Routine Share::go_to_portrait(Ref<Share> self) {
 void Share::call_share() {
   log("share call start");
   HostBridge* host = AppServices::host();
-  if (!share_tool_class.empty() && host) {
-    host->call_static(share_tool_class, "share",
+  if (!process_state().share.tool_class.empty() && host) {
+    host->call_static(process_state().share.tool_class, "share",
                       {"Corvane", "Real awesome game",
-                       "Try this game as a challenge " + shared::links::rate_us_link});
+                       "Try this game as a challenge " + process_state().links.rate_us});
   }
   log("share call end");
 }

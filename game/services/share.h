@@ -11,12 +11,6 @@ class Share : public Component {
  public:
   static void describe(ComponentDescriber<Share>& d);
 
-  // Bound at start on Android: the tool class name (empty when the host has none), and whether
-  // the platform's player class and the host activity were there. Calls go to the bridge
-  // installed at the time of the call, so nothing here can dangle.
-  static inline std::string share_tool_class;
-  static inline bool has_player_class = false;
-  static inline bool has_activity = false;
 
   // Not used by the share call; kept for the scene.
   std::string title;

@@ -1,3 +1,4 @@
+#include "game/core/game_state.h"
 #include "game/weapons/gun.h"
 
 #include <cmath>
@@ -132,9 +133,9 @@ void Gun::awake() {
 }
 
 void Gun::start() {
-  IndexZoom = 0;
+  mission_state().zoom_index = 0;
   view_controller = Ref<FirstPersonController>(game_object().root()->get_component_in_children<FirstPersonController>());
-  Zooming = false;
+  mission_state().zooming = false;
   ui::set_shown(zoom_panel, false);
   if (auto* own = game_object().get_component<AudioSource>()) audio_source = Ref<AudioSource>(own);
   if (Camera* cam = normal_camera.get()) base_fov = field_of_view(*cam);
@@ -159,7 +160,7 @@ void Gun::start() {
     gun_assign_speed = 500;
   }
   if (Component* spinner = spinning_barrel.get()) rot_speed_ = spinner->type().find_field("speed");
-  zoom_threshold = static_cast<float>(data ? data->zoom : 1) * 5 + 15;
+  zoom_threshold = static_cast<float>(data ? data->zoom_level : 1) * 5 + 15;
 }
 
 bool Gun::has_clip(const std::string& name) const {
@@ -184,7 +185,7 @@ void Gun::set_spin(float speed) {
 
 void Gun::kick_camera(const Vec3& offset, float stun) {
   FirstPersonController* look = view_controller.get();
-  if (!look || !Zooming) return;
+  if (!look || !mission_state().zooming) return;
   look->local_camera_rotation_offset = offset;
   look->stun_y = stun;
 }
@@ -256,7 +257,7 @@ void Gun::resolve(const RaycastHit* hit) {
     GameObject* body = hit->root ? hit->root.get() : target->root();
     // Only a living soldier's (or vehicle's) head counts as a headshot.
     if (is_enemy_tag(body->tag())) {
-      MissionManager::headshots += 1;
+      mission_state().headshots += 1;
       if (head_shot_obj) {
         ui::set_shown(head_shot_obj, true);
         send_to_tagged(world(), tags::interactive_sound, "play_head_shot"_n);
@@ -280,7 +281,7 @@ void Gun::resolve(const RaycastHit* hit) {
     return;
   }
   if (is_enemy_tag(tag)) {
-    const float damage = MissionManager::level_no < 2 ? kEarlyLevelDamage : d;
+    const float damage = process_state().level_no < 2 ? kEarlyLevelDamage : d;
     world().send(*target, "damage_is"_n, Value(damage));
     if (!enemies_alarmed) {
       enemies_alarmed = true;
@@ -326,7 +327,7 @@ void Gun::eject_shell() {
 }
 
 void Gun::zoom() {
-  Zooming = !Zooming;
+  mission_state().zooming = !mission_state().zooming;
   ui::set_shown(zoom_panel, false);
   ui::set_shown(non_zoom_panel, true);
 }
@@ -335,9 +336,9 @@ void Gun::zoom_step(int32_t plus) {
   if (!active) return;
   const int32_t steps = static_cast<int32_t>(zoom_fovs.size());
   if (plus > 0) {
-    if (IndexZoom < steps - 1) IndexZoom += 1;
-  } else if (IndexZoom > 0) {
-    IndexZoom -= 1;
+    if (mission_state().zoom_index < steps - 1) mission_state().zoom_index += 1;
+  } else if (mission_state().zoom_index > 0) {
+    mission_state().zoom_index -= 1;
   }
 }
 
@@ -348,9 +349,9 @@ void Gun::reload() {
 void Gun::set_gun_active(bool on) {
   active = on;
   game_object().set_active(on);
-  Zooming = false;
+  mission_state().zooming = false;
   ui::set_shown(zoom_panel, false);
-  IndexZoom = 0;
+  mission_state().zoom_index = 0;
   if (Camera* cam = normal_camera.get()) set_field_of_view(*cam, base_fov);
 }
 
@@ -421,7 +422,7 @@ void Gun::step_state(float now) {
         default_clip_ = reload_clip;
         a->cross_fade(reload_clip, 0.5f);
         state = 4;
-        Zooming = false;
+        mission_state().zooming = false;
         reloading_start_event();
         play_sound(reload_start_sound);
       }
@@ -447,7 +448,7 @@ void Gun::step_state(float now) {
 void Gun::update() {
   FirstPersonController* look = view_controller.get();
   Camera* cam = normal_camera.get();
-  if (hide_gun_while_zooming && look && cam && camera_enabled(*cam)) look->hide_gun(!Zooming);
+  if (hide_gun_while_zooming && look && cam && camera_enabled(*cam)) look->hide_gun(!mission_state().zooming);
   if (!anim() || !active) return;
   const float dt = time().delta();
   if (is_machine_gun) {
@@ -457,12 +458,12 @@ void Gun::update() {
   }
   step_state(static_cast<float>(time().time()));
   if (look) {
-    look->sensitivity_x_mult = look->sensitivity_y_mult = Zooming ? zoomed_look_sensitivity : look_sensitivity;
-    look->noise = Zooming;
+    look->sensitivity_x_mult = look->sensitivity_y_mult = mission_state().zooming ? zoomed_look_sensitivity : look_sensitivity;
+    look->noise = mission_state().zooming;
   }
   if (cam) {
     float fov = field_of_view(*cam);
-    if (!Zooming) {
+    if (!mission_state().zooming) {
       fov += (base_fov - fov) / 10;
     } else if (!zoom_fovs.empty()) {
       const Slider* slider = zoom_slider.get();

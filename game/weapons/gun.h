@@ -10,7 +10,7 @@
 #include "engine/runtime/quaternion.h"
 #include "engine/runtime/registry.h"
 #include "engine/scenes/template.h"
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 #include "game/weapons/engine_links.h"
 
 namespace corvane {
@@ -30,9 +30,6 @@ class Gun : public Component {
  public:
   static void describe(ComponentDescriber<Gun>& d);
 
-  // Process-wide, shared by every gun.
-  static inline bool& Zooming = shared::Gun::Zooming;
-  static inline int32_t& IndexZoom = shared::Gun::IndexZoom;
 
   bool is_machine_gun = false;
   AssetRef<Template> muzzle;

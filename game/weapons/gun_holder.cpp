@@ -78,7 +78,7 @@ void GunHolder::hold_breath(int32_t noise_mult) {
 }
 
 void GunHolder::hide_gun() {
-  Gun::Zooming = false;
+  mission_state().zooming = false;
   if (Gun* gun = current_gun.get()) gun->game_object().set_active(false);
 }
 

@@ -1,3 +1,4 @@
+#include "game/core/game_state.h"
 #include "game/weapons/touch_look.h"
 
 #include <cmath>
@@ -41,7 +42,7 @@ void TouchLook::describe(ComponentDescriber<TouchLook>& d) {
 }
 
 void TouchLook::awake() {
-  is_flag_ignore_limit = false;
+  mission_state().ignore_look_limits = false;
   start_x_rot_value = 35;
 }
 
@@ -79,7 +80,7 @@ void TouchLook::start_swing(float dt) {
   transform().set_rotation(
       slerp(transform().rotation(), Quat::euler(rotation_y, rotation_x, 0), dt * 100));
   if (rotation_x_temp == start_x_rot_value) {
-    is_flag_ignore_limit = true;
+    mission_state().ignore_look_limits = true;
     minimum_x = x_min_limit;
     maximum_x = x_max_limit;
     minimum_y = y_min_limit;
@@ -98,7 +99,7 @@ void TouchLook::fixed_update() {
   const MissionHud* gui = gui_script.get();
   if (!gui || gui->mode != 0) return;
   const float dt = time().fixed_delta();
-  if (!is_flag_ignore_limit) {
+  if (!mission_state().ignore_look_limits) {
     start_swing(dt);
     return;
   }
@@ -120,12 +121,12 @@ void TouchLook::fixed_update() {
       sensitivity_x = sensitivity_y = field_of_view(*cam) / 600.0f;
       const float rx = static_cast<float>(Random::range(-10, 10));
       noise_delta_x += scale * ((noise_x * std::cos(t) * rx / 5) - noise_delta_x) / 100;
-      rotation_x_temp += touch.delta_position.x * sensitivity_x * sensitivity + noise_delta_x;
+      rotation_x_temp += touch.delta_position.x * sensitivity_x * process_state().look_sensitivity + noise_delta_x;
       rotation_x += scale * (rotation_x_temp - rotation_x) / 3;
       rotation_x = clamp(rotation_x, minimum_x, maximum_x);
       const float ry = static_cast<float>(Random::range(-10, 10));
       noise_delta_y += scale * ((noise_y * std::sin(t) * ry / 5) - noise_delta_y) / 100;
-      rotation_y_temp += touch.delta_position.y * sensitivity_y * sensitivity + noise_delta_y;
+      rotation_y_temp += touch.delta_position.y * sensitivity_y * process_state().look_sensitivity + noise_delta_y;
       rotation_y += scale * (rotation_y_temp - rotation_y) / 3;
       rotation_y = clamp(rotation_y, minimum_y, maximum_y);
       transform().set_rotation(

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/runtime/registry.h"
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 
 namespace corvane::game {
 
@@ -18,9 +18,6 @@ class TouchLook : public Component {
 
   enum RotationAxes : int32_t { MouseXAndY = 0, MouseX = 1, MouseY = 2 };
 
-  // Process-wide.
-  static inline float& sensitivity = shared::MouseLook::sensitivity;
-  static inline bool is_flag_ignore_limit = false;
 
   int32_t axes = MouseXAndY;
   float sensitivity_x = 15, sensitivity_y = 15;

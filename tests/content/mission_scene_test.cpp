@@ -9,6 +9,7 @@
 #include "engine/runtime/transform.h"
 #include "engine/scenes/scene_manager.h"
 #include "engine/ui/button.h"
+#include "game/core/game_state.h"
 #include "game/core/app_services.h"
 #include "game/core/prefs.h"
 #include "game/mission/mission_manager.h"
@@ -24,9 +25,9 @@ class MissionScene : public ::testing::TestWithParam<int> {
   void SetUp() override {
     AppServices::reset();
     Prefs::reset_fallback();
-    MissionManager::level_no = GetParam();
-    MissionManager::soldier_killed = MissionManager::headshots = 0;
-    MissionManager::waves_completed = false;
+    process_state().level_no = GetParam();
+    mission_state().soldier_killed = mission_state().headshots = 0;
+    mission_state().waves_completed = false;
   }
   void TearDown() override { AppServices::reset(); }
 

@@ -1,3 +1,4 @@
+#include "game/core/game_state.h"
 #include "game/enemies/soldier_health.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +90,7 @@ TEST_F(DamageTest, OneDeathCountsOnceCuesOnceAndUpdatesTheHudOnce) {
   EXPECT_EQ(hud_kills(), "0");
   for (int i = 0; i < 6; ++i) w->send(s, "damage_is"_n, Value(30.0f));
   w->send(s, "die_with_air_strike"_n);
-  EXPECT_EQ(MissionManager::soldier_killed, 1);
+  EXPECT_EQ(mission_state().soldier_killed, 1);
   EXPECT_EQ(hud_kills(), "1");
   EXPECT_EQ(w.messages_named("play_you_spotted").size(), 1u);
   EXPECT_EQ(s.get_component<SoldierHealth>()->health_value, -20);
@@ -102,7 +103,7 @@ TEST_F(DamageTest, OneDeathCountsOnceCuesOnceAndUpdatesTheHudOnce) {
   // The state machine falls into its death state at the next evaluations.
   w.step(10);
   EXPECT_TRUE(s.get_component<Animator>()->current_state(0).is_tag("dead_tag"));
-  EXPECT_EQ(MissionManager::soldier_killed, 1);
+  EXPECT_EQ(mission_state().soldier_killed, 1);
 }
 
 TEST_F(DamageTest, BodyIsRemovedTwoAndAHalfSecondsAfterDeath) {
@@ -166,7 +167,7 @@ TEST_F(DamageTest, BareTargetIsRemovedOnTheHitThatEmptiesIt) {
   EXPECT_TRUE(target);
   w->send(*target, "damage_is"_n, Value(40.0f));
   EXPECT_FALSE(target);
-  EXPECT_EQ(MissionManager::soldier_killed, 0);
+  EXPECT_EQ(mission_state().soldier_killed, 0);
 }
 
 // What the player's gun sees of the shipped soldier: a head collider tagged "head" below a root

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "game/core/game_state.h"
 #include "game/enemies/enemy_bullet.h"
 #include "game/enemies/enemy_gun.h"
 #include "game/mission/mission_hud.h"
@@ -44,7 +45,7 @@ struct LevelCase {
 class DamageByLevel : public FireTest, public ::testing::WithParamInterface<LevelCase> {};
 
 TEST_P(DamageByLevel, BulletDamageFollowsTheLevelAndRocketsKeepTheirOwn) {
-  MissionManager::level_no = GetParam().level;
+  process_state().level_no = GetParam().level;
   EnemyBullet* bullet = shot(false, {0, 0, 0}, {0, 0, 100});
   EnemyBullet* rocket = shot(true, {0, 0, 0}, {0, 0, 100});
   ASSERT_TRUE(bullet && rocket);

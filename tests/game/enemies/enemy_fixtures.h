@@ -11,6 +11,7 @@
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "game/core/game_state.h"
 #include "game/core/app_services.h"
 #include "game/core/names.h"
 #include "game/core/prefs.h"
@@ -57,9 +58,7 @@ class EnemyTest : public ::testing::Test {
 
   // Each test starts a fresh mission: counters, prefs and a fixed seed.
   static void fresh_mission(int32_t level, uint64_t seed = 7) {
-    MissionManager::level_no = level;
-    MissionManager::soldier_killed = 0;
-    MissionManager::waves_completed = false;
+    process_state().level_no = level;
     Prefs::reset_fallback();
     Random::seed(seed);
   }

@@ -81,7 +81,7 @@ TEST_F(SpawnerTest, ZeroWavesRaisesTheFlagOnTheFirstFrameAndReleasesNothing) {
   level.helis = {0, 2};
   build(level);
   w.step();
-  EXPECT_TRUE(MissionManager::waves_completed);
+  EXPECT_TRUE(mission_state().waves_completed);
   w.step(20);
   EXPECT_EQ(count_named("soldier"), 0);
   EXPECT_EQ(count_named("heli"), 0);
@@ -171,7 +171,7 @@ TEST_F(SpawnerTest, VehicleQuotasSpreadOverWavesAndTheRestComeWithTheLast) {
   ASSERT_EQ(after_wave.size(), 2u);
   EXPECT_EQ(after_wave[0], (std::pair{1, 1}));
   EXPECT_EQ(after_wave[1], (std::pair{3, 1}));
-  EXPECT_TRUE(MissionManager::waves_completed);
+  EXPECT_TRUE(mission_state().waves_completed);
   EXPECT_EQ(w.messages_named("set_spawn_id").size(), 1u);
   EXPECT_EQ(w.messages_named("my_spawn_id").size(), 3u + 4u);  // helicopters + soldiers
 }
@@ -225,7 +225,7 @@ class RocketTest : public SpawnerTest, public ::testing::WithParamInterface<Rock
 
 TEST_P(RocketTest, MaxRocketsIsSetForThisMissionBeforeTheHudReadsIt) {
   const RocketCase c = GetParam();
-  WaveSpawner::max_rockets = 99;  // left from an earlier mission
+  mission_state().max_rockets = 99;  // left from an earlier mission
   fresh_mission(c.level);
   Prefs::set_int("saved_missiles", c.saved);
   Level level;
@@ -233,7 +233,7 @@ TEST_P(RocketTest, MaxRocketsIsSetForThisMissionBeforeTheHudReadsIt) {
   level.humvees = c.humvees;
   scene({hud(), spawner(level)});
   // Creation alone sets it, before any frame.
-  EXPECT_EQ(WaveSpawner::max_rockets, c.max_rockets);
+  EXPECT_EQ(mission_state().max_rockets, c.max_rockets);
   auto* gui = root("hud")->get_component<MissionHud>();
   EXPECT_EQ(gui->total_level_rockets, c.pushed_at_creation);
   w.step();
@@ -242,7 +242,7 @@ TEST_P(RocketTest, MaxRocketsIsSetForThisMissionBeforeTheHudReadsIt) {
   EXPECT_EQ(w.log().contains("problem is with the level number and array in enemy_spawner"),
             c.logs_problem);
   // A level beyond the per-level lists reads their missing entries as 0: no waves to wait for.
-  EXPECT_EQ(MissionManager::waves_completed, c.logs_problem);
+  EXPECT_EQ(mission_state().waves_completed, c.logs_problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -267,7 +267,7 @@ TEST_F(SpawnerTest, MissingLayoutLogsAndWavesStillClose) {
   EXPECT_EQ(w.log().count("enemy_spawner: no enemy start position to release a soldier at"), 1u);
   EXPECT_TRUE(w.log().contains("enemy spawner::: issue in finding ingamegui script"));
   EXPECT_EQ(s->current_wave, 1);
-  EXPECT_TRUE(MissionManager::waves_completed);
+  EXPECT_TRUE(mission_state().waves_completed);
   EXPECT_EQ(count_named("soldier"), 0);
 }
 

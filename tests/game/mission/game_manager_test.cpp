@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/runtime/registry.h"
+#include "game/core/game_state.h"
 #include "game/core/names.h"
 #include "game/mission/mission_manager.h"
 #include "support/test_world.h"
@@ -26,7 +27,7 @@ class GameManagerTest : public ::testing::Test {
  protected:
   // Level 2 needs `humvees` humvees and `helis` helicopters destroyed.
   MissionManager& make(std::vector<int32_t> humvees, std::vector<int32_t> helis) {
-    MissionManager::level_no = 2;
+    process_state().level_no = 2;
     GameObject& spawner = w->create_object("spawner");
     spawner.set_tag(tags::enemy_spawner);
     auto* s = spawner.add_component<SpawnerStandIn>();
@@ -62,7 +63,7 @@ TEST_F(GameManagerTest, QuotasComeFromTheSpawnerForTheLevel) {
 }
 
 TEST_F(GameManagerTest, SpawnerMadeAfterTheHudIsReadBeforeTheFirstFrame) {
-  MissionManager::level_no = 1;
+  process_state().level_no = 1;
   auto* gm = w->create_object("hud").add_component<MissionManager>();
   GameObject& spawner = w->create_object("spawner");
   spawner.set_tag(tags::enemy_spawner);
@@ -78,21 +79,11 @@ TEST_F(GameManagerTest, LevelBeyondTheSpawnerListsReadsZero) {
   EXPECT_EQ(gm.max_heli, 0);
 }
 
-TEST_F(GameManagerTest, CountersResetBeforeTheFirstFrame) {
-  MissionManager::soldier_killed = 5;
-  MissionManager::headshots = 2;
-  MissionManager::waves_completed = true;
-  make({0, 0, 0}, {0, 0, 0});
-  EXPECT_EQ(MissionManager::soldier_killed, 0);
-  EXPECT_EQ(MissionManager::headshots, 0);
-  EXPECT_FALSE(MissionManager::waves_completed);
-}
-
 TEST_F(GameManagerTest, ChecksOnEverySixthFrameOnceWavesAreOut) {
   make({0, 0, 0}, {0, 0, 0});
   w.step(30);
   EXPECT_EQ(count("play_mission_accomplished"), 0u);  // waves still coming
-  MissionManager::waves_completed = true;
+  mission_state().waves_completed = true;
   w.step(5);
   EXPECT_EQ(count("play_mission_accomplished"), 0u);
   w.step();
@@ -112,9 +103,9 @@ TEST_P(EndCheck, WinsOnlyWhenTheFieldIsClearAndQuotasMet) {
   const FieldCase& k = GetParam();
   MissionManager& gm = make({0, 0, 2}, {0, 0, 1});
   for (int i = 0; i < k.soldiers_left; ++i) soldier();
-  MissionManager::humvee_destroyed = k.humvees_destroyed;
-  MissionManager::heli_destroyed = k.helis_destroyed;
-  MissionManager::waves_completed = true;
+  mission_state().humvee_destroyed = k.humvees_destroyed;
+  mission_state().heli_destroyed = k.helis_destroyed;
+  mission_state().waves_completed = true;
   w.step(60);
   EXPECT_EQ(gm.is_game_end, k.wins);
   EXPECT_EQ(count("play_mission_accomplished"), k.wins ? 1u : 0u);
@@ -131,10 +122,10 @@ INSTANTIATE_TEST_SUITE_P(Table, EndCheck,
 
 TEST_F(GameManagerTest, LastVehicleDestroyedEndsAtTheNextCheck) {
   make({0, 0, 0}, {0, 0, 1});
-  MissionManager::waves_completed = true;
+  mission_state().waves_completed = true;
   w.step(60);
   EXPECT_EQ(count("play_mission_accomplished"), 0u);
-  MissionManager::heli_destroyed = 1;
+  mission_state().heli_destroyed = 1;
   w.step(6);
   EXPECT_EQ(count("play_mission_accomplished"), 1u);
 }
@@ -161,7 +152,7 @@ TEST_F(GameManagerTest, GameIsEndedComesAfterFourTenthsOfASecond) {
 
 TEST_F(GameManagerTest, DeathAfterAWinTurnsTheResultIntoALoss) {
   MissionManager& gm = make({0, 0, 0}, {0, 0, 0});
-  MissionManager::waves_completed = true;
+  mission_state().waves_completed = true;
   w.step(6);
   ASSERT_EQ(count("play_mission_accomplished"), 1u);
   w.run_for(0.2f);
@@ -174,7 +165,7 @@ TEST_F(GameManagerTest, DeathAfterAWinTurnsTheResultIntoALoss) {
 TEST_F(GameManagerTest, WinWithinTheDelayAfterADeathTurnsTheResultIntoAWin) {
   MissionManager& gm = make({0, 0, 0}, {0, 0, 0});
   gm.player_dead();
-  MissionManager::waves_completed = true;  // the last wave closes and the field is clear
+  mission_state().waves_completed = true;  // the last wave closes and the field is clear
   w.run_for(0.5f);
   EXPECT_EQ(count("play_generic_mission_fail"), 1u);
   EXPECT_EQ(count("play_mission_accomplished"), 0u);

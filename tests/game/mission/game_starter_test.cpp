@@ -119,7 +119,7 @@ class GameStarterTest : public MissionFixture {
 };
 
 TEST_F(GameStarterTest, OpeningEnemiesWalkThePositionsFromTheDrawnOne) {
-  MissionManager::level_no = 1;
+  process_state().level_no = 1;
   seed_so_that([] { return Random::range(0, 4) == 2; });
   build_mission();
   auto placed = enemies();
@@ -147,7 +147,7 @@ class Placement : public GameStarterTest, public ::testing::WithParamInterface<P
 TEST_P(Placement, BadEntriesAreLoggedAndSkipped) {
   const PlacementCase& k = GetParam();
   set_layouts(k.n_positions, k.elements);
-  MissionManager::level_no = 1;
+  process_state().level_no = 1;
   seed_so_that([&] { return Random::range(0, k.n_positions) == 0; });
   build_mission();
   EXPECT_EQ(enemies().size(), k.placed);
@@ -178,12 +178,12 @@ class LevelNormalisation : public GameStarterTest,
 
 TEST_P(LevelNormalisation, OutOfRangeLevelsPlayLevelOne) {
   const LevelCase& k = GetParam();
-  MissionManager::level_no = k.stored_level;
+  process_state().level_no = k.stored_level;
   json overrides = json::object();
   if (k.short_positions) overrides["env_array_pos"] = {nullptr, "pos1"};
   build_mission(overrides);
   EXPECT_EQ(starter().level_no, k.level);
-  EXPECT_EQ(MissionManager::level_no, k.level);
+  EXPECT_EQ(process_state().level_no, k.level);
   EXPECT_EQ(w.log().contains("level number is greater than what we have made"), k.logged);
   EXPECT_NE(w->find(k.env), nullptr);
   EXPECT_EQ(w->count_with_tag(tags::env), 1);
@@ -204,21 +204,21 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelNormalisation,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameStarterTest, EmptyEnvironmentEntryBuildsNothing) {
-  MissionManager::level_no = 1;
+  process_state().level_no = 1;
   build_mission({{"env_array", {nullptr, nullptr, "env_b"}}});
   EXPECT_EQ(w->count_with_tag(tags::env), 0);
   EXPECT_TRUE(enemies().empty());
 }
 
 TEST_F(GameStarterTest, PlayItIsBuildsNoLevel) {
-  MissionManager::level_no = 2;
+  process_state().level_no = 2;
   build_mission({{"play_it_is", true}});
   EXPECT_EQ(w->count_with_tag(tags::env), 0);
-  EXPECT_EQ(MissionManager::level_no, 2);
+  EXPECT_EQ(process_state().level_no, 2);
 }
 
 TEST_F(GameStarterTest, StartPanelFreezesTheGame) {
-  MissionManager::level_no = 2;
+  process_state().level_no = 2;
   build_mission();
   w.step(10);
   EXPECT_EQ(w->time().time_scale(), 0.0f);
@@ -228,8 +228,31 @@ TEST_F(GameStarterTest, StartPanelFreezesTheGame) {
   EXPECT_FALSE(hud().can_fire);
 }
 
+// What one mission left behind (kills, zoom, rockets) is gone before the next one's objects
+// are made; what the process carries (the level chosen) stays.
+TEST_F(GameStarterTest, ANewMissionStartsFromFreshMissionState) {
+  process_state().level_no = 2;
+  MissionState& left = mission_state();
+  left.soldier_killed = 5;
+  left.headshots = 2;
+  left.heli_destroyed = left.humvee_destroyed = 1;
+  left.waves_completed = left.zooming = left.ignore_look_limits = true;
+  left.zoom_index = 3;
+  build_mission();
+  const MissionState fresh;
+  const MissionState& now = mission_state();
+  EXPECT_EQ(now.soldier_killed, fresh.soldier_killed);
+  EXPECT_EQ(now.headshots, fresh.headshots);
+  EXPECT_EQ(now.heli_destroyed + now.humvee_destroyed, 0);
+  EXPECT_FALSE(now.waves_completed);
+  EXPECT_FALSE(now.zooming);
+  EXPECT_FALSE(now.ignore_look_limits);
+  EXPECT_EQ(now.zoom_index, 0);
+  EXPECT_EQ(process_state().level_no, 2);
+}
+
 TEST_F(GameStarterTest, StartingPlay) {
-  MissionManager::level_no = 1;
+  process_state().level_no = 1;
   build_mission();
   w.step();
   starter().start_the_game();
@@ -239,7 +262,7 @@ TEST_F(GameStarterTest, StartingPlay) {
   EXPECT_TRUE(find("tutorials").active_self());
   EXPECT_FALSE(find("start_panel").active_self());
   EXPECT_FALSE(starter().enabled());
-  EXPECT_TRUE(MissionStarter::play_VoiceOvers);
+  EXPECT_TRUE(process_state().voice_overs_enabled);
   EXPECT_EQ(count("custom_start"), 1u);
   EXPECT_EQ(count("play_click_sound"), 1u);
   EXPECT_EQ(count("play_kill_them_all"), 1u);  // always on level 1
@@ -247,7 +270,7 @@ TEST_F(GameStarterTest, StartingPlay) {
 }
 
 TEST_F(GameStarterTest, SecondStartOnlyReactivatesTheTutorials) {
-  MissionManager::level_no = 1;
+  process_state().level_no = 1;
   build_mission();
   w.step();
   starter().start_the_game();
@@ -262,7 +285,7 @@ TEST_F(GameStarterTest, SecondStartOnlyReactivatesTheTutorials) {
 }
 
 TEST_F(GameStarterTest, FiringIsAllowedThreeTenthsAfterTheStart) {
-  MissionManager::level_no = 1;
+  process_state().level_no = 1;
   build_mission();
   w.step();
   starter().start_the_game();
@@ -283,7 +306,7 @@ class KillThemAll : public GameStarterTest, public ::testing::WithParamInterface
 
 TEST_P(KillThemAll, LevelOneAlwaysOthersOnADrawOfZero) {
   const AnnouncerCase& k = GetParam();
-  MissionManager::level_no = k.level;
+  process_state().level_no = k.level;
   build_mission();
   w.step();
   seed_so_that([&] { return Random::range(0, 2) == k.draw; });

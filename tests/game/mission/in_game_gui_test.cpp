@@ -6,7 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/picture.h"
 #include "game/core/names.h"
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 #include "game/mission/mission_hud.h"
 #include "mission_fixture.h"
 
@@ -37,7 +37,7 @@ class HudTest : public MissionFixture {
   }
 
   void build_hud(int level = 3) {
-    MissionManager::level_no = level;
+    process_state().level_no = level;
     json gui = {{"type", "InGameGUI"},
                 {"health_img", "health"},
                 {"blue_health", "blue_look"},
@@ -132,10 +132,10 @@ TEST_P(MissionEnd, CreditsCoinsAndShowsTheResultPanel) {
   const EndCase& c = GetParam();
   build_hud();
   Prefs::set_int("total_coins", 1000);
-  MissionManager::soldier_killed = c.soldiers;
-  MissionManager::heli_destroyed = c.helis;
-  MissionManager::humvee_destroyed = c.humvees;
-  MissionManager::headshots = 2;
+  mission_state().soldier_killed = c.soldiers;
+  mission_state().heli_destroyed = c.helis;
+  mission_state().humvee_destroyed = c.humvees;
+  mission_state().headshots = 2;
   end_mission(c.won, c.k);
   EXPECT_EQ(hud().total_coins, c.coins);
   EXPECT_EQ(Prefs::get_int("total_coins", 0), 1000 + c.coins);
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MissionEnd,
 
 TEST_F(HudTest, GameIsEndedTwiceCreditsOnce) {
   build_hud();
-  MissionManager::soldier_killed = 3;
+  mission_state().soldier_killed = 3;
   end_mission(true, 4);
   w->send(find("hud"), Name("game_is_ended"), Value(false));
   EXPECT_EQ(Prefs::get_int("total_coins", 0), 120);
@@ -260,9 +260,9 @@ TEST_F(HudTest, PauseAndResume) {
 
 TEST_F(HudTest, DoublingCompounds) {
   build_hud();
-  MissionManager::soldier_killed = 7;
-  MissionManager::heli_destroyed = 1;
-  MissionManager::humvee_destroyed = 2;
+  mission_state().soldier_killed = 7;
+  mission_state().heli_destroyed = 1;
+  mission_state().humvee_destroyed = 2;
   end_mission(true, 4);
   hud().reward_video_add_coins();
   EXPECT_EQ(Prefs::get_int("total_coins", 0), 600);
@@ -292,8 +292,8 @@ TEST_P(DoubleCoin, GrantsOnlyWithAWholeNumberOnTheButton) {
   EXPECT_EQ(Prefs::get_int("total_coins", 0), c.grants ? 550 : 500);
   EXPECT_EQ(Prefs::get_int("air_strike_count", 0), g);
   EXPECT_EQ(Prefs::get_int("medic_pack_count", 0), g);
-  EXPECT_EQ(MissionManager::level_no, c.grants ? 5 : 4);
-  EXPECT_EQ(GameManager1::make_weapon_selection, c.grants);
+  EXPECT_EQ(process_state().level_no, c.grants ? 5 : 4);
+  EXPECT_EQ(process_state().open_weapon_selection, c.grants);
   EXPECT_EQ(count("start_loading"), static_cast<size_t>(g));
 }
 
@@ -319,17 +319,17 @@ class LeavingTheMission : public HudTest, public ::testing::WithParamInterface<L
 TEST_P(LeavingTheMission, ResetsKillsAndTimeThenLoads) {
   const LeaveCase& c = GetParam();
   build_hud(4);
-  MissionManager::soldier_killed = 9;
+  mission_state().soldier_killed = 9;
   hud().paused_btn_pressed();
   (hud().*c.press)();
-  EXPECT_EQ(MissionManager::soldier_killed, 0);
+  EXPECT_EQ(mission_state().soldier_killed, 0);
   EXPECT_EQ(w->time().time_scale(), 1.0f);
   EXPECT_TRUE(shown("loading"));
   auto sent = w.messages_named(c.message);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].target, "loading");
   EXPECT_EQ(sent[0].string_arg, c.scene);
-  EXPECT_EQ(MissionManager::level_no, c.level_after);
+  EXPECT_EQ(process_state().level_no, c.level_after);
   if (*c.state) {
     EXPECT_TRUE(w.log().contains(c.state));
   }
@@ -407,7 +407,7 @@ TEST_F(HudTest, RefreshValuesRereadsTheStoreCounts) {
 
 TEST_F(HudTest, KillTextsFollowTheCounter) {
   build_hud();
-  MissionManager::soldier_killed = 6;
+  mission_state().soldier_killed = 6;
   hud().update_soldier_killed();
   EXPECT_EQ(text("kills"), "6");
   EXPECT_EQ(text("killed"), "6");
@@ -434,7 +434,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SavedRockets,
 
 TEST_F(HudTest, StartReadsTheMissionValues) {
   Prefs::set_int("saved_missiles", 4);
-  shared::enemy_spawner::max_rockets = 6;
+  mission_state().max_rockets = 6;
   build_hud(7);
   EXPECT_EQ(hud().level_no, 7);
   EXPECT_EQ(hud().total_level_rockets, 6);
@@ -443,7 +443,7 @@ TEST_F(HudTest, StartReadsTheMissionValues) {
   EXPECT_FALSE(hud().can_fire);
   EXPECT_EQ(hud().store_controller.get(), store_);
   EXPECT_TRUE(AppServices::flags().never_sleep);
-  shared::enemy_spawner::max_rockets = 0;
+  mission_state().max_rockets = 0;
 }
 
 }  // namespace

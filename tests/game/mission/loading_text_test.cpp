@@ -108,14 +108,14 @@ TEST_F(LoadingTest, RunsWhileTimeStandsStill) {
 }
 
 TEST_F(LoadingTest, RestartReloadsTheMissionWithTheSameLevel) {
-  MissionManager::level_no = 7;
+  process_state().level_no = 7;
   GameObject* old_marker = w->find("mission_marker");
   run_load([&] { w->send(find("loading"), Name("start_loading_loaded")); });
   EXPECT_EQ(scenes().active_scene_name(), "1");
   GameObject* new_marker = w->find("mission_marker");
   ASSERT_NE(new_marker, nullptr);
   EXPECT_NE(new_marker, old_marker);
-  EXPECT_EQ(MissionManager::level_no, 7);
+  EXPECT_EQ(process_state().level_no, 7);
 }
 
 TEST_F(LoadingTest, SecondRequestWhileLoadingIsIgnored) {

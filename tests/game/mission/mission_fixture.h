@@ -16,7 +16,7 @@
 #include "game/core/app_services.h"
 #include "game/core/prefs.h"
 #include "game/mission/mission_manager.h"
-#include "game/mission/GameManager1.h"
+#include "game/core/game_state.h"
 #include "support/test_world.h"
 
 namespace corvane::game::testing {
@@ -28,11 +28,6 @@ class MissionFixture : public ::testing::Test {
   void SetUp() override {
     AppServices::reset();
     Prefs::reset_fallback();
-    MissionManager::level_no = 0;
-    MissionManager::soldier_killed = MissionManager::heli_destroyed = MissionManager::humvee_destroyed = 0;
-    MissionManager::headshots = 0;
-    MissionManager::waves_completed = false;
-    GameManager1::make_weapon_selection = false;
     content_ = std::make_shared<Content>("/nonexistent-content");
     w->system<SceneManager>().set_content(content_);
   }

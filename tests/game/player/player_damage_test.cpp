@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/ui/image.h"
+#include "game/core/game_state.h"
 #include "game/core/prefs.h"
 #include "game/mission/mission_manager.h"
 #include "game/player/player_health.h"
@@ -20,7 +21,7 @@ class PlayerDamageTest : public ::testing::Test {
   void SetUp() override {
     Prefs::reset_fallback();
     Prefs::set_int("armour_selected", -1);
-    MissionManager::level_no = 1;
+    process_state().level_no = 1;
     w.add_template("ragdoll", R"({"name": "ragdoll", "tag": "ragdoll"})");
   }
   // A HUD stand-in (its messages are recorded) and the player with the red overlay.
@@ -59,7 +60,7 @@ struct GraceCase {
 class GracePeriod : public PlayerDamageTest, public ::testing::WithParamInterface<GraceCase> {};
 
 TEST_P(GracePeriod, ByLevelAndOnlyLightHitsWait) {
-  MissionManager::level_no = GetParam().level;
+  process_state().level_no = GetParam().level;
   PlayerHealth& p = player();
   EXPECT_FLOAT_EQ(p.healed_time, GetParam().seconds);
   hit(5);

@@ -133,7 +133,7 @@ class HitResolution : public GunTest, public ::testing::WithParamInterface<HitCa
 
 TEST_P(HitResolution, TheHitTagDecides) {
   const HitCase c = GetParam();
-  MissionManager::level_no = c.level;
+  process_state().level_no = c.level;
   spawn({{"name", "voice"}, {"tag", "interactive_sound"}});
   spawn({{"name", "far_soldier"},
          {"tag", "enemy_soldier"},
@@ -150,7 +150,7 @@ TEST_P(HitResolution, TheHitTagDecides) {
     EXPECT_EQ(damage[0].target, "target");  // a head hit goes to the soldier's root
     EXPECT_FLOAT_EQ(damage[0].arg.as_float(), c.damage);
   }
-  EXPECT_EQ(MissionManager::headshots, c.headshots);
+  EXPECT_EQ(mission_state().headshots, c.headshots);
   EXPECT_EQ(w->find("player/blip") != nullptr, c.headshots > 0);
   for (const char* cue : {"play_head_shot", "explode_barrel", "play_dont_waste_bulet"})
     EXPECT_EQ(w.messages_named(cue).size(), std::string(c.cue) == cue ? 1u : 0u) << cue;

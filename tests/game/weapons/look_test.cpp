@@ -55,10 +55,10 @@ TEST_P(DragSpeed, HundredPixelsTurnByFieldOfViewOverSixHundred) {
   hud();
   camera(c.fov);
   env(360, -360, 0);
-  shared::MouseLook::sensitivity = c.sensitivity;
+  process_state().look_sensitivity = c.sensitivity;
   TouchLook& look = player();
   settle();  // the start swing to heading 0 ends in the first step
-  ASSERT_TRUE(TouchLook::is_flag_ignore_limit);
+  ASSERT_TRUE(mission_state().ignore_look_limits);
   drag(1, kCentre, {100, 0});
   // The wobble adds at most a few thousandths of a degree.
   EXPECT_NEAR(look.rotation_x_temp, c.expected_yaw, 0.01f);
@@ -111,11 +111,11 @@ TEST_F(LookTest, StartSwingEndsThenLevelLimitsHold) {
   TouchLook& look = player();
   w.step(1);
   // During the swing the pitch range is [0, 40].
-  EXPECT_FALSE(TouchLook::is_flag_ignore_limit);
+  EXPECT_FALSE(mission_state().ignore_look_limits);
   EXPECT_EQ(look.minimum_y, 0.0f);
   EXPECT_EQ(look.maximum_y, 40.0f);
   w.step(30);  // 300 degrees a second: 30 degrees in 0.1 s
-  ASSERT_TRUE(TouchLook::is_flag_ignore_limit);
+  ASSERT_TRUE(mission_state().ignore_look_limits);
   EXPECT_EQ(look.rotation_x_temp, 30.0f);
   EXPECT_EQ(look.minimum_x, -60.0f);
   EXPECT_EQ(look.maximum_x, 60.0f);
@@ -145,10 +145,10 @@ TEST_P(LookModes, NothingTurnsUnlessPlaying) {
   drag(1, kCentre, {100, 100});
   EXPECT_EQ(look.rotation_x_temp, 0.0f);
   EXPECT_EQ(look.rotation_x, 0.0f);
-  EXPECT_FALSE(TouchLook::is_flag_ignore_limit);
+  EXPECT_FALSE(mission_state().ignore_look_limits);
   gui.mode = 0;
   w.step(30);
-  EXPECT_TRUE(TouchLook::is_flag_ignore_limit);
+  EXPECT_TRUE(mission_state().ignore_look_limits);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LookModes, ::testing::Values(-1, 1, 2));
@@ -159,7 +159,7 @@ TEST_F(LookTest, WithoutALevelTheLookIsFreeAndSaysSoOnce) {
   TouchLook& look = player();
   w.step(5);
   EXPECT_EQ(w.log().count("env is not found: look limits are the defaults"), 1u);
-  EXPECT_TRUE(TouchLook::is_flag_ignore_limit);
+  EXPECT_TRUE(mission_state().ignore_look_limits);
   EXPECT_EQ(look.x_min_limit, -360.0f);
   EXPECT_EQ(look.x_max_limit, 360.0f);
   drag(1, kCentre, {-200, 0});

@@ -11,7 +11,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/core/app_services.h"
 #include "game/core/prefs.h"
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 #include "game/mission/mission_manager.h"
 #include "game/mission/mission_hud.h"
 #include "game/progression/weapon_loadout.h"
@@ -28,16 +28,12 @@ class WeaponsFixture : public ::testing::Test {
     AppServices::reset();
     Prefs::reset_fallback();
     Random::seed(7);
-    MissionManager::level_no = 5;
-    MissionManager::headshots = 0;
-    shared::MouseLook::sensitivity = 1;
-    shared::Gun::Zooming = false;
-    shared::Gun::IndexZoom = 0;
+    process_state().level_no = 5;
     w->system<UiSystem>();
-    if (WeaponLoadout* data = WeaponLoadout::instance()) data->clip_size_level = data->zoom = 1;
+    if (WeaponLoadout* data = WeaponLoadout::instance()) data->clip_size_level = data->zoom_level = 1;
   }
   void TearDown() override {
-    if (WeaponLoadout* data = WeaponLoadout::instance()) data->clip_size_level = data->zoom = 1;
+    if (WeaponLoadout* data = WeaponLoadout::instance()) data->clip_size_level = data->zoom_level = 1;
     AppServices::reset();
   }
 

@@ -27,7 +27,7 @@ TEST_F(GameDataTest, FirstReadMakesARecordThatSurvivesSceneLoads) {
   EXPECT_EQ(d->game_object().name(), "game_data");
   EXPECT_EQ(d->clip_size_level, 1);
   EXPECT_EQ(d->damage_level, 1);
-  EXPECT_EQ(d->zoom, 1);
+  EXPECT_EQ(d->zoom_level, 1);
   d->clip_size_level = 3;
   w->clear_scene();
   w.step();
@@ -81,12 +81,12 @@ INSTANTIATE_TEST_SUITE_P(Table, GameDataScenes,
 
 TEST_F(GameDataTest, DestroyedInstanceIsMadeAgain) {
   WeaponLoadout* first = WeaponLoadout::instance();
-  first->zoom = 4;
+  first->zoom_level = 4;
   w->destroy(first->game_object());
   WeaponLoadout* second = WeaponLoadout::instance();
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first);
-  EXPECT_EQ(second->zoom, 1);
+  EXPECT_EQ(second->zoom_level, 1);
 }
 
 TEST_F(GameDataTest, WeaponNumberOnAFreshInstallIsOneAndStored) {
