@@ -1,4 +1,3 @@
-#include "game/core/game_state.h"
 #include "game/enemies/enemy_bullet.h"
 
 #include "engine/physics/collider.h"
@@ -6,15 +5,14 @@
 #include "engine/runtime/mathf.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "game/core/game_state.h"
 #include "game/core/names.h"
 #include "game/mission/mission_manager.h"
 
 namespace corvane::game {
 
 void EnemyBullet::describe(ComponentDescriber<EnemyBullet>& d) {
-  d.field<&EnemyBullet::target>("target")
-      .field<&EnemyBullet::damage>("damage")
-      .field<&EnemyBullet::is_rocket>("is_rocket");
+  d.field<&EnemyBullet::damage>("damage").field<&EnemyBullet::is_rocket>("is_rocket");
   d.op<&EnemyBullet::set_target>("set_target");
 }
 

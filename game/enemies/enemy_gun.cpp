@@ -19,17 +19,8 @@ constexpr int kRocketsPerMode = 1;
 }  // namespace
 
 void EnemyGun::describe(ComponentDescriber<EnemyGun>& d) {
-  d.field<&EnemyGun::player>("player")
-      .field<&EnemyGun::player_pos>("player_pos")
-      .field<&EnemyGun::counter>("counter")
-      .field<&EnemyGun::can_fire>("can_fire")
-      .field<&EnemyGun::next_fire_time>("next_fire_time")
-      .field<&EnemyGun::simple_fire_rate>("simple_fire_rate")
+  d.field<&EnemyGun::simple_fire_rate>("simple_fire_rate")
       .field<&EnemyGun::rocket_fire_rate>("rocket_fire_rate")
-      .field<&EnemyGun::fire_rocket_on>("fire_rocket_on")
-      .field<&EnemyGun::number_of_fire>("number_of_fire")
-      .field<&EnemyGun::gui_script>("gui_script")
-      .field<&EnemyGun::bullet_counter>("bullet_counter")
       .field<&EnemyGun::fire_rate>("fire_rate")
       .field<&EnemyGun::min_distance>("min_distance")
       .field<&EnemyGun::bullet_prefab>("bullet_prefab")

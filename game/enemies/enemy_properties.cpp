@@ -3,7 +3,6 @@
 namespace corvane::game {
 
 void EnemyProperties::describe(ComponentDescriber<EnemyProperties>& d) {
-  d.field<&EnemyProperties::my_id>("my_id");
   d.op<&EnemyProperties::my_spawn_id>("my_spawn_id");
 }
 

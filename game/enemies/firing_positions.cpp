@@ -1,23 +1,22 @@
 #include "game/enemies/firing_positions.h"
 
 #include "engine/runtime/log.h"
-#include "game/enemies/soldier_movement_a.h"
 #include "game/enemies/position_locks.h"
+#include "game/enemies/soldier_movement_a.h"
 
 namespace corvane::game {
 
 void FiringPositions::describe(ComponentDescriber<FiringPositions>& d) {
-  d.field<&FiringPositions::dest_pos>("dest_pos")
-      .field<&FiringPositions::counter_fired>("counter_fired");
+  d.field<&FiringPositions::dest_pos>("dest_pos");
 }
 
 void FiringPositions::awake() {
   locks.assign(dest_pos.size(), false);
 }
 
-void FiringPositions::get_random_position_for_firing(SoldierMovementA& soldier, int32_t held_index) {
-  if (locks.size() != dest_pos.size())
-    locks.resize(dest_pos.size(), false);
+void FiringPositions::get_random_position_for_firing(SoldierMovementA& soldier,
+                                                     int32_t held_index) {
+  if (locks.size() != dest_pos.size()) locks.resize(dest_pos.size(), false);
   int i = position_locks::draw_free(locks);
   if (i < 0) {
     log("dest_positions: every firing position is taken");

@@ -16,10 +16,7 @@ bool position_requester_can_take(const Component& requester) {
 
 void PositionDistributor::describe(ComponentDescriber<PositionDistributor>& d) {
   d.field<&PositionDistributor::wandering_pos>("wandering_pos")
-      .field<&PositionDistributor::counter_wand>("counter_wand")
-      .field<&PositionDistributor::attacking_positions>("attacking_positions")
-      .field<&PositionDistributor::counter_attack_pos>("counter_attack_pos")
-      .field<&PositionDistributor::counter>("counter");
+      .field<&PositionDistributor::attacking_positions>("attacking_positions");
   d.op<&PositionDistributor::release_wand_pos>("release_wand_pos")
       .op<&PositionDistributor::release_attacking_pos>("release_attacking_pos");
 }
@@ -33,8 +30,7 @@ void PositionDistributor::start() {
 }
 
 void PositionDistributor::ensure_lists() {
-  if (wander_locks.size() != wandering_pos.size())
-    wander_locks.resize(wandering_pos.size(), false);
+  if (wander_locks.size() != wandering_pos.size()) wander_locks.resize(wandering_pos.size(), false);
   if (!attack_list_copied_) {
     GameObject* holder = world().find_with_tag("dest_pos"_n);
     auto* source = holder ? holder->get_component<FiringPositions>() : nullptr;
@@ -74,9 +70,8 @@ int PositionDistributor::pick_wand_blind() {
     return -1;
   }
   // The client retries on a taken place; after a run of misses, hand it a free one.
-  int i = wand_blind_misses_ >= position_locks::kMaxDraws
-              ? position_locks::draw_free(wander_locks)
-              : Random::range(0, n);
+  int i = wand_blind_misses_ >= position_locks::kMaxDraws ? position_locks::draw_free(wander_locks)
+                                                          : Random::range(0, n);
   wand_blind_misses_ = wander_locks[i] ? wand_blind_misses_ + 1 : 0;
   return i;
 }

@@ -23,7 +23,6 @@ int32_t truncate_amount(float amount) {
 
 void SoldierHealth::describe(ComponentDescriber<SoldierHealth>& d) {
   d.field<&SoldierHealth::health_value>("health_value")
-      .field<&SoldierHealth::is_dead>("is_dead")
       .field<&SoldierHealth::navmesh>("navmesh")
       .field<&SoldierHealth::blood_prefab>("blood_prefab")
       .field<&SoldierHealth::explosion_prefab>("explosion_prefeb")

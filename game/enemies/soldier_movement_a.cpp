@@ -4,10 +4,10 @@
 #include "engine/runtime/log.h"
 #include "engine/runtime/world.h"
 #include "game/core/names.h"
-#include "game/enemies/firing_positions.h"
-#include "game/enemies/soldier_health.h"
-#include "game/enemies/position_distributor.h"
 #include "game/enemies/cover_point.h"
+#include "game/enemies/firing_positions.h"
+#include "game/enemies/position_distributor.h"
+#include "game/enemies/soldier_health.h"
 
 namespace corvane::game {
 
@@ -24,32 +24,7 @@ void SoldierMovementA::describe(ComponentDescriber<SoldierMovementA>& d) {
       .field<&SoldierMovementA::pos_dest>("pos_dest")
       .field<&SoldierMovementA::dest_positions_script>("dest_positions_script")
       .field<&SoldierMovementA::soldier_health>("en_dam")
-      .field<&SoldierMovementA::target_point_wand>("target_point_wand")
-      .field<&SoldierMovementA::target_point_firing>("target_point_firing")
-      .field<&SoldierMovementA::navmesh>("navmesh")
-      .field<&SoldierMovementA::received_wander_index>("recieve_pos_wand")
-      .field<&SoldierMovementA::received_firing_index>("recieve_pos_firing")
-      .field<&SoldierMovementA::stop_next_pos>("stop_next_pos")
-      .field<&SoldierMovementA::counter>("counter")
-      .field<&SoldierMovementA::counter_firing_mode>("counter_firing_mode")
-      .field<&SoldierMovementA::counter_pillar>("counter_pillar")
-      .field<&SoldierMovementA::seeing_around>("seeing_around")
-      .field<&SoldierMovementA::is_soldier_dead>("is_soldier_dead")
-      .field<&SoldierMovementA::is_firing_mode_already_on>("is_firing_mode_already_on")
-      .field<&SoldierMovementA::crouching>("crouching")
-      .field<&SoldierMovementA::fifteen_times>("fifteen_times")
-      .field<&SoldierMovementA::firing_mode_activated>("firing_mode_activated")
-      .field<&SoldierMovementA::alternating_look>("altering_look_here_there")
-      .field<&SoldierMovementA::target_transform>("target_transform")
-      .field<&SoldierMovementA::target_transform_for_firing>("target_transform_for_firing")
-      .field<&SoldierMovementA::pillar_bool>("pillar_bool")
-      .field<&SoldierMovementA::cover>("target_pro_script")
-      .field<&SoldierMovementA::fifteen_times_pillar>("fifteen_times_pillar")
-      .field<&SoldierMovementA::one_time>("one_time")
-      .field<&SoldierMovementA::pillar_check>("pillar_check")
-      .field<&SoldierMovementA::pillar_exit>("rec_pos_pillar")
-      .field<&SoldierMovementA::first_look_at_player>(
-          "firsttime_look_towards_player_bool");
+      .field<&SoldierMovementA::navmesh>("navmesh");
   d.op<&SoldierMovementA::start_firing>("start_firing")
       .op<&SoldierMovementA::golden_shot_stop_navmesh_agent>("golden_shot_stop_navmesh_agent")
       .op<&SoldierMovementA::move_next_target>("move_next_target")
@@ -281,8 +256,7 @@ void SoldierMovementA::pillar_steps() {
   NavMeshAgent* agent = navmesh.get();
   // The pillar run is made once per soldier.
   if (pillar_bool && !one_time) {
-    if (CoverPoint* props = cover.get())
-      pillar_exit = props->get_pillar_new_destination();
+    if (CoverPoint* props = cover.get()) pillar_exit = props->get_pillar_new_destination();
     if (agent) {
       agent->reset_path();
       if (Transform* exit = pillar_exit.get()) agent->set_destination(exit->position());

@@ -12,7 +12,6 @@ namespace corvane::game {
 void TimedSpawner::describe(ComponentDescriber<TimedSpawner>& d) {
   d.field<&TimedSpawner::parent>("parent")
       .field<&TimedSpawner::spawn_template>("ObjectSpawn")
-      .field<&TimedSpawner::time_since_spawn>("timeSpawnTemp")
       .field<&TimedSpawner::spawn_interval>("TimeSpawn")
       .field<&TimedSpawner::max_population>("ObjectCount")
       .field<&TimedSpawner::radius>("Radiun");

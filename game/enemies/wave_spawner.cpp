@@ -1,15 +1,15 @@
-#include "game/core/game_state.h"
 #include "game/enemies/wave_spawner.h"
 
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "game/core/game_state.h"
 #include "game/core/names.h"
 #include "game/core/prefs.h"
 #include "game/enemies/enemy_links.h"
-#include "game/mission/mission_manager.h"
 #include "game/mission/level_layout.h"
+#include "game/mission/mission_manager.h"
 
 namespace corvane::game {
 
@@ -33,30 +33,11 @@ void WaveSpawner::describe(ComponentDescriber<WaveSpawner>& d) {
       .field<&WaveSpawner::enemy_soldier_prefab>("enemy_soldier_prefab")
       .field<&WaveSpawner::min_enemies>("min_enemies")
       .field<&WaveSpawner::start_positions_script>("start_positions_script")
-      .field<&WaveSpawner::counter>("counter")
-      .field<&WaveSpawner::can_gen_enemies>("can_gen_enemies")
-      .field<&WaveSpawner::number_to_generate>("number_to_generate")
-      .field<&WaveSpawner::start_rand>("start_rand")
-      .field<&WaveSpawner::max_start_pos>("max_start_pos")
-      .field<&WaveSpawner::waves_completed>("waves_completed")
-      .field<&WaveSpawner::current_wave>("current_wave")
-      .field<&WaveSpawner::max_waves>("max_waves")
-      .field<&WaveSpawner::level_no>("level_no")
       .field<&WaveSpawner::humvee_prefab>("humvee_prefab")
       .field<&WaveSpawner::number_of_humvees>("number_of_humvees")
-      .field<&WaveSpawner::start_pos_script>("start_pos_script")
-      .field<&WaveSpawner::max_humvee_start_pos>("max_humvee_start_pos")
-      .field<&WaveSpawner::humvee_rand_pos>("humvee_rand_pos")
-      .field<&WaveSpawner::humvee_generated>("humvee_generated")
       .field<&WaveSpawner::number_of_helis>("number_of_helis")
-      .field<&WaveSpawner::heli_start_pos>("heli_start_pos")
-      .field<&WaveSpawner::max_heli_start_pos>("max_heli_start_pos")
-      .field<&WaveSpawner::ran_heli_start_pos>("ran_heli_start_pos")
-      .field<&WaveSpawner::heli_generated>("heli_generated")
       .field<&WaveSpawner::heli_prefab>("heli_prefab")
-      .field<&WaveSpawner::max_number_of_waves>("max_number_of_waves")
-      .field<&WaveSpawner::max_of_wave>("max_of_wave")
-      .field<&WaveSpawner::gui_script>("gui_script");
+      .field<&WaveSpawner::max_number_of_waves>("max_number_of_waves");
   d.op<&WaveSpawner::make_heli>("make_heli")
       .op<&WaveSpawner::make_humvee>("make_humvee")
       .op<&WaveSpawner::invoke_humvees>("invoke_humvees")
@@ -98,8 +79,7 @@ void WaveSpawner::start() {
   can_gen_enemies = false;
   waves_completed = false;
   GameObject* env = world().find_with_tag(tags::env);
-  start_positions_script =
-      Ref<LevelLayout>(env ? env->get_component<LevelLayout>() : nullptr);
+  start_positions_script = Ref<LevelLayout>(env ? env->get_component<LevelLayout>() : nullptr);
   if (LevelLayout* s = start_positions_script.get()) {
     max_start_pos = static_cast<int32_t>(s->array_enemy_pos.size());
   } else {

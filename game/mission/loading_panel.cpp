@@ -13,11 +13,7 @@ void LoadingPanel::describe(ComponentDescriber<LoadingPanel>& d) {
   d.field<&LoadingPanel::loading_string>("loading_string")
       .field<&LoadingPanel::objs>("objs")
       .field<&LoadingPanel::percentage_loaded>("percentage_loaded")
-      .field<&LoadingPanel::loading_bar>("loading_bar")
-      .field<&LoadingPanel::changer>("changer")
-      .field<&LoadingPanel::looper>("looper")
-      .field<&LoadingPanel::loaded>("loaded")
-      .field<&LoadingPanel::counter>("counter");
+      .field<&LoadingPanel::loading_bar>("loading_bar");
   d.op<&LoadingPanel::start_loading>("start_loading")
       .op<&LoadingPanel::start_loading_loaded>("start_loading_loaded");
 }

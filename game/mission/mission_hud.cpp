@@ -10,13 +10,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/app_services.h"
+#include "game/core/game_state.h"
 #include "game/core/lookups.h"
 #include "game/core/names.h"
 #include "game/core/prefs.h"
-#include "game/core/game_state.h"
 #include "game/core/ui_helpers.h"
 #include "game/mission/mission_manager.h"
-#include "game/core/game_state.h"
 #include "game/services/host_gateway.h"
 #include "game/services/share.h"
 
@@ -48,30 +47,9 @@ bool parse_int(std::string_view text, int32_t& out) {
 void MissionHud::describe(ComponentDescriber<MissionHud>& d) {
   d.field<&MissionHud::health_img>("health_img")
       .field<&MissionHud::blue_health>("blue_health")
-      .field<&MissionHud::is_game_ended>("is_game_ended")
-      .field<&MissionHud::game_status>("game_status")
-      .field<&MissionHud::soldier_killed>("soldier_killed")
-      .field<&MissionHud::infantry_units_killed>("infantry_units_killed")
-      .field<&MissionHud::heli_destroyed>("heli_destroyed")
-      .field<&MissionHud::total_coins>("total_coins")
-      .field<&MissionHud::player_health>("player_health")
-      .field<&MissionHud::level_no>("level_no")
-      .field<&MissionHud::total_air_strikes>("total_air_strikes")
-      .field<&MissionHud::total_shields>("total_shields")
-      .field<&MissionHud::total_medic_packs>("total_medic_packs")
-      .field<&MissionHud::store_controller>("store_controller")
-      .field<&MissionHud::shield_value>("shield_value")
-      .field<&MissionHud::last_saved_missile_count>("last_saved_missile_count")
-      .field<&MissionHud::ads_obj>("ads_obj")
       .field<&MissionHud::killed_count>("killed_count")
       .field<&MissionHud::adv_obj>("adv_obj")
       .field<&MissionHud::rocket_launcher_obj>("rocket_launcher_obj")
-      .field<&MissionHud::total_level_rockets>("total_level_rockets")
-      .field<&MissionHud::mode>("Mode")
-      .field<&MissionHud::rocket_remaining>("rocket_remaining")
-      .field<&MissionHud::should_show_crosshair>("should_show_crosshair")
-      .field<&MissionHud::red_cross_hair>("red_cross_hair")
-      .field<&MissionHud::can_fire>("can_fire")
       .field<&MissionHud::loading_obj>("loading_obj")
       .field<&MissionHud::store_panel>("store_panel")
       .field<&MissionHud::ingame_panel>("ingame_penel")
@@ -161,7 +139,7 @@ void MissionHud::update_soldier_killed() {
 }
 
 void MissionHud::set_items_gui_values(int32_t air_strike_value, int32_t medic_pack_value,
-                                     int32_t shield_count_value) {
+                                      int32_t shield_count_value) {
   total_air_strikes = air_strike_value;
   total_medic_packs = medic_pack_value;
   total_shields = shield_count_value;

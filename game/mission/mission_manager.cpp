@@ -9,12 +9,6 @@
 namespace corvane::game {
 
 void MissionManager::describe(ComponentDescriber<MissionManager>& d) {
-  d.field<&MissionManager::counter>("counter")
-      .field<&MissionManager::is_game_end>("is_game_end")
-      .field<&MissionManager::max_humvee>("max_humvee")
-      .field<&MissionManager::max_heli>("max_heli")
-      .field<&MissionManager::game_end_called>("game_end_called")
-      .field<&MissionManager::is_game_status>("is_game_status");
   d.op<&MissionManager::call_game_end>("call_game_end")
       .op<&MissionManager::player_dead>("player_dead")
       .op<&MissionManager::is_game_ended>("is_game_ended")

@@ -7,14 +7,14 @@
 #include "engine/runtime/transform.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/text.h"
+#include "game/core/game_state.h"
 #include "game/core/lookups.h"
 #include "game/core/names.h"
 #include "game/core/prefs.h"
-#include "game/core/game_state.h"
 #include "game/core/ui_helpers.h"
-#include "game/mission/mission_manager.h"
-#include "game/mission/mission_hud.h"
 #include "game/mission/level_layout.h"
+#include "game/mission/mission_hud.h"
+#include "game/mission/mission_manager.h"
 #include "game/services/host_gateway.h"
 
 namespace corvane::game {
@@ -36,12 +36,7 @@ void refresh_store_counts(World& world) {
 }  // namespace
 
 void MissionStarter::describe(ComponentDescriber<MissionStarter>& d) {
-  d.field<&MissionStarter::is_game_started>("is_game_started")
-      .field<&MissionStarter::level_no>("level_no")
-      .field<&MissionStarter::gui_script>("gui_script")
-      .field<&MissionStarter::ads_obj>("ads_obj")
-      .field<&MissionStarter::once_called>("once_called")
-      .field<&MissionStarter::play_it_is>("play_it_is")
+  d.field<&MissionStarter::play_it_is>("play_it_is")
       .field<&MissionStarter::prefabs_enemy_objs>("prefabs_enemy_objs")
       .field<&MissionStarter::env_array>("env_array")
       .field<&MissionStarter::env_array_pos>("env_array_pos")

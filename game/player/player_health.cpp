@@ -1,4 +1,3 @@
-#include "game/core/game_state.h"
 #include "game/player/player_health.h"
 
 #include <cmath>
@@ -8,13 +7,14 @@
 #include "engine/runtime/mathf.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/image.h"
+#include "game/core/game_state.h"
 #include "game/core/lookups.h"
 #include "game/core/names.h"
 #include "game/core/prefs.h"
 #include "game/core/templates.h"
 #include "game/core/ui_helpers.h"
-#include "game/mission/mission_manager.h"
 #include "game/mission/level_layout.h"
+#include "game/mission/mission_manager.h"
 
 namespace corvane::game {
 
@@ -30,15 +30,7 @@ void show_image(const Ref<Image>& image, bool shown) {
 }  // namespace
 
 void PlayerHealth::describe(ComponentDescriber<PlayerHealth>& d) {
-  d.field<&PlayerHealth::overall_damage>("overall_damage")
-      .field<&PlayerHealth::can_damage>("can_damage")
-      .field<&PlayerHealth::is_player_dead>("is_player_dead")
-      .field<&PlayerHealth::r>("r")
-      .field<&PlayerHealth::g>("g")
-      .field<&PlayerHealth::b>("b")
-      .field<&PlayerHealth::gui_obj>("gui_obj")
-      .field<&PlayerHealth::level_no>("level_no")
-      .field<&PlayerHealth::healed_time>("healed_time")
+  d.field<&PlayerHealth::gui_obj>("gui_obj")
       .field<&PlayerHealth::damage_shower_texture>("damage_shower_texture")
       .field<&PlayerHealth::scratches>("scraths")
       .field<&PlayerHealth::ingame_panel>("ingame_panel")

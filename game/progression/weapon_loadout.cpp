@@ -9,9 +9,6 @@ constexpr std::string_view kWeaponKey = "weapon_sel_1";
 }
 
 void WeaponLoadout::describe(ComponentDescriber<WeaponLoadout>& d) {
-  d.field<&WeaponLoadout::clip_size_level>("ist_clip_size")
-      .field<&WeaponLoadout::damage_level>("ist_damage")
-      .field<&WeaponLoadout::zoom_level>("zoom");
   d.op<&WeaponLoadout::weapon_no>("get_ist_weapon_no")
       .op<&WeaponLoadout::set_weapon_no>("set_ist_weapon_no");
 }

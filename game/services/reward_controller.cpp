@@ -13,9 +13,7 @@ void RewardController::describe(ComponentDescriber<RewardController>& d) {
   d.field<&RewardController::is_portrait>("isPortrait")
       .field<&RewardController::show_animation>("isShowAni")
       .field<&RewardController::delay_shows>("isDelayShows")
-      .field<&RewardController::show_native_icon>("isShowNativeIcon")
-      .field<&RewardController::is_reward>("isReward")
-      .field<&RewardController::current_canvas>("currentCanvas");
+      .field<&RewardController::show_native_icon>("isShowNativeIcon");
 }
 
 void RewardController::awake() {

@@ -7,10 +7,7 @@
 namespace corvane::game {
 
 void CharacterMotor::describe(ComponentDescriber<CharacterMotor>& d) {
-  d.field<&CharacterMotor::max_speed>("max_speed")
-      .field<&CharacterMotor::boost>("boost")
-      .field<&CharacterMotor::input_move_direction>("input_move_direction")
-      .field<&CharacterMotor::input_jump>("input_jump");
+  d.field<&CharacterMotor::max_speed>("max_speed");
 }
 
 Vec3 CharacterMotor::velocity() const {

@@ -6,9 +6,8 @@
 namespace corvane::game {
 
 void ClipDisplay::describe(ComponentDescriber<ClipDisplay>& d) {
-  d.field<&ClipDisplay::bullets>("bullets")
-      .field<&ClipDisplay::fired_bullet_anim>("fired_bullet_anim")
-      .field<&ClipDisplay::last_time_bullets>("last_time_bullets");
+  d.field<&ClipDisplay::bullets>("bullets").field<&ClipDisplay::fired_bullet_anim>(
+      "fired_bullet_anim");
   d.op<&ClipDisplay::set_bullet_active>("set_bullet_active");
 }
 

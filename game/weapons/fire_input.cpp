@@ -4,21 +4,15 @@
 #include "game/core/app_services.h"
 #include "game/core/names.h"
 #include "game/mission/mission_hud.h"
-#include "game/weapons/gun_holder.h"
 #include "game/weapons/engine_links.h"
+#include "game/weapons/gun_holder.h"
 
 namespace corvane::game {
 
 void FireInput::describe(ComponentDescriber<FireInput>& d) {
-  d.field<&FireInput::gun_holder>("gunHanddle")
-      .field<&FireInput::gui_script>("gui_script")
-      .field<&FireInput::store_script>("store_script")
-      .field<&FireInput::native_width>("native_width")
-      .field<&FireInput::native_height>("native_height")
-      .field<&FireInput::rx>("rx")
-      .field<&FireInput::ry>("ry");
-  d.op<&FireInput::shoot_pressed>("shoot_pressed")
-      .op<&FireInput::zoom_pressed>("zoom_pressed");
+  d.field<&FireInput::native_width>("native_width")
+      .field<&FireInput::native_height>("native_height");
+  d.op<&FireInput::shoot_pressed>("shoot_pressed").op<&FireInput::zoom_pressed>("zoom_pressed");
 }
 
 void FireInput::awake() {

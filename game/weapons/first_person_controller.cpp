@@ -22,7 +22,6 @@ float wobble_draw() {
 
 void FirstPersonController::describe(ComponentDescriber<FirstPersonController>& d) {
   d.field<&FirstPersonController::motor>("motor")
-      .field<&FirstPersonController::mouse_direction>("mouseDirection")
       .field<&FirstPersonController::view_camera>("FPSCamera")
       .field<&FirstPersonController::view_root>("FPSmain")
       .field<&FirstPersonController::gun_view_camera>("GunView")
@@ -37,21 +36,7 @@ void FirstPersonController::describe(ComponentDescriber<FirstPersonController>& 
       .field<&FirstPersonController::mouse_delay>("delayMouse")
       .field<&FirstPersonController::noise_x>("noiseX")
       .field<&FirstPersonController::noise_y>("noiseY")
-      .field<&FirstPersonController::noise>("Noise")
-      .field<&FirstPersonController::rotation_x>("rotationX")
-      .field<&FirstPersonController::rotation_y>("rotationY")
-      .field<&FirstPersonController::rotation_x_temp>("rotationXtemp")
-      .field<&FirstPersonController::rotation_y_temp>("rotationYtemp")
-      .field<&FirstPersonController::noise_delta_x>("noisedeltaX")
-      .field<&FirstPersonController::noise_delta_y>("noisedeltaY")
-      .field<&FirstPersonController::stun_y>("stunY")
-      .field<&FirstPersonController::breath_hold_target>("breathHolderValtarget")
-      .field<&FirstPersonController::breath_hold>("breathHolderVal")
-      .field<&FirstPersonController::direction>("direction")
-      .field<&FirstPersonController::rotation_delta>("rotationDif")
-      .field<&FirstPersonController::last_rotation>("lastRotation")
-      .field<&FirstPersonController::local_camera_position>("localCameraPositionTemp")
-      .field<&FirstPersonController::local_camera_rotation_offset>("localCameraRotationOffset");
+      .field<&FirstPersonController::noise>("Noise");
   d.op<&FirstPersonController::hide_gun>("HideGun")
       .op<&FirstPersonController::hold_breath>("Holdbreath")
       .op<&FirstPersonController::stun>("Stun")

@@ -1,4 +1,3 @@
-#include "game/core/game_state.h"
 #include "game/weapons/gun.h"
 
 #include <cmath>
@@ -11,6 +10,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/slider.h"
+#include "game/core/game_state.h"
 #include "game/core/lookups.h"
 #include "game/core/names.h"
 #include "game/core/templates.h"
@@ -72,36 +72,17 @@ void Gun::describe(ComponentDescriber<Gun>& d) {
       .field<&Gun::look_sensitivity>("MouseSensitive")
       .field<&Gun::semi_auto>("SemiAuto")
       .field<&Gun::infinite_ammo>("InfinityAmmo")
-      .field<&Gun::rounds_in_clip>("Clip")
       .field<&Gun::clip_size>("ClipSize")
-      .field<&Gun::chambered_rounds>("AmmoIn")
       .field<&Gun::ammo_pack>("AmmoPack")
       .field<&Gun::zoomed_look_sensitivity>("MouseSensitiveZoom")
-      .field<&Gun::bolt_out>("boltout")
-      .field<&Gun::last_fire_time>("timefire")
-      .field<&Gun::state>("gunState")
-      .field<&Gun::audio_source>("audiosource")
-      .field<&Gun::base_fov>("fovTemp")
-      .field<&Gun::cooldown_start_time>("cooldowntime")
-      .field<&Gun::rest_position>("positionTemp")
       .field<&Gun::shoot_clip>("ShootPose")
       .field<&Gun::reload_clip>("ReloadPose")
       .field<&Gun::bolt_clip>("BoltPose")
-      .field<&Gun::view_controller>("FPSmotor")
       .field<&Gun::zoom_panel>("zoom_panel")
       .field<&Gun::non_zoom_panel>("non_zoom_panel")
-      .field<&Gun::screen_width_mid>("screen_width_mid")
-      .field<&Gun::screen_height_mid>("screen_height_mid")
-      .field<&Gun::shots_missed>("bullet_missed")
-      .field<&Gun::enemies_alarmed>("flag_alarmed")
-      .field<&Gun::gun_assign_speed>("gun_assign_speed")
-      .field<&Gun::spinning_barrel>("rot")
-      .field<&Gun::spin_up>("lerper")
       .field<&Gun::golden_bullet_pos>("golden_bullet_pos")
       .field<&Gun::golden_bullet_template>("golden_bullet_obj")
       .field<&Gun::zoom_slider>("zoom_slider")
-      .field<&Gun::zoom_threshold>("zoom_threshold")
-      .field<&Gun::clip_size_bullets>("clip_size_bullets")
       .field<&Gun::clip_size_panel>("clip_size_panel")
       .field<&Gun::head_shot_obj>("head_shot_obj")
       .field<&Gun::cross_hair_anim>("cross_hair_anim")
@@ -134,7 +115,8 @@ void Gun::awake() {
 
 void Gun::start() {
   mission_state().zoom_index = 0;
-  view_controller = Ref<FirstPersonController>(game_object().root()->get_component_in_children<FirstPersonController>());
+  view_controller = Ref<FirstPersonController>(
+      game_object().root()->get_component_in_children<FirstPersonController>());
   mission_state().zooming = false;
   ui::set_shown(zoom_panel, false);
   if (auto* own = game_object().get_component<AudioSource>()) audio_source = Ref<AudioSource>(own);
@@ -305,7 +287,8 @@ bool Gun::start_golden_bullet(GameObject& target, const Vec3& point) {
   std::vector<GameObject*> soldiers;
   world().find_all_with_tag(tags::enemy_soldier, soldiers);
   for (GameObject* soldier : soldiers) world().send(*soldier, "golden_shot_stop_navmesh_agent"_n);
-  GameObject* bullet = instantiate_template(world(), golden_bullet_template, position, Quat::identity());
+  GameObject* bullet =
+      instantiate_template(world(), golden_bullet_template, position, Quat::identity());
   if (!bullet) return false;
   if (!bullet->destroyed()) world().send(*bullet, "set_final_target"_n, Value(point));
   if (!bullet->destroyed()) world().send(*bullet, "set_final_gb"_n, Value(aim));
@@ -315,7 +298,8 @@ bool Gun::start_golden_bullet(GameObject& target, const Vec3& point) {
 void Gun::eject_shell() {
   const Transform* spawn = shell_spawn.get();
   if (!shell_template || !spawn) return;
-  GameObject* shell = instantiate_template(world(), shell_template, spawn->position(), spawn->rotation());
+  GameObject* shell =
+      instantiate_template(world(), shell_template, spawn->position(), spawn->rotation());
   if (!shell) return;
   if (auto* body = shell->get_component<Rigidbody>()) {
     body->add_force(spawn->right() * 2);
@@ -448,17 +432,19 @@ void Gun::step_state(float now) {
 void Gun::update() {
   FirstPersonController* look = view_controller.get();
   Camera* cam = normal_camera.get();
-  if (hide_gun_while_zooming && look && cam && camera_enabled(*cam)) look->hide_gun(!mission_state().zooming);
+  if (hide_gun_while_zooming && look && cam && camera_enabled(*cam))
+    look->hide_gun(!mission_state().zooming);
   if (!anim() || !active) return;
   const float dt = time().delta();
   if (is_machine_gun) {
     set_spin(500 * spin_up);
     spin_up = Input::get_key(Key::F) ? move_towards(spin_up, 1.0f, dt * 50)
-                                    : move_towards(spin_up, 0.0f, dt);
+                                     : move_towards(spin_up, 0.0f, dt);
   }
   step_state(static_cast<float>(time().time()));
   if (look) {
-    look->sensitivity_x_mult = look->sensitivity_y_mult = mission_state().zooming ? zoomed_look_sensitivity : look_sensitivity;
+    look->sensitivity_x_mult = look->sensitivity_y_mult =
+        mission_state().zooming ? zoomed_look_sensitivity : look_sensitivity;
     look->noise = mission_state().zooming;
   }
   if (cam) {

@@ -8,10 +8,7 @@
 namespace corvane::game {
 
 void GunHolder::describe(ComponentDescriber<GunHolder>& d) {
-  d.field<&GunHolder::view_camera>("FPScamera")
-      .field<&GunHolder::guns>("Guns")
-      .field<&GunHolder::gun_index>("GunIndex")
-      .field<&GunHolder::current_gun>("CurrentGun");
+  d.field<&GunHolder::view_camera>("FPScamera").field<&GunHolder::guns>("Guns");
   d.op<&GunHolder::shoot>("Shoot")
       .op<&GunHolder::zoom>("Zoom")
       .op<&GunHolder::reload>("Reload")
@@ -74,7 +71,8 @@ void GunHolder::zoom_adjust(int32_t delta) {
 void GunHolder::hold_breath(int32_t noise_mult) {
   Gun* gun = current_gun.get();
   if (!gun) return;
-  if (FirstPersonController* look = gun->view_controller.get()) look->hold_breath(static_cast<float>(noise_mult));
+  if (FirstPersonController* look = gun->view_controller.get())
+    look->hold_breath(static_cast<float>(noise_mult));
 }
 
 void GunHolder::hide_gun() {

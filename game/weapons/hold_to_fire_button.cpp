@@ -10,7 +10,6 @@
 namespace corvane::game {
 
 void HoldToFireButton::describe(ComponentDescriber<HoldToFireButton>& d) {
-  d.field<&HoldToFireButton::fire_input>("input_controller_script");
   d.op<&HoldToFireButton::on_press>("on_press");
 }
 

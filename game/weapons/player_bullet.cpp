@@ -11,10 +11,6 @@ constexpr float kSpeed = 200;
 constexpr float kLifetime = 2;
 }  // namespace
 
-void PlayerBullet::describe(ComponentDescriber<PlayerBullet>& d) {
-  d.field<&PlayerBullet::target>("target");
-}
-
 void PlayerBullet::start() {
   if (target == Vec3{}) world().destroy(game_object());
   world().destroy(game_object(), kLifetime);

@@ -8,7 +8,6 @@ namespace corvane::game {
 class PlayerBullet : public Component {
   CORVANE_COMPONENT_AS(PlayerBullet, "player_bullet_mover")
  public:
-  static void describe(ComponentDescriber<PlayerBullet>& d);
 
   Vec3 target{};
 

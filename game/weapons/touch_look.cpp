@@ -1,4 +1,3 @@
-#include "game/core/game_state.h"
 #include "game/weapons/touch_look.h"
 
 #include <cmath>
@@ -8,9 +7,10 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/rect_transform.h"
+#include "game/core/game_state.h"
 #include "game/core/names.h"
-#include "game/mission/mission_hud.h"
 #include "game/mission/level_layout.h"
+#include "game/mission/mission_hud.h"
 #include "game/weapons/engine_links.h"
 
 namespace corvane::game {
@@ -23,22 +23,9 @@ void TouchLook::describe(ComponentDescriber<TouchLook>& d) {
       .field<&TouchLook::maximum_x>("maximumX")
       .field<&TouchLook::minimum_y>("minimumY")
       .field<&TouchLook::maximum_y>("maximumY")
-      .field<&TouchLook::rotation_y>("rotationY")
-      .field<&TouchLook::rotation_x>("rotationX")
-      .field<&TouchLook::rotation_x_temp>("rotationXtemp")
-      .field<&TouchLook::rotation_y_temp>("rotationYtemp")
       .field<&TouchLook::noise_x>("noiseX")
       .field<&TouchLook::noise_y>("noiseY")
-      .field<&TouchLook::noise_delta_x>("noisedeltaX")
-      .field<&TouchLook::noise_delta_y>("noisedeltaY")
-      .field<&TouchLook::start_x_rot_value>("start_x_rot_value")
-      .field<&TouchLook::x_max_limit>("x_max_limit")
-      .field<&TouchLook::x_min_limit>("x_min_limit")
-      .field<&TouchLook::y_min_limit>("y_min_limit")
-      .field<&TouchLook::y_max_limit>("y_max_limit")
-      .field<&TouchLook::gui_script>("gui_script")
-      .field<&TouchLook::shoot_tex>("shoot_tex")
-      .field<&TouchLook::finger_id>("finger_id");
+      .field<&TouchLook::shoot_tex>("shoot_tex");
 }
 
 void TouchLook::awake() {
@@ -121,12 +108,14 @@ void TouchLook::fixed_update() {
       sensitivity_x = sensitivity_y = field_of_view(*cam) / 600.0f;
       const float rx = static_cast<float>(Random::range(-10, 10));
       noise_delta_x += scale * ((noise_x * std::cos(t) * rx / 5) - noise_delta_x) / 100;
-      rotation_x_temp += touch.delta_position.x * sensitivity_x * process_state().look_sensitivity + noise_delta_x;
+      rotation_x_temp +=
+          touch.delta_position.x * sensitivity_x * process_state().look_sensitivity + noise_delta_x;
       rotation_x += scale * (rotation_x_temp - rotation_x) / 3;
       rotation_x = clamp(rotation_x, minimum_x, maximum_x);
       const float ry = static_cast<float>(Random::range(-10, 10));
       noise_delta_y += scale * ((noise_y * std::sin(t) * ry / 5) - noise_delta_y) / 100;
-      rotation_y_temp += touch.delta_position.y * sensitivity_y * process_state().look_sensitivity + noise_delta_y;
+      rotation_y_temp +=
+          touch.delta_position.y * sensitivity_y * process_state().look_sensitivity + noise_delta_y;
       rotation_y += scale * (rotation_y_temp - rotation_y) / 3;
       rotation_y = clamp(rotation_y, minimum_y, maximum_y);
       transform().set_rotation(

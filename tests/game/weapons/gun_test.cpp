@@ -1,4 +1,5 @@
 #include "game/weapons/gun.h"
+#include "game/weapons/player_bullet.h"
 
 #include <gtest/gtest.h>
 
@@ -240,9 +241,10 @@ namespace corvane::game::testing {
 namespace {
 
 TEST_F(WeaponsFixture, PlayerBulletFliesToItsTargetOrGoesAtOnceWithoutOne) {
+  // Its creator sets the target right after making it.
   GameObject& aimed =
-      spawn({{"name", "aimed"},
-             {"components", {{{"type", "player_bullet_mover"}, {"target", {0, 0, 100}}}}}});
+      spawn({{"name", "aimed"}, {"components", {{{"type", "player_bullet_mover"}}}}});
+  aimed.get_component<PlayerBullet>()->target = Vec3{0, 0, 100};
   GameObject& blind =
       spawn({{"name", "blind"}, {"components", {{{"type", "player_bullet_mover"}}}}});
   Ref<GameObject> aimed_ref(&aimed), blind_ref(&blind);
