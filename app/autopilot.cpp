@@ -110,7 +110,7 @@ void Autopilot::feed(float dt) {
     release_play_fingers();
     return;
   }
-  if (mission.mode == -1) {
+  if (mission.mode == game::HudMode::StartPanel) {
     release_play_fingers();
     if (!usable(start_button_)) scan_controls();
     if (tapping || tap_cooldown_ > 0 || !start_button_) return;
@@ -120,7 +120,7 @@ void Autopilot::feed(float dt) {
     }
     return;
   }
-  if (mission.mode != 0) {
+  if (mission.mode != game::HudMode::Playing) {
     release_play_fingers();
     return;
   }

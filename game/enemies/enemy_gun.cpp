@@ -58,7 +58,7 @@ void EnemyGun::draw_mode() {
 }
 
 void EnemyGun::update() {
-  if (enemy_links::hud_mode(gui_script.get()) != 0) return;
+  if (enemy_links::hud_mode(gui_script.get()) != HudMode::Playing) return;
   Vec3 to_player = player_pos - transform().position();
   if (to_player.sqr_length() > 1e-10f) transform().set_rotation(Quat::look_rotation(to_player));
   if (can_fire) {

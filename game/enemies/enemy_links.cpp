@@ -32,8 +32,8 @@ void count_soldier_killed(World& world) {
   if (MissionHud* gui = find_hud(world)) gui->update_soldier_killed();
 }
 
-int32_t hud_mode(const MissionHud* hud) {
-  return hud ? hud->mode : 0;
+HudMode hud_mode(const MissionHud* hud) {
+  return hud ? hud->mode : HudMode::Playing;
 }
 
 bool read_transform_list(Component& component, std::string_view field,

@@ -13,6 +13,7 @@
 #include "engine/runtime/transform_ref.h"
 #include "engine/runtime/world.h"
 #include "game/core/templates.h"
+#include "game/mission/hud_mode.h"
 
 namespace corvane::game {
 
@@ -34,7 +35,7 @@ MissionHud* find_hud(World& world);
 // One soldier death: the process-wide count, then the HUD's kill counters.
 void count_soldier_killed(World& world);
 // The HUD's screen mode; without a HUD play is not gated.
-int32_t hud_mode(const MissionHud* hud);
+HudMode hud_mode(const MissionHud* hud);
 
 // Reads a list-of-transforms (or objects) field of any component by its registry name.
 bool read_transform_list(Component& component, std::string_view field,

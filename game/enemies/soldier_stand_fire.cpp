@@ -20,7 +20,7 @@ void SoldierStandFire::fire_shot() {
   EnemyGun* gun = weapon.get();
   if (!gun || !gun->is_active_and_enabled()) return;
   if (const SoldierHealth* d = damage_.get(); d && d->is_dead) return;
-  if (enemy_links::hud_mode(gun->gui_script.get()) != 0) return;
+  if (enemy_links::hud_mode(gun->gui_script.get()) != HudMode::Playing) return;
   gun->shoot();
 }
 

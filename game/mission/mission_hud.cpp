@@ -101,7 +101,7 @@ void MissionHud::describe(ComponentDescriber<MissionHud>& d) {
 }
 
 void MissionHud::awake() {
-  mode = 0;
+  mode = HudMode::Playing;
   player_health = 100;
   AppServices::flags().never_sleep = true;
   AppServices::flags().orientation = ScreenOrientation::LandscapeLeft;
@@ -209,7 +209,7 @@ void MissionHud::calculate_scores() {
 }
 
 void MissionHud::make_game_end_mode() {
-  mode = 2;
+  mode = HudMode::Ended;
 }
 
 void MissionHud::check_video_available() {
@@ -246,7 +246,7 @@ void MissionHud::paused_btn_pressed() {
   ui::set_shown(ingame_panel, false);
   ui::set_shown(pause_panel, true);
   world().time().set_time_scale(0);
-  mode = 1;
+  mode = HudMode::Paused;
   ui::set_shown(adv_obj, true);
   show_ads();
   send_to_main_camera(world(), "play_click_sound"_n);
@@ -255,7 +255,7 @@ void MissionHud::paused_btn_pressed() {
 
 void MissionHud::resume_pressed() {
   world().time().set_time_scale(1);
-  mode = 0;
+  mode = HudMode::Playing;
   ui::set_shown(adv_obj, false);
   ui::set_shown(ingame_panel, true);
   ui::set_shown(pause_panel, false);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/runtime/registry.h"
+#include "game/mission/hud_mode.h"
 
 namespace corvane {
 class Text;
@@ -40,8 +41,7 @@ class MissionHud : public Component {
   Ref<GameObject> adv_obj;
   Ref<GameObject> rocket_launcher_obj;
   int32_t total_level_rockets = 0;
-  // -1 start panel up, 0 playing, 1 paused, 2 mission ended.
-  int32_t mode = 0;
+  HudMode mode = HudMode::Playing;
   int32_t rocket_remaining = 0;
   bool should_show_crosshair = false;
   bool red_cross_hair = false;

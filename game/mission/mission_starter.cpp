@@ -118,7 +118,7 @@ bool MissionStarter::find_hud() {
   GameObject* hud = world().find_with_tag(tags::ingamegui);
   gui_script = Ref<MissionHud>(hud ? hud->get_component<MissionHud>() : nullptr);
   if (MissionHud* gui = gui_script.get()) {
-    gui->mode = -1;
+    gui->mode = HudMode::StartPanel;
     return true;
   }
   return false;
@@ -137,7 +137,7 @@ void MissionStarter::start() {
   if (GameObject* ads = world().find_with_tag(tags::ads_obj)) ads_obj = Ref<GameObject>(ads);
   // The HUD's own creation sets 0; whichever ran first, the start panel is up.
   if (MissionHud* gui = gui_script.get())
-    gui->mode = -1;
+    gui->mode = HudMode::StartPanel;
   else if (!find_hud())
     log("game_starter: no InGameGUI on an object tagged ingamegui");
   for (const auto& o : start_objs) ui::set_shown(o, false);
@@ -153,7 +153,7 @@ void MissionStarter::start_the_game() {
   if (once_called) return;
   once_called = true;
   world().time().set_time_scale(1);
-  if (MissionHud* gui = gui_script.get()) gui->mode = 0;
+  if (MissionHud* gui = gui_script.get()) gui->mode = HudMode::Playing;
   send_to_tagged(world(), tags::tut_manager, "custom_start"_n);
   // On this component, so the press that started play cannot fire a shot.
   start_routine(MissionHud::permit_to_fire_for(gui_script), "permit_to_fire"_n);

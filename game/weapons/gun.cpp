@@ -180,7 +180,7 @@ void Gun::shoot() {
     if (const Transform* out = muzzle_point.get())
       instantiate_template(world(), muzzle, out->position(), transform().rotation());
   }
-  if (state != 0 || chambered_rounds <= 0) return;
+  if (state != GunState::Ready || chambered_rounds <= 0) return;
 
   if (FirstPersonController* look = view_controller.get()) look->stun_y = kick_power;
   play_sound(fire_sound);
@@ -211,14 +211,14 @@ void Gun::shoot() {
   if (semi_auto) {
     if (shell_template && shell_spawn) eject_shell();
     if (rounds_in_clip <= 0) {
-      state = 3;
+      state = GunState::NeedsReload;
     } else {
       chambered_rounds = clip_size_bullets;
       bullet_fired();
       rounds_in_clip -= 1;
     }
   } else {
-    state = 1;
+    state = GunState::CoolingDown;
     chambered_rounds -= 1;
   }
   if (Animation* cross = cross_hair_anim.get())
@@ -327,7 +327,7 @@ void Gun::zoom_step(int32_t plus) {
 }
 
 void Gun::reload() {
-  if (state == 0) state = 3;
+  if (state == GunState::Ready) state = GunState::NeedsReload;
 }
 
 void Gun::set_gun_active(bool on) {
@@ -368,23 +368,23 @@ void Gun::alarm_enemies() {
 void Gun::step_state(float now) {
   Animation* a = anim();
   switch (state) {
-    case 0:
+    case GunState::Ready:
       if (chambered_rounds > 0) break;
       if (rounds_in_clip <= 0) {
-        state = 3;
+        state = GunState::NeedsReload;
         break;
       }
       default_clip_ = bolt_clip;
       a->cross_fade(bolt_clip, 0.5f);
-      state = 2;
+      state = GunState::CyclingBolt;
       kick_camera(Vec3{0, 0, 20}, 0.2f);
       play_sound(bolt_start_sound);
       rounds_in_clip -= 1;
       break;
-    case 1:
-      if (now >= cooldown_start_time + cooldown_seconds) state = 0;
+    case GunState::CoolingDown:
+      if (now >= cooldown_start_time + cooldown_seconds) state = GunState::Ready;
       break;
-    case 2: {
+    case GunState::CyclingBolt: {
       const float t = a->normalized_time(bolt_clip);
       // A finished once-clip would start over on play(); past the end there is nothing to play.
       if (t < 0.9f) a->play(default_clip_);
@@ -394,26 +394,26 @@ void Gun::step_state(float now) {
         kick_camera(Vec3{0, 0, -5}, 0.1f);
       }
       if (t > 0.9f) {
-        state = 0;
+        state = GunState::Ready;
         chambered_rounds = clip_size_bullets;
         bullet_fired();
         play_sound(bolt_end_sound);
       }
       break;
     }
-    case 3:
+    case GunState::NeedsReload:
       if (has_clip(reload_clip) && ammo_pack > 0) {
         default_clip_ = reload_clip;
         a->cross_fade(reload_clip, 0.5f);
-        state = 4;
+        state = GunState::Reloading;
         mission_state().zooming = false;
         reloading_start_event();
         play_sound(reload_start_sound);
       }
       break;
-    case 4:
+    case GunState::Reloading:
       if (a->normalized_time(reload_clip) > 0.9f) {
-        state = 0;
+        state = GunState::Ready;
         reloading_end_event();
         if (infinite_ammo) {
           rounds_in_clip = clip_size;

@@ -11,6 +11,7 @@
 #include "engine/runtime/registry.h"
 #include "engine/scenes/template.h"
 #include "game/core/game_state.h"
+#include "game/weapons/gun_state.h"
 #include "game/weapons/engine_links.h"
 
 namespace corvane {
@@ -55,7 +56,7 @@ class Gun : public Component {
   float zoomed_look_sensitivity = 0.5f;
   bool bolt_out = false;
   float last_fire_time = 0;
-  int32_t state = 0;
+  GunState state = GunState::Ready;
   Ref<AudioSource> audio_source;
   float base_fov = 60;
   float cooldown_start_time = 0;

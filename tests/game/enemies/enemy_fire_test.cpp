@@ -216,7 +216,7 @@ TEST_F(WeaponTest, ARocketWeaponDrawsANewModeAfterEveryRocketAndEveryFiftyBullet
   }
 }
 
-class ModeGate : public WeaponTest, public ::testing::WithParamInterface<int32_t> {};
+class ModeGate : public WeaponTest, public ::testing::WithParamInterface<HudMode> {};
 
 TEST_P(ModeGate, OnlyPlayingModeFires) {
   EnemyGun* c = weapon(false, 0.1f);
@@ -228,7 +228,7 @@ TEST_P(ModeGate, OnlyPlayingModeFires) {
     w.step();
     note_made("enemy_bullet", made);
   }
-  if (GetParam() == 0) {
+  if (GetParam() == HudMode::Playing) {
     EXPECT_GE(made.size(), 8u);
     EXPECT_LE(made.size(), 10u);
   } else {
@@ -236,7 +236,10 @@ TEST_P(ModeGate, OnlyPlayingModeFires) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ModeGate, ::testing::Values(-1, 0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Modes, ModeGate,
+                         ::testing::Values(HudMode::StartPanel, HudMode::Playing, HudMode::Paused,
+                                           HudMode::Ended),
+                         [](const auto& info) { return std::string(name_of(info.param)); });
 
 TEST_F(WeaponTest, AimIsNeverBelowOrLeftOfThePlayersStartAndHeavyFireIsCuedOnce) {
   EnemyGun* c = weapon(true, 0.05f);

@@ -222,7 +222,7 @@ TEST_F(GameStarterTest, StartPanelFreezesTheGame) {
   build_mission();
   w.step(10);
   EXPECT_EQ(w->time().time_scale(), 0.0f);
-  EXPECT_EQ(hud().mode, -1);
+  EXPECT_EQ(hud().mode, HudMode::StartPanel);
   EXPECT_FALSE(find("spawner").active_self());
   EXPECT_EQ(text("level_text"), "2");
   EXPECT_FALSE(hud().can_fire);
@@ -257,7 +257,7 @@ TEST_F(GameStarterTest, StartingPlay) {
   w.step();
   starter().start_the_game();
   EXPECT_EQ(w->time().time_scale(), 1.0f);
-  EXPECT_EQ(hud().mode, 0);
+  EXPECT_EQ(hud().mode, HudMode::Playing);
   EXPECT_TRUE(find("spawner").active_self());
   EXPECT_TRUE(find("tutorials").active_self());
   EXPECT_FALSE(find("start_panel").active_self());

@@ -151,9 +151,9 @@ TEST_P(MissionEnd, CreditsCoinsAndShowsTheResultPanel) {
   EXPECT_EQ(count("start_ad"), c.won ? 0u : 1u);
   w.run_for(0.3f);
   EXPECT_EQ(count("start_ad"), 1u);  // a win asks 0.25 s later
-  EXPECT_EQ(hud().mode, 0);
+  EXPECT_EQ(hud().mode, HudMode::Playing);
   w.run_for(0.75f);
-  EXPECT_EQ(hud().mode, 2);
+  EXPECT_EQ(hud().mode, HudMode::Ended);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MissionEnd,
@@ -239,14 +239,14 @@ TEST_F(HudTest, LowHealthLookStaysAfterHealing) {
 TEST_F(HudTest, PauseAndResume) {
   build_hud();
   hud().paused_btn_pressed();
-  EXPECT_EQ(hud().mode, 1);
+  EXPECT_EQ(hud().mode, HudMode::Paused);
   EXPECT_EQ(w->time().time_scale(), 0.0f);
   EXPECT_TRUE(shown("pause_panel"));
   EXPECT_FALSE(shown("play_panel"));
   EXPECT_TRUE(shown("adv"));
   EXPECT_EQ(count("start_ad"), 1u);
   hud().resume_pressed();
-  EXPECT_EQ(hud().mode, 0);
+  EXPECT_EQ(hud().mode, HudMode::Playing);
   EXPECT_EQ(w->time().time_scale(), 1.0f);
   EXPECT_FALSE(shown("pause_panel"));
   EXPECT_TRUE(shown("play_panel"));
@@ -369,7 +369,7 @@ TEST_P(ItemButtons, UseOrOpenTheStore) {
   hud().set_items_gui_values(c.strikes, c.kits, 0);
   EXPECT_EQ(text("air_count"), std::to_string(c.strikes));
   EXPECT_EQ(text("medic_count"), std::to_string(c.kits));
-  hud().mode = 1;  // the item buttons do not look at the mode
+  hud().mode = HudMode::Paused;  // the item buttons do not look at the mode
   (hud().*c.press)();
   EXPECT_EQ(store_->calls, c.store_calls);
   EXPECT_EQ(shown("store_panel"), c.opens_store);

@@ -83,7 +83,7 @@ TEST_F(GunTest, SemiAutomaticFiresOnceAnIntervalClipPlusOneShotsThenReloads) {
   std::vector<double> shots;
   hold([&] {
     if (gun.shots_missed > static_cast<int>(shots.size())) shots.push_back(w->time().time());
-    return gun.state >= 3;
+    return gun.state == GunState::NeedsReload || gun.state == GunState::Reloading;
   });
   ASSERT_EQ(shots.size(), 21u);
   EXPECT_EQ(gun.rounds_in_clip, 0);
@@ -92,10 +92,10 @@ TEST_F(GunTest, SemiAutomaticFiresOnceAnIntervalClipPlusOneShotsThenReloads) {
     EXPECT_LT(shots[i] - shots[i - 1], 0.2 + 2.5 / 60);
   }
   const int fired = gun.shots_missed;
-  hold([&] { return gun.state == 4; });
+  hold([&] { return gun.state == GunState::Reloading; });
   EXPECT_TRUE(w->find("player/reloading"));
   const double reload_start = w->time().time();
-  hold([&] { return gun.state == 0; });
+  hold([&] { return gun.state == GunState::Ready; });
   EXPECT_NEAR(w->time().time() - reload_start, 0.9, 0.05);
   EXPECT_EQ(gun.shots_missed, fired);  // nothing fired while reloading
   EXPECT_EQ(gun.rounds_in_clip, 30);              // the refill is clip_size
@@ -108,12 +108,14 @@ TEST_F(GunTest, BoltActionCoolsDownCyclesTheBoltThenReloads) {
   Gun& gun = player();
   ASSERT_EQ(gun.clip_size_bullets, 1);
   w.run_for(0.5f);
-  std::vector<int> states;
+  std::vector<GunState> states;
   hold([&] {
     if (states.empty() || states.back() != gun.state) states.push_back(gun.state);
     return states.size() >= 10;
   });
-  EXPECT_EQ(states, (std::vector<int>{0, 1, 0, 2, 0, 1, 0, 3, 4, 0}));
+  using enum GunState;
+  EXPECT_EQ(states, (std::vector<GunState>{Ready, CoolingDown, Ready, CyclingBolt, Ready,
+                                           CoolingDown, Ready, NeedsReload, Reloading, Ready}));
   EXPECT_EQ(gun.shots_missed, 2);                      // one shot, a bolt cycle, one shot
   EXPECT_EQ(w->count_with_tag(Name("shell_case")), 1);  // ejected by the bolt cycle
   EXPECT_EQ(gun.rounds_in_clip, 30);

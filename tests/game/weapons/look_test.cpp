@@ -134,7 +134,7 @@ TEST_F(LookTest, StartSwingEndsThenLevelLimitsHold) {
   EXPECT_GE(look.rotation_y_temp, -60.0f);
 }
 
-class LookModes : public LookTest, public ::testing::WithParamInterface<int> {};
+class LookModes : public LookTest, public ::testing::WithParamInterface<HudMode> {};
 
 TEST_P(LookModes, NothingTurnsUnlessPlaying) {
   MissionHud& gui = hud(GetParam());
@@ -146,12 +146,14 @@ TEST_P(LookModes, NothingTurnsUnlessPlaying) {
   EXPECT_EQ(look.rotation_x_temp, 0.0f);
   EXPECT_EQ(look.rotation_x, 0.0f);
   EXPECT_FALSE(mission_state().ignore_look_limits);
-  gui.mode = 0;
+  gui.mode = HudMode::Playing;
   w.step(30);
   EXPECT_TRUE(mission_state().ignore_look_limits);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, LookModes, ::testing::Values(-1, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Screens, LookModes,
+                         ::testing::Values(HudMode::StartPanel, HudMode::Paused, HudMode::Ended),
+                         [](const auto& info) { return std::string(name_of(info.param)); });
 
 TEST_F(LookTest, WithoutALevelTheLookIsFreeAndSaysSoOnce) {
   hud();

@@ -40,8 +40,8 @@ class WeaponsFixture : public ::testing::Test {
   GameObject& spawn(const json& object) { return w.spawn(object.dump()); }
   InputSystem& input() { return w->system<InputSystem>(); }
 
-  // The HUD; its screen mode is set after its awake, which starts it at 0.
-  MissionHud& hud(int mode = 0) {
+  // The HUD; its screen mode is set after its awake, which starts it playing.
+  MissionHud& hud(HudMode mode = HudMode::Playing) {
     GameObject& o =
         spawn({{"name", "hud"}, {"tag", "ingamegui"}, {"components", {{{"type", "InGameGUI"}}}}});
     MissionHud* gui = o.get_component<MissionHud>();
