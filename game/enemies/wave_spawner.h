@@ -53,6 +53,10 @@ class WaveSpawner : public Component {
   void invoke_humvees();
   void invoke_heli();
 
+  // The vehicles a level needs destroyed; levels beyond the lists need none.
+  int32_t humvee_quota(int32_t level) const { return entry(number_of_humvees, level); }
+  int32_t heli_quota(int32_t level) const { return entry(number_of_helis, level); }
+
   // A per-level entry; a missing one reads as 0.
   static int32_t entry(const std::vector<int32_t>& list, int32_t level);
 

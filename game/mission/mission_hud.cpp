@@ -250,7 +250,8 @@ void MissionHud::paused_btn_pressed() {
   ui::set_shown(adv_obj, true);
   show_ads();
   send_to_main_camera(world(), "play_click_sound"_n);
-  if (HostGateway* bridge = HostGateway::reach("changeState")) bridge->change_state(10);
+  if (HostGateway* bridge = HostGateway::reach("changeState"))
+    bridge->report_screen(HostScreen::MissionPaused);
 }
 
 void MissionHud::resume_pressed() {
@@ -260,7 +261,8 @@ void MissionHud::resume_pressed() {
   ui::set_shown(ingame_panel, true);
   ui::set_shown(pause_panel, false);
   send_to_main_camera(world(), "play_click_sound"_n);
-  if (HostGateway* bridge = HostGateway::reach("changeState")) bridge->change_state(9);
+  if (HostGateway* bridge = HostGateway::reach("changeState"))
+    bridge->report_screen(HostScreen::MissionRunning);
 }
 
 void MissionHud::leave_mission() {
@@ -273,7 +275,8 @@ void MissionHud::restart_btn_pressed() {
   leave_mission();
   if (GameObject* loading = loading_obj.get()) send(*loading, "start_loading_loaded"_n);
   send_to_main_camera(world(), "play_click_sound"_n);
-  if (HostGateway* bridge = HostGateway::reach("changeState")) bridge->change_state(8);
+  if (HostGateway* bridge = HostGateway::reach("changeState"))
+    bridge->report_screen(HostScreen::MissionLoading);
 }
 
 void MissionHud::home_btn_pressed() {
@@ -293,7 +296,8 @@ void MissionHud::next_button_pressed() {
   if (GameObject* loading = loading_obj.get())
     send(*loading, "start_loading"_n, Value(scene_names::main_menu));
   send_to_main_camera(world(), "play_click_sound"_n);
-  if (HostGateway* bridge = HostGateway::reach("changeState")) bridge->change_state(4);
+  if (HostGateway* bridge = HostGateway::reach("changeState"))
+    bridge->report_screen(HostScreen::LevelSelection);
 }
 
 void MissionHud::reward_restart() {
@@ -330,7 +334,8 @@ void MissionHud::buy_button_pressed() {
 void MissionHud::open_store_from_play() {
   ui::set_shown(store_panel, true);
   if (GameObject* store = store_panel.get()) send(*store, "set_prev_panel"_n, Value(ingame_panel));
-  if (HostGateway* bridge = HostGateway::reach("changeState")) bridge->change_state(7);
+  if (HostGateway* bridge = HostGateway::reach("changeState"))
+    bridge->report_screen(HostScreen::Store);
 }
 
 void MissionHud::air_strike_pressed() {

@@ -5,6 +5,7 @@
 #include "game/core/game_state.h"
 #include "game/core/lookups.h"
 #include "game/core/names.h"
+#include "game/enemies/wave_spawner.h"
 
 namespace corvane::game {
 
@@ -21,15 +22,15 @@ void MissionManager::awake() {
 
 bool MissionManager::read_quotas(bool last_try) {
   GameObject* spawner_object = world().find_with_tag(tags::enemy_spawner);
-  Component* spawner = spawner_object ? spawner_object->get_component("enemy_spawner") : nullptr;
+  const WaveSpawner* spawner =
+      spawner_object ? spawner_object->get_component<WaveSpawner>() : nullptr;
   if (!spawner) {
     // Without a spawner the quotas stay 0: the field and the waves still decide.
     if (last_try) log("GameManager: no enemy_spawner found, vehicle quotas are 0");
     return false;
   }
-  // Levels beyond the spawner's lists read as 0.
-  max_humvee = int_list_entry(*spawner, "number_of_humvees", process_state().level_no);
-  max_heli = int_list_entry(*spawner, "number_of_helis", process_state().level_no);
+  max_humvee = spawner->humvee_quota(process_state().level_no);
+  max_heli = spawner->heli_quota(process_state().level_no);
   return true;
 }
 

@@ -164,7 +164,8 @@ void MissionStarter::start_the_game() {
   ui::set_shown(start_panel, false);
   set_enabled(false);
   send_to_main_camera(world(), "play_click_sound"_n);
-  if (HostGateway* bridge = HostGateway::reach("changeState")) bridge->change_state(9);
+  if (HostGateway* bridge = HostGateway::reach("changeState"))
+    bridge->report_screen(HostScreen::MissionRunning);
 }
 
 void MissionStarter::show_ads() {

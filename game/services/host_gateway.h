@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/runtime/registry.h"
+#include "game/services/host_screen.h"
 
 namespace corvane {
 class HostBridge;
@@ -46,6 +47,7 @@ class HostGateway : public Component {
   // Only the latest request's completion stays pending.
   void open_video(std::function<void()> call);
   void change_state(int32_t num);
+  void report_screen(HostScreen screen) { change_state(static_cast<int32_t>(screen)); }
   void show_tip(std::string_view s);
   void exit();
   void more_game();

@@ -5,34 +5,30 @@
 #include "engine/runtime/registry.h"
 #include "game/core/game_state.h"
 #include "game/core/names.h"
+#include "game/enemies/wave_spawner.h"
 #include "game/mission/mission_manager.h"
 #include "support/test_world.h"
 
 namespace corvane::game {
 namespace {
 
-// Stands in for the wave spawner: only its per-level vehicle lists matter here.
-class SpawnerStandIn : public Component {
-  CORVANE_COMPONENT_AS(SpawnerStandIn, "enemy_spawner")
- public:
-  static void describe(ComponentDescriber<SpawnerStandIn>& d) {
-    d.field<&SpawnerStandIn::number_of_humvees>("number_of_humvees")
-        .field<&SpawnerStandIn::number_of_helis>("number_of_helis");
-  }
-  std::vector<int32_t> number_of_humvees;
-  std::vector<int32_t> number_of_helis;
-};
+// The real wave spawner, switched off: only its per-level vehicle lists matter here.
+WaveSpawner& add_spawner(World& world) {
+  GameObject& spawner = world.create_object("spawner");
+  spawner.set_tag(tags::enemy_spawner);
+  auto* s = spawner.add_component<WaveSpawner>();
+  s->set_enabled(false);
+  return *s;
+}
 
 class GameManagerTest : public ::testing::Test {
  protected:
   // Level 2 needs `humvees` humvees and `helis` helicopters destroyed.
   MissionManager& make(std::vector<int32_t> humvees, std::vector<int32_t> helis) {
     process_state().level_no = 2;
-    GameObject& spawner = w->create_object("spawner");
-    spawner.set_tag(tags::enemy_spawner);
-    auto* s = spawner.add_component<SpawnerStandIn>();
-    s->number_of_humvees = std::move(humvees);
-    s->number_of_helis = std::move(helis);
+    WaveSpawner& s = add_spawner(w.world());
+    s.number_of_humvees = std::move(humvees);
+    s.number_of_helis = std::move(helis);
     GameObject& sound = w->create_object("announcer");
     sound.set_tag(tags::interactive_sound);
     GameObject& hud = w->create_object("hud");
@@ -65,9 +61,7 @@ TEST_F(GameManagerTest, QuotasComeFromTheSpawnerForTheLevel) {
 TEST_F(GameManagerTest, SpawnerMadeAfterTheHudIsReadBeforeTheFirstFrame) {
   process_state().level_no = 1;
   auto* gm = w->create_object("hud").add_component<MissionManager>();
-  GameObject& spawner = w->create_object("spawner");
-  spawner.set_tag(tags::enemy_spawner);
-  spawner.add_component<SpawnerStandIn>()->number_of_helis = {0, 3};
+  add_spawner(w.world()).number_of_helis = {0, 3};
   w.step();
   EXPECT_EQ(gm->max_heli, 3);
   EXPECT_FALSE(w.log().contains("GameManager: no enemy_spawner found, vehicle quotas are 0"));
