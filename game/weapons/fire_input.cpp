@@ -1,10 +1,12 @@
 #include "game/weapons/fire_input.h"
 
+#include "engine/physics/physics_types.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/world.h"
+#include "engine/ui/ui_system.h"
 #include "game/core/app_services.h"
 #include "game/core/names.h"
 #include "game/mission/mission_hud.h"
-#include "game/weapons/engine_links.h"
 #include "game/weapons/gun_holder.h"
 
 namespace corvane::game {
@@ -25,7 +27,7 @@ void FireInput::start() {
     gui_script = Ref<MissionHud>(hud->get_component<MissionHud>());
     store_script = Ref<Component>(hud->get_component("store"));
   }
-  const Vec2 screen = screen_size(world());
+  const Vec2 screen = UiSystem::screen_size_of(world());
   rx = screen.x / native_width;
   ry = screen.y / native_height;
 }

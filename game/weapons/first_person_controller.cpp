@@ -59,7 +59,7 @@ void FirstPersonController::start() {
 }
 
 void FirstPersonController::hide_gun(bool visible) {
-  if (Camera* view = gun_view_camera.get()) set_camera_enabled(*view, visible);
+  if (Camera* view = gun_view_camera.get()) view->set_enabled(visible);
 }
 void FirstPersonController::hold_breath(float val) {
   breath_hold_target = val;

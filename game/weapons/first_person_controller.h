@@ -1,9 +1,9 @@
 #pragma once
 // Weapon feel on top of the look: recoil kick (stun_y), the aiming wobble while zoomed, breath
 // damping, camera bob, and hiding the weapon view while zoomed. The gun writes its fields.
+#include "engine/render/camera.h"
 #include "engine/runtime/quaternion.h"
 #include "engine/runtime/registry.h"
-#include "game/weapons/engine_links.h"
 
 namespace corvane::game {
 

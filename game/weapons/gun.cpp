@@ -10,6 +10,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/ui_system.h"
 #include "game/core/game_state.h"
 #include "game/core/lookups.h"
 #include "game/core/names.h"
@@ -120,7 +121,7 @@ void Gun::start() {
   mission_state().zooming = false;
   ui::set_shown(zoom_panel, false);
   if (auto* own = game_object().get_component<AudioSource>()) audio_source = Ref<AudioSource>(own);
-  if (Camera* cam = normal_camera.get()) base_fov = field_of_view(*cam);
+  if (Camera* cam = normal_camera.get()) base_fov = cam->field_of_view;
   if (chambered_rounds > 1) chambered_rounds = 1;
   const WeaponLoadout* data = WeaponLoadout::instance();
   const int32_t clip_level = data ? data->clip_size_level : 1;
@@ -129,7 +130,7 @@ void Gun::start() {
   else
     clip_size_bullets = clip_level;
   chambered_rounds = rounds_in_clip = clip_size_bullets;
-  const Vec2 screen = screen_size(world());
+  const Vec2 screen = UiSystem::screen_size_of(world());
   screen_width_mid = static_cast<float>(static_cast<int>(screen.x) / 2);
   screen_height_mid = static_cast<float>(static_cast<int>(screen.y) / 2);
   if (is_machine_gun) {
@@ -186,8 +187,8 @@ void Gun::shoot() {
   play_sound(fire_sound);
 
   std::optional<RaycastHit> hit;
-  if (const Camera* cam = main_camera(world())) {
-    const Ray ray = camera_ray(*cam, Vec2{screen_width_mid, screen_height_mid});
+  if (const Camera* cam = Camera::main(world())) {
+    const Ray ray = cam->screen_point_to_ray(Vec2{screen_width_mid, screen_height_mid});
     hit = raycast(world(), ray.origin, ray.direction * kRayLength, kRayMaxDistance,
                   ~layer_bit(kShotPassLayer));
   } else if (!warned_no_camera_) {
@@ -336,7 +337,7 @@ void Gun::set_gun_active(bool on) {
   mission_state().zooming = false;
   ui::set_shown(zoom_panel, false);
   mission_state().zoom_index = 0;
-  if (Camera* cam = normal_camera.get()) set_field_of_view(*cam, base_fov);
+  if (Camera* cam = normal_camera.get()) cam->field_of_view = base_fov;
 }
 
 void Gun::bullet_fired() {
@@ -432,7 +433,7 @@ void Gun::step_state(float now) {
 void Gun::update() {
   FirstPersonController* look = view_controller.get();
   Camera* cam = normal_camera.get();
-  if (hide_gun_while_zooming && look && cam && camera_enabled(*cam))
+  if (hide_gun_while_zooming && look && cam && cam->is_active_and_enabled())
     look->hide_gun(!mission_state().zooming);
   if (!anim() || !active) return;
   const float dt = time().delta();
@@ -448,14 +449,14 @@ void Gun::update() {
     look->noise = mission_state().zooming;
   }
   if (cam) {
-    float fov = field_of_view(*cam);
+    float fov = cam->field_of_view;
     if (!mission_state().zooming) {
       fov += (base_fov - fov) / 10;
     } else if (!zoom_fovs.empty()) {
       const Slider* slider = zoom_slider.get();
       fov = 40 - (slider ? slider->value : 0.0f) * zoom_threshold;
     }
-    set_field_of_view(*cam, fov);
+    cam->field_of_view = fov;
   }
   if (AudioSource* source = audio_source.get()) {
     const float scale = time().time_scale();

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/quaternion.h"
 #include "engine/runtime/registry.h"
 #include "engine/scenes/template.h"
 #include "game/core/game_state.h"
 #include "game/weapons/gun_state.h"
-#include "game/weapons/engine_links.h"
 
 namespace corvane {
 class Animation;
@@ -31,7 +31,6 @@ class Gun : public Component {
  public:
   static void describe(ComponentDescriber<Gun>& d);
 
-
   bool is_machine_gun = false;
   AssetRef<Template> muzzle;
   TransformRef muzzle_point;
@@ -45,7 +44,8 @@ class Gun : public Component {
   float cooldown_seconds = 0.8f;
   float bolt_seconds = 0.35f;
   bool hide_gun_while_zooming = true;
-  AssetRef<AudioClip> fire_sound, bolt_end_sound, bolt_start_sound, reload_start_sound, reload_end_sound;
+  AssetRef<AudioClip> fire_sound, bolt_end_sound, bolt_start_sound, reload_start_sound,
+      reload_end_sound;
   float look_sensitivity = 1.0f;
   bool semi_auto = false;
   bool infinite_ammo = true;

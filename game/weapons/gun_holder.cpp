@@ -30,7 +30,7 @@ void GunHolder::start() {
     if (!gun) continue;
     if (cam) {
       gun->normal_camera = view_camera;
-      gun->base_fov = field_of_view(*cam);
+      gun->base_fov = cam->field_of_view;
     }
   }
   WeaponLoadout* data = WeaponLoadout::instance();
@@ -40,7 +40,7 @@ void GunHolder::start() {
 
 void GunHolder::switch_gun(int32_t index) {
   Camera* cam = view_camera.get();
-  if (cam && !camera_enabled(*cam)) return;
+  if (cam && !cam->is_active_and_enabled()) return;
   for (const Ref<Gun>& ref : guns)
     if (Gun* gun = ref.get()) gun->set_gun_active(false);
   current_gun = nullptr;

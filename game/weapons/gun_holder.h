@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/camera.h"
 #include "engine/runtime/registry.h"
-#include "game/weapons/engine_links.h"
 
 namespace corvane::game {
 

@@ -3,15 +3,17 @@
 #include <cmath>
 
 #include "engine/input/input.h"
+#include "engine/physics/physics_types.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "game/core/game_state.h"
 #include "game/core/names.h"
 #include "game/mission/level_layout.h"
 #include "game/mission/mission_hud.h"
-#include "game/weapons/engine_links.h"
 
 namespace corvane::game {
 
@@ -99,13 +101,13 @@ void TouchLook::fixed_update() {
     if (touch.phase == TouchPhase::Began && finger_id == -1 && on_shoot_tex(touch.position))
       finger_id = touch.finger_id;
     if (touch.phase == TouchPhase::Moved && touch.finger_id != finger_id && axes == MouseXAndY) {
-      const Camera* cam = main_camera(world());
+      const Camera* cam = Camera::main(world());
       if (!cam) {
         if (!warned_no_camera_) log("main camera is not found: the view does not turn");
         warned_no_camera_ = true;
         continue;
       }
-      sensitivity_x = sensitivity_y = field_of_view(*cam) / 600.0f;
+      sensitivity_x = sensitivity_y = cam->field_of_view / 600.0f;
       const float rx = static_cast<float>(Random::range(-10, 10));
       noise_delta_x += scale * ((noise_x * std::cos(t) * rx / 5) - noise_delta_x) / 100;
       rotation_x_temp +=
