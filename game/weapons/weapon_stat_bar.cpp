@@ -14,7 +14,8 @@ void WeaponStatBar::describe(ComponentDescriber<WeaponStatBar>& d) {
       .field<&WeaponStatBar::final_value>("final_value")
       .field<&WeaponStatBar::bar_image>("bar_image")
       .field<&WeaponStatBar::weapon_name>("weapon_name");
-  d.op<&WeaponStatBar::set_player_prefs>("set_prefs").op<&WeaponStatBar::fill_bar>("fill_bar");
+  d.op<&WeaponStatBar::set_player_prefs>("set_player_prefs")
+      .op<&WeaponStatBar::fill_bar>("fill_bar");
 }
 
 void WeaponStatBar::awake() {
