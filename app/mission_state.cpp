@@ -1,8 +1,8 @@
 #include "app/mission_state.h"
 
 #include "game/core/game_state.h"
-#include "game/mission/mission_manager.h"
 #include "game/mission/mission_hud.h"
+#include "game/mission/mission_manager.h"
 
 namespace corvane::app {
 
@@ -20,8 +20,9 @@ MissionState read_mission(const World& world) {
 
 MissionCounters read_counters() {
   using game::MissionManager;
-  return {game::process_state().level_no, game::mission_state().soldier_killed, game::mission_state().headshots,
-          game::mission_state().heli_destroyed, game::mission_state().humvee_destroyed};
+  return {game::process_state().level_no, game::mission_state().soldier_killed,
+          game::mission_state().headshots, game::mission_state().heli_destroyed,
+          game::mission_state().humvee_destroyed};
 }
 
 }  // namespace corvane::app

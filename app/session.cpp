@@ -18,8 +18,8 @@
 #include "engine/services/services.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui_system.h"
-#include "game/core/game_state.h"
 #include "game/core/app_services.h"
+#include "game/core/game_state.h"
 #include "game/core/prefs.h"
 #include "game/mission/mission_manager.h"
 

@@ -1,10 +1,10 @@
-#include "game/core/game_state.h"
 #include "game/enemies/enemy_links.h"
 
 #include "engine/runtime/registry.h"
+#include "game/core/game_state.h"
 #include "game/core/names.h"
-#include "game/mission/mission_manager.h"
 #include "game/mission/mission_hud.h"
+#include "game/mission/mission_manager.h"
 
 namespace corvane::game::enemy_links {
 

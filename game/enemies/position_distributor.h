@@ -99,7 +99,7 @@ void PositionDistributor::get_random_attacking_pos_2(Soldier& soldier, int32_t h
 
 template <class Soldier>
 Routine PositionDistributor::give_position(Ref<PositionDistributor> self, Ref<Soldier> soldier,
-                                            int32_t held_index) {
+                                           int32_t held_index) {
   co_await next_frame();
   if (!self) co_return;
   int n = static_cast<int>(self->attacking_positions.size());
@@ -108,8 +108,8 @@ Routine PositionDistributor::give_position(Ref<PositionDistributor> self, Ref<So
     if (!self || !soldier || !position_requester_can_take(*soldier)) co_return;
     n = static_cast<int>(self->attacking_positions.size());
     const int candidate = self->counter_attack_pos;
-    if (position_locks::valid(self->attack_locks, candidate) &&
-        !self->attack_locks[candidate] && candidate < n) {
+    if (position_locks::valid(self->attack_locks, candidate) && !self->attack_locks[candidate] &&
+        candidate < n) {
       position_locks::release(self->attack_locks, held_index);
       position_locks::lock(self->attack_locks, candidate);
       soldier->next_pos_is(self->attacking_positions[candidate], candidate);

@@ -1,9 +1,9 @@
 #include "game/enemies/soldier_stand_fire.h"
 
 #include "engine/runtime/game_object.h"
-#include "game/enemies/soldier_health.h"
-#include "game/enemies/enemy_links.h"
 #include "game/enemies/enemy_gun.h"
+#include "game/enemies/enemy_links.h"
+#include "game/enemies/soldier_health.h"
 
 namespace corvane::game {
 

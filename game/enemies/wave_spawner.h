@@ -18,7 +18,6 @@ class WaveSpawner : public Component {
  public:
   static void describe(ComponentDescriber<WaveSpawner>& d);
 
-
   std::vector<int32_t> number_of_waves;
   AssetRef<Template> enemy_soldier_prefab;
   int32_t min_enemies = 0;

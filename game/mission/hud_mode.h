@@ -14,10 +14,14 @@ enum class HudMode : int32_t {
 
 inline std::string_view name_of(HudMode mode) {
   switch (mode) {
-    case HudMode::StartPanel: return "StartPanel";
-    case HudMode::Playing: return "Playing";
-    case HudMode::Paused: return "Paused";
-    case HudMode::Ended: return "Ended";
+    case HudMode::StartPanel:
+      return "StartPanel";
+    case HudMode::Playing:
+      return "Playing";
+    case HudMode::Paused:
+      return "Paused";
+    case HudMode::Ended:
+      return "Ended";
   }
   return "Unknown";
 }

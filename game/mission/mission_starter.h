@@ -20,7 +20,6 @@ class MissionStarter : public Component {
  public:
   static void describe(ComponentDescriber<MissionStarter>& d);
 
-
   bool is_game_started = false;
   int32_t level_no = 0;
   Ref<MissionHud> gui_script;

@@ -12,7 +12,6 @@ class WeaponLoadout : public Singleton<WeaponLoadout> {
  public:
   static void describe(ComponentDescriber<WeaponLoadout>& d);
 
-
   int32_t clip_size_level = 1;
   int32_t damage_level = 1;
   int32_t zoom_level = 1;

@@ -11,7 +11,6 @@ class Share : public Component {
  public:
   static void describe(ComponentDescriber<Share>& d);
 
-
   // Not used by the share call; kept for the scene.
   std::string title;
   std::string content;

@@ -8,7 +8,6 @@ namespace corvane::game {
 class PlayerBullet : public Component {
   CORVANE_COMPONENT_AS(PlayerBullet, "player_bullet_mover")
  public:
-
   Vec3 target{};
 
   void on_trigger_enter(Collider& other) override;

@@ -18,7 +18,6 @@ class TouchLook : public Component {
 
   enum RotationAxes : int32_t { MouseXAndY = 0, MouseX = 1, MouseY = 2 };
 
-
   int32_t axes = MouseXAndY;
   float sensitivity_x = 15, sensitivity_y = 15;
   float minimum_x = -360, maximum_x = 360;

@@ -86,8 +86,8 @@ TEST_F(Mission, StandingStillLosesAndTheFailPanelShowsTheCount) {
   // Start, then stand still. Opening soldiers wait for the field's first alert, which normally
   // comes from the player's first hit; a script cannot aim, so the test raises that alert
   // itself, as the gun's first hit would, and from then on the player does nothing.
-  o.input_script = dir_.write("stand_still.json", R"({"events": [{"frame": 10, "press": ")" +
-                                                      start_path + R"("}]})")
+  o.input_script = dir_.write("stand_still.json",
+                              R"({"events": [{"frame": 10, "press": ")" + start_path + R"("}]})")
                        .string();
   auto run = HeadlessRun::create(o, error);
   ASSERT_TRUE(run) << error;

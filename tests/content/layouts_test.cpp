@@ -12,9 +12,9 @@
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/transform.h"
 #include "engine/scenes/content_root.h"
+#include "game/enemies/cover_point.h"
 #include "game/enemies/firing_positions.h"
 #include "game/enemies/position_distributor.h"
-#include "game/enemies/cover_point.h"
 #include "game/mission/level_layout.h"
 #include "support/test_world.h"
 

@@ -9,12 +9,12 @@
 #include "engine/runtime/transform.h"
 #include "engine/scenes/scene_manager.h"
 #include "engine/ui/button.h"
-#include "game/core/game_state.h"
 #include "game/core/app_services.h"
+#include "game/core/game_state.h"
 #include "game/core/prefs.h"
-#include "game/mission/mission_manager.h"
-#include "game/mission/mission_hud.h"
 #include "game/mission/level_layout.h"
+#include "game/mission/mission_hud.h"
+#include "game/mission/mission_manager.h"
 #include "support/test_world.h"
 
 namespace corvane::game {

@@ -23,7 +23,9 @@ TestWorld::TestWorld()
   });
 }
 
-TestWorld::~TestWorld() { world_.reset(); }
+TestWorld::~TestWorld() {
+  world_.reset();
+}
 
 std::vector<SentMessage> TestWorld::messages_named(std::string_view name) const {
   std::vector<SentMessage> out;
@@ -32,7 +34,9 @@ std::vector<SentMessage> TestWorld::messages_named(std::string_view name) const 
   return out;
 }
 
-void TestWorld::step(int frames, float dt) { world_->step_frames(frames, dt); }
+void TestWorld::step(int frames, float dt) {
+  world_->step_frames(frames, dt);
+}
 
 void TestWorld::run_for(float seconds, float dt) {
   int frames = static_cast<int>(std::ceil(seconds / dt - 1e-4f));

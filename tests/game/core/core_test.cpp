@@ -31,9 +31,7 @@ TEST(Prefs, ForwardsToTheInstalledStoreAndFallsBackWithout) {
 class Lists : public Component {
   CORVANE_COMPONENT(Lists)
  public:
-  static void describe(ComponentDescriber<Lists>& d) {
-    d.field<&Lists::ints>("ints");
-  }
+  static void describe(ComponentDescriber<Lists>& d) { d.field<&Lists::ints>("ints"); }
   std::vector<int32_t> ints{4, 5, 6};
 };
 

@@ -1,15 +1,14 @@
-#include "game/core/game_state.h"
-#include "game/enemies/soldier_health.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/animation/animator.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/text.h"
+#include "game/core/game_state.h"
 #include "game/enemies/damageable_target.h"
-#include "game/enemies/soldier_movement_a.h"
 #include "game/enemies/health_bar.h"
+#include "game/enemies/soldier_health.h"
+#include "game/enemies/soldier_movement_a.h"
 #include "tests/game/enemies/enemy_fixtures.h"
 
 namespace corvane::game {

@@ -1,5 +1,3 @@
-#include "game/enemies/soldier_movement_a.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,8 +5,9 @@
 #include "engine/animation/animator.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "game/enemies/firing_positions.h"
-#include "game/enemies/soldier_health.h"
 #include "game/enemies/position_distributor.h"
+#include "game/enemies/soldier_health.h"
+#include "game/enemies/soldier_movement_a.h"
 #include "tests/game/enemies/enemy_fixtures.h"
 
 namespace corvane::game {

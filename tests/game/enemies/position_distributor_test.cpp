@@ -115,8 +115,8 @@ TEST_F(DistributorTest, NoPlaceIsHeldByTwoSoldiersAndTheOldOneIsNeverRedrawn) {
 
 struct FullCase {
   int places;
-  int held_index;   // what the asker holds
-  int expected;  // the answer's index, -1 for none
+  int held_index;  // what the asker holds
+  int expected;    // the answer's index, -1 for none
 };
 
 class ExhaustionTest : public DistributorTest, public ::testing::WithParamInterface<FullCase> {};

@@ -1,9 +1,8 @@
-#include "game/mission/level_layout.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/runtime/transform.h"
 #include "game/core/names.h"
+#include "game/mission/level_layout.h"
 #include "support/test_world.h"
 
 namespace corvane::game {

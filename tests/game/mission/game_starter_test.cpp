@@ -1,5 +1,3 @@
-#include "game/mission/mission_starter.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 #include "engine/services/services.h"
 #include "game/core/names.h"
 #include "game/mission/mission_hud.h"
+#include "game/mission/mission_starter.h"
 #include "game/services/host_gateway.h"
 #include "mission_fixture.h"
 
@@ -351,12 +350,13 @@ TEST_P(StartPanelVideos, EachCompletedVideoGrantsOneMore) {
   EXPECT_EQ(store->refreshes, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StartPanelVideos,
-                         ::testing::Values(VideoCase{"medic", &MissionStarter::on_med_kit_video_clicked,
-                                                     "medic_pack_count", "medic_text"},
-                                           VideoCase{"air", &MissionStarter::on_air_strike_video_clicked,
-                                                     "air_strike_count", "air_text"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartPanelVideos,
+    ::testing::Values(VideoCase{"medic", &MissionStarter::on_med_kit_video_clicked,
+                                "medic_pack_count", "medic_text"},
+                      VideoCase{"air", &MissionStarter::on_air_strike_video_clicked,
+                                "air_strike_count", "air_text"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameStarterTest, UnlockVideoHidesThatWeaponsButton) {
   build_mission();

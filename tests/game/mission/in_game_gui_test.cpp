@@ -5,8 +5,8 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/picture.h"
-#include "game/core/names.h"
 #include "game/core/game_state.h"
+#include "game/core/names.h"
 #include "game/mission/mission_hud.h"
 #include "mission_fixture.h"
 

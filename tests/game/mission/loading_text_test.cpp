@@ -1,5 +1,3 @@
-#include "game/mission/loading_panel.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "engine/ui/image.h"
+#include "game/mission/loading_panel.h"
 #include "game/mission/mission_hud.h"
 #include "mission_fixture.h"
 

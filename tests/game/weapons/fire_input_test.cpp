@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/ui/image.h"
+#include "game/weapons/clip_display.h"
 #include "game/weapons/gun.h"
 #include "game/weapons/weapon_stat_bar.h"
-#include "game/weapons/clip_display.h"
 #include "weapons_fixture.h"
 
 namespace corvane::game::testing {

@@ -1,5 +1,4 @@
 #include "game/weapons/gun.h"
-#include "game/weapons/player_bullet.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 #include "engine/ui/slider.h"
 #include "game/weapons/first_person_controller.h"
 #include "game/weapons/gun_holder.h"
+#include "game/weapons/player_bullet.h"
 #include "weapons_fixture.h"
 
 namespace corvane::game::testing {
@@ -98,7 +98,7 @@ TEST_F(GunTest, SemiAutomaticFiresOnceAnIntervalClipPlusOneShotsThenReloads) {
   hold([&] { return gun.state == GunState::Ready; });
   EXPECT_NEAR(w->time().time() - reload_start, 0.9, 0.05);
   EXPECT_EQ(gun.shots_missed, fired);  // nothing fired while reloading
-  EXPECT_EQ(gun.rounds_in_clip, 30);              // the refill is clip_size
+  EXPECT_EQ(gun.rounds_in_clip, 30);   // the refill is clip_size
   EXPECT_FALSE(w->find("player/reloading"));
   hold([&] { return gun.shots_missed > fired; });
   EXPECT_EQ(gun.shots_missed, fired + 1);
@@ -116,7 +116,7 @@ TEST_F(GunTest, BoltActionCoolsDownCyclesTheBoltThenReloads) {
   using enum GunState;
   EXPECT_EQ(states, (std::vector<GunState>{Ready, CoolingDown, Ready, CyclingBolt, Ready,
                                            CoolingDown, Ready, NeedsReload, Reloading, Ready}));
-  EXPECT_EQ(gun.shots_missed, 2);                      // one shot, a bolt cycle, one shot
+  EXPECT_EQ(gun.shots_missed, 2);                       // one shot, a bolt cycle, one shot
   EXPECT_EQ(w->count_with_tag(Name("shell_case")), 1);  // ejected by the bolt cycle
   EXPECT_EQ(gun.rounds_in_clip, 30);
 }

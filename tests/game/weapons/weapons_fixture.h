@@ -10,10 +10,10 @@
 #include "engine/runtime/random.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/app_services.h"
-#include "game/core/prefs.h"
 #include "game/core/game_state.h"
-#include "game/mission/mission_manager.h"
+#include "game/core/prefs.h"
 #include "game/mission/mission_hud.h"
+#include "game/mission/mission_manager.h"
 #include "game/progression/weapon_loadout.h"
 #include "game/weapons/touch_look.h"
 #include "support/test_world.h"
@@ -30,10 +30,12 @@ class WeaponsFixture : public ::testing::Test {
     Random::seed(7);
     process_state().level_no = 5;
     w->system<UiSystem>();
-    if (WeaponLoadout* data = WeaponLoadout::instance()) data->clip_size_level = data->zoom_level = 1;
+    if (WeaponLoadout* data = WeaponLoadout::instance())
+      data->clip_size_level = data->zoom_level = 1;
   }
   void TearDown() override {
-    if (WeaponLoadout* data = WeaponLoadout::instance()) data->clip_size_level = data->zoom_level = 1;
+    if (WeaponLoadout* data = WeaponLoadout::instance())
+      data->clip_size_level = data->zoom_level = 1;
     AppServices::reset();
   }
 
