@@ -10,8 +10,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
-#include "game/mission/InGameGUI.h"
-#include "game/weapons/clip_size_manager.h"
+#include "game/mission/mission_hud.h"
+#include "game/weapons/clip_display.h"
 
 namespace corvane::app {
 
@@ -110,7 +110,7 @@ void Autopilot::feed(float dt) {
     release_play_fingers();
     return;
   }
-  if (mission.mode == -1) {
+  if (mission.mode == game::HudMode::StartPanel) {
     release_play_fingers();
     if (!usable(start_button_)) scan_controls();
     if (tapping || tap_cooldown_ > 0 || !start_button_) return;
@@ -120,7 +120,7 @@ void Autopilot::feed(float dt) {
     }
     return;
   }
-  if (mission.mode != 0) {
+  if (mission.mode != game::HudMode::Playing) {
     release_play_fingers();
     return;
   }
@@ -253,7 +253,7 @@ void Autopilot::fire(const Camera& camera, float dt) {
 void Autopilot::reload(float dt) {
   (void)dt;
   if (reload_cooldown_ > 0 || !usable(clip_display_)) return;
-  const auto* clip = clip_display_->get_component<game::clip_size_manager>();
+  const auto* clip = clip_display_->get_component<game::ClipDisplay>();
   if (!clip) return;
   int lit = 0;
   for (size_t i = 1; i < clip->bullets.size(); ++i)
@@ -273,12 +273,12 @@ void Autopilot::reload(float dt) {
 
 void Autopilot::use_items(float dt) {
   (void)dt;
-  const auto* gui = world_.find_object_of_type<game::InGameGUI>();
+  const auto* gui = world_.find_object_of_type<game::MissionHud>();
   if (!gui) return;
   const Image* bar = gui->health_img.get();
   const float health = bar ? bar->fill_amount : 1.0f;
   if (medkit_cooldown_ <= 0 && health < 0.4f && usable(medkit_button_) &&
-      shown_count(gui->medi_kit_count) > 0) {
+      shown_count(gui->med_kit_count) > 0) {
     if (auto at = visible_centre(world_, *medkit_button_)) {
       tap(*at);
       medkit_cooldown_ = 3;

@@ -4,17 +4,18 @@
 #include <cstdint>
 
 #include "engine/runtime/world.h"
+#include "game/mission/hud_mode.h"
 
 namespace corvane::app {
 
 struct MissionState {
   bool has_hud = false;
-  int32_t mode = 0;  // the HUD's screen mode (2: mission ended)
+  game::HudMode mode = game::HudMode::Playing;  // the HUD's screen mode
   bool result_shown = false;
   bool won = false;   // meaningful once result_shown
   int32_t coins = 0;  // the mission's coins as the result panel shows them
-  // The mission is over: screen mode 2 with the result on screen.
-  bool ended() const { return has_hud && mode == 2 && result_shown; }
+  // The mission is over: the result on screen.
+  bool ended() const { return has_hud && mode == game::HudMode::Ended && result_shown; }
 };
 
 MissionState read_mission(const World& world);

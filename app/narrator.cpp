@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "game/mission/GameManager.h"
+#include "game/core/game_state.h"
+#include "game/mission/mission_manager.h"
 
 namespace corvane::app {
 
@@ -28,10 +29,10 @@ void narrate(World& world, std::FILE* out) {
   world.set_message_observer([table, w, out](const GameObject&, Name message, const Value&) {
     for (const Cue& cue : table) {
       if (cue.message != message) continue;
-      std::string text =
-          cue.text
-              ? cue.text
-              : "soldier down (" + std::to_string(game::GameManager::soldier_killed) + " killed)";
+      std::string text = cue.text ? cue.text
+                                  : "soldier down (" +
+                                        std::to_string(game::mission_state().soldier_killed) +
+                                        " killed)";
       std::fprintf(out, "[%6.1f s] %s\n", w->time().time(), text.c_str());
       std::fflush(out);
       return;

@@ -21,8 +21,9 @@
 #include "engine/store/store.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/app_services.h"
+#include "game/core/game_state.h"
 #include "game/core/prefs.h"
-#include "game/mission/GameManager.h"
+#include "game/mission/mission_manager.h"
 
 namespace corvane::app {
 
@@ -141,7 +142,7 @@ bool Session::load_first_scene(const Options& o, std::string& error) {
     error = "unknown scene \"" + name + "\" (not in scenes/index.json)";
     return false;
   }
-  if (o.level) game::GameManager::level_no = *o.level;
+  if (o.level) game::process_state().level_no = *o.level;
   if (auto failed = scenes.load_scene_now(name)) {
     error = "cannot load scene \"" + name + "\": " + failed->text();
     return false;

@@ -92,9 +92,13 @@ class Component : public Handled {
 };
 
 // Declares the registry name of a component class; put it first in the class body.
-#define CORVANE_COMPONENT(TypeName)                                 \
+#define CORVANE_COMPONENT(TypeName) CORVANE_COMPONENT_AS(TypeName, #TypeName)
+
+// The same, for a class whose registry (content) name differs from its C++ name:
+// CORVANE_COMPONENT_AS(GunHolder, "GunHanddle").
+#define CORVANE_COMPONENT_AS(TypeName, ContentName)                 \
  public:                                                            \
-  static constexpr std::string_view kTypeName = #TypeName;          \
+  static constexpr std::string_view kTypeName = ContentName;        \
   const ::corvane::ComponentType& type() const override {           \
     return ::corvane::type_of<TypeName>();                          \
   }                                                                 \

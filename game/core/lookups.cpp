@@ -40,14 +40,6 @@ Component* find_component_by_type_name(World& world, std::string_view type_name)
   return nullptr;
 }
 
-int32_t int_list_entry(Component& component, std::string_view field, int32_t index) {
-  const FieldInfo* info = component.type().find_field(field);
-  if (!info || info->kind != FieldKind::List || info->element_kind != FieldKind::Int) return 0;
-  void* list = info->address(component);
-  if (index < 0 || static_cast<size_t>(index) >= info->list_size(list)) return 0;
-  return *static_cast<int32_t*>(info->list_element(list, static_cast<size_t>(index)));
-}
-
 bool call_operation(Component& component, Name operation) {
   return component.world().call(component, operation);
 }

@@ -24,10 +24,6 @@ bool send_to_main_camera(World& world, Name message, const Value& arg = {});
 // The first component registered under type_name on an active object, scene order.
 Component* find_component_by_type_name(World& world, std::string_view type_name);
 
-// Entry index of the int list field `field` of a component; a missing field, a field of another
-// type or an index out of range reads as 0.
-int32_t int_list_entry(Component& component, std::string_view field, int32_t index);
-
 // Calls an operation on a component by name; a missing one logs a line and returns false.
 bool call_operation(Component& component, Name operation);
 

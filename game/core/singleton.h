@@ -17,7 +17,7 @@ class Singleton : public Component {
  public:
   // The live instance: adopted from the scene when there is exactly one, else made fresh (and
   // kept across scene loads). Null only when there is no world to put it in.
-  static T* mInstance() {
+  static T* instance() {
     if (T* live = instance_.get()) return live;
     World* world = World::current();
     if (!world) {
@@ -42,7 +42,7 @@ class Singleton : public Component {
     instance_ = Ref<T>(made);
     return made;
   }
-  static void set_mInstance(T* value) { instance_ = Ref<T>(value); }
+  static void set_instance(T* value) { instance_ = Ref<T>(value); }
 
  private:
   static inline Ref<T> instance_;

@@ -1,9 +1,10 @@
 #include "game/enemies/enemy_links.h"
 
 #include "engine/runtime/registry.h"
+#include "game/core/game_state.h"
 #include "game/core/names.h"
-#include "game/mission/GameManager.h"
-#include "game/mission/InGameGUI.h"
+#include "game/mission/mission_hud.h"
+#include "game/mission/mission_manager.h"
 
 namespace corvane::game::enemy_links {
 
@@ -21,18 +22,18 @@ void disable_if_running(GameObject& object, std::string_view type_name) {
   if (Component* c = running(object, type_name)) c->set_enabled(false);
 }
 
-InGameGUI* find_hud(World& world) {
+MissionHud* find_hud(World& world) {
   GameObject* hud = world.find_with_tag(tags::ingamegui);
-  return hud ? hud->get_component<InGameGUI>() : nullptr;
+  return hud ? hud->get_component<MissionHud>() : nullptr;
 }
 
 void count_soldier_killed(World& world) {
-  GameManager::soldier_killed += 1;
-  if (InGameGUI* gui = find_hud(world)) gui->update_soldier_killed();
+  mission_state().soldier_killed += 1;
+  if (MissionHud* gui = find_hud(world)) gui->update_soldier_killed();
 }
 
-int32_t hud_mode(const InGameGUI* hud) {
-  return hud ? hud->Mode : 0;
+HudMode hud_mode(const MissionHud* hud) {
+  return hud ? hud->mode : HudMode::Playing;
 }
 
 bool read_transform_list(Component& component, std::string_view field,

@@ -13,10 +13,11 @@
 #include "engine/runtime/transform_ref.h"
 #include "engine/runtime/world.h"
 #include "game/core/templates.h"
+#include "game/mission/hud_mode.h"
 
 namespace corvane::game {
 
-class InGameGUI;
+class MissionHud;
 
 namespace enemy_links {
 
@@ -30,11 +31,11 @@ bool call_if_running(GameObject& object, std::string_view type_name, Name operat
 void disable_if_running(GameObject& object, std::string_view type_name);
 
 // The HUD on the object tagged "ingamegui", or null.
-InGameGUI* find_hud(World& world);
+MissionHud* find_hud(World& world);
 // One soldier death: the process-wide count, then the HUD's kill counters.
 void count_soldier_killed(World& world);
 // The HUD's screen mode; without a HUD play is not gated.
-int32_t hud_mode(const InGameGUI* hud);
+HudMode hud_mode(const MissionHud* hud);
 
 // Reads a list-of-transforms (or objects) field of any component by its registry name.
 bool read_transform_list(Component& component, std::string_view field,

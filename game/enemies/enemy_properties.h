@@ -6,10 +6,10 @@
 
 namespace corvane::game {
 
-class enemy_properties : public Component {
-  CORVANE_COMPONENT(enemy_properties)
+class EnemyProperties : public Component {
+  CORVANE_COMPONENT_AS(EnemyProperties, "enemy_properties")
  public:
-  static void describe(ComponentDescriber<enemy_properties>& d);
+  static void describe(ComponentDescriber<EnemyProperties>& d);
 
   int32_t my_id = 0;
 

@@ -2,85 +2,80 @@
 
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
-#include "game/enemies/dest_positions.h"
-#include "game/enemies/enemy_damage.h"
-#include "game/enemies/enemy_movement1.h"
+#include "game/enemies/firing_positions.h"
+#include "game/enemies/soldier_health.h"
+#include "game/enemies/soldier_movement_a.h"
 
 namespace corvane::game {
 
 bool position_requester_can_take(const Component& requester) {
   if (requester.destroyed() || !requester.is_active_and_enabled()) return false;
-  const auto* damage = requester.game_object().get_component<enemy_damage>();
+  const auto* damage = requester.game_object().get_component<SoldierHealth>();
   return !(damage && damage->is_dead);
 }
 
-void position_distributor::describe(ComponentDescriber<position_distributor>& d) {
-  d.field<&position_distributor::wandering_pos>("wandering_pos")
-      .field<&position_distributor::counter_wand>("counter_wand")
-      .field<&position_distributor::attacking_positions>("attacking_positions")
-      .field<&position_distributor::counter_attack_pos>("counter_attack_pos")
-      .field<&position_distributor::counter>("counter");
-  d.op<&position_distributor::release_wand_pos>("release_wand_pos")
-      .op<&position_distributor::release_attacking_pos>("release_attacking_pos");
+void PositionDistributor::describe(ComponentDescriber<PositionDistributor>& d) {
+  d.field<&PositionDistributor::wandering_pos>("wandering_pos")
+      .field<&PositionDistributor::attacking_positions>("attacking_positions");
+  d.op<&PositionDistributor::release_wand_pos>("release_wand_pos")
+      .op<&PositionDistributor::release_attacking_pos>("release_attacking_pos");
 }
 
-void position_distributor::awake() {
-  pos_free_lock_wand.assign(wandering_pos.size(), false);
+void PositionDistributor::awake() {
+  wander_locks.assign(wandering_pos.size(), false);
 }
 
-void position_distributor::start() {
+void PositionDistributor::start() {
   ensure_lists();
 }
 
-void position_distributor::ensure_lists() {
-  if (pos_free_lock_wand.size() != wandering_pos.size())
-    pos_free_lock_wand.resize(wandering_pos.size(), false);
+void PositionDistributor::ensure_lists() {
+  if (wander_locks.size() != wandering_pos.size()) wander_locks.resize(wandering_pos.size(), false);
   if (!attack_list_copied_) {
     GameObject* holder = world().find_with_tag("dest_pos"_n);
-    auto* source = holder ? holder->get_component<dest_positions>() : nullptr;
+    auto* source = holder ? holder->get_component<FiringPositions>() : nullptr;
     if (source) {
       attacking_positions = source->dest_pos;
-      attacking_free_poses.assign(attacking_positions.size(), false);
+      attack_locks.assign(attacking_positions.size(), false);
       attack_list_copied_ = true;
     } else if (!missing_dest_pos_logged_) {
       missing_dest_pos_logged_ = true;
       log("position_distributor: no dest_positions on an object tagged dest_pos");
     }
   }
-  if (attacking_free_poses.size() != attacking_positions.size())
-    attacking_free_poses.resize(attacking_positions.size(), false);
+  if (attack_locks.size() != attacking_positions.size())
+    attack_locks.resize(attacking_positions.size(), false);
 }
 
-void position_distributor::get_random_position(enemy_movement1& soldier, int32_t recieve) {
+void PositionDistributor::get_random_position(SoldierMovementA& soldier, int32_t held_index) {
   ensure_lists();
-  int i = position_locks::draw_free(pos_free_lock_wand);
+  int i = position_locks::draw_free(wander_locks);
   if (i < 0) {
     log("position_distributor: every wandering position is taken");
     // Keep the soldier where it is rather than leave it without a place.
-    if (position_locks::valid(pos_free_lock_wand, recieve))
-      soldier.set_next_firing_pos(wandering_pos[recieve], recieve);
+    if (position_locks::valid(wander_locks, held_index))
+      soldier.set_next_firing_pos(wandering_pos[held_index], held_index);
     return;
   }
   counter_wand = i;
-  position_locks::release(pos_free_lock_wand, recieve);
-  position_locks::lock(pos_free_lock_wand, i);
+  position_locks::release(wander_locks, held_index);
+  position_locks::lock(wander_locks, i);
   soldier.set_next_firing_pos(wandering_pos[i], i);
 }
 
-int position_distributor::pick_wand_blind() {
+int PositionDistributor::pick_wand_blind() {
   const int n = static_cast<int>(wandering_pos.size());
-  if (!position_locks::any_free(pos_free_lock_wand)) {
+  if (!position_locks::any_free(wander_locks)) {
     log("position_distributor: every wandering position is taken");
     return -1;
   }
   // The client retries on a taken place; after a run of misses, hand it a free one.
-  int i = wand_blind_misses_ >= position_locks::kMaxDraws
-              ? position_locks::draw_free(pos_free_lock_wand)
-              : Random::range(0, n);
-  wand_blind_misses_ = pos_free_lock_wand[i] ? wand_blind_misses_ + 1 : 0;
+  int i = wand_blind_misses_ >= position_locks::kMaxDraws ? position_locks::draw_free(wander_locks)
+                                                          : Random::range(0, n);
+  wand_blind_misses_ = wander_locks[i] ? wand_blind_misses_ + 1 : 0;
   return i;
 }
 
-CORVANE_REGISTER_COMPONENT(position_distributor);
+CORVANE_REGISTER_COMPONENT(PositionDistributor);
 
 }  // namespace corvane::game

@@ -1,7 +1,7 @@
 #pragma once
 // Hands out wandering places and attack places, one holder per place.
 // Clients ask with the index they held before (or -1) and are called back with the new place:
-// enemy_movement1 through set_next_firing_pos(place, index); the second soldier build and the
+// SoldierMovementA through set_next_firing_pos(place, index); the second soldier build and the
 // attacker through next_pos_is(place, index), which the templates below call.
 #include <cstdint>
 #include <vector>
@@ -15,35 +15,35 @@
 
 namespace corvane::game {
 
-class enemy_movement1;
+class SoldierMovementA;
 
 // False once a requester died, was switched off or handed over: its pending answer is dropped.
 bool position_requester_can_take(const Component& requester);
 
-class position_distributor : public Component {
-  CORVANE_COMPONENT(position_distributor)
+class PositionDistributor : public Component {
+  CORVANE_COMPONENT_AS(PositionDistributor, "position_distributor")
  public:
-  static void describe(ComponentDescriber<position_distributor>& d);
+  static void describe(ComponentDescriber<PositionDistributor>& d);
 
   std::vector<TransformRef> wandering_pos;
   // Run-time locks (not content): true while a soldier holds that place.
-  std::vector<bool> pos_free_lock_wand;
+  std::vector<bool> wander_locks;
   int32_t counter_wand = 0;
   std::vector<TransformRef> attacking_positions;
-  std::vector<bool> attacking_free_poses;
+  std::vector<bool> attack_locks;
   int32_t counter_attack_pos = 0;
   int32_t counter = 0;
 
   // Locked draw of a wandering place; the old place is freed only once the new one is locked.
-  void get_random_position(enemy_movement1& soldier, int32_t recieve);
+  void get_random_position(SoldierMovementA& soldier, int32_t held_index);
   // Blind draw; the soldier checks the lock itself and asks again with -1 when it is taken.
   template <class Soldier>
-  void get_random_pos_2(Soldier& soldier, int32_t recieve);
+  void get_random_pos_2(Soldier& soldier, int32_t held_index);
   // Answered at once for the first few draws of a mission, later from a routine.
   template <class Soldier>
-  void get_random_attacking_pos_2(Soldier& soldier, int32_t recieve);
-  void release_wand_pos(int32_t no) { position_locks::release(pos_free_lock_wand, no); }
-  void release_attacking_pos(int32_t no) { position_locks::release(attacking_free_poses, no); }
+  void get_random_attacking_pos_2(Soldier& soldier, int32_t held_index);
+  void release_wand_pos(int32_t no) { position_locks::release(wander_locks, no); }
+  void release_attacking_pos(int32_t no) { position_locks::release(attack_locks, no); }
 
  protected:
   void awake() override;
@@ -54,8 +54,8 @@ class position_distributor : public Component {
   void ensure_lists();
   int pick_wand_blind();
   template <class Soldier>
-  static Routine give_position(Ref<position_distributor> self, Ref<Soldier> soldier,
-                               int32_t recieve);
+  static Routine give_position(Ref<PositionDistributor> self, Ref<Soldier> soldier,
+                               int32_t held_index);
 
   bool attack_list_copied_ = false;
   bool missing_dest_pos_logged_ = false;
@@ -63,9 +63,9 @@ class position_distributor : public Component {
 };
 
 template <class Soldier>
-void position_distributor::get_random_pos_2(Soldier& soldier, int32_t recieve) {
+void PositionDistributor::get_random_pos_2(Soldier& soldier, int32_t held_index) {
   ensure_lists();
-  position_locks::release(pos_free_lock_wand, recieve);
+  position_locks::release(wander_locks, held_index);
   int i = pick_wand_blind();
   if (i < 0) return;
   counter_wand = i;
@@ -73,7 +73,7 @@ void position_distributor::get_random_pos_2(Soldier& soldier, int32_t recieve) {
 }
 
 template <class Soldier>
-void position_distributor::get_random_attacking_pos_2(Soldier& soldier, int32_t recieve) {
+void PositionDistributor::get_random_attacking_pos_2(Soldier& soldier, int32_t held_index) {
   ensure_lists();
   const int n = static_cast<int>(attacking_positions.size());
   if (n == 0) {
@@ -82,24 +82,24 @@ void position_distributor::get_random_attacking_pos_2(Soldier& soldier, int32_t 
   }
   counter_attack_pos = Random::range(0, n);
   counter += 1;
-  while (position_locks::is_locked(attacking_free_poses, counter_attack_pos) && counter <= 4) {
+  while (position_locks::is_locked(attack_locks, counter_attack_pos) && counter <= 4) {
     counter += 1;
     counter_attack_pos = Random::range(0, n);
   }
   if (counter >= 5) {
     start_routine(
-        give_position<Soldier>(Ref<position_distributor>(this), Ref<Soldier>(&soldier), recieve),
+        give_position<Soldier>(Ref<PositionDistributor>(this), Ref<Soldier>(&soldier), held_index),
         "give_position"_n);
     return;
   }
-  position_locks::release(attacking_free_poses, recieve);
-  position_locks::lock(attacking_free_poses, counter_attack_pos);
+  position_locks::release(attack_locks, held_index);
+  position_locks::lock(attack_locks, counter_attack_pos);
   soldier.next_pos_is(attacking_positions[counter_attack_pos], counter_attack_pos);
 }
 
 template <class Soldier>
-Routine position_distributor::give_position(Ref<position_distributor> self, Ref<Soldier> soldier,
-                                            int32_t recieve) {
+Routine PositionDistributor::give_position(Ref<PositionDistributor> self, Ref<Soldier> soldier,
+                                           int32_t held_index) {
   co_await next_frame();
   if (!self) co_return;
   int n = static_cast<int>(self->attacking_positions.size());
@@ -108,10 +108,10 @@ Routine position_distributor::give_position(Ref<position_distributor> self, Ref<
     if (!self || !soldier || !position_requester_can_take(*soldier)) co_return;
     n = static_cast<int>(self->attacking_positions.size());
     const int candidate = self->counter_attack_pos;
-    if (position_locks::valid(self->attacking_free_poses, candidate) &&
-        !self->attacking_free_poses[candidate] && candidate < n) {
-      position_locks::release(self->attacking_free_poses, recieve);
-      position_locks::lock(self->attacking_free_poses, candidate);
+    if (position_locks::valid(self->attack_locks, candidate) && !self->attack_locks[candidate] &&
+        candidate < n) {
+      position_locks::release(self->attack_locks, held_index);
+      position_locks::lock(self->attack_locks, candidate);
       soldier->next_pos_is(self->attacking_positions[candidate], candidate);
       co_return;
     }

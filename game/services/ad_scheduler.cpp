@@ -6,8 +6,8 @@
 #include "engine/runtime/log.h"
 #include "engine/runtime/world.h"
 #include "game/core/names.h"
-#include "game/mission/InGameGUI.h"
-#include "game/services/Constant.h"
+#include "game/mission/mission_hud.h"
+#include "game/services/host_gateway.h"
 
 namespace corvane::game {
 
@@ -90,11 +90,11 @@ void AdScheduler::debug_rotate_ad() {
 void AdScheduler::show_reward(Ref<GameObject> pressed) {
   log("show_reward");
   const int32_t press = ++presses_;
-  Constant* bridge = Constant::reach("show_reward");
+  HostGateway* bridge = HostGateway::reach("show_reward");
   if (!bridge) return;
   // A declined video never completes, so nothing is granted. The host may repeat its
   // "RewardSuccess"; the press is rewarded once.
-  bridge->openVideo([self = Ref<AdScheduler>(this), pressed, press] {
+  bridge->open_video([self = Ref<AdScheduler>(this), pressed, press] {
     AdScheduler* s = self.get();
     if (!s) return;
     if (s->granted_press_ >= press) {
@@ -113,9 +113,9 @@ void AdScheduler::grant_reward(GameObject* pressed) {
     log("double coins: no object tagged double_coins, nothing granted");
     return;
   }
-  InGameGUI* gui = world().find_object_of_type<InGameGUI>();
+  MissionHud* gui = world().find_object_of_type<MissionHud>();
   if (!gui) {
-    log("double coins: no InGameGUI in the scene, nothing granted");
+    log("double coins: no MissionHud in the scene, nothing granted");
     return;
   }
   gui->reward_video_add_coins();

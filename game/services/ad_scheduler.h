@@ -13,9 +13,9 @@
 namespace corvane::game {
 
 class AdScheduler : public Component {
+  CORVANE_COMPONENT_AS(AdScheduler, "ads_calling")
+
  public:
-  static constexpr std::string_view kTypeName = "ads_calling";
-  const ComponentType& type() const override { return type_of<AdScheduler>(); }
   static void describe(ComponentDescriber<AdScheduler>& d);
 
   static constexpr int32_t kMaxFormations = 3;

@@ -7,9 +7,9 @@
 namespace corvane::game {
 
 class AdColonyAdNetwork : public AdNetworkGlue {
+  CORVANE_COMPONENT_AS(AdColonyAdNetwork, "adcolony_implementation")
+
  public:
-  static constexpr std::string_view kTypeName = "adcolony_implementation";
-  const ComponentType& type() const override { return type_of<AdColonyAdNetwork>(); }
   static void describe(ComponentDescriber<AdColonyAdNetwork>& d);
 
   static constexpr std::string_view kNetwork = "adcolony";

@@ -7,9 +7,9 @@
 namespace corvane::game {
 
 class AdvertisedGames : public Component {
+  CORVANE_COMPONENT_AS(AdvertisedGames, "open_adv_games")
+
  public:
-  static constexpr std::string_view kTypeName = "open_adv_games";
-  const ComponentType& type() const override { return type_of<AdvertisedGames>(); }
   static void describe(ComponentDescriber<AdvertisedGames>& d);
 
   // The package's store page, on the phone and on the desktop build alike.

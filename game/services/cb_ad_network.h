@@ -8,9 +8,9 @@
 namespace corvane::game {
 
 class CbAdNetwork : public AdNetworkGlue {
+  CORVANE_COMPONENT_AS(CbAdNetwork, "cb_implementation")
+
  public:
-  static constexpr std::string_view kTypeName = "cb_implementation";
-  const ComponentType& type() const override { return type_of<CbAdNetwork>(); }
   static void describe(ComponentDescriber<CbAdNetwork>& d);
 
   static constexpr std::string_view kNetwork = "cb";

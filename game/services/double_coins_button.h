@@ -8,9 +8,9 @@ namespace corvane::game {
 class AdScheduler;
 
 class DoubleCoinsButton : public Component {
+  CORVANE_COMPONENT_AS(DoubleCoinsButton, "double_coins")
+
  public:
-  static constexpr std::string_view kTypeName = "double_coins";
-  const ComponentType& type() const override { return type_of<DoubleCoinsButton>(); }
   static void describe(ComponentDescriber<DoubleCoinsButton>& d);
 
   void check_again_for_ad_available();

@@ -4,7 +4,7 @@
 
 #include "engine/runtime/log.h"
 #include "game/core/app_services.h"
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 
 namespace corvane::game {
 
@@ -39,7 +39,7 @@ bool Links::open_play_store_page(std::string_view package_id) {
 }
 
 void Links::awake() {
-  shared::links::privacy_link = privacy_page;
+  process_state().links.privacy = privacy_page;
   fill(true);
 }
 
@@ -49,9 +49,9 @@ void Links::start() {
 
 void Links::fill(bool at_creation) {
   const bool amazon = store_family == static_cast<int32_t>(StoreFamily::Amazon);
-  shared::links::rate_us_link = amazon ? amazon_rate_link : android_rate_link;
-  shared::links::more_games_link = amazon ? amazon_more_link : android_more_link;
-  if (at_creation) shared::links::more_games_link1 = shared::links::more_games_link;
+  process_state().links.rate_us = amazon ? amazon_rate_link : android_rate_link;
+  process_state().links.more_games = amazon ? amazon_more_link : android_more_link;
+  if (at_creation) process_state().links.more_games_alt = process_state().links.more_games;
 }
 
 CORVANE_REGISTER_COMPONENT(Links);

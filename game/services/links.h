@@ -13,9 +13,9 @@ namespace corvane::game {
 enum class StoreFamily : int32_t { Android = 0, Amazon = 1 };
 
 class Links : public Component {
+  CORVANE_COMPONENT_AS(Links, "links")
+
  public:
-  static constexpr std::string_view kTypeName = "links";
-  const ComponentType& type() const override { return type_of<Links>(); }
   static void describe(ComponentDescriber<Links>& d);
 
   // The store page of an app package, or nullopt (with a log line) for a malformed id: ids

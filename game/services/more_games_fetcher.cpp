@@ -11,7 +11,7 @@
 #include "engine/scenes/scene_manager.h"
 #include "engine/services/url.h"
 #include "game/core/app_services.h"
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 
 namespace corvane::game {
 
@@ -161,8 +161,8 @@ void MoreGamesFetcher::answer(const HttpResponse& response) {
     log("remote_more_games: kept the old link: " + ruling.refusal);
     return;
   }
-  shared::links::more_games_link1 = std::move(*ruling.link);
-  log("remote_more_games: more_games_link1 is now " + shared::links::more_games_link1);
+  process_state().links.more_games_alt = std::move(*ruling.link);
+  log("remote_more_games: more_games_link1 is now " + process_state().links.more_games_alt);
 }
 
 CORVANE_REGISTER_COMPONENT(MoreGamesFetcher);

@@ -19,9 +19,9 @@ class MainThreadQueue;
 namespace corvane::game {
 
 class MoreGamesFetcher : public Component {
+  CORVANE_COMPONENT_AS(MoreGamesFetcher, "remote_more_games")
+
  public:
-  static constexpr std::string_view kTypeName = "remote_more_games";
-  const ComponentType& type() const override { return type_of<MoreGamesFetcher>(); }
   static void describe(ComponentDescriber<MoreGamesFetcher>& d);
 
   // The link an answer carries, or why it is refused.

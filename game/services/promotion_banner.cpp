@@ -4,7 +4,7 @@
 #include "engine/runtime/random.h"
 #include "game/core/app_services.h"
 #include "game/core/names.h"
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 #include "game/core/ui_helpers.h"
 #include "game/services/links.h"
 
@@ -35,7 +35,7 @@ void PromotionBanner::close_banner() {
 }
 
 void PromotionBanner::open_more_games() {
-  AppServices::open_url(shared::links::more_games_link1);
+  AppServices::open_url(process_state().links.more_games_alt);
 }
 
 void PromotionBanner::open_link(std::string_view package_id) {

@@ -9,9 +9,9 @@
 namespace corvane::game {
 
 class PromotionBanner : public Component {
+  CORVANE_COMPONENT_AS(PromotionBanner, "custom_banner")
+
  public:
-  static constexpr std::string_view kTypeName = "custom_banner";
-  const ComponentType& type() const override { return type_of<PromotionBanner>(); }
   static void describe(ComponentDescriber<PromotionBanner>& d);
 
   std::vector<Ref<GameObject>> banners;

@@ -3,7 +3,7 @@
 #include "engine/runtime/game_object.h"
 #include "engine/ui/text.h"
 #include "game/core/app_services.h"
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 #include "game/core/ui_helpers.h"
 #include "game/services/links.h"
 
@@ -42,7 +42,7 @@ void PromotionPhrases::close_banner() {
 }
 
 void PromotionPhrases::open_more_games() {
-  AppServices::open_url(shared::links::more_games_link1);
+  AppServices::open_url(process_state().links.more_games_alt);
 }
 
 void PromotionPhrases::open_link(std::string_view package_id) {

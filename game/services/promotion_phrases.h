@@ -13,9 +13,9 @@ class Text;
 namespace corvane::game {
 
 class PromotionPhrases : public Component {
+  CORVANE_COMPONENT_AS(PromotionPhrases, "custom_banner_timer")
+
  public:
-  static constexpr std::string_view kTypeName = "custom_banner_timer";
-  const ComponentType& type() const override { return type_of<PromotionPhrases>(); }
   static void describe(ComponentDescriber<PromotionPhrases>& d);
 
   static constexpr float kPhraseSeconds = 3.0f;

@@ -6,7 +6,7 @@
 #include "game/core/app_services.h"
 #include "game/core/names.h"
 #include "game/core/prefs.h"
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 
 namespace corvane::game {
 
@@ -29,13 +29,13 @@ void RateUsPanel::on_enable() {
     game_object().set_active(false);
     return;
   }
-  shared::rate_us_panel::is_rate_us = true;
+  process_state().rate_us_open = true;
   ads_obj_ = Ref<GameObject>(world().find_with_tag(tags::ads_obj));
 }
 
 void RateUsPanel::rate_us_pressed() {
-  AppServices::open_url(shared::links::rate_us_link);
-  shared::rate_us_panel::is_rate_us = false;
+  AppServices::open_url(process_state().links.rate_us);
+  process_state().rate_us_open = false;
   Prefs::set_int(kRatedKey, 1);
 }
 
@@ -45,12 +45,12 @@ void RateUsPanel::rate_in_mission_pressed() {
 }
 
 void RateUsPanel::close_in_mission_pressed() {
-  shared::rate_us_panel::is_rate_us = false;
+  process_state().rate_us_open = false;
   game_object().set_active(false);
 }
 
 void RateUsPanel::close_main_menu_pressed() {
-  if (shared::read_date::dev_release) {
+  if (process_state().dev_release) {
     if (GameObject* ads = ads_obj_.get()) send(*ads, "start_ad_dev"_n);
   }
   AppServices::quit();

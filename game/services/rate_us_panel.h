@@ -9,9 +9,9 @@
 namespace corvane::game {
 
 class RateUsPanel : public Component {
+  CORVANE_COMPONENT_AS(RateUsPanel, "rate_us_panel")
+
  public:
-  static constexpr std::string_view kTypeName = "rate_us_panel";
-  const ComponentType& type() const override { return type_of<RateUsPanel>(); }
   static void describe(ComponentDescriber<RateUsPanel>& d);
 
   // The stored key that says the player has opened the rating page.

@@ -3,7 +3,7 @@
 #include "engine/runtime/log.h"
 #include "game/core/app_services.h"
 #include "game/core/prefs.h"
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 
 namespace corvane::game {
 
@@ -25,7 +25,7 @@ bool ReleaseDateGate::released_on(int32_t year, int32_t month, int32_t day) cons
 }
 
 void ReleaseDateGate::awake() {
-  bool& dev_release = shared::read_date::dev_release;
+  bool& dev_release = process_state().dev_release;
   if (!Prefs::has_key(kDevRel)) Prefs::set_int(kDevRel, 0);
   if (Prefs::get_int(kDevRel, 0) != 0) {
     dev_release = true;

@@ -8,9 +8,9 @@
 namespace corvane::game {
 
 class ReleaseDateGate : public Component {
+  CORVANE_COMPONENT_AS(ReleaseDateGate, "read_date")
+
  public:
-  static constexpr std::string_view kTypeName = "read_date";
-  const ComponentType& type() const override { return type_of<ReleaseDateGate>(); }
   static void describe(ComponentDescriber<ReleaseDateGate>& d);
 
   // The release date.

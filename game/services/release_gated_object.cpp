@@ -1,7 +1,7 @@
 #include "game/services/release_gated_object.h"
 
 #include "engine/runtime/game_object.h"
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 
 namespace corvane::game {
 
@@ -14,7 +14,7 @@ void ReleaseGatedObject::start() {
 }
 
 void ReleaseGatedObject::hide_unless_released() {
-  if (!shared::read_date::dev_release) game_object().set_active(false);
+  if (!process_state().dev_release) game_object().set_active(false);
 }
 
 CORVANE_REGISTER_COMPONENT(ReleaseGatedObject);

@@ -6,9 +6,9 @@
 namespace corvane::game {
 
 class ReleaseGatedObject : public Component {
+  CORVANE_COMPONENT_AS(ReleaseGatedObject, "can_enable")
+
  public:
-  static constexpr std::string_view kTypeName = "can_enable";
-  const ComponentType& type() const override { return type_of<ReleaseGatedObject>(); }
 
  protected:
   void on_enable() override;

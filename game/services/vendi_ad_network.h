@@ -8,9 +8,9 @@
 namespace corvane::game {
 
 class VendiAdNetwork : public AdNetworkGlue {
+  CORVANE_COMPONENT_AS(VendiAdNetwork, "vendi_implementation")
+
  public:
-  static constexpr std::string_view kTypeName = "vendi_implementation";
-  const ComponentType& type() const override { return type_of<VendiAdNetwork>(); }
   static void describe(ComponentDescriber<VendiAdNetwork>& d);
 
   static constexpr std::string_view kNetwork = "vendi";

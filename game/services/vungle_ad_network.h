@@ -10,9 +10,9 @@
 namespace corvane::game {
 
 class VungleAdNetwork : public AdNetworkGlue {
+  CORVANE_COMPONENT_AS(VungleAdNetwork, "vungle_implementation")
+
  public:
-  static constexpr std::string_view kTypeName = "vungle_implementation";
-  const ComponentType& type() const override { return type_of<VungleAdNetwork>(); }
   static void describe(ComponentDescriber<VungleAdNetwork>& d);
 
   // The network's name for the host platform's SDKs.

@@ -9,7 +9,7 @@
 #include "app/ui_controls.h"
 #include "engine/store/store.h"
 #include "engine/ui/text.h"
-#include "game/mission/InGameGUI.h"
+#include "game/mission/mission_hud.h"
 
 namespace corvane::app {
 namespace {
@@ -20,7 +20,7 @@ constexpr int32_t kCoinsBefore = 100;
 bool coins_fit(const RunSummary& s) {
   for (int k = 3; k <= 5; ++k)
     if (s.coins_earned ==
-        game::InGameGUI::coins_for(k, s.soldier_killed, s.heli_destroyed, s.humvee_destroyed))
+        game::MissionHud::coins_for(k, s.soldier_killed, s.heli_destroyed, s.humvee_destroyed))
       return true;
   return false;
 }
@@ -61,7 +61,7 @@ TEST_F(Mission, TheAutopilotWinsLevelOneAndIsPaid) {
   EXPECT_EQ(s.total_coins_after, run->session().store().get_int("total_coins"));
   EXPECT_EQ(s.levels_unlocked_after, 2);
   EXPECT_EQ(run->session().store().get_int("levels_unlocked"), 2);
-  const auto* gui = run->session().world().find_object_of_type<game::InGameGUI>();
+  const auto* gui = run->session().world().find_object_of_type<game::MissionHud>();
   ASSERT_NE(gui, nullptr);
   EXPECT_EQ(shown(gui->game_end_total_coins), std::to_string(s.coins_earned));
   EXPECT_EQ(shown(gui->game_end_headshots_count), std::to_string(s.headshots));
@@ -86,8 +86,8 @@ TEST_F(Mission, StandingStillLosesAndTheFailPanelShowsTheCount) {
   // Start, then stand still. Opening soldiers wait for the field's first alert, which normally
   // comes from the player's first hit; a script cannot aim, so the test raises that alert
   // itself, as the gun's first hit would, and from then on the player does nothing.
-  o.input_script = dir_.write("stand_still.json", R"({"events": [{"frame": 10, "press": ")" +
-                                                      start_path + R"("}]})")
+  o.input_script = dir_.write("stand_still.json",
+                              R"({"events": [{"frame": 10, "press": ")" + start_path + R"("}]})")
                        .string();
   auto run = HeadlessRun::create(o, error);
   ASSERT_TRUE(run) << error;
@@ -104,10 +104,10 @@ TEST_F(Mission, StandingStillLosesAndTheFailPanelShowsTheCount) {
   EXPECT_TRUE(coins_fit(s)) << s.to_json().dump();
   EXPECT_EQ(s.total_coins_after, kCoinsBefore + s.coins_earned);  // a loss pays too
   EXPECT_EQ(s.levels_unlocked_after, 1);
-  const auto* gui = run->session().world().find_object_of_type<game::InGameGUI>();
+  const auto* gui = run->session().world().find_object_of_type<game::MissionHud>();
   ASSERT_NE(gui, nullptr);
   EXPECT_EQ(shown(gui->level_failed_total_coins), std::to_string(s.coins_earned));
-  EXPECT_EQ(shown(gui->level_failed_enimies_killed_count), std::to_string(s.soldier_killed));
+  EXPECT_EQ(shown(gui->level_failed_enemies_killed_count), std::to_string(s.soldier_killed));
   EXPECT_EQ(shown(gui->level_failed_headshots_count), std::to_string(s.headshots));
 }
 

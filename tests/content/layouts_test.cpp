@@ -12,10 +12,10 @@
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/transform.h"
 #include "engine/scenes/content_root.h"
-#include "game/enemies/dest_positions.h"
+#include "game/enemies/cover_point.h"
+#include "game/enemies/firing_positions.h"
 #include "game/enemies/position_distributor.h"
-#include "game/enemies/target_properties.h"
-#include "game/mission/array_start_pos.h"
+#include "game/mission/level_layout.h"
 #include "support/test_world.h"
 
 namespace corvane::game {
@@ -80,13 +80,13 @@ std::vector<Vec3> positions(const std::vector<TransformRef>& refs) {
   return out;
 }
 
-class LevelLayout : public ::testing::TestWithParam<int> {};
+class LevelLayoutContent : public ::testing::TestWithParam<int> {};
 
 // Every place a soldier is sent to lies on the layout's nav mesh and can be walked to from the
 // enemy start; pillar exits lie beyond the stand's reach; there are more places than soldiers
 // the level releases; cover, pillars, barrels and vehicle routes are there; the look limits hold
 // the start heading.
-TEST_P(LevelLayout, PlacesAreOnTheNavMeshAndEnough) {
+TEST_P(LevelLayoutContent, PlacesAreOnTheNavMeshAndEnough) {
   const int level = GetParam();
   MissionLists lists;
   ASSERT_NO_FATAL_FAILURE(read_lists(lists));
@@ -98,7 +98,7 @@ TEST_P(LevelLayout, PlacesAreOnTheNavMeshAndEnough) {
   corvane::testing::TestWorld w;
   GameObject& env = w.spawn(R"({"template": ")" + lists.env_array[level] + R"("})");
   EXPECT_EQ(env.tag().str(), "env");
-  auto* layout = env.get_component<array_start_pos>();
+  auto* layout = env.get_component<LevelLayout>();
   ASSERT_NE(layout, nullptr);
   ASSERT_TRUE(layout->player_start_pos);
   EXPECT_FALSE(layout->level_elements.empty());
@@ -115,8 +115,8 @@ TEST_P(LevelLayout, PlacesAreOnTheNavMeshAndEnough) {
   GameObject* wand_holder = w->find_with_tag("dest_wand"_n);
   ASSERT_NE(fire_holder, nullptr);
   ASSERT_NE(wand_holder, nullptr);
-  auto* fire = fire_holder->get_component<dest_positions>();
-  auto* wand = wand_holder->get_component<position_distributor>();
+  auto* fire = fire_holder->get_component<FiringPositions>();
+  auto* wand = wand_holder->get_component<PositionDistributor>();
   ASSERT_NE(fire, nullptr);
   ASSERT_NE(wand, nullptr);
 
@@ -129,7 +129,7 @@ TEST_P(LevelLayout, PlacesAreOnTheNavMeshAndEnough) {
   places.insert(places.end(), wandering.begin(), wandering.end());
   int pillars = 0, blockers = 0;
   for (const TransformRef& r : fire->dest_pos) {
-    auto* props = r ? r->game_object().get_component<target_properties>() : nullptr;
+    auto* props = r ? r->game_object().get_component<CoverPoint>() : nullptr;
     ASSERT_NE(props, nullptr) << "a firing position without target_properties";
     EXPECT_NE(props->is_pillar, props->is_blocker);
     if (props->is_pillar) {
@@ -175,7 +175,7 @@ TEST_P(LevelLayout, PlacesAreOnTheNavMeshAndEnough) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelLayout, ::testing::Range(1, kLevels + 1));
+INSTANTIATE_TEST_SUITE_P(Levels, LevelLayoutContent, ::testing::Range(1, kLevels + 1));
 
 // One entry per level, rising difficulty, and gentle first levels.
 TEST(LevelLists, CoverEveryLevelAndRise) {

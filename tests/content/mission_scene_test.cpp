@@ -10,10 +10,11 @@
 #include "engine/scenes/scene_manager.h"
 #include "engine/ui/button.h"
 #include "game/core/app_services.h"
+#include "game/core/game_state.h"
 #include "game/core/prefs.h"
-#include "game/mission/GameManager.h"
-#include "game/mission/InGameGUI.h"
-#include "game/mission/array_start_pos.h"
+#include "game/mission/level_layout.h"
+#include "game/mission/mission_hud.h"
+#include "game/mission/mission_manager.h"
 #include "support/test_world.h"
 
 namespace corvane::game {
@@ -24,9 +25,9 @@ class MissionScene : public ::testing::TestWithParam<int> {
   void SetUp() override {
     AppServices::reset();
     Prefs::reset_fallback();
-    GameManager::level_no = GetParam();
-    GameManager::soldier_killed = GameManager::headshots = 0;
-    GameManager::waves_completed = false;
+    process_state().level_no = GetParam();
+    mission_state().soldier_killed = mission_state().headshots = 0;
+    mission_state().waves_completed = false;
   }
   void TearDown() override { AppServices::reset(); }
 
@@ -54,7 +55,7 @@ TEST_P(MissionScene, BuildsTheLevelAndStartsOnThePress) {
   std::vector<GameObject*> envs = w->find_all_with_tag("env"_n);
   ASSERT_EQ(envs.size(), 1u);
   EXPECT_EQ(envs[0]->name(), "env_level_" + std::to_string(level));
-  auto* layout = envs[0]->get_component<array_start_pos>();
+  auto* layout = envs[0]->get_component<LevelLayout>();
   ASSERT_NE(layout, nullptr);
   ASSERT_TRUE(layout->player_start_pos);
 
@@ -70,9 +71,9 @@ TEST_P(MissionScene, BuildsTheLevelAndStartsOnThePress) {
   // Frozen behind the start panel, the opening enemies on the field, the waves held back.
   GameObject* hud = w->find_with_tag("ingamegui"_n);
   ASSERT_NE(hud, nullptr);
-  auto* gui = hud->get_component<InGameGUI>();
+  auto* gui = hud->get_component<MissionHud>();
   ASSERT_NE(gui, nullptr);
-  EXPECT_EQ(gui->Mode, -1);
+  EXPECT_EQ(gui->mode, HudMode::StartPanel);
   EXPECT_EQ(w->time().time_scale(), 0.0f);
   EXPECT_EQ(w->find_with_tag("enemy_spawner"_n), nullptr);
   EXPECT_EQ(w->find_all_with_tag("enemy_soldier"_n).size(), layout->level_elements.size());
@@ -82,7 +83,7 @@ TEST_P(MissionScene, BuildsTheLevelAndStartsOnThePress) {
   ASSERT_TRUE(start->active_in_hierarchy());
   ASSERT_TRUE(start->get_component<Button>()->click());
   w.step();
-  EXPECT_EQ(gui->Mode, 0);
+  EXPECT_EQ(gui->mode, HudMode::Playing);
   EXPECT_EQ(w->time().time_scale(), 1.0f);
   EXPECT_FALSE(find("HUD/start_panel")->active_in_hierarchy());
   EXPECT_TRUE(find("HUD/ingame_panel")->active_in_hierarchy());

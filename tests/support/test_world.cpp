@@ -6,11 +6,14 @@
 
 #include "engine/scenes/content_root.h"
 #include "engine/scenes/scene_manager.h"
+#include "game/core/game_state.h"
 
 namespace corvane::testing {
 
 TestWorld::TestWorld()
     : world_(std::make_unique<World>()), content_(std::make_shared<Content>(content_root())) {
+  // Every test starts from a fresh process: nothing a test left in the game's values leaks on.
+  game::reset_game_state();
   world_->system<SceneManager>().set_content(content_);
   world_->set_message_observer([this](const GameObject& target, Name message, const Value& arg) {
     SentMessage m{target.path(), std::string(message.str()), arg, {}};
@@ -20,7 +23,9 @@ TestWorld::TestWorld()
   });
 }
 
-TestWorld::~TestWorld() { world_.reset(); }
+TestWorld::~TestWorld() {
+  world_.reset();
+}
 
 std::vector<SentMessage> TestWorld::messages_named(std::string_view name) const {
   std::vector<SentMessage> out;
@@ -29,7 +34,9 @@ std::vector<SentMessage> TestWorld::messages_named(std::string_view name) const 
   return out;
 }
 
-void TestWorld::step(int frames, float dt) { world_->step_frames(frames, dt); }
+void TestWorld::step(int frames, float dt) {
+  world_->step_frames(frames, dt);
+}
 
 void TestWorld::run_for(float seconds, float dt) {
   int frames = static_cast<int>(std::ceil(seconds / dt - 1e-4f));

@@ -1,5 +1,6 @@
 #pragma once
-// A world for component tests: fixed frame steps, captured log lines and sent messages.
+// A world for component tests: fixed frame steps, captured log lines and sent messages. Making
+// one resets the game's process-wide values (game/core/game_state.h).
 #include <memory>
 #include <string>
 #include <string_view>

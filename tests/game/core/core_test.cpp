@@ -31,33 +31,9 @@ TEST(Prefs, ForwardsToTheInstalledStoreAndFallsBackWithout) {
 class Lists : public Component {
   CORVANE_COMPONENT(Lists)
  public:
-  static void describe(ComponentDescriber<Lists>& d) {
-    d.field<&Lists::ints>("ints").field<&Lists::floats>("floats").field<&Lists::one>("one");
-  }
+  static void describe(ComponentDescriber<Lists>& d) { d.field<&Lists::ints>("ints"); }
   std::vector<int32_t> ints{4, 5, 6};
-  std::vector<float> floats{1.5f};
-  int32_t one = 9;
 };
-
-struct EntryCase {
-  const char* field;
-  int32_t index;
-  int32_t value;
-};
-
-class IntListEntry : public ::testing::TestWithParam<EntryCase> {};
-
-TEST_P(IntListEntry, MissingOrOutOfRangeReadsZero) {
-  testing::TestWorld w;
-  auto* lists = w->create_object("lists").add_component<Lists>();
-  EXPECT_EQ(int_list_entry(*lists, GetParam().field, GetParam().index), GetParam().value);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, IntListEntry,
-                         ::testing::Values(EntryCase{"ints", 0, 4}, EntryCase{"ints", 2, 6},
-                                           EntryCase{"ints", 3, 0}, EntryCase{"ints", -1, 0},
-                                           EntryCase{"floats", 0, 0}, EntryCase{"one", 0, 0},
-                                           EntryCase{"nothing", 0, 0}));
 
 TEST(Lookups, ComponentByTypeNameSeesActiveObjectsOnly) {
   testing::TestWorld w;

@@ -1,14 +1,14 @@
-#include "game/enemies/enemy_damage.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/animation/animator.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/text.h"
-#include "game/enemies/enemy_damage_manager.h"
-#include "game/enemies/enemy_movement1.h"
-#include "game/enemies/health_bar_controller.h"
+#include "game/core/game_state.h"
+#include "game/enemies/damageable_target.h"
+#include "game/enemies/health_bar.h"
+#include "game/enemies/soldier_health.h"
+#include "game/enemies/soldier_movement_a.h"
 #include "tests/game/enemies/enemy_fixtures.h"
 
 namespace corvane::game {
@@ -67,7 +67,7 @@ TEST_P(HitTable, HealthFallsByTruncatedAmountsUntilDeath) {
     bar.push_back(m.arg.as_int());
   }
   EXPECT_EQ(bar, c.bar_values);
-  EXPECT_EQ(s.get_component<enemy_damage>()->is_dead, c.dies);
+  EXPECT_EQ(s.get_component<SoldierHealth>()->is_dead, c.dies);
   EXPECT_EQ(s.compare_tag(tags::dead_soldier), c.dies);
   EXPECT_EQ(count_named("blood"), static_cast<int>(c.bar_values.size()));
 }
@@ -89,10 +89,10 @@ TEST_F(DamageTest, OneDeathCountsOnceCuesOnceAndUpdatesTheHudOnce) {
   EXPECT_EQ(hud_kills(), "0");
   for (int i = 0; i < 6; ++i) w->send(s, "damage_is"_n, Value(30.0f));
   w->send(s, "die_with_air_strike"_n);
-  EXPECT_EQ(GameManager::soldier_killed, 1);
+  EXPECT_EQ(mission_state().soldier_killed, 1);
   EXPECT_EQ(hud_kills(), "1");
   EXPECT_EQ(w.messages_named("play_you_spotted").size(), 1u);
-  EXPECT_EQ(s.get_component<enemy_damage>()->health_value, -20);
+  EXPECT_EQ(s.get_component<SoldierHealth>()->health_value, -20);
   // The air-strike effect is still made on a dead soldier; only the hit is refused.
   EXPECT_EQ(count_named("air_blast"), 1);
   EXPECT_EQ(w->count_with_tag(tags::enemy_soldier), 0);
@@ -102,7 +102,7 @@ TEST_F(DamageTest, OneDeathCountsOnceCuesOnceAndUpdatesTheHudOnce) {
   // The state machine falls into its death state at the next evaluations.
   w.step(10);
   EXPECT_TRUE(s.get_component<Animator>()->current_state(0).is_tag("dead_tag"));
-  EXPECT_EQ(GameManager::soldier_killed, 1);
+  EXPECT_EQ(mission_state().soldier_killed, 1);
 }
 
 TEST_F(DamageTest, BodyIsRemovedTwoAndAHalfSecondsAfterDeath) {
@@ -166,7 +166,7 @@ TEST_F(DamageTest, BareTargetIsRemovedOnTheHitThatEmptiesIt) {
   EXPECT_TRUE(target);
   w->send(*target, "damage_is"_n, Value(40.0f));
   EXPECT_FALSE(target);
-  EXPECT_EQ(GameManager::soldier_killed, 0);
+  EXPECT_EQ(mission_state().soldier_killed, 0);
 }
 
 // What the player's gun sees of the shipped soldier: a head collider tagged "head" below a root

@@ -2,9 +2,10 @@
 
 #include <set>
 
-#include "game/enemies/enemy_bullet_mover.h"
-#include "game/enemies/enemy_weapon_controller.h"
-#include "game/mission/InGameGUI.h"
+#include "game/core/game_state.h"
+#include "game/enemies/enemy_bullet.h"
+#include "game/enemies/enemy_gun.h"
+#include "game/mission/mission_hud.h"
 #include "tests/game/enemies/enemy_fixtures.h"
 
 namespace corvane::game {
@@ -19,10 +20,10 @@ class FireTest : public fixtures::EnemyTest {
     fresh_mission(1);
   }
   // The shipped bullet or rocket, aimed as its creator aims it.
-  enemy_bullet_mover* shot(bool rocket, Vec3 from, Vec3 to) {
+  EnemyBullet* shot(bool rocket, Vec3 from, Vec3 to) {
     GameObject& o = spawn({{"template", rocket ? "enemy_rocket" : "enemy_bullet"},
                            {"transform", {{"position", {from.x, from.y, from.z}}}}});
-    auto* m = o.get_component<enemy_bullet_mover>();
+    auto* m = o.get_component<EnemyBullet>();
     if (m) m->set_target(to);
     return m;
   }
@@ -44,9 +45,9 @@ struct LevelCase {
 class DamageByLevel : public FireTest, public ::testing::WithParamInterface<LevelCase> {};
 
 TEST_P(DamageByLevel, BulletDamageFollowsTheLevelAndRocketsKeepTheirOwn) {
-  GameManager::level_no = GetParam().level;
-  enemy_bullet_mover* bullet = shot(false, {0, 0, 0}, {0, 0, 100});
-  enemy_bullet_mover* rocket = shot(true, {0, 0, 0}, {0, 0, 100});
+  process_state().level_no = GetParam().level;
+  EnemyBullet* bullet = shot(false, {0, 0, 0}, {0, 0, 100});
+  EnemyBullet* rocket = shot(true, {0, 0, 0}, {0, 0, 100});
   ASSERT_TRUE(bullet && rocket);
   const float rocket_damage = rocket->damage;
   w.step();
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, DamageByLevel,
                                            LevelCase{9, 4}, LevelCase{10, 5}, LevelCase{31, 5}));
 
 TEST_F(FireTest, BulletFliesAtItsSpeedAndGoesAtItsTarget) {
-  enemy_bullet_mover* bullet = shot(false, {0, 0, 0}, {0, 0, 10});
+  EnemyBullet* bullet = shot(false, {0, 0, 0}, {0, 0, 10});
   Ref<GameObject> ref(&bullet->game_object());
   w.step();
   EXPECT_NEAR(ref->transform().position().z, 150.0f / 60.0f, 1e-3f);
@@ -70,7 +71,7 @@ TEST_F(FireTest, BulletFliesAtItsSpeedAndGoesAtItsTarget) {
 }
 
 TEST_F(FireTest, TheOriginIsATargetLikeAnyOther) {
-  enemy_bullet_mover* bullet = shot(false, {0, 0, 5}, {0, 0, 0});
+  EnemyBullet* bullet = shot(false, {0, 0, 5}, {0, 0, 0});
   Ref<GameObject> ref(&bullet->game_object());
   w.step(10);
   EXPECT_FALSE(ref);
@@ -89,7 +90,7 @@ class PassThrough : public FireTest, public ::testing::WithParamInterface<PassCa
 TEST_P(PassThrough, AFastShotThroughThePlayerSendsExactlyOneMakeDamage) {
   const PassCase c = GetParam();
   player();
-  enemy_bullet_mover* m = shot(false, {c.offset_x, 1, -40}, {c.offset_x, 1, 40});
+  EnemyBullet* m = shot(false, {c.offset_x, 1, -40}, {c.offset_x, 1, 40});
   ASSERT_NE(m, nullptr);
   Ref<GameObject> ref(&m->game_object());
   w.step(60);
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Shots, PassThrough,
 
 TEST_F(FireTest, ARocketThroughThePlayerHurtsAndDetonatesOnce) {
   player();
-  enemy_bullet_mover* m = shot(true, {0, 1, -40}, {0, 1, 40});
+  EnemyBullet* m = shot(true, {0, 1, -40}, {0, 1, 40});
   ASSERT_NE(m, nullptr);
   w.step(60);
   // Its contact damage comes first, once; where it lands it may take 7 more (one in four).
@@ -154,7 +155,7 @@ TEST_F(FireTest, RocketExplodesWhereItLandsAndSometimesHurts) {
 class WeaponTest : public FireTest {
  protected:
   // A helicopter's gun: the weapon object under the vehicle's root.
-  enemy_weapon_controller* weapon(bool rockets, float rate, float min_distance = 0) {
+  EnemyGun* weapon(bool rockets, float rate, float min_distance = 0) {
     scene({tagged("Player", "Player", {0, 0, 40}),
            hud(),
            tagged("Main Camera", "MainCamera"),
@@ -172,10 +173,10 @@ class WeaponTest : public FireTest {
                   {"rocket_prefab", "enemy_rocket"},
                   {"bullet_pos", "heli/weapon/muzzle"}}}},
                {"children", {at("muzzle", {0, 0, 1})}}}}}}});
-    gui = root("hud")->get_component<InGameGUI>();
-    return root("heli")->find_child("weapon")->get_component<enemy_weapon_controller>();
+    gui = root("hud")->get_component<MissionHud>();
+    return root("heli")->find_child("weapon")->get_component<EnemyGun>();
   }
-  InGameGUI* gui = nullptr;
+  MissionHud* gui = nullptr;
 };
 
 TEST_F(WeaponTest, ARocketWeaponDrawsItsFirstModeAtStart) {
@@ -184,7 +185,7 @@ TEST_F(WeaponTest, ARocketWeaponDrawsItsFirstModeAtStart) {
     w->clear_scene();
     w.step();
     Random::seed(seed);
-    enemy_weapon_controller* c = weapon(true, 0.5f);
+    EnemyGun* c = weapon(true, 0.5f);
     w.step();
     EXPECT_FLOAT_EQ(c->simple_fire_rate, 0.5f);
     EXPECT_FLOAT_EQ(c->fire_rate, c->fire_rocket_on ? 3.0f : 0.5f);
@@ -194,7 +195,7 @@ TEST_F(WeaponTest, ARocketWeaponDrawsItsFirstModeAtStart) {
 }
 
 TEST_F(WeaponTest, ARocketWeaponDrawsANewModeAfterEveryRocketAndEveryFiftyBullets) {
-  enemy_weapon_controller* c = weapon(true, 0.5f);
+  EnemyGun* c = weapon(true, 0.5f);
   w.step();
   for (auto [rocket_mode, shots_before_draw] : {std::pair{true, 1}, std::pair{false, 50}}) {
     c->fire_rocket_on = rocket_mode;
@@ -215,19 +216,19 @@ TEST_F(WeaponTest, ARocketWeaponDrawsANewModeAfterEveryRocketAndEveryFiftyBullet
   }
 }
 
-class ModeGate : public WeaponTest, public ::testing::WithParamInterface<int32_t> {};
+class ModeGate : public WeaponTest, public ::testing::WithParamInterface<HudMode> {};
 
 TEST_P(ModeGate, OnlyPlayingModeFires) {
-  enemy_weapon_controller* c = weapon(false, 0.1f);
+  EnemyGun* c = weapon(false, 0.1f);
   w.step();
-  gui->Mode = GetParam();
+  gui->mode = GetParam();
   w->send(c->game_object(), "start_firing"_n);
   std::set<uint64_t> made;
   for (int i = 0; i < 60; ++i) {
     w.step();
     note_made("enemy_bullet", made);
   }
-  if (GetParam() == 0) {
+  if (GetParam() == HudMode::Playing) {
     EXPECT_GE(made.size(), 8u);
     EXPECT_LE(made.size(), 10u);
   } else {
@@ -235,10 +236,13 @@ TEST_P(ModeGate, OnlyPlayingModeFires) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ModeGate, ::testing::Values(-1, 0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Modes, ModeGate,
+                         ::testing::Values(HudMode::StartPanel, HudMode::Playing, HudMode::Paused,
+                                           HudMode::Ended),
+                         [](const auto& info) { return std::string(name_of(info.param)); });
 
 TEST_F(WeaponTest, AimIsNeverBelowOrLeftOfThePlayersStartAndHeavyFireIsCuedOnce) {
-  enemy_weapon_controller* c = weapon(true, 0.05f);
+  EnemyGun* c = weapon(true, 0.05f);
   w.step();
   c->fire_rocket_on = false;
   c->fire_rate = c->simple_fire_rate;
@@ -250,7 +254,7 @@ TEST_F(WeaponTest, AimIsNeverBelowOrLeftOfThePlayersStartAndHeavyFireIsCuedOnce)
     std::vector<GameObject*> roots;
     w->roots(roots);
     for (GameObject* o : roots)
-      if (auto* m = o->destroyed() ? nullptr : o->get_component<enemy_bullet_mover>()) {
+      if (auto* m = o->destroyed() ? nullptr : o->get_component<EnemyBullet>()) {
         EXPECT_GE(m->target.x, 0.0f);
         EXPECT_LE(m->target.x, 3.0f);
         EXPECT_GE(m->target.y, 0.0f);
@@ -271,7 +275,7 @@ class RangeTest : public WeaponTest, public ::testing::WithParamInterface<RangeC
 
 TEST_P(RangeTest, ItSwitchesItselfOnOnlyWhenThePlayerIsInRange) {
   // The player is 41.2 units from the vehicle's root.
-  enemy_weapon_controller* c = weapon(false, 0.1f, GetParam().min_distance);
+  EnemyGun* c = weapon(false, 0.1f, GetParam().min_distance);
   w.step(10);
   EXPECT_EQ(c->can_fire, GetParam().fires);
 }

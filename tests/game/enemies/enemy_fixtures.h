@@ -12,9 +12,10 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "game/core/app_services.h"
+#include "game/core/game_state.h"
 #include "game/core/names.h"
 #include "game/core/prefs.h"
-#include "game/mission/GameManager.h"
+#include "game/mission/mission_manager.h"
 #include "support/test_world.h"
 
 namespace corvane::game::fixtures {
@@ -57,9 +58,7 @@ class EnemyTest : public ::testing::Test {
 
   // Each test starts a fresh mission: counters, prefs and a fixed seed.
   static void fresh_mission(int32_t level, uint64_t seed = 7) {
-    GameManager::level_no = level;
-    GameManager::soldier_killed = 0;
-    GameManager::waves_completed = false;
+    process_state().level_no = level;
     Prefs::reset_fallback();
     Random::seed(seed);
   }

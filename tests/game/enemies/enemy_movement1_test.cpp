@@ -1,14 +1,13 @@
-#include "game/enemies/enemy_movement1.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "engine/animation/animator.h"
 #include "engine/navigation/nav_mesh_agent.h"
-#include "game/enemies/dest_positions.h"
-#include "game/enemies/enemy_damage.h"
+#include "game/enemies/firing_positions.h"
 #include "game/enemies/position_distributor.h"
+#include "game/enemies/soldier_health.h"
+#include "game/enemies/soldier_movement_a.h"
 #include "tests/game/enemies/enemy_fixtures.h"
 
 namespace corvane::game {
@@ -54,10 +53,10 @@ class MovementTest : public fixtures::EnemyTest {
            {{"template", "soldier"}}});
     GameObject& o = *root("soldier");
     soldier = &o;
-    movement = o.get_component<enemy_movement1>();
+    movement = o.get_component<SoldierMovementA>();
     agent = o.get_component<NavMeshAgent>();
     anim = o.get_component<Animator>();
-    firing = root("dest_pos")->get_component<dest_positions>();
+    firing = root("dest_pos")->get_component<FiringPositions>();
   }
   AnimatorStateInfo state() { return anim->current_state(0); }
   // Steps until done() holds; calls each() after every frame.
@@ -72,10 +71,10 @@ class MovementTest : public fixtures::EnemyTest {
   }
 
   GameObject* soldier = nullptr;
-  enemy_movement1* movement = nullptr;
+  SoldierMovementA* movement = nullptr;
   NavMeshAgent* agent = nullptr;
   Animator* anim = nullptr;
-  dest_positions* firing = nullptr;
+  FiringPositions* firing = nullptr;
 };
 
 TEST_F(MovementTest, StopsAlternateBetweenTheTwoLookAnimations) {
@@ -89,7 +88,7 @@ TEST_F(MovementTest, StopsAlternateBetweenTheTwoLookAnimations) {
         const Name tag = state().tag;
         if (tag != last && (tag == "look_here_there_tag"_n || tag == "idle_look_tag"_n)) {
           looks.emplace_back(state().name.str());
-          held_at_look.push_back(movement->recieve_pos_wand);
+          held_at_look.push_back(movement->received_wander_index);
           EXPECT_LE(distance(soldier->transform().position(), movement->target_point_wand), 1.0f);
         }
         last = tag;
@@ -107,7 +106,7 @@ TEST_F(MovementTest, AtABlockerItFiresFifteenStandsThenRunsOnFaster) {
   note_made("enemy_bullet", bullets);
   EXPECT_TRUE(bullets.empty()) << "an unalerted soldier does not shoot";
   w->send(*soldier, "start_shooting"_n);
-  const int first = movement->recieve_pos_firing;
+  const int first = movement->received_firing_index;
   ASSERT_GE(first, 0);
   int stands = 0;
   Name last;
@@ -125,10 +124,10 @@ TEST_F(MovementTest, AtABlockerItFiresFifteenStandsThenRunsOnFaster) {
   EXPECT_EQ(stands, 15);
   EXPECT_GE(bullets.size(), 15u) << "it shoots while it holds its firing stand";
   EXPECT_TRUE(anim->get_bool("after_fire_simple_run"_n));
-  const int next = movement->recieve_pos_firing;
+  const int next = movement->received_firing_index;
   EXPECT_NE(next, first);
-  EXPECT_FALSE(firing->pos_free_lock_fired[first]);
-  EXPECT_TRUE(firing->pos_free_lock_fired[next]);
+  EXPECT_FALSE(firing->locks[first]);
+  EXPECT_TRUE(firing->locks[next]);
   // It runs to the next place.
   ASSERT_TRUE(step_until([&] { return state().is_name("fire_stand"); }, 20));
   EXPECT_LE(distance(soldier->transform().position(), firing->dest_pos[next]->position()), 1.0f);
@@ -138,7 +137,7 @@ TEST_F(MovementTest, APillarIsRunFromOnceAndTheNextPillarIsHeldInPlace) {
   layout(Cover::Pillar);
   w.step();
   w->send(*soldier, "start_shooting"_n);
-  const int first = movement->recieve_pos_firing;
+  const int first = movement->received_firing_index;
   int pillar_runs = 0, pillar_stands = 0;
   Name last;
   auto watch = [&] {
@@ -151,13 +150,13 @@ TEST_F(MovementTest, APillarIsRunFromOnceAndTheNextPillarIsHeldInPlace) {
   ASSERT_TRUE(step_until([&] { return movement->one_time; }, 20, watch));
   const Vec3 exit = firing->dest_pos[first]->position() + Vec3{first == 0 ? 3.0f : -3.0f, 0, 0};
   EXPECT_LE(distance(agent->destination(), exit), 0.5f);
-  ASSERT_TRUE(step_until([&] { return movement->recieve_pos_firing != first; }, 30, watch));
+  ASSERT_TRUE(step_until([&] { return movement->received_firing_index != first; }, 30, watch));
   EXPECT_EQ(pillar_stands, 1);
   EXPECT_LE(distance(soldier->transform().position(), exit), 2.0f);
   EXPECT_FLOAT_EQ(agent->speed, 4.0f);
   // The second pillar: it waits there and moves on, with no second run.
-  const int second = movement->recieve_pos_firing;
-  ASSERT_TRUE(step_until([&] { return movement->recieve_pos_firing != second; }, 30, watch));
+  const int second = movement->received_firing_index;
+  ASSERT_TRUE(step_until([&] { return movement->received_firing_index != second; }, 30, watch));
   EXPECT_EQ(pillar_runs, 1);
 }
 
@@ -206,7 +205,7 @@ TEST_P(DeathTest, DeathOnTheMoveRemovesTheAgentAndStillnessKeepsIt) {
   EXPECT_EQ(movement->enabled(), GetParam().standing);
   w->send(*soldier, "start_shooting"_n);
   w.run_for(2.0f);
-  EXPECT_EQ(movement->recieve_pos_firing, -1) << "a corpse asks for no cover";
+  EXPECT_EQ(movement->received_firing_index, -1) << "a corpse asks for no cover";
   EXPECT_LE(distance(soldier->transform().position(), where), 0.05f);
 }
 
@@ -219,9 +218,9 @@ TEST_F(MovementTest, AnAlertBeforeTheFirstFrameStillAsksForCoverOnce) {
   layout(Cover::Blocker);
   movement->start_firing();
   movement->start_firing();
-  EXPECT_GE(movement->recieve_pos_firing, 0);
+  EXPECT_GE(movement->received_firing_index, 0);
   int locked = 0;
-  for (bool l : firing->pos_free_lock_fired) locked += l;
+  for (bool l : firing->locks) locked += l;
   EXPECT_EQ(locked, 1);
 }
 

@@ -1,11 +1,10 @@
-#include "game/enemies/enemy_spawner.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/render/primitive_renderer.h"
-#include "game/enemies/enemy_movement1.h"
 #include "game/enemies/enemy_properties.h"
-#include "game/mission/InGameGUI.h"
+#include "game/enemies/soldier_movement_a.h"
+#include "game/enemies/wave_spawner.h"
+#include "game/mission/mission_hud.h"
 #include "tests/game/enemies/enemy_fixtures.h"
 
 namespace corvane::game {
@@ -60,16 +59,16 @@ class SpawnerTest : public fixtures::EnemyTest {
                {"heli_prefab", "test_heli"},
                {"humvee_prefab", "test_humvee"}}}}};
   }
-  enemy_spawner& build(const Level& level, int32_t level_no = 1) {
+  WaveSpawner& build(const Level& level, int32_t level_no = 1) {
     fresh_mission(level_no);
     scene({hud(), tagged("announcer", "interactive_sound"),
            holder("env", "env", "array_start_pos", "array_enemy_pos", level.enemy_positions),
            holder("heli_pos", "heli_spawn_pos", "class_of_trans", "trasn", 2),
            holder("humvee_pos", "humvee_spawn_pos", "class_of_trans", "trasn", 2), spawner(level)});
-    return *root("spawner")->get_component<enemy_spawner>();
+    return *root("spawner")->get_component<WaveSpawner>();
   }
   // Steps until the spawner starts a wave (or gives up).
-  bool step_to_wave(enemy_spawner& s, int limit = 50) {
+  bool step_to_wave(WaveSpawner& s, int limit = 50) {
     for (int i = 0; i < limit && !s.can_gen_enemies; ++i) w.step();
     return s.can_gen_enemies;
   }
@@ -81,7 +80,7 @@ TEST_F(SpawnerTest, ZeroWavesRaisesTheFlagOnTheFirstFrameAndReleasesNothing) {
   level.helis = {0, 2};
   build(level);
   w.step();
-  EXPECT_TRUE(GameManager::waves_completed);
+  EXPECT_TRUE(mission_state().waves_completed);
   w.step(20);
   EXPECT_EQ(count_named("soldier"), 0);
   EXPECT_EQ(count_named("heli"), 0);
@@ -89,7 +88,7 @@ TEST_F(SpawnerTest, ZeroWavesRaisesTheFlagOnTheFirstFrameAndReleasesNothing) {
 
 TEST_F(SpawnerTest, NoWaveWhileAnyLiveSoldierRemains) {
   Level level;
-  enemy_spawner& s = build(level);
+  WaveSpawner& s = build(level);
   GameObject& opening = spawn(tagged("opening", "enemy_soldier"));
   w.step(30);
   EXPECT_FALSE(s.can_gen_enemies);
@@ -116,7 +115,7 @@ TEST_P(WaveSizeTest, WaveSizesAreClampedToTwoToTen) {
     w.step();
     Level level;
     level.bound = {0, c.bound};
-    enemy_spawner& s = build(level);
+    WaveSpawner& s = build(level);
     Random::seed(seed);
     ASSERT_TRUE(step_to_wave(s));
     EXPECT_GE(s.number_to_generate, c.lo);
@@ -133,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Bounds, WaveSizeTest,
 TEST_F(SpawnerTest, StartPositionsWrapAroundWithinAWave) {
   Level level;
   level.enemy_positions = 8;
-  enemy_spawner& s = build(level);
+  WaveSpawner& s = build(level);
   ASSERT_TRUE(step_to_wave(s));
   s.number_to_generate = 10;
   w.clear_messages();
@@ -147,7 +146,7 @@ TEST_F(SpawnerTest, StartPositionsWrapAroundWithinAWave) {
   std::vector<GameObject*> soldiers = w->find_all_with_tag(tags::enemy_soldier);
   ASSERT_EQ(soldiers.size(), 10u);
   for (size_t i = 0; i < soldiers.size(); ++i) {
-    EXPECT_EQ(soldiers[i]->get_component<enemy_properties>()->my_id, static_cast<int32_t>(i % 8));
+    EXPECT_EQ(soldiers[i]->get_component<EnemyProperties>()->my_id, static_cast<int32_t>(i % 8));
     EXPECT_FLOAT_EQ(soldiers[i]->transform().position().x, static_cast<float>(i % 8));
   }
 }
@@ -158,7 +157,7 @@ TEST_F(SpawnerTest, VehicleQuotasSpreadOverWavesAndTheRestComeWithTheLast) {
   level.helis = {0, 3};
   level.humvees = {0, 1};
   level.soldier = "test_soldier_untagged";
-  enemy_spawner& s = build(level);
+  WaveSpawner& s = build(level);
   std::vector<std::pair<int, int>> after_wave;
   int seen = 0;
   for (int i = 0; i < 200 && after_wave.size() < 2; ++i) {
@@ -171,7 +170,7 @@ TEST_F(SpawnerTest, VehicleQuotasSpreadOverWavesAndTheRestComeWithTheLast) {
   ASSERT_EQ(after_wave.size(), 2u);
   EXPECT_EQ(after_wave[0], (std::pair{1, 1}));
   EXPECT_EQ(after_wave[1], (std::pair{3, 1}));
-  EXPECT_TRUE(GameManager::waves_completed);
+  EXPECT_TRUE(mission_state().waves_completed);
   EXPECT_EQ(w.messages_named("set_spawn_id").size(), 1u);
   EXPECT_EQ(w.messages_named("my_spawn_id").size(), 3u + 4u);  // helicopters + soldiers
 }
@@ -196,20 +195,20 @@ TEST_F(SpawnerTest, AWaveSoldierFromTheShippedTemplateIsAlertedBeforeItsFirstFra
         {"children", {at("a", {4, 0, 4}), at("b", {-4, 0, 4})}}},
        holder("env", "env", "array_start_pos", "array_enemy_pos", level.enemy_positions),
        spawner(level)});
-  enemy_spawner& s = *root("spawner")->get_component<enemy_spawner>();
+  WaveSpawner& s = *root("spawner")->get_component<WaveSpawner>();
   ASSERT_TRUE(step_to_wave(s));
   w.step(2);
   std::vector<GameObject*> soldiers = w->find_all_with_tag(tags::enemy_soldier);
   ASSERT_GE(soldiers.size(), 2u);
   for (GameObject* soldier : soldiers) {
-    auto* movement = soldier->get_component<enemy_movement1>();
+    auto* movement = soldier->get_component<SoldierMovementA>();
     ASSERT_NE(movement, nullptr);
     EXPECT_TRUE(movement->firing_mode_activated);
-    EXPECT_GE(movement->recieve_pos_firing, 0);
+    EXPECT_GE(movement->received_firing_index, 0);
   }
-  EXPECT_NE(soldiers[0]->get_component<enemy_movement1>()->recieve_pos_firing,
-            soldiers[1]->get_component<enemy_movement1>()->recieve_pos_firing);
-  EXPECT_EQ(soldiers[1]->get_component<enemy_properties>()->my_id, 1);
+  EXPECT_NE(soldiers[0]->get_component<SoldierMovementA>()->received_firing_index,
+            soldiers[1]->get_component<SoldierMovementA>()->received_firing_index);
+  EXPECT_EQ(soldiers[1]->get_component<EnemyProperties>()->my_id, 1);
 }
 
 struct RocketCase {
@@ -225,7 +224,7 @@ class RocketTest : public SpawnerTest, public ::testing::WithParamInterface<Rock
 
 TEST_P(RocketTest, MaxRocketsIsSetForThisMissionBeforeTheHudReadsIt) {
   const RocketCase c = GetParam();
-  enemy_spawner::max_rockets = 99;  // left from an earlier mission
+  mission_state().max_rockets = 99;  // left from an earlier mission
   fresh_mission(c.level);
   Prefs::set_int("saved_missiles", c.saved);
   Level level;
@@ -233,8 +232,8 @@ TEST_P(RocketTest, MaxRocketsIsSetForThisMissionBeforeTheHudReadsIt) {
   level.humvees = c.humvees;
   scene({hud(), spawner(level)});
   // Creation alone sets it, before any frame.
-  EXPECT_EQ(enemy_spawner::max_rockets, c.max_rockets);
-  auto* gui = root("hud")->get_component<InGameGUI>();
+  EXPECT_EQ(mission_state().max_rockets, c.max_rockets);
+  auto* gui = root("hud")->get_component<MissionHud>();
   EXPECT_EQ(gui->total_level_rockets, c.pushed_at_creation);
   w.step();
   // The HUD's own start reads this mission's value, saved missiles included.
@@ -242,7 +241,7 @@ TEST_P(RocketTest, MaxRocketsIsSetForThisMissionBeforeTheHudReadsIt) {
   EXPECT_EQ(w.log().contains("problem is with the level number and array in enemy_spawner"),
             c.logs_problem);
   // A level beyond the per-level lists reads their missing entries as 0: no waves to wait for.
-  EXPECT_EQ(GameManager::waves_completed, c.logs_problem);
+  EXPECT_EQ(mission_state().waves_completed, c.logs_problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -261,13 +260,13 @@ TEST_F(SpawnerTest, SavedMissilesKeyIsCreatedWhenMissing) {
 TEST_F(SpawnerTest, MissingLayoutLogsAndWavesStillClose) {
   fresh_mission(1);
   scene({spawner(Level{})});
-  auto* s = root("spawner")->get_component<enemy_spawner>();
+  auto* s = root("spawner")->get_component<WaveSpawner>();
   w.step(40);
   EXPECT_EQ(w.log().count("enemy_spawner: no array_start_pos on an object tagged env"), 1u);
   EXPECT_EQ(w.log().count("enemy_spawner: no enemy start position to release a soldier at"), 1u);
   EXPECT_TRUE(w.log().contains("enemy spawner::: issue in finding ingamegui script"));
   EXPECT_EQ(s->current_wave, 1);
-  EXPECT_TRUE(GameManager::waves_completed);
+  EXPECT_TRUE(mission_state().waves_completed);
   EXPECT_EQ(count_named("soldier"), 0);
 }
 

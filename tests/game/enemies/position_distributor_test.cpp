@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "game/enemies/dest_positions.h"
-#include "game/enemies/enemy_damage.h"
-#include "game/enemies/enemy_movement1.h"
+#include "game/enemies/firing_positions.h"
+#include "game/enemies/soldier_health.h"
+#include "game/enemies/soldier_movement_a.h"
 #include "tests/game/enemies/enemy_fixtures.h"
 
 namespace corvane::game {
@@ -30,16 +30,16 @@ class attacker : public Component {
 class walker : public Component {
   CORVANE_COMPONENT(walker)
  public:
-  position_distributor* from = nullptr;
+  PositionDistributor* from = nullptr;
   int held = -1;
   int asks = 0;
   void next_pos_is(TransformRef, int32_t index) {
     if (++asks > 1000) return;
-    if (from->pos_free_lock_wand[index]) {
+    if (from->wander_locks[index]) {
       from->get_random_pos_2(*this, -1);
       return;
     }
-    from->pos_free_lock_wand[index] = true;
+    from->wander_locks[index] = true;
     held = index;
   }
 };
@@ -63,17 +63,17 @@ class DistributorTest : public fixtures::EnemyTest {
     scene({tagged("Player", "Player", {0, 0, -20}),
            holder("dest_pos", "dest_positions", "dest_pos", firing),
            holder("dest_wand", "position_distributor", "wandering_pos", wandering)});
-    firing_holder = root("dest_pos")->get_component<dest_positions>();
-    distributor = root("dest_wand")->get_component<position_distributor>();
+    firing_holder = root("dest_pos")->get_component<FiringPositions>();
+    distributor = root("dest_wand")->get_component<PositionDistributor>();
   }
-  enemy_movement1* soldier(int i) {
+  SoldierMovementA* soldier(int i) {
     GameObject& o = spawn({{"name", "soldier_" + std::to_string(i)},
                            {"tag", "enemy_soldier"},
                            {"components",
                             {{{"type", "NavMeshAgent"}},
                              {{"type", "enemy_damage"}},
                              {{"type", "enemy_movement1"}}}}});
-    return o.get_component<enemy_movement1>();
+    return o.get_component<SoldierMovementA>();
   }
   void expect_locks_match(const std::vector<bool>& locks, const std::vector<int>& held) {
     std::set<int> distinct;
@@ -83,40 +83,40 @@ class DistributorTest : public fixtures::EnemyTest {
         EXPECT_TRUE(locks[h]);
       }
   }
-  position_distributor* distributor = nullptr;
-  dest_positions* firing_holder = nullptr;
+  PositionDistributor* distributor = nullptr;
+  FiringPositions* firing_holder = nullptr;
 };
 
 TEST_F(DistributorTest, NoPlaceIsHeldByTwoSoldiersAndTheOldOneIsNeverRedrawn) {
   layout(5, 5);
-  std::vector<enemy_movement1*> soldiers;
+  std::vector<SoldierMovementA*> soldiers;
   for (int i = 0; i < 4; ++i) soldiers.push_back(soldier(i));
   w.step();  // each start asks for a wandering place
   for (int round = 0; round < 200; ++round) {
-    enemy_movement1* m = soldiers[Random::range(0, 4)];
-    const int before = m->recieve_pos_wand;
+    SoldierMovementA* m = soldiers[Random::range(0, 4)];
+    const int before = m->received_wander_index;
     distributor->get_random_position(*m, before);
-    EXPECT_NE(m->recieve_pos_wand, before);
-    EXPECT_FALSE(distributor->pos_free_lock_wand[before]);
+    EXPECT_NE(m->received_wander_index, before);
+    EXPECT_FALSE(distributor->wander_locks[before]);
     std::vector<int> held;
-    for (auto* s : soldiers) held.push_back(s->recieve_pos_wand);
-    expect_locks_match(distributor->pos_free_lock_wand, held);
+    for (auto* s : soldiers) held.push_back(s->received_wander_index);
+    expect_locks_match(distributor->wander_locks, held);
   }
   // Firing places lock separately, by the same rule.
   for (auto* s : soldiers) s->start_firing();
   for (int round = 0; round < 200; ++round) {
-    enemy_movement1* m = soldiers[Random::range(0, 4)];
-    firing_holder->get_random_position_for_firing(*m, m->recieve_pos_firing);
+    SoldierMovementA* m = soldiers[Random::range(0, 4)];
+    firing_holder->get_random_position_for_firing(*m, m->received_firing_index);
     std::vector<int> held;
-    for (auto* s : soldiers) held.push_back(s->recieve_pos_firing);
-    expect_locks_match(firing_holder->pos_free_lock_fired, held);
+    for (auto* s : soldiers) held.push_back(s->received_firing_index);
+    expect_locks_match(firing_holder->locks, held);
   }
 }
 
 struct FullCase {
   int places;
-  int recieve;   // what the asker holds
-  int expected;  // the answer's index, -1 for none
+  int held_index;  // what the asker holds
+  int expected;    // the answer's index, -1 for none
 };
 
 class ExhaustionTest : public DistributorTest, public ::testing::WithParamInterface<FullCase> {};
@@ -124,11 +124,11 @@ class ExhaustionTest : public DistributorTest, public ::testing::WithParamInterf
 TEST_P(ExhaustionTest, AFullListAnswersAtOnceWithoutHanging) {
   const FullCase c = GetParam();
   layout(c.places, c.places);
-  enemy_movement1* m = soldier(0);
-  distributor->pos_free_lock_wand.assign(c.places, true);
-  m->recieve_pos_wand = -7;  // marks "no answer"
-  distributor->get_random_position(*m, c.recieve);
-  EXPECT_EQ(m->recieve_pos_wand, c.expected == -1 ? -7 : c.expected);
+  SoldierMovementA* m = soldier(0);
+  distributor->wander_locks.assign(c.places, true);
+  m->received_wander_index = -7;  // marks "no answer"
+  distributor->get_random_position(*m, c.held_index);
+  EXPECT_EQ(m->received_wander_index, c.expected == -1 ? -7 : c.expected);
   EXPECT_TRUE(w.log().contains("position_distributor: every wandering position is taken"));
   // Movement B's retry also ends.
   auto* b = w->create_object("walker").add_component<walker>();
@@ -144,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(Full, ExhaustionTest,
 
 TEST_F(DistributorTest, SecondBuildRetryFindsTheLastFreePlace) {
   layout(40, 1);
-  distributor->pos_free_lock_wand.assign(40, true);
-  distributor->pos_free_lock_wand[37] = false;
+  distributor->wander_locks.assign(40, true);
+  distributor->wander_locks[37] = false;
   auto* b = w->create_object("walker").add_component<walker>();
   b->from = distributor;
   distributor->get_random_pos_2(*b, -1);
@@ -156,14 +156,14 @@ TEST_F(DistributorTest, SecondBuildRetryFindsTheLastFreePlace) {
 TEST_F(DistributorTest, ReleasingOutsideTheListChangesNothing) {
   layout(3, 3);
   w.step();
-  distributor->pos_free_lock_wand = {true, false, true};
-  distributor->attacking_free_poses = {false, true, false};
+  distributor->wander_locks = {true, false, true};
+  distributor->attack_locks = {false, true, false};
   for (int no : {-1, 3, 99}) {
     distributor->release_wand_pos(no);
     distributor->release_attacking_pos(no);
   }
-  EXPECT_EQ(distributor->pos_free_lock_wand, (std::vector<bool>{true, false, true}));
-  EXPECT_EQ(distributor->attacking_free_poses, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(distributor->wander_locks, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(distributor->attack_locks, (std::vector<bool>{false, true, false}));
 }
 
 enum class Fate { Alive, Destroyed, Disabled, Dead };
@@ -174,10 +174,10 @@ TEST_P(PendingTest, APendingRequesterThatIsGoneStealsNoLock) {
   layout(2, 2);
   w.step();
   GameObject& o = w->create_object("attacker");
-  auto* damage = o.add_component<enemy_damage>();
+  auto* damage = o.add_component<SoldierHealth>();
   auto* a = o.add_component<attacker>();
   Ref<attacker> ref(a);
-  distributor->attacking_free_poses = {true, true};
+  distributor->attack_locks = {true, true};
   distributor->counter = 5;  // late in the mission: every answer comes from the routine
   distributor->get_random_attacking_pos_2(*a, 1);
   EXPECT_EQ(a->answers, 0);
@@ -198,12 +198,12 @@ TEST_P(PendingTest, APendingRequesterThatIsGoneStealsNoLock) {
   w.step(200);
   if (GetParam() == Fate::Alive) {
     EXPECT_EQ(ref->got, 0);
-    EXPECT_EQ(distributor->attacking_free_poses, (std::vector<bool>{true, false}));
+    EXPECT_EQ(distributor->attack_locks, (std::vector<bool>{true, false}));
   } else {
     if (ref) {
       EXPECT_EQ(ref->answers, 0);
     }
-    EXPECT_EQ(distributor->attacking_free_poses, (std::vector<bool>{false, true}));
+    EXPECT_EQ(distributor->attack_locks, (std::vector<bool>{false, true}));
   }
 }
 

@@ -1,22 +1,21 @@
-#include "game/mission/array_start_pos.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/runtime/transform.h"
 #include "game/core/names.h"
+#include "game/mission/level_layout.h"
 #include "support/test_world.h"
 
 namespace corvane::game {
 namespace {
 
-TEST(array_start_pos, DefaultsAreTheLayoutDefaults) {
-  array_start_pos layout;
+TEST(LevelLayout, DefaultsAreTheLayoutDefaults) {
+  LevelLayout layout;
   EXPECT_EQ(layout.rot_x_limits, Vec3(-360, 360, 0));
   EXPECT_EQ(layout.speed_of_bird, Vec2(3.5f, 5));
   EXPECT_EQ(layout.speed_of_chasing, 4.0f);
 }
 
-TEST(array_start_pos, MovesThePlayerToItsPointKeepingItsFacing) {
+TEST(LevelLayout, MovesThePlayerToItsPointKeepingItsFacing) {
   testing::TestWorld w;
   GameObject& player = w->create_object("player");
   player.set_tag(tags::Player);
@@ -27,7 +26,7 @@ TEST(array_start_pos, MovesThePlayerToItsPointKeepingItsFacing) {
   GameObject& spot = build.create("stand", &env);
   spot.transform().set_local_position({4, 1, -2});
   env.transform().set_position({10, 0, 0});
-  auto* layout = env.add_component<array_start_pos>();
+  auto* layout = env.add_component<LevelLayout>();
   layout->player_start_pos = TransformRef(Ref<GameObject>(&spot));
   build.finish();
   EXPECT_EQ(player.transform().position(), Vec3(14, 1, -2));
@@ -35,10 +34,10 @@ TEST(array_start_pos, MovesThePlayerToItsPointKeepingItsFacing) {
   EXPECT_EQ(player.transform().rotation().y, facing.y);
 }
 
-TEST(array_start_pos, NoPlayerLogsAndCarriesOn) {
+TEST(LevelLayout, NoPlayerLogsAndCarriesOn) {
   testing::TestWorld w;
   GameObject& env = w->create_object("env");
-  env.add_component<array_start_pos>();
+  env.add_component<LevelLayout>();
   w.step();
   EXPECT_TRUE(w.log().contains("array_start_pos: no object tagged Player to place"));
 }

@@ -3,40 +3,37 @@
 #include <vector>
 
 #include "engine/runtime/registry.h"
+#include "game/core/game_state.h"
 #include "game/core/names.h"
-#include "game/mission/GameManager.h"
+#include "game/enemies/wave_spawner.h"
+#include "game/mission/mission_manager.h"
 #include "support/test_world.h"
 
 namespace corvane::game {
 namespace {
 
-// Stands in for the wave spawner: only its per-level vehicle lists matter here.
-class enemy_spawner : public Component {
-  CORVANE_COMPONENT(enemy_spawner)
- public:
-  static void describe(ComponentDescriber<enemy_spawner>& d) {
-    d.field<&enemy_spawner::number_of_humvees>("number_of_humvees")
-        .field<&enemy_spawner::number_of_helis>("number_of_helis");
-  }
-  std::vector<int32_t> number_of_humvees;
-  std::vector<int32_t> number_of_helis;
-};
+// The real wave spawner, switched off: only its per-level vehicle lists matter here.
+WaveSpawner& add_spawner(World& world) {
+  GameObject& spawner = world.create_object("spawner");
+  spawner.set_tag(tags::enemy_spawner);
+  auto* s = spawner.add_component<WaveSpawner>();
+  s->set_enabled(false);
+  return *s;
+}
 
 class GameManagerTest : public ::testing::Test {
  protected:
   // Level 2 needs `humvees` humvees and `helis` helicopters destroyed.
-  GameManager& make(std::vector<int32_t> humvees, std::vector<int32_t> helis) {
-    GameManager::level_no = 2;
-    GameObject& spawner = w->create_object("spawner");
-    spawner.set_tag(tags::enemy_spawner);
-    auto* s = spawner.add_component<enemy_spawner>();
-    s->number_of_humvees = std::move(humvees);
-    s->number_of_helis = std::move(helis);
+  MissionManager& make(std::vector<int32_t> humvees, std::vector<int32_t> helis) {
+    process_state().level_no = 2;
+    WaveSpawner& s = add_spawner(w.world());
+    s.number_of_humvees = std::move(humvees);
+    s.number_of_helis = std::move(helis);
     GameObject& sound = w->create_object("announcer");
     sound.set_tag(tags::interactive_sound);
     GameObject& hud = w->create_object("hud");
     hud.set_tag(tags::ingamegui);
-    auto* gm = hud.add_component<GameManager>();
+    auto* gm = hud.add_component<MissionManager>();
     w.step();  // start: the counters reset
     return *gm;
   }
@@ -56,43 +53,31 @@ class GameManagerTest : public ::testing::Test {
 };
 
 TEST_F(GameManagerTest, QuotasComeFromTheSpawnerForTheLevel) {
-  GameManager& gm = make({0, 0, 2}, {0, 0, 1});
+  MissionManager& gm = make({0, 0, 2}, {0, 0, 1});
   EXPECT_EQ(gm.max_humvee, 2);
   EXPECT_EQ(gm.max_heli, 1);
 }
 
 TEST_F(GameManagerTest, SpawnerMadeAfterTheHudIsReadBeforeTheFirstFrame) {
-  GameManager::level_no = 1;
-  auto* gm = w->create_object("hud").add_component<GameManager>();
-  GameObject& spawner = w->create_object("spawner");
-  spawner.set_tag(tags::enemy_spawner);
-  spawner.add_component<enemy_spawner>()->number_of_helis = {0, 3};
+  process_state().level_no = 1;
+  auto* gm = w->create_object("hud").add_component<MissionManager>();
+  add_spawner(w.world()).number_of_helis = {0, 3};
   w.step();
   EXPECT_EQ(gm->max_heli, 3);
   EXPECT_FALSE(w.log().contains("GameManager: no enemy_spawner found, vehicle quotas are 0"));
 }
 
 TEST_F(GameManagerTest, LevelBeyondTheSpawnerListsReadsZero) {
-  GameManager& gm = make({0}, {});
+  MissionManager& gm = make({0}, {});
   EXPECT_EQ(gm.max_humvee, 0);
   EXPECT_EQ(gm.max_heli, 0);
-}
-
-TEST_F(GameManagerTest, CountersResetBeforeTheFirstFrame) {
-  GameManager::soldier_killed = 5;
-  GameManager::headshots = 2;
-  GameManager::waves_completed = true;
-  make({0, 0, 0}, {0, 0, 0});
-  EXPECT_EQ(GameManager::soldier_killed, 0);
-  EXPECT_EQ(GameManager::headshots, 0);
-  EXPECT_FALSE(GameManager::waves_completed);
 }
 
 TEST_F(GameManagerTest, ChecksOnEverySixthFrameOnceWavesAreOut) {
   make({0, 0, 0}, {0, 0, 0});
   w.step(30);
   EXPECT_EQ(count("play_mission_accomplished"), 0u);  // waves still coming
-  GameManager::waves_completed = true;
+  mission_state().waves_completed = true;
   w.step(5);
   EXPECT_EQ(count("play_mission_accomplished"), 0u);
   w.step();
@@ -110,11 +95,11 @@ class EndCheck : public GameManagerTest, public ::testing::WithParamInterface<Fi
 
 TEST_P(EndCheck, WinsOnlyWhenTheFieldIsClearAndQuotasMet) {
   const FieldCase& k = GetParam();
-  GameManager& gm = make({0, 0, 2}, {0, 0, 1});
+  MissionManager& gm = make({0, 0, 2}, {0, 0, 1});
   for (int i = 0; i < k.soldiers_left; ++i) soldier();
-  GameManager::humvee_destroyed = k.humvees_destroyed;
-  GameManager::heli_destroyed = k.helis_destroyed;
-  GameManager::waves_completed = true;
+  mission_state().humvee_destroyed = k.humvees_destroyed;
+  mission_state().heli_destroyed = k.helis_destroyed;
+  mission_state().waves_completed = true;
   w.step(60);
   EXPECT_EQ(gm.is_game_end, k.wins);
   EXPECT_EQ(count("play_mission_accomplished"), k.wins ? 1u : 0u);
@@ -131,16 +116,16 @@ INSTANTIATE_TEST_SUITE_P(Table, EndCheck,
 
 TEST_F(GameManagerTest, LastVehicleDestroyedEndsAtTheNextCheck) {
   make({0, 0, 0}, {0, 0, 1});
-  GameManager::waves_completed = true;
+  mission_state().waves_completed = true;
   w.step(60);
   EXPECT_EQ(count("play_mission_accomplished"), 0u);
-  GameManager::heli_destroyed = 1;
+  mission_state().heli_destroyed = 1;
   w.step(6);
   EXPECT_EQ(count("play_mission_accomplished"), 1u);
 }
 
 TEST_F(GameManagerTest, PlayerDeadTwiceGivesOneVerdict) {
-  GameManager& gm = make({0, 0, 0}, {0, 0, 0});
+  MissionManager& gm = make({0, 0, 0}, {0, 0, 0});
   GameObject& hud = gm.game_object();
   w->send(hud, Name("player_dead"));
   w->send(hud, Name("player_dead"));
@@ -151,7 +136,7 @@ TEST_F(GameManagerTest, PlayerDeadTwiceGivesOneVerdict) {
 }
 
 TEST_F(GameManagerTest, GameIsEndedComesAfterFourTenthsOfASecond) {
-  GameManager& gm = make({0, 0, 0}, {0, 0, 0});
+  MissionManager& gm = make({0, 0, 0}, {0, 0, 0});
   gm.player_dead();
   w.run_for(0.35f);
   EXPECT_TRUE(outcomes().empty());
@@ -160,8 +145,8 @@ TEST_F(GameManagerTest, GameIsEndedComesAfterFourTenthsOfASecond) {
 }
 
 TEST_F(GameManagerTest, DeathAfterAWinTurnsTheResultIntoALoss) {
-  GameManager& gm = make({0, 0, 0}, {0, 0, 0});
-  GameManager::waves_completed = true;
+  MissionManager& gm = make({0, 0, 0}, {0, 0, 0});
+  mission_state().waves_completed = true;
   w.step(6);
   ASSERT_EQ(count("play_mission_accomplished"), 1u);
   w.run_for(0.2f);
@@ -172,9 +157,9 @@ TEST_F(GameManagerTest, DeathAfterAWinTurnsTheResultIntoALoss) {
 }
 
 TEST_F(GameManagerTest, WinWithinTheDelayAfterADeathTurnsTheResultIntoAWin) {
-  GameManager& gm = make({0, 0, 0}, {0, 0, 0});
+  MissionManager& gm = make({0, 0, 0}, {0, 0, 0});
   gm.player_dead();
-  GameManager::waves_completed = true;  // the last wave closes and the field is clear
+  mission_state().waves_completed = true;  // the last wave closes and the field is clear
   w.run_for(0.5f);
   EXPECT_EQ(count("play_generic_mission_fail"), 1u);
   EXPECT_EQ(count("play_mission_accomplished"), 0u);
@@ -182,7 +167,7 @@ TEST_F(GameManagerTest, WinWithinTheDelayAfterADeathTurnsTheResultIntoAWin) {
 }
 
 TEST_F(GameManagerTest, PauseHoldsTheResult) {
-  GameManager& gm = make({0, 0, 0}, {0, 0, 0});
+  MissionManager& gm = make({0, 0, 0}, {0, 0, 0});
   gm.player_dead();
   w->time().set_time_scale(0);
   w.step(200);
@@ -193,7 +178,7 @@ TEST_F(GameManagerTest, PauseHoldsTheResult) {
 }
 
 TEST_F(GameManagerTest, NoAnnouncerStillEnds) {
-  GameManager& gm = make({0, 0, 0}, {0, 0, 0});
+  MissionManager& gm = make({0, 0, 0}, {0, 0, 0});
   w->destroy(*w->find_with_tag(tags::interactive_sound));
   gm.player_dead();
   w.run_for(0.5f);
@@ -202,7 +187,7 @@ TEST_F(GameManagerTest, NoAnnouncerStillEnds) {
 
 TEST_F(GameManagerTest, NoSpawnerLogsAndLeavesQuotasAtZero) {
   GameObject& hud = w->create_object("hud");
-  auto* gm = hud.add_component<GameManager>();
+  auto* gm = hud.add_component<MissionManager>();
   w.step();
   EXPECT_TRUE(w.log().contains("GameManager: no enemy_spawner found, vehicle quotas are 0"));
   EXPECT_EQ(gm->max_humvee, 0);

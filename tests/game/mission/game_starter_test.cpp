@@ -1,5 +1,3 @@
-#include "game/mission/game_starter.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,8 +7,9 @@
 #include "engine/runtime/transform.h"
 #include "engine/services/services.h"
 #include "game/core/names.h"
-#include "game/mission/InGameGUI.h"
-#include "game/services/Constant.h"
+#include "game/mission/mission_hud.h"
+#include "game/mission/mission_starter.h"
+#include "game/services/host_gateway.h"
 #include "mission_fixture.h"
 
 namespace corvane::game::testing {
@@ -100,8 +99,8 @@ class GameStarterTest : public MissionFixture {
     build(objects);
     if (with_store) w->create_object("store").add_component<store_item_controller>();
   }
-  game_starter& starter() { return component<game_starter>("starter"); }
-  InGameGUI& hud() { return component<InGameGUI>("hud"); }
+  MissionStarter& starter() { return component<MissionStarter>("starter"); }
+  MissionHud& hud() { return component<MissionHud>("hud"); }
 
   // Opening enemies in creation order.
   std::vector<GameObject*> enemies() {
@@ -119,7 +118,7 @@ class GameStarterTest : public MissionFixture {
 };
 
 TEST_F(GameStarterTest, OpeningEnemiesWalkThePositionsFromTheDrawnOne) {
-  GameManager::level_no = 1;
+  process_state().level_no = 1;
   seed_so_that([] { return Random::range(0, 4) == 2; });
   build_mission();
   auto placed = enemies();
@@ -147,7 +146,7 @@ class Placement : public GameStarterTest, public ::testing::WithParamInterface<P
 TEST_P(Placement, BadEntriesAreLoggedAndSkipped) {
   const PlacementCase& k = GetParam();
   set_layouts(k.n_positions, k.elements);
-  GameManager::level_no = 1;
+  process_state().level_no = 1;
   seed_so_that([&] { return Random::range(0, k.n_positions) == 0; });
   build_mission();
   EXPECT_EQ(enemies().size(), k.placed);
@@ -178,12 +177,12 @@ class LevelNormalisation : public GameStarterTest,
 
 TEST_P(LevelNormalisation, OutOfRangeLevelsPlayLevelOne) {
   const LevelCase& k = GetParam();
-  GameManager::level_no = k.stored_level;
+  process_state().level_no = k.stored_level;
   json overrides = json::object();
   if (k.short_positions) overrides["env_array_pos"] = {nullptr, "pos1"};
   build_mission(overrides);
   EXPECT_EQ(starter().level_no, k.level);
-  EXPECT_EQ(GameManager::level_no, k.level);
+  EXPECT_EQ(process_state().level_no, k.level);
   EXPECT_EQ(w.log().contains("level number is greater than what we have made"), k.logged);
   EXPECT_NE(w->find(k.env), nullptr);
   EXPECT_EQ(w->count_with_tag(tags::env), 1);
@@ -204,42 +203,65 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelNormalisation,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameStarterTest, EmptyEnvironmentEntryBuildsNothing) {
-  GameManager::level_no = 1;
+  process_state().level_no = 1;
   build_mission({{"env_array", {nullptr, nullptr, "env_b"}}});
   EXPECT_EQ(w->count_with_tag(tags::env), 0);
   EXPECT_TRUE(enemies().empty());
 }
 
 TEST_F(GameStarterTest, PlayItIsBuildsNoLevel) {
-  GameManager::level_no = 2;
+  process_state().level_no = 2;
   build_mission({{"play_it_is", true}});
   EXPECT_EQ(w->count_with_tag(tags::env), 0);
-  EXPECT_EQ(GameManager::level_no, 2);
+  EXPECT_EQ(process_state().level_no, 2);
 }
 
 TEST_F(GameStarterTest, StartPanelFreezesTheGame) {
-  GameManager::level_no = 2;
+  process_state().level_no = 2;
   build_mission();
   w.step(10);
   EXPECT_EQ(w->time().time_scale(), 0.0f);
-  EXPECT_EQ(hud().Mode, -1);
+  EXPECT_EQ(hud().mode, HudMode::StartPanel);
   EXPECT_FALSE(find("spawner").active_self());
   EXPECT_EQ(text("level_text"), "2");
   EXPECT_FALSE(hud().can_fire);
 }
 
+// What one mission left behind (kills, zoom, rockets) is gone before the next one's objects
+// are made; what the process carries (the level chosen) stays.
+TEST_F(GameStarterTest, ANewMissionStartsFromFreshMissionState) {
+  process_state().level_no = 2;
+  MissionState& left = mission_state();
+  left.soldier_killed = 5;
+  left.headshots = 2;
+  left.heli_destroyed = left.humvee_destroyed = 1;
+  left.waves_completed = left.zooming = left.ignore_look_limits = true;
+  left.zoom_index = 3;
+  build_mission();
+  const MissionState fresh;
+  const MissionState& now = mission_state();
+  EXPECT_EQ(now.soldier_killed, fresh.soldier_killed);
+  EXPECT_EQ(now.headshots, fresh.headshots);
+  EXPECT_EQ(now.heli_destroyed + now.humvee_destroyed, 0);
+  EXPECT_FALSE(now.waves_completed);
+  EXPECT_FALSE(now.zooming);
+  EXPECT_FALSE(now.ignore_look_limits);
+  EXPECT_EQ(now.zoom_index, 0);
+  EXPECT_EQ(process_state().level_no, 2);
+}
+
 TEST_F(GameStarterTest, StartingPlay) {
-  GameManager::level_no = 1;
+  process_state().level_no = 1;
   build_mission();
   w.step();
   starter().start_the_game();
   EXPECT_EQ(w->time().time_scale(), 1.0f);
-  EXPECT_EQ(hud().Mode, 0);
+  EXPECT_EQ(hud().mode, HudMode::Playing);
   EXPECT_TRUE(find("spawner").active_self());
   EXPECT_TRUE(find("tutorials").active_self());
   EXPECT_FALSE(find("start_panel").active_self());
   EXPECT_FALSE(starter().enabled());
-  EXPECT_TRUE(game_starter::play_VoiceOvers);
+  EXPECT_TRUE(process_state().voice_overs_enabled);
   EXPECT_EQ(count("custom_start"), 1u);
   EXPECT_EQ(count("play_click_sound"), 1u);
   EXPECT_EQ(count("play_kill_them_all"), 1u);  // always on level 1
@@ -247,7 +269,7 @@ TEST_F(GameStarterTest, StartingPlay) {
 }
 
 TEST_F(GameStarterTest, SecondStartOnlyReactivatesTheTutorials) {
-  GameManager::level_no = 1;
+  process_state().level_no = 1;
   build_mission();
   w.step();
   starter().start_the_game();
@@ -262,7 +284,7 @@ TEST_F(GameStarterTest, SecondStartOnlyReactivatesTheTutorials) {
 }
 
 TEST_F(GameStarterTest, FiringIsAllowedThreeTenthsAfterTheStart) {
-  GameManager::level_no = 1;
+  process_state().level_no = 1;
   build_mission();
   w.step();
   starter().start_the_game();
@@ -283,7 +305,7 @@ class KillThemAll : public GameStarterTest, public ::testing::WithParamInterface
 
 TEST_P(KillThemAll, LevelOneAlwaysOthersOnADrawOfZero) {
   const AnnouncerCase& k = GetParam();
-  GameManager::level_no = k.level;
+  process_state().level_no = k.level;
   build_mission();
   w.step();
   seed_so_that([&] { return Random::range(0, 2) == k.draw; });
@@ -308,7 +330,7 @@ TEST_F(GameStarterTest, UnlockedWeaponsHideOnlyTheirButtons) {
 
 struct VideoCase {
   const char* name;
-  void (game_starter::*press)();
+  void (MissionStarter::*press)();
   const char* key;
   const char* label;
 };
@@ -328,12 +350,13 @@ TEST_P(StartPanelVideos, EachCompletedVideoGrantsOneMore) {
   EXPECT_EQ(store->refreshes, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StartPanelVideos,
-                         ::testing::Values(VideoCase{"medic", &game_starter::OnClickMide,
-                                                     "medic_pack_count", "medic_text"},
-                                           VideoCase{"air", &game_starter::OnClickAir,
-                                                     "air_strike_count", "air_text"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartPanelVideos,
+    ::testing::Values(VideoCase{"medic", &MissionStarter::on_med_kit_video_clicked,
+                                "medic_pack_count", "medic_text"},
+                      VideoCase{"air", &MissionStarter::on_air_strike_video_clicked,
+                                "air_strike_count", "air_text"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameStarterTest, UnlockVideoHidesThatWeaponsButton) {
   build_mission();
@@ -350,15 +373,15 @@ TEST_F(GameStarterTest, LiveVideoGrantsOnlyOnSuccessEvenAfterTheSceneIsGone) {
   AppServices::use(&android);
   AppServices::use_host(&host);
   build_mission();
-  component<Constant>("constant").isTest = false;
+  component<HostGateway>("constant").test_mode = false;
   w.step();
-  starter().OnClickInGameUnlock(3);
+  starter().on_unlock_weapon_clicked(3);
   EXPECT_EQ(host.calls, std::vector<std::string>{"openVideo"});
   EXPECT_FALSE(Prefs::has_key("weapons_unlocked_3"));
   EXPECT_TRUE(find("g3").active_self());
   w->destroy(find("starter"));
   w.step();
-  Constant::instance->fire_reward_event();
+  HostGateway::instance->fire_reward_event();
   EXPECT_EQ(Prefs::get_int("weapons_unlocked_3", 0), 1);
   EXPECT_TRUE(find("g3").active_self());  // no panel left to update
 }

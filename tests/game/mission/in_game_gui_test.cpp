@@ -5,9 +5,9 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/picture.h"
+#include "game/core/game_state.h"
 #include "game/core/names.h"
-#include "game/core/shared_values.h"
-#include "game/mission/InGameGUI.h"
+#include "game/mission/mission_hud.h"
 #include "mission_fixture.h"
 
 namespace corvane::game::testing {
@@ -37,7 +37,7 @@ class HudTest : public MissionFixture {
   }
 
   void build_hud(int level = 3) {
-    GameManager::level_no = level;
+    process_state().level_no = level;
     json gui = {{"type", "InGameGUI"},
                 {"health_img", "health"},
                 {"blue_health", "blue_look"},
@@ -92,7 +92,7 @@ class HudTest : public MissionFixture {
     store_ = find("store_ctrl").add_component<store_item_controller>();
     w.step();
   }
-  InGameGUI& hud() { return component<InGameGUI>("hud"); }
+  MissionHud& hud() { return component<MissionHud>("hud"); }
   bool shown(std::string_view path) { return find(path).active_self(); }
   void end_mission(bool won, int k) {
     seed_so_that([k] { return Random::range(3, 6) == k; });
@@ -111,7 +111,7 @@ class Coins : public ::testing::TestWithParam<CoinCase> {};
 
 TEST_P(Coins, TenPerKTimesSoldiersPlusHelisAndFivePerHumvee) {
   const CoinCase& c = GetParam();
-  EXPECT_EQ(InGameGUI::coins_for(c.k, c.soldiers, c.helis, c.humvees), c.coins);
+  EXPECT_EQ(MissionHud::coins_for(c.k, c.soldiers, c.helis, c.humvees), c.coins);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Coins,
@@ -132,10 +132,10 @@ TEST_P(MissionEnd, CreditsCoinsAndShowsTheResultPanel) {
   const EndCase& c = GetParam();
   build_hud();
   Prefs::set_int("total_coins", 1000);
-  GameManager::soldier_killed = c.soldiers;
-  GameManager::heli_destroyed = c.helis;
-  GameManager::humvee_destroyed = c.humvees;
-  GameManager::headshots = 2;
+  mission_state().soldier_killed = c.soldiers;
+  mission_state().heli_destroyed = c.helis;
+  mission_state().humvee_destroyed = c.humvees;
+  mission_state().headshots = 2;
   end_mission(c.won, c.k);
   EXPECT_EQ(hud().total_coins, c.coins);
   EXPECT_EQ(Prefs::get_int("total_coins", 0), 1000 + c.coins);
@@ -151,9 +151,9 @@ TEST_P(MissionEnd, CreditsCoinsAndShowsTheResultPanel) {
   EXPECT_EQ(count("start_ad"), c.won ? 0u : 1u);
   w.run_for(0.3f);
   EXPECT_EQ(count("start_ad"), 1u);  // a win asks 0.25 s later
-  EXPECT_EQ(hud().Mode, 0);
+  EXPECT_EQ(hud().mode, HudMode::Playing);
   w.run_for(0.75f);
-  EXPECT_EQ(hud().Mode, 2);
+  EXPECT_EQ(hud().mode, HudMode::Ended);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MissionEnd,
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MissionEnd,
 
 TEST_F(HudTest, GameIsEndedTwiceCreditsOnce) {
   build_hud();
-  GameManager::soldier_killed = 3;
+  mission_state().soldier_killed = 3;
   end_mission(true, 4);
   w->send(find("hud"), Name("game_is_ended"), Value(false));
   EXPECT_EQ(Prefs::get_int("total_coins", 0), 120);
@@ -239,14 +239,14 @@ TEST_F(HudTest, LowHealthLookStaysAfterHealing) {
 TEST_F(HudTest, PauseAndResume) {
   build_hud();
   hud().paused_btn_pressed();
-  EXPECT_EQ(hud().Mode, 1);
+  EXPECT_EQ(hud().mode, HudMode::Paused);
   EXPECT_EQ(w->time().time_scale(), 0.0f);
   EXPECT_TRUE(shown("pause_panel"));
   EXPECT_FALSE(shown("play_panel"));
   EXPECT_TRUE(shown("adv"));
   EXPECT_EQ(count("start_ad"), 1u);
   hud().resume_pressed();
-  EXPECT_EQ(hud().Mode, 0);
+  EXPECT_EQ(hud().mode, HudMode::Playing);
   EXPECT_EQ(w->time().time_scale(), 1.0f);
   EXPECT_FALSE(shown("pause_panel"));
   EXPECT_TRUE(shown("play_panel"));
@@ -260,9 +260,9 @@ TEST_F(HudTest, PauseAndResume) {
 
 TEST_F(HudTest, DoublingCompounds) {
   build_hud();
-  GameManager::soldier_killed = 7;
-  GameManager::heli_destroyed = 1;
-  GameManager::humvee_destroyed = 2;
+  mission_state().soldier_killed = 7;
+  mission_state().heli_destroyed = 1;
+  mission_state().humvee_destroyed = 2;
   end_mission(true, 4);
   hud().reward_video_add_coins();
   EXPECT_EQ(Prefs::get_int("total_coins", 0), 600);
@@ -287,13 +287,13 @@ TEST_P(DoubleCoin, GrantsOnlyWithAWholeNumberOnTheButton) {
   bonus_text_ = c.bonus;
   build_hud(4);
   Prefs::set_int("total_coins", 500);
-  hud().doubleCoin();
+  hud().double_coins();
   int g = c.grants ? 1 : 0;
   EXPECT_EQ(Prefs::get_int("total_coins", 0), c.grants ? 550 : 500);
   EXPECT_EQ(Prefs::get_int("air_strike_count", 0), g);
   EXPECT_EQ(Prefs::get_int("medic_pack_count", 0), g);
-  EXPECT_EQ(GameManager::level_no, c.grants ? 5 : 4);
-  EXPECT_EQ(GameManager1::make_weapon_selection, c.grants);
+  EXPECT_EQ(process_state().level_no, c.grants ? 5 : 4);
+  EXPECT_EQ(process_state().open_weapon_selection, c.grants);
   EXPECT_EQ(count("start_loading"), static_cast<size_t>(g));
 }
 
@@ -307,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DoubleCoin,
 
 struct LeaveCase {
   const char* name;
-  void (InGameGUI::*press)();
+  void (MissionHud::*press)();
   const char* message;
   const char* scene;  // string argument, if any
   int level_after;
@@ -319,35 +319,35 @@ class LeavingTheMission : public HudTest, public ::testing::WithParamInterface<L
 TEST_P(LeavingTheMission, ResetsKillsAndTimeThenLoads) {
   const LeaveCase& c = GetParam();
   build_hud(4);
-  GameManager::soldier_killed = 9;
+  mission_state().soldier_killed = 9;
   hud().paused_btn_pressed();
   (hud().*c.press)();
-  EXPECT_EQ(GameManager::soldier_killed, 0);
+  EXPECT_EQ(mission_state().soldier_killed, 0);
   EXPECT_EQ(w->time().time_scale(), 1.0f);
   EXPECT_TRUE(shown("loading"));
   auto sent = w.messages_named(c.message);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].target, "loading");
   EXPECT_EQ(sent[0].string_arg, c.scene);
-  EXPECT_EQ(GameManager::level_no, c.level_after);
+  EXPECT_EQ(process_state().level_no, c.level_after);
   if (*c.state) {
     EXPECT_TRUE(w.log().contains(c.state));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LeavingTheMission,
-                         ::testing::Values(LeaveCase{"restart", &InGameGUI::restart_btn_pressed,
+                         ::testing::Values(LeaveCase{"restart", &MissionHud::restart_btn_pressed,
                                                      "start_loading_loaded", "", 4, "changeState8"},
-                                           LeaveCase{"home", &InGameGUI::home_btn_pressed,
+                                           LeaveCase{"home", &MissionHud::home_btn_pressed,
                                                      "start_loading", "main_menu", 4, ""},
-                                           LeaveCase{"next", &InGameGUI::next_button_pressed,
+                                           LeaveCase{"next", &MissionHud::next_button_pressed,
                                                      "start_loading", "main_menu", 5,
                                                      "changeState4"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HudTest, RewardRestartGrantsItemsThenRestarts) {
   build_hud();
-  hud().rewardRestart();
+  hud().reward_restart();
   EXPECT_EQ(Prefs::get_int("air_strike_count", 0), 1);
   EXPECT_EQ(Prefs::get_int("medic_pack_count", 0), 1);
   EXPECT_EQ(count("start_loading_loaded"), 1u);
@@ -355,7 +355,7 @@ TEST_F(HudTest, RewardRestartGrantsItemsThenRestarts) {
 
 struct ItemCase {
   const char* name;
-  void (InGameGUI::*press)();
+  void (MissionHud::*press)();
   int strikes, kits;
   std::vector<std::string> store_calls;
   bool opens_store;
@@ -369,7 +369,7 @@ TEST_P(ItemButtons, UseOrOpenTheStore) {
   hud().set_items_gui_values(c.strikes, c.kits, 0);
   EXPECT_EQ(text("air_count"), std::to_string(c.strikes));
   EXPECT_EQ(text("medic_count"), std::to_string(c.kits));
-  hud().Mode = 1;  // the item buttons do not look at the mode
+  hud().mode = HudMode::Paused;  // the item buttons do not look at the mode
   (hud().*c.press)();
   EXPECT_EQ(store_->calls, c.store_calls);
   EXPECT_EQ(shown("store_panel"), c.opens_store);
@@ -384,10 +384,10 @@ TEST_P(ItemButtons, UseOrOpenTheStore) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ItemButtons,
     ::testing::Values(
-        ItemCase{"air_strike", &InGameGUI::air_strike_pressed, 2, 0, {"bombard_enemies"}, false},
-        ItemCase{"no_air_strike", &InGameGUI::air_strike_pressed, 0, 3, {}, true},
-        ItemCase{"med_kit", &InGameGUI::medi_kit_pressed, 0, 1, {"use_medic_kit"}, false},
-        ItemCase{"no_med_kit", &InGameGUI::medi_kit_pressed, 5, 0, {}, true}),
+        ItemCase{"air_strike", &MissionHud::air_strike_pressed, 2, 0, {"bombard_enemies"}, false},
+        ItemCase{"no_air_strike", &MissionHud::air_strike_pressed, 0, 3, {}, true},
+        ItemCase{"med_kit", &MissionHud::med_kit_pressed, 0, 1, {"use_medic_kit"}, false},
+        ItemCase{"no_med_kit", &MissionHud::med_kit_pressed, 5, 0, {}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HudTest, BuyButtonReturnsToTheFailPanel) {
@@ -407,7 +407,7 @@ TEST_F(HudTest, RefreshValuesRereadsTheStoreCounts) {
 
 TEST_F(HudTest, KillTextsFollowTheCounter) {
   build_hud();
-  GameManager::soldier_killed = 6;
+  mission_state().soldier_killed = 6;
   hud().update_soldier_killed();
   EXPECT_EQ(text("kills"), "6");
   EXPECT_EQ(text("killed"), "6");
@@ -434,7 +434,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SavedRockets,
 
 TEST_F(HudTest, StartReadsTheMissionValues) {
   Prefs::set_int("saved_missiles", 4);
-  shared::enemy_spawner::max_rockets = 6;
+  mission_state().max_rockets = 6;
   build_hud(7);
   EXPECT_EQ(hud().level_no, 7);
   EXPECT_EQ(hud().total_level_rockets, 6);
@@ -443,7 +443,7 @@ TEST_F(HudTest, StartReadsTheMissionValues) {
   EXPECT_FALSE(hud().can_fire);
   EXPECT_EQ(hud().store_controller.get(), store_);
   EXPECT_TRUE(AppServices::flags().never_sleep);
-  shared::enemy_spawner::max_rockets = 0;
+  mission_state().max_rockets = 0;
 }
 
 }  // namespace

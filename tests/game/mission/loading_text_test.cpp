@@ -1,5 +1,3 @@
-#include "game/mission/loading_text.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,7 +7,8 @@
 #include <vector>
 
 #include "engine/ui/image.h"
-#include "game/mission/InGameGUI.h"
+#include "game/mission/loading_panel.h"
+#include "game/mission/mission_hud.h"
 #include "mission_fixture.h"
 
 namespace corvane::game::testing {
@@ -57,7 +56,7 @@ class LoadingTest : public MissionFixture {
     std::ofstream(root_ / file) << data.dump();
   }
   SceneManager& scenes() { return w->system<SceneManager>(); }
-  loading_text& panel() { return component<loading_text>("loading"); }
+  LoadingPanel& panel() { return component<LoadingPanel>("loading"); }
 
   // Starts a load and steps until the panel has let the new scene in; the panel is kept across
   // the switch so its last texts can be read. Returns the percentage shown after each frame.
@@ -108,14 +107,14 @@ TEST_F(LoadingTest, RunsWhileTimeStandsStill) {
 }
 
 TEST_F(LoadingTest, RestartReloadsTheMissionWithTheSameLevel) {
-  GameManager::level_no = 7;
+  process_state().level_no = 7;
   GameObject* old_marker = w->find("mission_marker");
   run_load([&] { w->send(find("loading"), Name("start_loading_loaded")); });
   EXPECT_EQ(scenes().active_scene_name(), "1");
   GameObject* new_marker = w->find("mission_marker");
   ASSERT_NE(new_marker, nullptr);
   EXPECT_NE(new_marker, old_marker);
-  EXPECT_EQ(GameManager::level_no, 7);
+  EXPECT_EQ(process_state().level_no, 7);
 }
 
 TEST_F(LoadingTest, SecondRequestWhileLoadingIsIgnored) {
@@ -158,7 +157,7 @@ TEST_F(LoadingTest, CaptionTellsOfCompletionAfterRelease) {
 
 TEST_F(LoadingTest, HudStartPlayReloadsAtOnceWithTimeRunning) {
   GameObject* old_marker = w->find("mission_marker");
-  auto* gui = w->create_object("hud").add_component<InGameGUI>();
+  auto* gui = w->create_object("hud").add_component<MissionHud>();
   w->time().set_time_scale(0);
   gui->start_play();
   EXPECT_EQ(w->time().time_scale(), 1.0f);

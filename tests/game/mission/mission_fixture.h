@@ -14,9 +14,9 @@
 #include "engine/scenes/scene_manager.h"
 #include "engine/ui/text.h"
 #include "game/core/app_services.h"
+#include "game/core/game_state.h"
 #include "game/core/prefs.h"
-#include "game/mission/GameManager.h"
-#include "game/mission/GameManager1.h"
+#include "game/mission/mission_manager.h"
 #include "support/test_world.h"
 
 namespace corvane::game::testing {
@@ -28,11 +28,6 @@ class MissionFixture : public ::testing::Test {
   void SetUp() override {
     AppServices::reset();
     Prefs::reset_fallback();
-    GameManager::level_no = 0;
-    GameManager::soldier_killed = GameManager::heli_destroyed = GameManager::humvee_destroyed = 0;
-    GameManager::headshots = 0;
-    GameManager::waves_completed = false;
-    GameManager1::make_weapon_selection = false;
     content_ = std::make_shared<Content>("/nonexistent-content");
     w->system<SceneManager>().set_content(content_);
   }
@@ -53,15 +48,16 @@ class MissionFixture : public ::testing::Test {
       if (root_name.size() == path.size()) return *r;
       if (GameObject* o = r->find_child(path.substr(root_name.size() + 1))) return *o;
     }
+    // The test has failed; an empty stand-in keeps the rest of it from crashing.
     ADD_FAILURE() << "no object " << path;
-    static GameObject* none = nullptr;
-    return *none;
+    return w->create_object("missing " + std::string(path));
   }
   template <class T>
   T& component(std::string_view path) {
-    T* c = find(path).get_component<T>();
-    EXPECT_NE(c, nullptr) << path;
-    return *c;
+    GameObject& o = find(path);
+    if (T* c = o.get_component<T>()) return *c;
+    ADD_FAILURE() << "no " << T::kTypeName << " on " << path;
+    return *o.add_component<T>();
   }
   std::string text(std::string_view path) { return component<Text>(path).text; }
   size_t count(const char* message) { return w.messages_named(message).size(); }

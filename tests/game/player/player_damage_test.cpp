@@ -5,9 +5,10 @@
 #include <string>
 
 #include "engine/ui/image.h"
+#include "game/core/game_state.h"
 #include "game/core/prefs.h"
-#include "game/mission/GameManager.h"
-#include "game/player/player_damage_controller.h"
+#include "game/mission/mission_manager.h"
+#include "game/player/player_health.h"
 #include "support/test_world.h"
 
 namespace corvane::game::testing {
@@ -20,11 +21,11 @@ class PlayerDamageTest : public ::testing::Test {
   void SetUp() override {
     Prefs::reset_fallback();
     Prefs::set_int("armour_selected", -1);
-    GameManager::level_no = 1;
+    process_state().level_no = 1;
     w.add_template("ragdoll", R"({"name": "ragdoll", "tag": "ragdoll"})");
   }
   // A HUD stand-in (its messages are recorded) and the player with the red overlay.
-  player_damage_controller& player() {
+  PlayerHealth& player() {
     w.spawn(R"({"name": "hud", "tag": "ingamegui"})");
     w.spawn(R"({"name": "cam", "tag": "MainCamera"})");
     GameObject& p = w.spawn(json{
@@ -41,7 +42,7 @@ class PlayerDamageTest : public ::testing::Test {
           {{"name", "scratches"}, {"active", false}},
           {{"name", "panel"}}}}}.dump());
     w.step(1);
-    return *p.get_component<player_damage_controller>();
+    return *p.get_component<PlayerHealth>();
   }
   void hit(float points) { w->send(*w->find("player"), "make_damage"_n, Value(points)); }
   int last_health() {
@@ -59,8 +60,8 @@ struct GraceCase {
 class GracePeriod : public PlayerDamageTest, public ::testing::WithParamInterface<GraceCase> {};
 
 TEST_P(GracePeriod, ByLevelAndOnlyLightHitsWait) {
-  GameManager::level_no = GetParam().level;
-  player_damage_controller& p = player();
+  process_state().level_no = GetParam().level;
+  PlayerHealth& p = player();
   EXPECT_FLOAT_EQ(p.healed_time, GetParam().seconds);
   hit(5);
   w.run_for(0.1f);
@@ -95,7 +96,7 @@ TEST_P(Armour, ComesFromTheStoredChoiceAndIsUsedUp) {
   Prefs::set_int("armour_selected", c.selected);
   const std::string shield = "shield_" + std::to_string(c.selected);
   Prefs::set_int(shield, c.owned);
-  player_damage_controller& p = player();
+  PlayerHealth& p = player();
   EXPECT_FLOAT_EQ(p.overall_damage, c.damage);
   EXPECT_EQ(last_health(), static_cast<int>(c.damage));
   EXPECT_EQ(Prefs::get_int(shield, -5), c.owned_after);
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Choices, Armour,
                                            ArmourCase{1, 0, -120, 0}, ArmourCase{2, 3, -140, 2}));
 
 TEST_F(PlayerDamageTest, NinetyFivePlusFiveKillsAndDeathIsSentOnce) {
-  player_damage_controller& p = player();
+  PlayerHealth& p = player();
   hit(95);
   w.run_for(2);
   hit(5);
@@ -129,7 +130,7 @@ struct MedicCase {
 class MedicKit : public PlayerDamageTest, public ::testing::WithParamInterface<MedicCase> {};
 
 TEST_P(MedicKit, HealsTheLivingOnly) {
-  player_damage_controller& p = player();
+  PlayerHealth& p = player();
   p.overall_damage = GetParam().damage;
   p.is_player_dead = GetParam().damage >= 100;
   w->send(*w->find("player"), "use_medic_kit"_n);
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Health, MedicKit,
                                            MedicCase{100, 100}));
 
 TEST_F(PlayerDamageTest, OverlayFadesDuringTheGraceAndVanishesWhenPaused) {
-  player_damage_controller& p = player();
+  PlayerHealth& p = player();
   Image& overlay = *w->find("player/overlay")->get_component<Image>();
   EXPECT_FALSE(overlay.enabled());
   hit(5);
@@ -165,7 +166,7 @@ TEST_F(PlayerDamageTest, ScriptedDeathDropsTheBodyThenKillsOnce) {
   w.spawn(R"({"name": "env", "tag": "env",
               "components": [{"type": "array_start_pos", "player_start_pos": "stand"}],
               "children": [{"name": "stand", "transform": {"position": [4, 0, 2]}}]})");
-  player_damage_controller& p = player();
+  PlayerHealth& p = player();
   hit(5);  // a grace period does not stop the killing blow
   w->send(*w->find("player"), "kill_the_player"_n);
   w->send(*w->find("player"), "kill_the_player"_n);

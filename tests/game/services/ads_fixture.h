@@ -12,7 +12,7 @@
 #include "engine/services/services.h"
 #include "game/core/app_services.h"
 #include "game/core/prefs.h"
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 #include "support/test_world.h"
 
 namespace corvane::game::testing {
@@ -22,15 +22,15 @@ class AdsFixture : public ::testing::Test {
   void SetUp() override {
     AppServices::reset();
     Prefs::reset_fallback();
-    shared::read_date::dev_release = false;
-    shared::rate_us_panel::is_rate_us = false;
-    shared::links::rate_us_link.clear();
-    shared::links::more_games_link.clear();
-    shared::links::more_games_link1.clear();
+    process_state().dev_release = false;
+    process_state().rate_us_open = false;
+    process_state().links.rate_us.clear();
+    process_state().links.more_games.clear();
+    process_state().links.more_games_alt.clear();
   }
   void TearDown() override {
     AppServices::reset();
-    shared::read_date::dev_release = false;
+    process_state().dev_release = false;
   }
 
   // ads: what the stub networks answer ("vendi=none,*=has-ad"); empty is has-ad for all.

@@ -18,7 +18,7 @@
 #include "engine/render/window_front_end.h"
 #include "engine/services/host/substitute_host.h"
 #include "game/core/app_services.h"
-#include "game/mission/InGameGUI.h"
+#include "game/mission/mission_hud.h"
 #include "../../app/app_fixture.h"
 
 namespace corvane::app {

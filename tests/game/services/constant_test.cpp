@@ -13,7 +13,7 @@ struct QueryCase {
   const char* name;
   BridgeMode mode;
   // Runs the query and gives its answer as text.
-  std::function<std::string(Constant&)> ask;
+  std::function<std::string(HostGateway&)> ask;
   std::string log_line;
   std::string answer;
   std::vector<std::string> host_calls;
@@ -27,10 +27,10 @@ class ConstantQueries : public BridgeFixture, public ::testing::WithParamInterfa
 
 TEST_P(ConstantQueries, LogsHeldValueThenAnswers) {
   const QueryCase& q = GetParam();
-  Constant& c = make_bridge(q.mode);
+  HostGateway& c = make_bridge(q.mode);
   // Distinct held values, so the answer shows where it came from.
-  c.nStatus = 3;
-  c.nPlan = 4;
+  c.status = 3;
+  c.plan = 4;
   world_.log().clear();
   EXPECT_EQ(q.ask(c), q.answer);
   ASSERT_EQ(world_.log().lines().size(), 1u);
@@ -38,12 +38,12 @@ TEST_P(ConstantQueries, LogsHeldValueThenAnswers) {
   EXPECT_EQ(host_.calls, q.host_calls);
 }
 
-const auto reward = [](Constant& c) { return b(c.getReward()); };
-const auto channel = [](Constant& c) { return c.getChannel(); };
-const auto age = [](Constant& c) { return std::to_string(c.getAge()); };
-const auto status = [](Constant& c) { return std::to_string(c.getStatus()); };
-const auto adproj = [](Constant& c) { return b(c.getAdProj()); };
-const auto plan = [](Constant& c) { return std::to_string(c.getPlan()); };
+const auto reward = [](HostGateway& c) { return b(c.get_reward()); };
+const auto channel = [](HostGateway& c) { return c.get_channel(); };
+const auto age = [](HostGateway& c) { return std::to_string(c.get_age()); };
+const auto status = [](HostGateway& c) { return std::to_string(c.get_status()); };
+const auto adproj = [](HostGateway& c) { return b(c.get_ad_proj()); };
+const auto plan = [](HostGateway& c) { return std::to_string(c.get_plan()); };
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ConstantQueries,
@@ -76,17 +76,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BridgeFixture, LiveQueryStoresTheAnswerForTheNextLog) {
-  Constant& c = make_bridge(BridgeMode::Live);
-  c.getReward();
-  c.getReward();
+  HostGateway& c = make_bridge(BridgeMode::Live);
+  c.get_reward();
+  c.get_reward();
   EXPECT_TRUE(world_.log().contains("getReward：False"));
-  EXPECT_FALSE(c.bReward);
+  EXPECT_FALSE(c.reward);
 }
 
 struct CommandCase {
   const char* name;
   BridgeMode mode;
-  std::function<void(Constant&)> run;
+  std::function<void(HostGateway&)> run;
   std::vector<std::string> log_lines;
   std::vector<std::string> host_calls;
 };
@@ -95,21 +95,21 @@ class ConstantCommands : public BridgeFixture, public ::testing::WithParamInterf
 
 TEST_P(ConstantCommands, LogAndHostCalls) {
   const CommandCase& k = GetParam();
-  Constant& c = make_bridge(k.mode);
+  HostGateway& c = make_bridge(k.mode);
   world_.log().clear();
   k.run(c);
   EXPECT_EQ(world_.log().lines(), k.log_lines);
   EXPECT_EQ(host_.calls, k.host_calls);
 }
 
-const auto state9 = [](Constant& c) { c.changeState(9); };
-const auto tip = [](Constant& c) { c.showTip("hi"); };
-const auto wuchu = [](Constant& c) { c.wuchu(); };
-const auto ys = [](Constant& c) { c.clickYS(); };
-const auto more = [](Constant& c) { c.moreGame(); };
-const auto age_click = [](Constant& c) { c.clickAge(); };
-const auto open_icon = [](Constant& c) { c.openNativeIcon(); };
-const auto close_icon = [](Constant& c) { c.closeNativeIcon(); };
+const auto state9 = [](HostGateway& c) { c.change_state(9); };
+const auto tip = [](HostGateway& c) { c.show_tip("hi"); };
+const auto wuchu = [](HostGateway& c) { c.wuchu(); };
+const auto ys = [](HostGateway& c) { c.click_ys(); };
+const auto more = [](HostGateway& c) { c.more_game(); };
+const auto age_click = [](HostGateway& c) { c.click_age(); };
+const auto open_icon = [](HostGateway& c) { c.open_native_icon(); };
+const auto close_icon = [](HostGateway& c) { c.close_native_icon(); };
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ConstantCommands,
@@ -148,7 +148,7 @@ struct ExitCase {
 class ConstantExit : public BridgeFixture, public ::testing::WithParamInterface<ExitCase> {};
 
 TEST_P(ConstantExit, QuitsOnlyInTestMode) {
-  Constant& c = make_bridge(GetParam().mode);
+  HostGateway& c = make_bridge(GetParam().mode);
   c.exit();
   EXPECT_TRUE(world_.log().contains("exit"));
   EXPECT_EQ(services_->quit_requested(), GetParam().quits);
@@ -163,15 +163,15 @@ INSTANTIATE_TEST_SUITE_P(Table, ConstantExit,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BridgeFixture, FirstConstantStaysTheInstance) {
-  Constant& first = make_bridge(BridgeMode::Test);
-  auto* second = world_->create_object("Constant2").add_component<Constant>();
-  EXPECT_EQ(Constant::instance.get(), &first);
+  HostGateway& first = make_bridge(BridgeMode::Test);
+  auto* second = world_->create_object("Constant2").add_component<HostGateway>();
+  EXPECT_EQ(HostGateway::instance.get(), &first);
   EXPECT_EQ(world_.log().count("Constant Start"), 2u);
   world_->destroy(first.game_object());
-  EXPECT_EQ(Constant::instance.get(), nullptr);
-  // A Constant made after the first one is gone takes over.
-  auto* third = world_->create_object("Constant3").add_component<Constant>();
-  EXPECT_EQ(Constant::instance.get(), third);
+  EXPECT_EQ(HostGateway::instance.get(), nullptr);
+  // A HostGateway made after the first one is gone takes over.
+  auto* third = world_->create_object("Constant3").add_component<HostGateway>();
+  EXPECT_EQ(HostGateway::instance.get(), third);
   (void)second;
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "ads_fixture.h"
-#include "game/mission/InGameGUI.h"
-#include "game/services/Constant.h"
+#include "game/mission/mission_hud.h"
+#include "game/services/host_gateway.h"
 
 namespace corvane::game::testing {
 namespace {
@@ -19,7 +19,7 @@ class DoubleCoins : public AdsFixture {
     node_ = &world_.spawn(R"({"name": "RewardNode", "components": [{"type": "RewardNode"}]})");
     world_.spawn(R"({"name": "ads", "tag": "ads_obj", "components": [{"type": "ads_calling"}]})");
     gui_ = world_.spawn(R"({"name": "HUD", "tag": "ingamegui", "components": [{"type": "InGameGUI"}]})")
-               .get_component<InGameGUI>();
+               .get_component<MissionHud>();
     button_ = &world_.spawn(std::string(R"({"name": "double", )") +
                             (tagged ? R"("tag": "double_coins", )" : "") +
                             R"("components": [{"type": "double_coins"}]})");
@@ -33,7 +33,7 @@ class DoubleCoins : public AdsFixture {
 
   GameObject* node_ = nullptr;
   GameObject* button_ = nullptr;
-  InGameGUI* gui_ = nullptr;
+  MissionHud* gui_ = nullptr;
 };
 
 TEST_F(DoubleCoins, AWatchedVideoGrantsOncePerPress) {

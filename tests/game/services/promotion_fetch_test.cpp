@@ -20,7 +20,7 @@ class PromotionFetch : public AdsFixture {
     for (int n = 1; n <= 3; ++n) server_.set_page("/more_games/a/" + std::to_string(n) + ".html", status, body);
   }
   GameObject& make_fetcher(float timeout = 2.0f) {
-    shared::links::more_games_link1 = kOldLink;
+    process_state().links.more_games_alt = kOldLink;
     GameObject& o = world_.spawn(R"({"name": "promo", "components": [{"type": "remote_more_games",
         "server_address": ")" + server_.url("/") + R"(", "timeout_seconds": )" +
                                  std::to_string(timeout) + "}]}");
@@ -49,7 +49,7 @@ TEST_P(Answers, OnlyOnePlainAddressReplacesTheLink) {
   make_fetcher(c.status == 0 ? 0.3f : 2.0f);
   step(3);  // start, then the answer on the next frame
   const std::string expected = c.link_after.empty() ? kOldLink : c.link_after;
-  EXPECT_EQ(shared::links::more_games_link1, expected);
+  EXPECT_EQ(process_state().links.more_games_alt, expected);
   ASSERT_EQ(lines_starting("remote_more_games: fetching http://127.0.0.1:").size(), 1u);
   const auto outcome = lines_starting(c.link_after.empty() ? "remote_more_games: kept the old link: "
                                                            : "remote_more_games: more_games_link1 is now ");
@@ -85,11 +85,11 @@ TEST_F(PromotionFetch, ANewAnswerReplacesTheLinkForTheRestOfTheRun) {
   serve(200, "https://example.com/first");
   GameObject& o = make_fetcher();
   step(3);
-  EXPECT_EQ(shared::links::more_games_link1, "https://example.com/first");
+  EXPECT_EQ(process_state().links.more_games_alt, "https://example.com/first");
   serve(404, "");
   world_->send(o, Name("fetch"));
   step(3);
-  EXPECT_EQ(shared::links::more_games_link1, "https://example.com/first");
+  EXPECT_EQ(process_state().links.more_games_alt, "https://example.com/first");
 }
 
 TEST_F(PromotionFetch, TheAddressIsBuiltFromTheAccountPrefixAndAPageNumber) {
@@ -105,7 +105,7 @@ TEST_F(PromotionFetch, TheAddressIsBuiltFromTheAccountPrefixAndAPageNumber) {
 
 TEST_F(PromotionFetch, AnAccountWithoutAPrefixFetchesNothing) {
   on_phone();
-  shared::links::more_games_link1 = kOldLink;
+  process_state().links.more_games_alt = kOldLink;
   world_.spawn(R"({"name": "promo", "components": [{"type": "remote_more_games", "account": 5}]})");
   step(3);
   EXPECT_TRUE(lines_starting("remote_more_games: fetching").empty());
@@ -117,7 +117,7 @@ TEST_F(PromotionFetch, OffThePhoneNothingIsFetched) {
   serve(200, "https://example.com/x");
   make_fetcher();
   step(3);
-  EXPECT_EQ(shared::links::more_games_link1, kOldLink);
+  EXPECT_EQ(process_state().links.more_games_alt, kOldLink);
   EXPECT_TRUE(lines_starting("remote_more_games:").empty());
 }
 

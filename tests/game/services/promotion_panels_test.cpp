@@ -80,10 +80,10 @@ TEST_P(StoreFamilies, LinksFollowTheStoreFamily) {
   world_.spawn(R"({"name": "links", "components": [{"type": "links", "plate_form": )" +
                std::to_string(c.plate_form) + "}]}");
   step();
-  EXPECT_EQ(shared::links::rate_us_link, c.rate_us);
-  EXPECT_EQ(shared::links::more_games_link, c.more_games);
-  EXPECT_EQ(shared::links::more_games_link1, c.more_games);
-  EXPECT_EQ(shared::links::privacy_link, "https://example.com/corvane/privacy");
+  EXPECT_EQ(process_state().links.rate_us, c.rate_us);
+  EXPECT_EQ(process_state().links.more_games, c.more_games);
+  EXPECT_EQ(process_state().links.more_games_alt, c.more_games);
+  EXPECT_EQ(process_state().links.privacy, "https://example.com/corvane/privacy");
 }
 
 INSTANTIATE_TEST_SUITE_P(

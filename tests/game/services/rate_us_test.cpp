@@ -25,12 +25,12 @@ class RateUs : public AdsFixture {
 
 TEST_F(RateUs, RatingInTheMissionOpensTheStoreStoresTheKeyAndHides) {
   GameObject& p = panel(true);
-  EXPECT_TRUE(shared::rate_us_panel::is_rate_us);
+  EXPECT_TRUE(process_state().rate_us_open);
   world_->send(p, Name("rate_us_ingame_pressed"));
   EXPECT_EQ(world_.log().count(kOpened), 1u);
   EXPECT_EQ(Prefs::get_int("rate_us_pressed", 0), 1);
   EXPECT_FALSE(p.active_self());
-  EXPECT_FALSE(shared::rate_us_panel::is_rate_us);
+  EXPECT_FALSE(process_state().rate_us_open);
   // Its next appearance (the next mission's result) does not come.
   p.set_active(true);
   EXPECT_FALSE(p.active_self());
@@ -45,7 +45,7 @@ TEST_F(RateUs, LaterClosesWithoutRating) {
   EXPECT_EQ(world_.log().count(kOpened), 0u);
   p.set_active(true);  // asked again next time
   EXPECT_TRUE(p.active_self());
-  EXPECT_TRUE(shared::rate_us_panel::is_rate_us);
+  EXPECT_TRUE(process_state().rate_us_open);
 }
 
 TEST_F(RateUs, TheMenuPanelKeepsShowingAndItsCloseQuitsWithoutAnAdsObject) {
@@ -55,7 +55,7 @@ TEST_F(RateUs, TheMenuPanelKeepsShowingAndItsCloseQuitsWithoutAnAdsObject) {
   world_->send(p, Name("rate_us_pressed"));
   EXPECT_EQ(world_.log().count(kOpened), 1u);
   EXPECT_TRUE(p.active_self());  // the menu's own button leaves the panel up
-  shared::read_date::dev_release = true;
+  process_state().dev_release = true;
   world_->send(p, Name("close_main_menu_pressed"));
   EXPECT_TRUE(services_->quit_requested());
   EXPECT_TRUE(world_.messages_named("start_ad_dev").empty());
@@ -63,7 +63,7 @@ TEST_F(RateUs, TheMenuPanelKeepsShowingAndItsCloseQuitsWithoutAnAdsObject) {
 
 TEST_F(RateUs, AnEmptyLinkIsRefusedNotOpened) {
   GameObject& p = panel(false);
-  shared::links::rate_us_link.clear();
+  process_state().links.rate_us.clear();
   world_->send(p, Name("rate_us_pressed"));
   EXPECT_EQ(world_.log().count(kOpened), 0u);
   EXPECT_EQ(lines_starting("[services] open_url refused ''").size(), 1u);

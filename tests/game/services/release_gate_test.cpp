@@ -50,7 +50,7 @@ TEST_P(GateDays, OpenFromTheReleaseDayForPlayersPastLevelTwo) {
   if (c.levels_unlocked >= 0) Prefs::set_int("levels_unlocked", c.levels_unlocked);
   if (c.dev_rel >= 0) Prefs::set_int("dev_rel", c.dev_rel);
   world_.spawn(R"({"name": "gate", "components": [{"type": "read_date"}]})");
-  EXPECT_EQ(shared::read_date::dev_release, c.open);
+  EXPECT_EQ(process_state().dev_release, c.open);
   EXPECT_EQ(Prefs::get_int("dev_rel", -7), c.dev_rel_after);
 }
 
@@ -73,7 +73,7 @@ TEST_F(ReleaseGate, TheReleaseDateIsASceneSetting) {
   Prefs::set_int("levels_unlocked", 5);
   world_.spawn(R"({"name": "gate", "components": [{"type": "read_date", "expected_year": 2030,
                    "expected_month": 1, "expected_date": 2}]})");
-  EXPECT_FALSE(shared::read_date::dev_release);
+  EXPECT_FALSE(process_state().dev_release);
 }
 
 // The menu's way out asks for the post-release ad only once the gate is open.
@@ -105,7 +105,7 @@ TEST_F(ReleaseGate, GatedObjectsShowOnlyOnceTheGateIsOpen) {
   GameObject& gated =
       world_.spawn(R"({"name": "extra", "components": [{"type": "can_enable"}]})");
   EXPECT_FALSE(gated.active_self());  // hidden as soon as it is shown
-  shared::read_date::dev_release = true;
+  process_state().dev_release = true;
   gated.set_active(true);
   step();
   EXPECT_TRUE(gated.active_self());

@@ -6,8 +6,8 @@
 #include "bridge_fixture.h"
 #include "engine/input/input_system.h"
 #include "engine/services/host/substitute_host.h"
-#include "game/services/RewardController.h"
-#include "game/services/RewardNode.h"
+#include "game/services/reward_controller.h"
+#include "game/services/reward_receiver.h"
 
 namespace corvane::game::testing {
 namespace {
@@ -16,7 +16,7 @@ class RewardFlow : public BridgeFixture {
  protected:
   GameObject& make_node() {
     GameObject& o = world_->create_object("RewardNode");
-    o.add_component<RewardNode>();
+    o.add_component<RewardReceiver>();
     return o;
   }
   void reward_success(GameObject& node) { world_->send(node, Name("RewardSuccess")); }
@@ -25,8 +25,8 @@ class RewardFlow : public BridgeFixture {
 struct VideoCase {
   const char* name;
   BridgeMode mode;
-  int requests;          // openVideo calls, each with its own completion
-  int successes;         // "RewardSuccess" from the host afterwards
+  int requests;          // open_video calls, each with its own completion
+  int successes;         // "reward_success" from the host afterwards
   std::vector<int> ran;  // which completions ran, in order
 };
 
@@ -34,10 +34,10 @@ class VideoRequests : public RewardFlow, public ::testing::WithParamInterface<Vi
 
 TEST_P(VideoRequests, OnlyTheLatestCompletionIsPending) {
   const VideoCase& v = GetParam();
-  Constant& c = make_bridge(v.mode);
+  HostGateway& c = make_bridge(v.mode);
   GameObject& node = make_node();
   std::vector<int> ran;
-  for (int i = 1; i <= v.requests; ++i) c.openVideo([&ran, i] { ran.push_back(i); });
+  for (int i = 1; i <= v.requests; ++i) c.open_video([&ran, i] { ran.push_back(i); });
   for (int i = 0; i < v.successes; ++i) reward_success(node);
   EXPECT_EQ(ran, v.ran);
   EXPECT_EQ(world_.log().count("openVideo"), static_cast<size_t>(v.requests));
@@ -49,13 +49,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(VideoCase{"live_two_requests_one_success", BridgeMode::Live, 2, 1, {2}},
                       VideoCase{"live_one_request_two_successes", BridgeMode::Live, 1, 2, {1, 1}},
                       VideoCase{"live_not_completed", BridgeMode::Live, 1, 0, {}},
-                      // Off the host the reward comes at once, before openVideo returns.
+                      // Off the host the reward comes at once, before open_video returns.
                       VideoCase{"test_mode_at_once", BridgeMode::Test, 2, 0, {1, 2}},
                       VideoCase{"off_android_at_once", BridgeMode::OffAndroid, 1, 0, {1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RewardFlow, SubstituteHostRewardArrivesBetweenFrames) {
-  Constant& c = make_bridge(BridgeMode::Live);
+  HostGateway& c = make_bridge(BridgeMode::Live);
   HostSettings settings;
   settings.video = VideoOutcome::CompleteNow;
   SubstituteHost host(settings, nullptr);
@@ -65,7 +65,7 @@ TEST_F(RewardFlow, SubstituteHostRewardArrivesBetweenFrames) {
   AppServices::use_host(&host);
   make_node();
   int granted = 0;
-  c.openVideo([&] { ++granted; });
+  c.open_video([&] { ++granted; });
   EXPECT_EQ(granted, 0);  // the host answers between frames, never inside the call
   host.tick(0.1f);
   world_.step(2);
@@ -85,7 +85,7 @@ TEST_F(RewardFlow, SurvivorsDoNotPileUpOnSceneReentry) {
     world_->create_object("RewardController").add_component<RewardController>();
     world_.step();
   }
-  std::vector<RewardNode*> nodes;
+  std::vector<RewardReceiver*> nodes;
   world_->find_objects_of_type(nodes);
   std::vector<RewardController*> controllers;
   world_->find_objects_of_type(controllers);
@@ -93,7 +93,7 @@ TEST_F(RewardFlow, SurvivorsDoNotPileUpOnSceneReentry) {
   ASSERT_EQ(controllers.size(), 1u);
   EXPECT_EQ(&nodes[0]->game_object(), &first_node);
   EXPECT_EQ(&controllers[0]->game_object(), &first_ctrl);
-  EXPECT_EQ(RewardController::Instance.get(), controllers[0]);
+  EXPECT_EQ(RewardController::instance.get(), controllers[0]);
 }
 
 struct CanvasCase {
@@ -112,14 +112,14 @@ TEST_P(RewardCanvases, ChoosesTheOrientationsCanvas) {
   if (k.portrait_child) world_->create_object("RewardCanvas_Portrait", &o).set_active(false);
   if (k.landscape_child) world_->create_object("RewardCanvas_Landscape", &o);
   auto* rc = o.add_component<RewardController>();
-  rc->isPortrait = k.is_portrait;
+  rc->is_portrait = k.is_portrait;
   world_.step();
   EXPECT_EQ(world_.log().contains("未找到指定 Canvas "), k.logs_missing);
   if (k.logs_missing) {
-    EXPECT_FALSE(rc->isReward);  // stopped before asking
+    EXPECT_FALSE(rc->is_reward);  // stopped before asking
     return;
   }
-  EXPECT_TRUE(rc->isReward);  // off Android: the held bReward
+  EXPECT_TRUE(rc->is_reward);  // off Android: the held reward
   for (const char* child : {"RewardCanvas_Portrait", "RewardCanvas_Landscape"})
     EXPECT_EQ(o.find_child(child)->active_self(), std::string(child) == k.active_child) << child;
 }
@@ -136,7 +136,7 @@ TEST_F(RewardFlow, ChangeThePanelStateReportsTheState) {
   make_bridge(BridgeMode::Live);
   GameObject& o = world_->create_object("RewardController");
   auto* rc = o.add_component<RewardController>();
-  rc->ChangeThePanelState(1, "FreeCoinReward");
+  rc->change_panel_state(1, "FreeCoinReward");
   EXPECT_EQ(host_.calls, std::vector<std::string>{"changeState(1)"});
 }
 

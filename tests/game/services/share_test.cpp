@@ -1,9 +1,9 @@
-#include "game/services/Share.h"
+#include "game/services/share.h"
 
 #include <gtest/gtest.h>
 
 #include "bridge_fixture.h"
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 
 namespace corvane::game::testing {
 namespace {
@@ -28,7 +28,7 @@ TEST_F(ShareFlow, OffAndroidDoesNothing) {
 
 TEST_F(ShareFlow, OnAndroidSharesInPortraitThenTurnsBack) {
   make_bridge(BridgeMode::Live);
-  shared::links::rate_us_link = "https://example.org/rate";
+  process_state().links.rate_us = "https://example.org/rate";
   Share& s = make_share();
   EXPECT_TRUE(world_.log().contains("sharePluginClass is not null"));
   s.share_game();
@@ -45,7 +45,6 @@ TEST_F(ShareFlow, OnAndroidSharesInPortraitThenTurnsBack) {
   world_.step();
   EXPECT_EQ(AppServices::flags().orientation, ScreenOrientation::LandscapeLeft);
   EXPECT_TRUE(world_.log().contains("share call end"));
-  shared::links::rate_us_link.clear();
 }
 
 TEST_F(ShareFlow, MissingToolClassOnlyLogs) {
@@ -53,7 +52,7 @@ TEST_F(ShareFlow, MissingToolClassOnlyLogs) {
   host_.tool_class_present = false;
   Share& s = make_share();
   EXPECT_TRUE(world_.log().contains("sharePluginClass is null"));
-  s.CallShare();
+  s.call_share();
   EXPECT_TRUE(host_.static_args.empty());
   EXPECT_TRUE(world_.log().contains("share call start"));
   EXPECT_TRUE(world_.log().contains("share call end"));

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/ui/image.h"
-#include "game/weapons/Gun.h"
-#include "game/weapons/bar_fill.h"
-#include "game/weapons/clip_size_manager.h"
+#include "game/weapons/clip_display.h"
+#include "game/weapons/gun.h"
+#include "game/weapons/weapon_stat_bar.h"
 #include "weapons_fixture.h"
 
 namespace corvane::game::testing {
@@ -59,7 +59,7 @@ TEST_F(FireInputTest, SixtyHeldFramesMakeSixtyRequestsAndFiveShots) {
   input().touch_up(0, kOnFireButton);
   w.step(10);
   EXPECT_EQ(w.log().count("wuchu"), 60u);
-  EXPECT_EQ(gun.bullet_missed, 5);
+  EXPECT_EQ(gun.shots_missed, 5);
 }
 
 TEST_F(FireInputTest, FireButtonWithoutAPlayerSaysSo) {
@@ -78,11 +78,11 @@ struct ClipCase {
   bool spent_round_shown;
 };
 
-class ClipDisplay : public FireInputTest, public ::testing::WithParamInterface<ClipCase> {};
+class ClipMarkers : public FireInputTest, public ::testing::WithParamInterface<ClipCase> {};
 
-TEST_P(ClipDisplay, LightsOneMarkerPerReadyRound) {
+TEST_P(ClipMarkers, LightsOneMarkerPerReadyRound) {
   const ClipCase c = GetParam();
-  game_data::Instance()->ist_clip_size = c.start_level;
+  WeaponLoadout::instance()->clip_size_level = c.start_level;
   json markers = json::array();
   json refs = json::array();
   for (int i = 0; i < 5; ++i) {
@@ -96,7 +96,7 @@ TEST_P(ClipDisplay, LightsOneMarkerPerReadyRound) {
               {{{"type", "clip_size_manager"}, {"bullets", refs}, {"fired_bullet_anim", "spent"}}}},
              {"children", markers}});
   w.step(1);
-  EXPECT_EQ(panel.get_component<clip_size_manager>()->last_time_bullets, c.start_level);
+  EXPECT_EQ(panel.get_component<ClipDisplay>()->last_time_bullets, c.start_level);
   w->send(panel, "set_bullet_active"_n, Value(int32_t{c.reported}));
   for (int i = 1; i <= 4; ++i)
     EXPECT_EQ(panel.find_child("m" + std::to_string(i))->active_self(), c.shown[i - 1]) << i;
@@ -105,11 +105,15 @@ TEST_P(ClipDisplay, LightsOneMarkerPerReadyRound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Counts, ClipDisplay,
+    Counts, ClipMarkers,
     ::testing::Values(ClipCase{1, 2, {true, true, false, false}, false},
                       ClipCase{1, 9, {true, true, true, true}, false},  // more than the markers
                       ClipCase{3, 2, {true, true, false, false}, true},
-                      ClipCase{3, 0, {false, false, false, false}, true}));
+                      ClipCase{3, 0, {false, false, false, false}, true}),
+    [](const auto& info) {
+      return "from_" + std::to_string(info.param.start_level) + "_report_" +
+             std::to_string(info.param.reported);
+    });
 
 struct BarCase {
   const char* stat;
@@ -130,10 +134,10 @@ TEST_P(StatBar, ShowsTheStoredLevelAndCarriesItIntoTheWeaponData) {
                               {"inventory_name", c.stat},
                               {"weapon_number", 2},
                               {"bar_image", "."}}}}});
-  EXPECT_EQ(bar.get_component<bar_fill>()->weapon_name, key);
+  EXPECT_EQ(bar.get_component<WeaponStatBar>()->weapon_name, key);
   EXPECT_EQ(Prefs::get_int(key, -1), c.level);
   EXPECT_FLOAT_EQ(bar.get_component<Image>()->fill_amount, 0.25f * static_cast<float>(c.level));
-  EXPECT_EQ(game_data::Instance()->ist_clip_size, c.level);
+  EXPECT_EQ(WeaponLoadout::instance()->clip_size_level, c.level);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, StatBar,

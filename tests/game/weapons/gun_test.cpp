@@ -1,4 +1,4 @@
-#include "game/weapons/Gun.h"
+#include "game/weapons/gun.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,9 @@
 #include "engine/render/camera.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/slider.h"
-#include "game/weapons/FPSController.h"
-#include "game/weapons/GunHanddle.h"
+#include "game/weapons/first_person_controller.h"
+#include "game/weapons/gun_holder.h"
+#include "game/weapons/player_bullet.h"
 #include "weapons_fixture.h"
 
 namespace corvane::game::testing {
@@ -48,7 +49,7 @@ class GunTest : public WeaponsFixture {
            {{"name", "reloading"}, {"active", false}},
            {{"name", "music"}},
            {{"name", "clip_panel"}}}}});
-    holder = p.get_component<GunHanddle>();
+    holder = p.get_component<GunHolder>();
     w.step(1);
     return *p.find_child("gun")->get_component<Gun>();
   }
@@ -68,11 +69,11 @@ class GunTest : public WeaponsFixture {
     for (int i = 0; i < cap; ++i) {
       w.step(1);
       if (done()) return;
-      holder->Shoot();
+      holder->shoot();
     }
   }
 
-  GunHanddle* holder = nullptr;
+  GunHolder* holder = nullptr;
 };
 
 TEST_F(GunTest, SemiAutomaticFiresOnceAnIntervalClipPlusOneShotsThenReloads) {
@@ -81,41 +82,43 @@ TEST_F(GunTest, SemiAutomaticFiresOnceAnIntervalClipPlusOneShotsThenReloads) {
   w.run_for(0.5f);
   std::vector<double> shots;
   hold([&] {
-    if (gun.bullet_missed > static_cast<int>(shots.size())) shots.push_back(w->time().time());
-    return gun.gunState >= 3;
+    if (gun.shots_missed > static_cast<int>(shots.size())) shots.push_back(w->time().time());
+    return gun.state == GunState::NeedsReload || gun.state == GunState::Reloading;
   });
   ASSERT_EQ(shots.size(), 21u);
-  EXPECT_EQ(gun.Clip, 0);
+  EXPECT_EQ(gun.rounds_in_clip, 0);
   for (size_t i = 1; i < shots.size(); ++i) {
     EXPECT_GT(shots[i] - shots[i - 1], 0.2 - 1e-6);
     EXPECT_LT(shots[i] - shots[i - 1], 0.2 + 2.5 / 60);
   }
-  const int fired = gun.bullet_missed;
-  hold([&] { return gun.gunState == 4; });
+  const int fired = gun.shots_missed;
+  hold([&] { return gun.state == GunState::Reloading; });
   EXPECT_TRUE(w->find("player/reloading"));
   const double reload_start = w->time().time();
-  hold([&] { return gun.gunState == 0; });
+  hold([&] { return gun.state == GunState::Ready; });
   EXPECT_NEAR(w->time().time() - reload_start, 0.9, 0.05);
-  EXPECT_EQ(gun.bullet_missed, fired);  // nothing fired while reloading
-  EXPECT_EQ(gun.Clip, 30);              // the refill is ClipSize
+  EXPECT_EQ(gun.shots_missed, fired);  // nothing fired while reloading
+  EXPECT_EQ(gun.rounds_in_clip, 30);   // the refill is clip_size
   EXPECT_FALSE(w->find("player/reloading"));
-  hold([&] { return gun.bullet_missed > fired; });
-  EXPECT_EQ(gun.bullet_missed, fired + 1);
+  hold([&] { return gun.shots_missed > fired; });
+  EXPECT_EQ(gun.shots_missed, fired + 1);
 }
 
 TEST_F(GunTest, BoltActionCoolsDownCyclesTheBoltThenReloads) {
   Gun& gun = player();
   ASSERT_EQ(gun.clip_size_bullets, 1);
   w.run_for(0.5f);
-  std::vector<int> states;
+  std::vector<GunState> states;
   hold([&] {
-    if (states.empty() || states.back() != gun.gunState) states.push_back(gun.gunState);
+    if (states.empty() || states.back() != gun.state) states.push_back(gun.state);
     return states.size() >= 10;
   });
-  EXPECT_EQ(states, (std::vector<int>{0, 1, 0, 2, 0, 1, 0, 3, 4, 0}));
-  EXPECT_EQ(gun.bullet_missed, 2);                      // one shot, a bolt cycle, one shot
+  using enum GunState;
+  EXPECT_EQ(states, (std::vector<GunState>{Ready, CoolingDown, Ready, CyclingBolt, Ready,
+                                           CoolingDown, Ready, NeedsReload, Reloading, Ready}));
+  EXPECT_EQ(gun.shots_missed, 2);                       // one shot, a bolt cycle, one shot
   EXPECT_EQ(w->count_with_tag(Name("shell_case")), 1);  // ejected by the bolt cycle
-  EXPECT_EQ(gun.Clip, 30);
+  EXPECT_EQ(gun.rounds_in_clip, 30);
 }
 
 struct HitCase {
@@ -133,7 +136,7 @@ class HitResolution : public GunTest, public ::testing::WithParamInterface<HitCa
 
 TEST_P(HitResolution, TheHitTagDecides) {
   const HitCase c = GetParam();
-  GameManager::level_no = c.level;
+  process_state().level_no = c.level;
   spawn({{"name", "voice"}, {"tag", "interactive_sound"}});
   spawn({{"name", "far_soldier"},
          {"tag", "enemy_soldier"},
@@ -141,7 +144,7 @@ TEST_P(HitResolution, TheHitTagDecides) {
   Gun& gun = player({{"SemiAuto", true}});
   target(c.root_tag, c.head);
   w.run_for(0.5f);
-  holder->Shoot();
+  holder->shoot();
   auto damage = w.messages_named("damage_is");
   if (c.damage < 0) {
     EXPECT_TRUE(damage.empty());
@@ -150,11 +153,11 @@ TEST_P(HitResolution, TheHitTagDecides) {
     EXPECT_EQ(damage[0].target, "target");  // a head hit goes to the soldier's root
     EXPECT_FLOAT_EQ(damage[0].arg.as_float(), c.damage);
   }
-  EXPECT_EQ(GameManager::headshots, c.headshots);
+  EXPECT_EQ(mission_state().headshots, c.headshots);
   EXPECT_EQ(w->find("player/blip") != nullptr, c.headshots > 0);
   for (const char* cue : {"play_head_shot", "explode_barrel", "play_dont_waste_bulet"})
     EXPECT_EQ(w.messages_named(cue).size(), std::string(c.cue) == cue ? 1u : 0u) << cue;
-  EXPECT_EQ(gun.bullet_missed, c.missed);
+  EXPECT_EQ(gun.shots_missed, c.missed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,9 +180,9 @@ TEST_F(GunTest, FirstEnemyHitAlertsEverySoldierOnce) {
   player({{"SemiAuto", true}});
   target("enemy_soldier", false);
   w.run_for(0.5f);
-  holder->Shoot();
+  holder->shoot();
   w.run_for(0.5f);
-  holder->Shoot();
+  holder->shoot();
   EXPECT_EQ(w.messages_named("damage_is").size(), 2u);
   EXPECT_EQ(w.messages_named("start_shooting").size(), 2u);  // both soldiers, once
   auto music = w.messages_named("change_music");
@@ -197,7 +200,7 @@ TEST_P(GoldenBullet, LastSoldierTakesTheKillCamOrANormalHitWithoutItsTemplate) {
   player(fields);
   target("enemy_soldier", true);  // the only soldier, hit in the head
   w.run_for(0.5f);
-  holder->Shoot();
+  holder->shoot();
   EXPECT_EQ(w.messages_named("damage_is").size(), has_template ? 0u : 1u);
   EXPECT_EQ(w.messages_named("start_shooting").size(), has_template ? 0u : 1u);
   auto point = w.messages_named("set_final_target");
@@ -218,19 +221,19 @@ TEST_F(GunTest, ZoomNarrowsTheViewAndSlowsTheLook) {
   spawn({{"name", "zoom_slider"}, {"components", {{{"type", "Slider"}, {"value", 1.0}}}}});
   GameObject& view = *w->find("main_camera");
   Gun& gun = player({{"ZoomFOVLists", {40, 30, 20}}});
-  gun.NormalCamera = Ref<Camera>(view.get_component<Camera>());
-  gun.fovTemp = 60;
+  gun.normal_camera = Ref<Camera>(view.get_component<Camera>());
+  gun.base_fov = 60;
   gun.zoom_slider = Ref<Slider>(w->find("zoom_slider")->get_component<Slider>());
-  holder->Zoom();
+  holder->zoom();
   w.step(1);
   EXPECT_FLOAT_EQ(view.get_component<Camera>()->field_of_view, 20);  // 40 − 1 × 20
-  FPSController& look = *gun.FPSmotor;
-  EXPECT_EQ(look.sensitivityXMult, 0.5f);
-  EXPECT_TRUE(look.Noise);
-  holder->Zoom();
+  FirstPersonController& look = *gun.view_controller;
+  EXPECT_EQ(look.sensitivity_x_mult, 0.5f);
+  EXPECT_TRUE(look.noise);
+  holder->zoom();
   w.step(1);
   EXPECT_FLOAT_EQ(view.get_component<Camera>()->field_of_view, 24);  // a tenth of the gap back
-  EXPECT_EQ(look.sensitivityXMult, 1.0f);
+  EXPECT_EQ(look.sensitivity_x_mult, 1.0f);
 }
 
 }  // namespace
@@ -240,9 +243,10 @@ namespace corvane::game::testing {
 namespace {
 
 TEST_F(WeaponsFixture, PlayerBulletFliesToItsTargetOrGoesAtOnceWithoutOne) {
+  // Its creator sets the target right after making it.
   GameObject& aimed =
-      spawn({{"name", "aimed"},
-             {"components", {{{"type", "player_bullet_mover"}, {"target", {0, 0, 100}}}}}});
+      spawn({{"name", "aimed"}, {"components", {{{"type", "player_bullet_mover"}}}}});
+  aimed.get_component<PlayerBullet>()->target = Vec3{0, 0, 100};
   GameObject& blind =
       spawn({{"name", "blind"}, {"components", {{{"type", "player_bullet_mover"}}}}});
   Ref<GameObject> aimed_ref(&aimed), blind_ref(&blind);

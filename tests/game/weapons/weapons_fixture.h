@@ -10,12 +10,12 @@
 #include "engine/runtime/random.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/app_services.h"
+#include "game/core/game_state.h"
 #include "game/core/prefs.h"
-#include "game/core/shared_values.h"
-#include "game/mission/GameManager.h"
-#include "game/mission/InGameGUI.h"
-#include "game/progression/game_data.h"
-#include "game/weapons/MouseLook.h"
+#include "game/mission/mission_hud.h"
+#include "game/mission/mission_manager.h"
+#include "game/progression/weapon_loadout.h"
+#include "game/weapons/touch_look.h"
 #include "support/test_world.h"
 
 namespace corvane::game::testing {
@@ -28,28 +28,26 @@ class WeaponsFixture : public ::testing::Test {
     AppServices::reset();
     Prefs::reset_fallback();
     Random::seed(7);
-    GameManager::level_no = 5;
-    GameManager::headshots = 0;
-    shared::MouseLook::sensitivity = 1;
-    shared::Gun::Zooming = false;
-    shared::Gun::IndexZoom = 0;
+    process_state().level_no = 5;
     w->system<UiSystem>();
-    if (game_data* data = game_data::Instance()) data->ist_clip_size = data->zoom = 1;
+    if (WeaponLoadout* data = WeaponLoadout::instance())
+      data->clip_size_level = data->zoom_level = 1;
   }
   void TearDown() override {
-    if (game_data* data = game_data::Instance()) data->ist_clip_size = data->zoom = 1;
+    if (WeaponLoadout* data = WeaponLoadout::instance())
+      data->clip_size_level = data->zoom_level = 1;
     AppServices::reset();
   }
 
   GameObject& spawn(const json& object) { return w.spawn(object.dump()); }
   InputSystem& input() { return w->system<InputSystem>(); }
 
-  // The HUD; its screen mode is set after its awake, which starts it at 0.
-  InGameGUI& hud(int mode = 0) {
+  // The HUD; its screen mode is set after its awake, which starts it playing.
+  MissionHud& hud(HudMode mode = HudMode::Playing) {
     GameObject& o =
         spawn({{"name", "hud"}, {"tag", "ingamegui"}, {"components", {{{"type", "InGameGUI"}}}}});
-    InGameGUI* gui = o.get_component<InGameGUI>();
-    gui->Mode = mode;
+    MissionHud* gui = o.get_component<MissionHud>();
+    gui->mode = mode;
     return *gui;
   }
   GameObject& camera(float fov = 60) {

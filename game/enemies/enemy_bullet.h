@@ -1,0 +1,38 @@
+#pragma once
+// An enemy bullet or rocket: flies straight to its target point and hurts the player when it
+// passes through the player's trigger volume. Its creator sets the target right after creating
+// it, through set_target (or the `target` field, for a non-zero point).
+#include "engine/runtime/registry.h"
+
+namespace corvane::game {
+
+class EnemyBullet : public Component {
+  CORVANE_COMPONENT_AS(EnemyBullet, "enemy_bullet_mover")
+ public:
+  static void describe(ComponentDescriber<EnemyBullet>& d);
+
+  static constexpr float kSpeed = 150.0f;
+
+  Vec3 target{};
+  float damage = 2;
+  bool is_rocket = false;
+  // Set with the target, so that the origin is a target like any other.
+  bool target_set = false;
+
+  void set_target(Vec3 point);
+  // Bullet damage by level: clamp(level / 2, 2, 5) with integer division.
+  static float damage_for_level(int32_t level_no);
+
+  void on_trigger_enter(Collider& other) override;
+
+ protected:
+  void awake() override;
+  void start() override;
+  void update() override;
+
+ private:
+  void face_target();
+  bool has_target() const { return target_set || !(target == Vec3{}); }
+};
+
+}  // namespace corvane::game

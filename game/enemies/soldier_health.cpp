@@ -1,0 +1,122 @@
+#include "game/enemies/soldier_health.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/runtime/game_object.h"
+#include "engine/runtime/log.h"
+#include "engine/runtime/world.h"
+#include "game/core/names.h"
+#include "game/enemies/enemy_links.h"
+#include "game/enemies/soldier_movement_a.h"
+
+namespace corvane::game {
+
+namespace {
+// Truncation toward zero, kept inside int range so a huge or broken amount cannot overflow.
+int32_t truncate_amount(float amount) {
+  if (std::isnan(amount)) return 0;
+  constexpr float kLimit = 1e9f;
+  return static_cast<int32_t>(std::fmax(-kLimit, std::fmin(kLimit, amount)));
+}
+}  // namespace
+
+void SoldierHealth::describe(ComponentDescriber<SoldierHealth>& d) {
+  d.field<&SoldierHealth::health_value>("health_value")
+      .field<&SoldierHealth::navmesh>("navmesh")
+      .field<&SoldierHealth::blood_prefab>("blood_prefab")
+      .field<&SoldierHealth::explosion_prefab>("explosion_prefeb")
+      .field<&SoldierHealth::health_bar_object>("health_dis_contrl")
+      .field<&SoldierHealth::animator>("animator")
+      .field<&SoldierHealth::barrel_explosion>("barrel_explosion");
+  d.op<&SoldierHealth::damage_is>("damage_is")
+      .op<&SoldierHealth::die_with_air_strike>("die_with_air_strike")
+      .op<&SoldierHealth::die_with_barrel_explosion>("die_with_barrel_explosion")
+      .op<&SoldierHealth::golden_shot_stop_navmesh_agent>("golden_shot_stop_navmesh_agent")
+      .op<&SoldierHealth::start_shooting>("start_shooting")
+      .op<&SoldierHealth::my_spawn_id>("my_spawn_id");
+}
+
+void SoldierHealth::awake() {
+  bind_references();
+}
+
+void SoldierHealth::start() {
+  bind_references();
+}
+
+void SoldierHealth::bind_references() {
+  if (!navmesh) navmesh = Ref<NavMeshAgent>(game_object().get_component<NavMeshAgent>());
+  if (!animator) animator = Ref<Animator>(game_object().get_component_in_children<Animator>());
+}
+
+void SoldierHealth::damage_is(float amount) {
+  hit(amount);
+}
+
+void SoldierHealth::hit(float amount) {
+  if (is_dead) return;
+  health_value -= truncate_amount(amount);
+  spawn_effect(blood_prefab);
+  if (GameObject* bar = health_bar_object.get())
+    world().send(*bar, "change_health"_n, Value(health_value));
+  if (health_value <= 0) {
+    is_dead = true;
+    die();
+    return;
+  }
+  enemy_links::call_if_running(game_object(), enemy_links::kMovement2, "hit_play_2"_n);
+  enemy_links::call_if_running(game_object(), enemy_links::kAttacking1, "play_hit_2"_n);
+}
+
+void SoldierHealth::die() {
+  GameObject& self = game_object();
+  Ref<GameObject> guard(&self);
+  enemy_links::call_if_running(self, enemy_links::kMovement2, "release_position"_n);
+  enemy_links::call_if_running(self, enemy_links::kAttacking1, "release_position"_n);
+  enemy_links::disable_if_running(self, enemy_links::kMovement2);
+  enemy_links::disable_if_running(self, enemy_links::kAttacking1);
+  if (!guard) return;
+  bind_references();
+  if (NavMeshAgent* agent = navmesh.get()) agent->set_is_stopped(true);
+  if (Animator* a = animator.get()) a->set_bool("dead"_n, true);
+  self.set_tag(tags::dead_soldier);
+  enemy_links::count_soldier_killed(world());
+  if (GameObject* announcer = world().find_with_tag(tags::interactive_sound))
+    world().send(*announcer, "play_you_spotted"_n);
+  if (guard) world().destroy(self, 2.5f);
+}
+
+void SoldierHealth::die_with_air_strike() {
+  hit(1000);
+  spawn_effect(explosion_prefab);
+}
+
+void SoldierHealth::die_with_barrel_explosion() {
+  hit(1000);
+  spawn_effect(barrel_explosion);
+}
+
+void SoldierHealth::golden_shot_stop_navmesh_agent() {
+  enemy_links::call_if_running(game_object(), enemy_links::kMovement2, "stop_movement"_n);
+  enemy_links::call_if_running(game_object(), enemy_links::kAttacking1, "stop_movement"_n);
+}
+
+void SoldierHealth::start_shooting() {
+  // Alerts still reach a dying soldier; it ignores them.
+  if (is_dead) return;
+  if (auto* movement = game_object().get_component<SoldierMovementA>()) {
+    movement->start_firing();
+    bind_references();
+    if (Animator* a = animator.get()) a->set_bool("scared_run"_n, true);
+  }
+  enemy_links::call_if_running(game_object(), enemy_links::kMovement2, "start_action"_n);
+}
+
+void SoldierHealth::spawn_effect(const AssetRef<Template>& effect) {
+  enemy_links::spawn_effect(world(), effect, transform().position());
+}
+
+CORVANE_REGISTER_COMPONENT(SoldierHealth);
+
+}  // namespace corvane::game

@@ -1,0 +1,45 @@
+#pragma once
+// Health and death of a navigation soldier, and its answers to the damage protocol.
+#include <cstdint>
+
+#include "engine/animation/animator.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/runtime/registry.h"
+#include "engine/scenes/template.h"
+
+namespace corvane::game {
+
+class SoldierHealth : public Component {
+  CORVANE_COMPONENT_AS(SoldierHealth, "enemy_damage")
+ public:
+  static void describe(ComponentDescriber<SoldierHealth>& d);
+
+  int32_t health_value = 100;
+  bool is_dead = false;
+  Ref<NavMeshAgent> navmesh;
+  AssetRef<Template> blood_prefab;
+  AssetRef<Template> explosion_prefab;
+  Ref<GameObject> health_bar_object;
+  Ref<Animator> animator;
+  AssetRef<Template> barrel_explosion;
+
+  void damage_is(float amount);
+  void die_with_air_strike();
+  void die_with_barrel_explosion();
+  void golden_shot_stop_navmesh_agent();
+  void start_shooting();
+  void my_spawn_id(int32_t) {}
+
+ protected:
+  // References are bound at creation: the spawner alerts a soldier before its first frame.
+  void awake() override;
+  void start() override;
+
+ private:
+  void bind_references();
+  void hit(float amount);
+  void die();
+  void spawn_effect(const AssetRef<Template>& effect);
+};
+
+}  // namespace corvane::game

@@ -1,0 +1,148 @@
+#include "game/player/player_health.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/runtime/log.h"
+#include "engine/runtime/mathf.h"
+#include "engine/runtime/world.h"
+#include "engine/ui/image.h"
+#include "game/core/game_state.h"
+#include "game/core/lookups.h"
+#include "game/core/names.h"
+#include "game/core/prefs.h"
+#include "game/core/templates.h"
+#include "game/core/ui_helpers.h"
+#include "game/mission/level_layout.h"
+#include "game/mission/mission_manager.h"
+
+namespace corvane::game {
+
+namespace {
+constexpr std::string_view kArmourSelected = "armour_selected";
+// A hit this heavy cuts the grace period short and always lands.
+constexpr float kHeavyHit = 12.0f;
+constexpr float kDeathMark = 100.0f;
+
+void show_image(const Ref<Image>& image, bool shown) {
+  if (Image* i = image.get()) i->set_enabled(shown);
+}
+}  // namespace
+
+void PlayerHealth::describe(ComponentDescriber<PlayerHealth>& d) {
+  d.field<&PlayerHealth::gui_obj>("gui_obj")
+      .field<&PlayerHealth::damage_shower_texture>("damage_shower_texture")
+      .field<&PlayerHealth::scratches>("scraths")
+      .field<&PlayerHealth::ingame_panel>("ingame_panel")
+      .field<&PlayerHealth::ragdoll_player>("ragdol_player");
+  d.op<&PlayerHealth::make_damage>("make_damage")
+      .op<&PlayerHealth::use_medic_kit>("use_medic_kit")
+      .op<&PlayerHealth::kill_the_player>("kill_the_player")
+      .op<&PlayerHealth::healed>("healed")
+      .op<&PlayerHealth::show_damage>("show_damage");
+}
+
+void PlayerHealth::start() {
+  const int32_t a = Prefs::get_int(kArmourSelected, 0);
+  if (a != -1) {
+    overall_damage = -(20.0f * static_cast<float>(a) + 100.0f);
+    const std::string shield = "shield_" + std::to_string(a);
+    const int32_t owned = Prefs::get_int(shield, 0);
+    Prefs::set_int(shield, owned - 1 > 0 ? owned - 1 : 0);
+    Prefs::set_int(kArmourSelected, -1);
+  } else {
+    overall_damage = 0;
+  }
+  can_damage = true;
+  if (Image* overlay = damage_shower_texture.get()) {
+    overlay->set_enabled(false);
+    r = overlay->color.r;
+    g = overlay->color.g;
+    b = overlay->color.b;
+  }
+  gui_obj = Ref<GameObject>(world().find_with_tag(tags::ingamegui));
+  level_no = process_state().level_no;
+  healed_time = clamp(1.2f - 0.05f * static_cast<float>(level_no), 0.3f, 1.2f);
+  show_damage();
+}
+
+void PlayerHealth::hide_overlay_and_reset() {
+  if (Image* overlay = damage_shower_texture.get()) {
+    overlay->set_enabled(false);
+    overlay->color = Color{r, g, b, 1};
+  }
+}
+
+void PlayerHealth::make_damage(float current_damage) {
+  if (current_damage >= kHeavyHit) {
+    stop_routine(healing_);
+    healing_ = {};
+    can_damage = true;
+    hide_overlay_and_reset();
+  }
+  if (!can_damage || is_player_dead) return;
+  can_damage = false;
+  overall_damage += current_damage;
+  if (overall_damage >= kDeathMark) {
+    is_player_dead = true;
+    send_to_tagged(world(), tags::ingamegui, "player_dead"_n);
+    send_to_main_camera(world(), "play_player_killed_sound"_n);
+  }
+  show_image(damage_shower_texture, true);
+  show_damage();
+  // The routine's first step runs before start_routine returns, so the handle is stored after.
+  RoutineHandle started = start_routine(healed(), "healed"_n);
+  healing_ = started;
+}
+
+Routine PlayerHealth::healed() {
+  co_await wait_seconds(healed_time);
+  can_damage = true;
+  hide_overlay_and_reset();
+}
+
+void PlayerHealth::show_damage() {
+  if (GameObject* gui = gui_obj.get())
+    world().send(*gui, "health_changes"_n, Value(static_cast<int32_t>(std::trunc(overall_damage))));
+}
+
+void PlayerHealth::use_medic_kit() {
+  // A dead player stays dead; the kit is refused so the caller can keep it.
+  if (is_player_dead) return;
+  overall_damage = 0;
+  show_damage();
+}
+
+void PlayerHealth::kill_the_player() {
+  if (kill_started_) return;
+  kill_started_ = true;
+  ui::set_shown(scratches, true);
+  ui::set_shown(ingame_panel, false);
+  start_routine(scripted_death(), "kill_the_player"_n);
+}
+
+Routine PlayerHealth::scripted_death() {
+  co_await wait_seconds(0.25f);
+  const LevelLayout* layout = nullptr;
+  if (GameObject* env = world().find_with_tag(tags::env))
+    layout = env->get_component<LevelLayout>();
+  const Transform* stand = layout ? layout->player_start_pos.get() : nullptr;
+  if (!stand) {
+    log("player_start_pos is missing: no ragdoll");
+  } else {
+    instantiate_template(world(), ragdoll_player, stand->position(), transform().rotation());
+  }
+  co_await wait_seconds(1.2f);
+  make_damage(1000.0f);
+}
+
+void PlayerHealth::update() {
+  Image* overlay = damage_shower_texture.get();
+  if (!overlay) return;
+  if (time().time_scale() < 0.1f && overlay->color.a > 0) overlay->color = Color{r, g, b, 0};
+  if (!can_damage && !is_player_dead) overlay->color.a += (0 - overlay->color.a) * 0.05f;
+}
+
+CORVANE_REGISTER_COMPONENT(PlayerHealth);
+
+}  // namespace corvane::game

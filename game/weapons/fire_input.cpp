@@ -1,0 +1,45 @@
+#include "game/weapons/fire_input.h"
+
+#include "engine/physics/physics_types.h"
+#include "engine/render/camera.h"
+#include "engine/runtime/world.h"
+#include "engine/ui/ui_system.h"
+#include "game/core/app_services.h"
+#include "game/core/names.h"
+#include "game/mission/mission_hud.h"
+#include "game/weapons/gun_holder.h"
+
+namespace corvane::game {
+
+void FireInput::describe(ComponentDescriber<FireInput>& d) {
+  d.field<&FireInput::native_width>("native_width")
+      .field<&FireInput::native_height>("native_height");
+  d.op<&FireInput::shoot_pressed>("shoot_pressed").op<&FireInput::zoom_pressed>("zoom_pressed");
+}
+
+void FireInput::awake() {
+  gun_holder = Ref<GunHolder>(game_object().get_component<GunHolder>());
+}
+
+void FireInput::start() {
+  AppServices::flags().cursor_lock = CursorLock::None;
+  if (GameObject* hud = world().find_with_tag(tags::ingamegui)) {
+    gui_script = Ref<MissionHud>(hud->get_component<MissionHud>());
+    store_script = Ref<Component>(hud->get_component("store"));
+  }
+  const Vec2 screen = UiSystem::screen_size_of(world());
+  rx = screen.x / native_width;
+  ry = screen.y / native_height;
+}
+
+void FireInput::shoot_pressed() {
+  if (GunHolder* holder = gun_holder.get()) holder->shoot();
+}
+
+void FireInput::zoom_pressed() {
+  if (GunHolder* holder = gun_holder.get()) holder->zoom();
+}
+
+CORVANE_REGISTER_COMPONENT(FireInput);
+
+}  // namespace corvane::game

@@ -1,0 +1,121 @@
+#pragma once
+// One weapon: a trigger pull is an instant ray from the screen centre; the hit's tag decides
+// between headshot, blocked shot, barrel, golden bullet, enemy hit and a wasted shot. The gun
+// also cycles its bolt and reloads (state), zooms, and bobs and sways its model.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/render/camera.h"
+#include "engine/runtime/quaternion.h"
+#include "engine/runtime/registry.h"
+#include "engine/scenes/template.h"
+#include "game/core/game_state.h"
+#include "game/weapons/gun_state.h"
+
+namespace corvane {
+class Animation;
+class AudioSource;
+class Slider;
+struct FieldInfo;
+struct RaycastHit;
+}  // namespace corvane
+
+namespace corvane::game {
+
+class FirstPersonController;
+
+class Gun : public Component {
+  CORVANE_COMPONENT(Gun)
+ public:
+  static void describe(ComponentDescriber<Gun>& d);
+
+  bool is_machine_gun = false;
+  AssetRef<Template> muzzle;
+  TransformRef muzzle_point;
+  bool active = true;
+  AssetRef<Template> shell_template;
+  TransformRef shell_spawn;
+  Ref<Camera> normal_camera;
+  float fire_interval = 0.2f;
+  float kick_power = 10;
+  std::vector<float> zoom_fovs;
+  float cooldown_seconds = 0.8f;
+  float bolt_seconds = 0.35f;
+  bool hide_gun_while_zooming = true;
+  AssetRef<AudioClip> fire_sound, bolt_end_sound, bolt_start_sound, reload_start_sound,
+      reload_end_sound;
+  float look_sensitivity = 1.0f;
+  bool semi_auto = false;
+  bool infinite_ammo = true;
+  int32_t rounds_in_clip = 30;
+  int32_t clip_size = 30;
+  int32_t chambered_rounds = 1;
+  int32_t ammo_pack = 90;
+  float zoomed_look_sensitivity = 0.5f;
+  bool bolt_out = false;
+  float last_fire_time = 0;
+  GunState state = GunState::Ready;
+  Ref<AudioSource> audio_source;
+  float base_fov = 60;
+  float cooldown_start_time = 0;
+  Quat rest_rotation{};
+  Vec3 rest_position{};
+  std::string shoot_clip = "Shoot";
+  std::string reload_clip = "Reload";
+  std::string bolt_clip = "Bolt";
+  Ref<FirstPersonController> view_controller;
+  Ref<GameObject> zoom_panel, non_zoom_panel;
+  float screen_width_mid = 0, screen_height_mid = 0;
+  int32_t shots_missed = 0;
+  bool enemies_alarmed = false;
+  float gun_assign_speed = 0;
+  // The spinning barrel part (the "rotate" behaviour); its speed field is written.
+  Ref<Component> spinning_barrel;
+  float spin_up = 0;
+  TransformRef golden_bullet_pos;
+  AssetRef<Template> golden_bullet_template;
+  Ref<Slider> zoom_slider;
+  float zoom_threshold = 20;
+  int32_t clip_size_bullets = 1;
+  Ref<GameObject> clip_size_panel;
+  Ref<GameObject> head_shot_obj;
+  Ref<Animation> cross_hair_anim, reload_anim;
+  Ref<GameObject> cross_hair, reloading, shoot_button;
+  Ref<GameObject> ingame_music;
+
+  void shoot();
+  void zoom();
+  void zoom_step(int32_t plus);
+  void reload();
+  void set_gun_active(bool active);
+  void bullet_fired();
+  void reloading_start_event();
+  void reloading_end_event();
+  void alarm_enemies();
+
+ protected:
+  void awake() override;
+  void start() override;
+  void update() override;
+  void fixed_update() override;
+
+ private:
+  void resolve(const RaycastHit* hit);
+  bool start_golden_bullet(GameObject& target, const Vec3& point);
+  void eject_shell();
+  void step_state(float now);
+  void kick_camera(const Vec3& offset, float stun);
+  void play_sound(const AssetRef<AudioClip>& clip);
+  void set_spin(float speed);
+  bool has_clip(const std::string& name) const;
+  Animation* anim() const;
+
+  Ref<Animation> animation_;
+  std::string default_clip_;
+  const FieldInfo* rot_speed_ = nullptr;
+  bool warned_no_camera_ = false;
+};
+
+}  // namespace corvane::game
