@@ -509,7 +509,7 @@ void PhysicsImpl::sync_fields(int64_t phase) {
       if (!want_merged) {
         if (c->is_trigger)
           role = ObjectRole::Trigger;
-        else if (p.body >= 0 || dynamic_cast<const CharacterController*>(c))
+        else if (p.body >= 0 || component_cast<CharacterController>(c))
           role = ObjectRole::Kinematic;
         else
           role = ObjectRole::Static;

@@ -25,7 +25,7 @@ Camera* Camera::main(const World& world) {
   world.find_all_with_tag("MainCamera"_n, tagged);
   for (GameObject* o : tagged) {
     for (const auto& c : o->components())
-      if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && !cam->destroyed() && cam->enabled())
+      if (auto* cam = component_cast<Camera>(c.get()); cam && !cam->destroyed() && cam->enabled())
         return cam;
   }
   return nullptr;

@@ -321,7 +321,7 @@ const Renderer::PoseEntry* Renderer::pose_for(const GameObject& object) {
       if (e.object == o) return &e;
     for (const auto& c : o->components()) {
       if (!c || c->destroyed()) continue;
-      if (auto* ps = dynamic_cast<const PoseSource*>(c.get())) {
+      if (auto* ps = component_cast<const PoseSource>(c.get())) {
         poses_.push_back({ps, o, {}});
         compute_pose_matrices(ps->pose(), poses_.back().matrices);
         return &poses_.back();

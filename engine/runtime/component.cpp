@@ -1,9 +1,12 @@
 #include "engine/runtime/component.h"
 
 #include "engine/runtime/game_object.h"
+#include "engine/runtime/registry.h"
 #include "engine/runtime/world.h"
 
 namespace corvane {
+
+const Kinship& Component::kinship_of(const ComponentType& type) { return type.kinship; }
 
 Transform& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_->world(); }

@@ -1,8 +1,10 @@
 #pragma once
 // Base of every component: life-cycle hooks, messages, delayed calls and routines.
 #include <string_view>
+#include <type_traits>
 
 #include "engine/runtime/handle.h"
+#include "engine/runtime/kinship.h"
 #include "engine/runtime/name.h"
 #include "engine/runtime/routine.h"
 #include "engine/runtime/value.h"
@@ -33,6 +35,11 @@ class Component : public Handled {
   const ComponentType& cached_type() const {
     if (!type_cache_) type_cache_ = &type();
     return *type_cache_;
+  }
+  // The classes this component's type is an instance of (see kinship.h).
+  const Kinship& kinship() const {
+    if (!kinship_cache_) kinship_cache_ = &kinship_of(cached_type());
+    return *kinship_cache_;
   }
 
   bool enabled() const { return enabled_; }
@@ -81,8 +88,11 @@ class Component : public Handled {
   friend class World;
   friend class GameObject;
 
+  static const Kinship& kinship_of(const ComponentType& type);
+
   GameObject* owner_ = nullptr;
   mutable const ComponentType* type_cache_ = nullptr;
+  mutable const Kinship* kinship_cache_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -90,6 +100,38 @@ class Component : public Handled {
   bool enable_in_effect_ = false;  // on_enable ran and on_disable has not
   bool destroyed_ = false;
 };
+
+// c as a T (a component class, or an interface a component also derives from), or null: a
+// table read once the pair of type and class has been seen (kinship.h), no RTTI walk.
+template <class T>
+T* component_cast(Component* c) {
+  if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+    return c;
+  } else {
+    if (!c) return nullptr;
+    const Kinship& k = c->kinship();
+    const uint32_t id = class_id<std::remove_cv_t<T>>();
+    Kinship::Answer is = k.find(id);
+    if (is == Kinship::Unknown) is = k.learn(id, dynamic_cast<T*>(c) != nullptr) ? Kinship::Yes : Kinship::No;
+    if (is == Kinship::No) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T*>(c);
+    else
+      return dynamic_cast<T*>(c);  // a cross cast to an interface beside Component
+  }
+}
+template <class T>
+const T* component_cast(const Component* c) {
+  return component_cast<const T>(const_cast<Component*>(c));
+}
+
+template <class U, class From>
+U* ref_cast(From* from) {
+  if constexpr (std::is_base_of_v<Component, From>)
+    return component_cast<U>(static_cast<Component*>(from));
+  else
+    return dynamic_cast<U*>(from);
+}
 
 // Declares the registry name of a component class; put it first in the class body.
 #define CORVANE_COMPONENT(TypeName) CORVANE_COMPONENT_AS(TypeName, #TypeName)

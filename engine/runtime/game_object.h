@@ -63,14 +63,14 @@ class GameObject : public Handled {
   T* get_component() const {
     for (const auto& c : components_)
       if (c && !c->destroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = component_cast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   void get_components(std::vector<T*>& out) const {
     for (const auto& c : components_)
       if (c && !c->destroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = component_cast<T>(c.get())) out.push_back(t);
   }
   // Searches this object, then its descendants depth first; skips inactive ones unless asked.
   template <class T>

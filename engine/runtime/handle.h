@@ -33,6 +33,10 @@ Handled* resolve(uint32_t index, uint32_t generation);
 size_t live_count();
 }  // namespace handle_table
 
+// Checked downcast behind Ref::as; defined with Component (component.h).
+template <class U, class From>
+U* ref_cast(From* from);
+
 template <class T>
 class Ref {
  public:
@@ -62,7 +66,7 @@ class Ref {
   // Checked downcast; null when the target is not a U.
   template <class U>
   Ref<U> as() const {
-    return Ref<U>(dynamic_cast<U*>(get()));
+    return Ref<U>(ref_cast<U>(get()));
   }
 
   // Same target identity, whether alive or not.

@@ -58,9 +58,15 @@ struct ComponentType {
   std::unique_ptr<Component> (*create)() = nullptr;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;  // sorted by name id
+  // Bit (id % 64) set for each operation's name id: most sends to a component without the
+  // operation end on one test, before any search.
+  uint64_t operation_bits = 0;
   bool (*is_instance)(const Component&) = nullptr;
+  // The classes instances of this type are (kinship.h).
+  Kinship kinship;
 
   const OperationInfo* find_operation(Name n) const {
+    if (!(operation_bits & (uint64_t{1} << (n.id() & 63)))) return nullptr;
     auto it = std::lower_bound(operations.begin(), operations.end(), n.id(),
                                [](const OperationInfo& op, uint32_t id) { return op.name.id() < id; });
     return it != operations.end() && it->name == n ? &*it : nullptr;
@@ -131,7 +137,7 @@ template <class M>
 bool assign_component_slot(void* slot, Component* target) {
   if constexpr (is_ref<M>::value && !std::is_same_v<M, Ref<GameObject>>) {
     using T = typename is_ref<M>::target;
-    T* typed = target ? dynamic_cast<T*>(target) : nullptr;
+    T* typed = component_cast<T>(target);
     if (target && !typed) return false;
     *static_cast<M*>(slot) = M(typed);
     return true;
@@ -306,7 +312,7 @@ const ComponentType& type_of() {
     t.type = typeid(T);
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
       t.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
-    t.is_instance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    t.is_instance = [](const Component& c) { return component_cast<T>(&c) != nullptr; };
     if constexpr (Describable<T>) {
       ComponentDescriber<T> d(t);
       T::describe(d);
@@ -315,6 +321,7 @@ const ComponentType& type_of() {
                      [](const OperationInfo& a, const OperationInfo& b) {
                        return a.name.id() < b.name.id();
                      });
+    for (const OperationInfo& op : t.operations) t.operation_bits |= uint64_t{1} << (op.name.id() & 63);
     return t;
   }();
   return type;

@@ -20,6 +20,8 @@ World::~World() {
   for (auto& o : objects_)
     if (o && !o->destroyed_ && !o->parent_) destroy(*o);
   objects_.clear();  // components may still reach systems while going
+  system_cache_.clear();
+  ++systems_version_;
   systems_.clear();
   for (auto& slot : routines_)
     if (slot.handle) slot.handle.destroy();

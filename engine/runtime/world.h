@@ -131,21 +131,36 @@ class World {
   // ---- systems ----
   template <class S>
   S& system() {
-    for (auto& s : systems_)
-      if (auto* typed = dynamic_cast<S*>(s.get())) return *typed;
+    if (S* found = find_system<S>()) return *found;
     auto owned = std::make_unique<S>(*this);
     S& ref = *owned;
-    systems_.push_back(std::move(owned));
+    add_system(std::move(owned));
     return ref;
   }
+  // Cached per class: a scan (with casts) only the first time a class is asked for, or after a
+  // system was added.
   template <class S>
   S* find_system() const {
+    const uint32_t id = class_id<S>();
+    if (id < system_cache_.size()) {
+      const SystemCacheEntry& e = system_cache_[id];
+      if (e.system || e.version == systems_version_) return static_cast<S*>(e.system);
+    }
+    WorldSystem* found = nullptr;
     for (auto& s : systems_)
-      if (auto* typed = dynamic_cast<S*>(s.get())) return typed;
-    return nullptr;
+      if (dynamic_cast<S*>(s.get())) {
+        found = s.get();
+        break;
+      }
+    if (id >= system_cache_.size()) system_cache_.resize(id + 1);
+    system_cache_[id] = {found, systems_version_};
+    return static_cast<S*>(found);
   }
   // Safe from inside another system's hook: the frame loop indexes, so the new one joins at once.
-  void add_system(std::unique_ptr<WorldSystem> system) { systems_.push_back(std::move(system)); }
+  void add_system(std::unique_ptr<WorldSystem> system) {
+    systems_.push_back(std::move(system));
+    ++systems_version_;
+  }
 
  private:
   friend class GameObject;
@@ -211,6 +226,12 @@ class World {
   std::vector<std::pair<double, Ref<GameObject>>> delayed_destroys_;
   std::vector<std::function<void()>> end_of_frame_actions_;
   std::vector<std::unique_ptr<WorldSystem>> systems_;
+  struct SystemCacheEntry {
+    WorldSystem* system = nullptr;
+    uint32_t version = 0;  // for a null entry: the systems_version_ it was looked up at
+  };
+  mutable std::vector<SystemCacheEntry> system_cache_;  // by class_id
+  uint32_t systems_version_ = 1;
   MessageObserver observer_;
   int construction_depth_ = 0;
 };
