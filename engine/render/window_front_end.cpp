@@ -120,6 +120,7 @@ Vec2 WindowFrontEnd::to_screen(float x, float y) const {
 bool WindowFrontEnd::pump(World& world) {
   InputSystem& input = world.system<InputSystem>();
   UiSystem& ui = world.system<UiSystem>();
+  ui.set_drawing(true);
   world.system<AudioSystem>();
   if (!size_sent_) {
     ui.set_screen_size(size());

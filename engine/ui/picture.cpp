@@ -155,13 +155,16 @@ float polygon_distance(Vec2 p, const std::vector<Vec2>& pts) {
 
 class Canvas2D {
  public:
-  Canvas2D(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * h) {}
+  // A canvas that does not paint only checks the recipe.
+  Canvas2D(int w, int h, bool painting = true)
+      : w_(w), h_(h), painting_(painting), px_(painting ? static_cast<size_t>(w) * h : 0) {}
   int width() const { return w_; }
   int height() const { return h_; }
 
   // Paints colour(p) with coverage from the signed distance sd(p), both per pixel centre.
   template <class Dist, class Col>
   void paint(Dist sd, Col colour) {
+    if (!painting_) return;
     for (int y = 0; y < h_; ++y)
       for (int x = 0; x < w_; ++x) {
         const Vec2 p{x + 0.5f, y + 0.5f};
@@ -195,6 +198,7 @@ class Canvas2D {
 
  private:
   int w_, h_;
+  bool painting_;
   std::vector<Px> px_;
 };
 
@@ -346,16 +350,19 @@ std::shared_ptr<const Picture> Picture::solid(int width, int height, Color color
   return std::make_shared<Picture>(width, height, std::move(px));
 }
 
-std::shared_ptr<Picture> Picture::from_recipe(const json& recipe, std::string& error) {
+namespace {
+// Reads a recipe and, given a place for the pixels, paints it. False with error at the first fault.
+bool run_recipe(const json& recipe, std::string& error, int& w, int& h,
+                std::vector<uint8_t>* rgba) {
   error.clear();
   if (!recipe.is_object()) {
     error = "expected a recipe object with \"size\" and \"layers\"";
-    return nullptr;
+    return false;
   }
   Reader root(recipe, "", error);
   root.only({"size", "layers"});
   const json* size = root.get("size", true);
-  int w = 0, h = 0;
+  w = 0, h = 0;
   if (size) {
     if (!size->is_array() || size->size() != 2 || !(*size)[0].is_number_integer() ||
         !(*size)[1].is_number_integer()) {
@@ -363,34 +370,58 @@ std::shared_ptr<Picture> Picture::from_recipe(const json& recipe, std::string& e
     } else {
       w = (*size)[0].get<int>();
       h = (*size)[1].get<int>();
-      if (w < 1 || h < 1 || w > kMaxSize || h > kMaxSize)
-        root.fail("/size", "each side must be 1.." + std::to_string(kMaxSize));
+      if (w < 1 || h < 1 || w > Picture::kMaxSize || h > Picture::kMaxSize)
+        root.fail("/size", "each side must be 1.." + std::to_string(Picture::kMaxSize));
     }
   }
   const json* layers = root.get("layers", true);
   if (layers && !layers->is_array()) root.fail("/layers", "expected a list of layers");
-  if (!root.ok()) return nullptr;
+  if (!root.ok()) return false;
 
-  Canvas2D canvas(w, h);
+  Canvas2D canvas(w, h, rgba != nullptr);
   for (size_t i = 0; i < layers->size(); ++i) {
     const json& layer = (*layers)[i];
     const std::string path = "/layers/" + std::to_string(i);
     if (!layer.is_object()) {
       error = path + ": expected a layer object";
-      return nullptr;
+      return false;
     }
     Reader r(layer, path, error);
     const json* type = r.get("type", true);
     if (type && !type->is_string()) r.fail("/type", "expected a string");
-    if (!r.ok()) return nullptr;
+    if (!r.ok()) return false;
     paint_layer(canvas, r, type->get<std::string>());
-    if (!r.ok()) return nullptr;
+    if (!r.ok()) return false;
   }
-  return std::make_shared<Picture>(w, h, canvas.rgba());
+  if (rgba) *rgba = canvas.rgba();
+  return true;
+}
+}  // namespace
+
+Picture::Picture(int width, int height, std::shared_ptr<const json> recipe)
+    : width_(width), height_(height), recipe_(std::move(recipe)), serial_(g_next_serial++) {}
+
+std::shared_ptr<Picture> Picture::from_recipe(const json& recipe, std::string& error) {
+  int w = 0, h = 0;
+  if (!run_recipe(recipe, error, w, h, nullptr)) return nullptr;
+  // Checked now, painted when first looked at: a run that draws nothing paints nothing.
+  return std::shared_ptr<Picture>(new Picture(w, h, std::make_shared<const json>(recipe)));
+}
+
+void Picture::paint_now() const {
+  std::call_once(painted_, [this] {
+    if (!recipe_) return;
+    std::string error;
+    int w = 0, h = 0;
+    run_recipe(*recipe_, error, w, h, &pixels_);  // checked when it was made
+    pixels_.resize(static_cast<size_t>(width_) * height_ * 4);
+    recipe_.reset();
+  });
 }
 
 Color Picture::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+  paint_now();
   const uint8_t* p = &pixels_[(static_cast<size_t>(height_ - 1 - y) * width_ + x) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }

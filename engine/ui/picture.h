@@ -20,6 +20,7 @@
 //   JSON path (e.g. "/layers/2/radius: expected a number").
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -39,23 +40,32 @@ class Picture : public Asset {
   Picture(int width, int height, std::vector<uint8_t> rgba);
 
   static std::shared_ptr<const Picture> solid(int width, int height, Color color);
-  // Null on failure, with error naming the JSON path of the fault.
+  // Null on failure, with error naming the JSON path of the fault. The recipe is checked at
+  // once and painted the first time the pixels are asked for.
   static std::shared_ptr<Picture> from_recipe(const nlohmann::json& recipe, std::string& error);
 
   int width() const { return width_; }
   int height() const { return height_; }
   // RGBA8, straight (not premultiplied) alpha, row 0 at the top, as image files and SDL
   // surfaces have it.
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  const std::vector<uint8_t>& pixels() const {
+    paint_now();
+    return pixels_;
+  }
   // Unique per picture in this process, for texture caches.
   uint64_t serial() const { return serial_; }
   // x from the left, y from the bottom; outside gives clear.
   Color pixel(int x, int y) const;
 
  private:
+  Picture(int width, int height, std::shared_ptr<const nlohmann::json> recipe);
+  void paint_now() const;
+
   int width_;
   int height_;
-  std::vector<uint8_t> pixels_;
+  mutable std::vector<uint8_t> pixels_;
+  mutable std::shared_ptr<const nlohmann::json> recipe_;  // until painted
+  mutable std::once_flag painted_;
   uint64_t serial_;
 };
 

@@ -291,7 +291,8 @@ const DrawList& UiSystem::build_draw_list() {
 }
 
 void UiSystem::render(World&) {
-  build_draw_list();
+  // Headless, nobody reads the list: it is built on demand only.
+  if (drawing_) build_draw_list();
 }
 
 void UiSystem::scene_cleared(World&) {

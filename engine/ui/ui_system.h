@@ -10,7 +10,8 @@
 //     (sliders); an Ended touch over the control it pressed clicks it. So the effects of a click
 //     and is_pressed are visible to this frame's fixed steps and update.
 //   post_update: clears the GUI recording, ready for this frame's on_gui.
-//   render: builds the draw list (canvases, then this frame's GUI on top).
+//   render: builds the draw list (canvases, then this frame's GUI on top), when a renderer is
+//     attached (set_drawing); without one the list is built only when asked for.
 // Touches are only read, never consumed: game code sees every touch through Input, including
 // those that hit UI (ask is_pointer_over_ui to tell them apart).
 //
@@ -49,7 +50,12 @@ class UiSystem : public WorldSystem {
   // The UiSystem's screen size if the world has one, else the default.
   static Vec2 screen_size_of(const World& world);
 
-  // This frame's draw list, built on first call in a frame (render calls it too).
+  // A renderer reads the draw list every frame (the window front end sets it). Off by default:
+  // a headless world lays out for hit tests only and never builds draw lists.
+  void set_drawing(bool drawing) { drawing_ = drawing; }
+  bool drawing() const { return drawing_; }
+
+  // This frame's draw list, built on first call in a frame (render calls it too when drawing).
   const DrawList& build_draw_list();
   const DrawList& draw_list() { return build_draw_list(); }
 
@@ -129,6 +135,7 @@ class UiSystem : public WorldSystem {
   DrawList draw_list_;
   int64_t built_frame_ = -1;
   bool dirty_ = true;
+  bool drawing_ = false;
 };
 
 }  // namespace corvane
