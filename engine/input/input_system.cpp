@@ -22,43 +22,60 @@ InputSystem::InputSystem(World& world) : world_(world) {
 
 // ---- feeding ------------------------------------------------------------------------------------
 
+void InputSystem::feed(const InputEvent& e) {
+  switch (e.type) {
+    case EventType::KeyDown:
+    case EventType::KeyUp:
+      if (e.id < 0 || e.id >= kKeyCount) return;
+      break;
+    case EventType::MouseDown:
+    case EventType::MouseUp:
+      if (e.id < 0 || e.id >= kMouseButtons) return;
+      break;
+    default:
+      break;
+  }
+  if (observer_) observer_(e);
+  queue_.push_back(e);
+}
+
 void InputSystem::touch_down(int finger, Vec2 p) {
-  queue_.push_back({EventType::TouchDown, finger, p});
+  feed({EventType::TouchDown, finger, p});
 }
 void InputSystem::touch_move(int finger, Vec2 p) {
-  queue_.push_back({EventType::TouchMove, finger, p});
+  feed({EventType::TouchMove, finger, p});
 }
 void InputSystem::touch_up(int finger, Vec2 p) {
-  queue_.push_back({EventType::TouchUp, finger, p});
+  feed({EventType::TouchUp, finger, p});
 }
 void InputSystem::touch_cancel(int finger) {
-  queue_.push_back({EventType::TouchCancel, finger, {}});
+  feed({EventType::TouchCancel, finger, {}});
 }
 
 void InputSystem::key_down(Key key) {
-  if (index(key) < kKeyCount) queue_.push_back({EventType::KeyDown, index(key), {}});
+  if (index(key) < kKeyCount) feed({EventType::KeyDown, index(key), {}});
 }
 void InputSystem::key_up(Key key) {
-  if (index(key) < kKeyCount) queue_.push_back({EventType::KeyUp, index(key), {}});
+  if (index(key) < kKeyCount) feed({EventType::KeyUp, index(key), {}});
 }
 
 void InputSystem::mouse_button(int button, bool down, Vec2 p) {
   if (button < 0 || button >= kMouseButtons) return;
-  queue_.push_back({down ? EventType::MouseDown : EventType::MouseUp, button, p});
+  feed({down ? EventType::MouseDown : EventType::MouseUp, button, p});
 }
 void InputSystem::mouse_move(Vec2 p) {
-  queue_.push_back({EventType::MouseMove, 0, p});
+  feed({EventType::MouseMove, 0, p});
 }
 
 void InputSystem::release_all() {
   // Touches first, so finger 0 reads Canceled rather than Ended.
   for (const Touch& t : touches_)
-    if (!finished(t.phase)) queue_.push_back({EventType::TouchCancel, t.finger_id, {}});
+    if (!finished(t.phase)) feed({EventType::TouchCancel, t.finger_id, {}});
   for (int k = 0; k < kKeyCount; ++k)
-    if (held_[static_cast<size_t>(k)]) queue_.push_back({EventType::KeyUp, k, {}});
+    if (held_[static_cast<size_t>(k)]) feed({EventType::KeyUp, k, {}});
   for (int b = 0; b < kMouseButtons; ++b)
     if (mouse_held_[static_cast<size_t>(b)])
-      queue_.push_back({EventType::MouseUp, b, mouse_position_});
+      feed({EventType::MouseUp, b, mouse_position_});
 }
 
 // ---- polling ------------------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 // mouse events SDL synthesises from real touches, and map other fingers to ids of their own.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -34,6 +35,24 @@
 #include "engine/runtime/world.h"
 
 namespace corvane {
+
+// One fed event, as the feeding calls below queue it (recordings store these).
+enum class InputEventType : uint8_t {
+  TouchDown,
+  TouchMove,
+  TouchUp,
+  TouchCancel,
+  KeyDown,
+  KeyUp,
+  MouseDown,
+  MouseUp,
+  MouseMove
+};
+struct InputEvent {
+  InputEventType type;
+  int id;  // finger, key (its Key value) or mouse button
+  Vec2 position;
+};
 
 class InputSystem : public WorldSystem {
  public:
@@ -57,6 +76,12 @@ class InputSystem : public WorldSystem {
   void mouse_move(Vec2 position);
   // Focus lost: keys and buttons are released, touches canceled.
   void release_all();
+  // Any of the above, as an event.
+  void feed(const InputEvent& event);
+  // Sees every event as it is fed, before it is queued (recording). Empty to stop.
+  void set_feed_observer(std::function<void(const InputEvent&)> observer) {
+    observer_ = std::move(observer);
+  }
 
   // ---- reading ----
   // The view for where the caller runs: the fixed-step view inside a fixed step.
@@ -79,22 +104,8 @@ class InputSystem : public WorldSystem {
   void physics_step(World& world, float dt) override;
 
  private:
-  enum class EventType : uint8_t {
-    TouchDown,
-    TouchMove,
-    TouchUp,
-    TouchCancel,
-    KeyDown,
-    KeyUp,
-    MouseDown,
-    MouseUp,
-    MouseMove
-  };
-  struct Event {
-    EventType type;
-    int id;  // finger, key or button
-    Vec2 position;
-  };
+  using EventType = InputEventType;
+  using Event = InputEvent;
   struct Latched {
     Touch touch;  // finger, position, tap count
     Vec2 delta;
@@ -136,6 +147,7 @@ class InputSystem : public WorldSystem {
   std::array<bool, kMouseButtons> mouse_held_{}, mouse_pressed_{}, mouse_released_{};
   Vec2 mouse_position_;
   bool warned_index_ = false;
+  std::function<void(const InputEvent&)> observer_;
 };
 
 }  // namespace corvane
