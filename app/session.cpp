@@ -4,6 +4,7 @@
 #include <ctime>
 #include <random>
 
+#include "app/engine_settings.h"
 #include "app/prefs_json.h"
 #include "engine/animation/animation_system.h"
 #include "engine/audio/audio_system.h"
@@ -97,6 +98,7 @@ std::unique_ptr<Session> Session::create(const Options& o, bool headless, std::s
   world.system<AudioSystem>();
   SceneManager& scenes = world.system<SceneManager>();
   if (content) scenes.set_content(std::move(content));
+  apply_engine_settings(world, o, headless);
 
   game::Prefs::use(s->store_.get());
   game::AppServices::use(s->services_.get());

@@ -239,9 +239,31 @@ NavMeshBuildResult NavMeshBuilder::build(const NavMeshGeometry& geometry,
     out.error = "could not create the Detour mesh (too many vertices for one tile?)";
     return out;
   }
+  std::vector<uint8_t> tile(nav_data, nav_data + nav_size);
+  dtFree(nav_data);
+  out = from_tile(tile.data(), tile.size(), s);
+  if (out.mesh) out.tile = std::move(tile);
+  return out;
+}
+
+NavMeshBuildResult NavMeshBuilder::from_tile(const uint8_t* bytes, size_t size,
+                                             const NavMeshBuildSettings& s) {
+  NavMeshBuildResult out;
+  if (!bytes || size < sizeof(dtMeshHeader) || size > (1u << 30)) {
+    out.error = "no tile data";
+    return out;
+  }
+  // Detour owns (and frees) its own copy.
+  auto* nav_data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(size), DT_ALLOC_PERM));
+  if (!nav_data) {
+    out.error = "out of memory for the tile";
+    return out;
+  }
+  std::memcpy(nav_data, bytes, size);
   auto data = std::make_unique<NavMeshData>();
   data->mesh.reset(dtAllocNavMesh());
-  if (!data->mesh || dtStatusFailed(data->mesh->init(nav_data, nav_size, DT_TILE_FREE_DATA))) {
+  if (!data->mesh ||
+      dtStatusFailed(data->mesh->init(nav_data, static_cast<int>(size), DT_TILE_FREE_DATA))) {
     dtFree(nav_data);
     out.error = "could not initialise the Detour mesh";
     return out;
@@ -251,8 +273,14 @@ NavMeshBuildResult NavMeshBuilder::build(const NavMeshGeometry& geometry,
     out.error = "could not initialise the mesh query";
     return out;
   }
+  const dtNavMesh& mesh = *data->mesh;
+  const dtMeshTile* t = mesh.getTile(0);
+  if (!t || !t->header || t->header->polyCount <= 0) {
+    out.error = "the tile holds no polygons";
+    return out;
+  }
   data->settings = s;
-  data->polygons = (*pmesh).npolys;
+  data->polygons = t->header->polyCount;
   out.mesh = std::make_shared<const NavMesh>(std::move(data));
   return out;
 }
@@ -267,8 +295,7 @@ std::map<std::string, std::shared_ptr<const NavMesh>>& cache() {
 }
 }  // namespace
 
-std::string NavMeshCache::key(std::string_view layout_id, const NavMeshGeometry& geometry,
-                              const NavMeshBuildSettings& s) {
+uint64_t NavMeshCache::hash(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s) {
   uint64_t h = geometry.hash();
   const float settings[] = {s.agent_radius,    s.agent_height, s.agent_climb,
                             s.agent_max_slope, s.cell_size,    s.cell_height};
@@ -277,9 +304,19 @@ std::string NavMeshCache::key(std::string_view layout_id, const NavMeshGeometry&
     std::memcpy(&bits, &f, sizeof bits);
     h = (h ^ bits) * 1099511628211ull;
   }
+  h = (h ^ NavMeshBuilder::kVersion) * 1099511628211ull;
+  return h;
+}
+
+std::string NavMeshCache::key(std::string_view layout_id, uint64_t h) {
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
   return std::string(layout_id) + "#" + hex;
+}
+
+std::string NavMeshCache::key(std::string_view layout_id, const NavMeshGeometry& geometry,
+                              const NavMeshBuildSettings& s) {
+  return key(layout_id, hash(geometry, s));
 }
 
 std::shared_ptr<const NavMesh> NavMeshCache::find(const std::string& key) {

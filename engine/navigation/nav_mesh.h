@@ -60,18 +60,27 @@ class NavMesh {
 struct NavMeshBuildResult {
   std::shared_ptr<const NavMesh> mesh;  // null on failure
   std::string error;
+  std::vector<uint8_t> tile;  // the Detour tile data of a fresh build, for baking
 };
 
 class NavMeshBuilder {
  public:
-  // Runs on any thread.
+  // Bumped whenever the build itself changes, so older bakes read as stale.
+  static constexpr uint32_t kVersion = 1;
+  // Run on any thread.
   static NavMeshBuildResult build(const NavMeshGeometry& geometry,
                                   const NavMeshBuildSettings& settings);
+  // A mesh from tile data a build made; error when Detour refuses it.
+  static NavMeshBuildResult from_tile(const uint8_t* data, size_t size,
+                                      const NavMeshBuildSettings& settings);
 };
 
 // Built meshes by layout and geometry, so a restart of the same level does not rebuild.
 class NavMeshCache {
  public:
+  // Of the geometry, the settings and the builder's version.
+  static uint64_t hash(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings);
+  static std::string key(std::string_view layout_id, uint64_t hash);
   static std::string key(std::string_view layout_id, const NavMeshGeometry& geometry,
                          const NavMeshBuildSettings& settings);
   static std::shared_ptr<const NavMesh> find(const std::string& key);

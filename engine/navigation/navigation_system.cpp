@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/navigation/nav_impl.h"
+#include "engine/navigation/nav_mesh_bake.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/main_queue.h"
@@ -117,35 +118,55 @@ bool NavigationSystem::build(const GameObject& root, const NavMeshBuildSettings&
   return build(NavMeshGeometry::collect(root), settings, layout_id);
 }
 
+namespace {
+// The process cache, then a bake on disk, then a build (which is baked for next time).
+NavMeshBuildResult find_or_build(const std::string& layout_id, uint64_t hash,
+                                 const NavMeshGeometry& geometry,
+                                 const NavMeshBuildSettings& settings) {
+  NavMeshBuildResult r;
+  const std::string key = NavMeshCache::key(layout_id, hash);
+  if ((r.mesh = NavMeshCache::find(key))) return r;
+  if ((r.mesh = NavMeshBakes::load(layout_id, hash, settings))) {
+    NavMeshCache::store(key, r.mesh);
+    return r;
+  }
+  r = NavMeshBuilder::build(geometry, settings);
+  if (!r.mesh) return r;
+  NavMeshBakes::save(layout_id, hash, r.tile);
+  r.tile.clear();
+  NavMeshCache::store(key, r.mesh);
+  return r;
+}
+}  // namespace
+
 bool NavigationSystem::build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
                              std::string_view layout_id) {
-  std::string key = NavMeshCache::key(layout_id, geometry, settings);
-  if (auto cached = NavMeshCache::find(key)) {
-    set_nav_mesh(std::move(cached));
-    return true;
-  }
-  NavMeshBuildResult r = NavMeshBuilder::build(geometry, settings);
+  const std::string id(layout_id);
+  NavMeshBuildResult r = find_or_build(id, NavMeshCache::hash(geometry, settings), geometry, settings);
   if (!r.mesh) {
-    log_engine("navigation", "nav mesh for '" + std::string(layout_id) + "' not built: " + r.error);
+    log_engine("navigation", "nav mesh for '" + id + "' not built: " + r.error);
     return false;
   }
-  NavMeshCache::store(key, r.mesh);
   set_nav_mesh(std::move(r.mesh));
   return true;
 }
 
 void NavigationSystem::build_async(NavMeshGeometry geometry, const NavMeshBuildSettings& settings,
                                    std::string layout_id) {
-  std::string key = NavMeshCache::key(layout_id, geometry, settings);
-  if (auto cached = NavMeshCache::find(key)) {
+  const uint64_t hash = NavMeshCache::hash(geometry, settings);
+  if (auto cached = NavMeshCache::find(NavMeshCache::key(layout_id, hash))) {
     set_nav_mesh(std::move(cached));
+    return;
+  }
+  if (synchronous_builds_) {
+    build(geometry, settings, layout_id);
     return;
   }
   ++state_->builds_pending;
   std::weak_ptr<NavigationState> weak = state_;
-  state_->workers.emplace_back([weak, key, layout_id, settings, g = std::move(geometry)]() {
-    auto result = std::make_shared<NavMeshBuildResult>(NavMeshBuilder::build(g, settings));
-    MainThreadQueue::instance().post([weak, key, layout_id, result]() {
+  state_->workers.emplace_back([weak, hash, layout_id, settings, g = std::move(geometry)]() {
+    auto result = std::make_shared<NavMeshBuildResult>(find_or_build(layout_id, hash, g, settings));
+    MainThreadQueue::instance().post([weak, layout_id, result]() {
       auto state = weak.lock();
       if (!state) return;  // the world went away meanwhile
       --state->builds_pending;
@@ -153,7 +174,6 @@ void NavigationSystem::build_async(NavMeshGeometry geometry, const NavMeshBuildS
         log_engine("navigation", "nav mesh for '" + layout_id + "' not built: " + result->error);
         return;
       }
-      NavMeshCache::store(key, result->mesh);
       if (auto* system = state->world.find_system<NavigationSystem>())
         system->set_nav_mesh(result->mesh);
     });

@@ -32,9 +32,11 @@ class NavigationSystem : public WorldSystem {
              std::string_view layout_id = {});
   bool build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
              std::string_view layout_id = {});
-  // The same on a worker thread; the mesh is set between frames.
+  // The same on a worker thread; the mesh is set between frames. With synchronous builds
+  // (headless runs, whose frames must not depend on a worker's timing) it is built at once.
   void build_async(NavMeshGeometry geometry, const NavMeshBuildSettings& settings,
                    std::string layout_id = {});
+  void set_synchronous_builds(bool synchronous) { synchronous_builds_ = synchronous; }
   bool build_pending() const;
 
   // Advances the crowd by dt now (post_update calls it with the frame's scaled delta).
@@ -50,6 +52,7 @@ class NavigationSystem : public WorldSystem {
 
  private:
   std::shared_ptr<NavigationState> state_;
+  bool synchronous_builds_ = false;
 };
 
 }  // namespace corvane

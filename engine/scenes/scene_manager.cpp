@@ -139,6 +139,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::load_scene_async(std::string_v
   // Only the file read and parse run off the main thread; building objects stays on it.
   op->reading_ =
       std::async(std::launch::async, [file, label] { return read_json_file(file, label); });
+  if (fixed_load_frames_ > 0) op->ready_frame_ = world_.time().frame_count() + fixed_load_frames_;
   operations_.push_back(op);
   return op;
 }
@@ -153,8 +154,11 @@ std::shared_ptr<SceneLoadOperation> SceneManager::load_scene_async(int build_ind
 void SceneManager::end_frame(World&) {
   for (auto& op : operations_) {
     if (op->done_) continue;
-    if (!op->parsed_ && op->reading_.valid() &&
-        op->reading_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    const bool due = op->ready_frame_ >= 0
+                         ? world_.time().frame_count() >= op->ready_frame_
+                         : op->reading_.valid() && op->reading_.wait_for(std::chrono::seconds(0)) ==
+                                                       std::future_status::ready;
+    if (!op->parsed_ && op->reading_.valid() && due) {
       op->parsed_ = op->reading_.get();
       if (!op->parsed_->ok()) {
         op->error_ = "cannot load scene '" + op->name_ + "': " + op->parsed_->error.text();

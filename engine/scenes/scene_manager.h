@@ -55,6 +55,7 @@ class SceneLoadOperation {
   int build_index_ = -1;
   std::future<JsonFile> reading_;
   std::optional<JsonFile> parsed_;
+  int64_t ready_frame_ = -1;  // with fixed load frames: the frame at whose end it is read
   bool activation_queued_ = false;
   bool done_ = false;
   float progress_ = 0;
@@ -88,8 +89,15 @@ class SceneManager : public WorldSystem {
   // Switch now (the first scene at start-up); the error, if it failed.
   std::optional<ContentError> load_scene_now(std::string_view name);
   // Never null; an unknown scene gives an operation that is done and failed.
+  // With fixed load frames, the read is over (the worker waited for) at the end of the frame
+  // that many frames after the request, never earlier or later, whatever the worker's speed:
+  // a headless run stays a pure function of its arguments.
   std::shared_ptr<SceneLoadOperation> load_scene_async(std::string_view name);
   std::shared_ptr<SceneLoadOperation> load_scene_async(int build_index);
+
+  // 0 (the default): a background load is ready whenever its worker is done.
+  void set_fixed_load_frames(int frames) { fixed_load_frames_ = frames < 0 ? 0 : frames; }
+  int fixed_load_frames() const { return fixed_load_frames_; }
 
   // Empty and -1 before the first load.
   const std::string& active_scene_name() const { return active_name_; }
@@ -124,6 +132,7 @@ class SceneManager : public WorldSystem {
   std::vector<std::pair<uint64_t, std::function<void(const SceneInfo&)>>> listeners_;
   uint64_t next_listener_ = 1;
   bool hooks_ran_ = false;
+  int fixed_load_frames_ = 0;
 };
 
 // The content a world loads from: its scene manager's, else Content::instance().
