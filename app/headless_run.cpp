@@ -9,8 +9,10 @@
 #include "app/prefs_json.h"
 #include "app/script_player.h"
 #include "app/session.h"
+#include "app/state_digest.h"
 #include "engine/input/input_system.h"
 #include "engine/scenes/content.h"
+#include "engine/scenes/scene_manager.h"
 #include "engine/store/store.h"
 
 namespace corvane::app {
@@ -57,6 +59,7 @@ bool HeadlessRun::step() {
   world.step(static_cast<float>(dt_));
   frames_ = frame;
   session_->between_frames(static_cast<float>(dt_));
+  missions_.observe(world);
   check_stop();
   return !stopped();
 }
@@ -83,11 +86,12 @@ void HeadlessRun::run() {
 
 RunSummary HeadlessRun::summary() const {
   RunSummary s;
-  const World& world = session_->world();
-  const MissionState mission = read_mission(world);
-  if (mission.result_shown) s.outcome = mission.won ? "won" : "lost";
-  const MissionCounters counters = read_counters();
-  s.scene = session_->scene();
+  World& world = session_->world();
+  const MissionReport mission = missions_.report();
+  s.outcome = mission.outcome;
+  const MissionCounters& counters = mission.counters;
+  const std::string& active = world.system<SceneManager>().active_scene_name();
+  s.scene = active.empty() ? session_->scene() : active;
   s.level = counters.level;
   s.frames = frames_;
   s.game_seconds = world.time().time();
@@ -96,13 +100,14 @@ RunSummary HeadlessRun::summary() const {
   s.headshots = counters.headshots;
   s.heli_destroyed = counters.heli_destroyed;
   s.humvee_destroyed = counters.humvee_destroyed;
-  s.coins_earned = mission.result_shown ? mission.coins : 0;
+  s.coins_earned = mission.coins;
   s.total_coins_after = session_->store().get_int(kCoinsKey, 0);
   s.levels_unlocked_after = session_->store().get_int(kLevelsKey, 0);
   s.stopped_by = stopped_by_;
   s.cap_seconds = cap_seconds_;
   s.seed = session_->seed();
   s.autoplay = options_.autoplay;
+  s.state_digest = state_digest(world, session_->store());
   return s;
 }
 

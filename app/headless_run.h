@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/mission_watch.h"
 #include "app/options.h"
 #include "app/summary.h"
 
@@ -54,6 +55,7 @@ class HeadlessRun {
   int64_t frames_ = 0;
   int32_t coins_before_ = 0;
   std::string stopped_by_;
+  MissionWatch missions_;
 };
 
 // The command: runs and writes the outputs; 0, or 2 with a one-line error on stderr.

@@ -21,7 +21,8 @@ nlohmann::json RunSummary::to_json() const {
           {"stopped_by", stopped_by},
           {"cap_seconds", cap_seconds},
           {"seed", seed},
-          {"autoplay", autoplay}};
+          {"autoplay", autoplay},
+          {"state_digest", state_digest}};
 }
 
 bool write_summary(const RunSummary& s, const std::filesystem::path& file, std::string& error) {

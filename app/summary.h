@@ -8,8 +8,10 @@
 namespace corvane::app {
 
 struct RunSummary {
-  std::string outcome = "none";  // "won", "lost" or "none" (the mission did not end)
-  std::string scene;
+  // The last mission the run played (app/mission_watch.h): "won", "lost" or "none" (it did not
+  // end); level and counts are that mission's.
+  std::string outcome = "none";
+  std::string scene;  // where the run ended
   int32_t level = 0;
   int64_t frames = 0;
   double game_seconds = 0;      // scaled time
@@ -26,6 +28,8 @@ struct RunSummary {
   double cap_seconds = 0;
   uint64_t seed = 0;
   bool autoplay = false;
+  // Objects and store at the end (app/state_digest.h): one comparison for "the same run".
+  std::string state_digest;
 
   nlohmann::json to_json() const;
 };

@@ -51,7 +51,7 @@ void set_log_sink(LogSink sink) {
 void reset_log_sink() { set_log_sink(nullptr); }
 
 bool set_log_file(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "a");
+  FILE* f = std::fopen(path.c_str(), "w");
   if (!f) return false;
   std::shared_ptr<FILE> file(f, [](FILE* p) { std::fclose(p); });
   set_log_sink([file](std::string_view line) {

@@ -16,7 +16,8 @@ void log_engine(std::string_view module, std::string_view text);
 using LogSink = std::function<void(std::string_view line)>;
 void set_log_sink(LogSink sink);
 void reset_log_sink();
-// Sends lines to a file (appending). Returns false and keeps the old sink if it cannot open.
+// Sends lines to a file, which starts empty: a run's log holds that run only, as its other
+// output files do. Returns false and keeps the old sink if it cannot open.
 bool set_log_file(const std::string& path);
 
 // Collects lines for tests; restores the previous sink when destroyed.
