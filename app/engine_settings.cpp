@@ -19,8 +19,12 @@ std::filesystem::path bake_folder(const Options& o, bool headless) {
 
 void apply_engine_settings(World& world, const Options& options, bool headless) {
   NavMeshBakes::set_folder(bake_folder(options, headless));
-  world.system<NavigationSystem>().set_synchronous_builds(headless);
-  world.system<SceneManager>().set_fixed_load_frames(headless ? kHeadlessLoadFrames : 0);
+  set_reproducible(world, headless);
+}
+
+void set_reproducible(World& world, bool reproducible) {
+  world.system<NavigationSystem>().set_synchronous_builds(reproducible);
+  world.system<SceneManager>().set_fixed_load_frames(reproducible ? kHeadlessLoadFrames : 0);
 }
 
 }  // namespace corvane::app

@@ -11,5 +11,8 @@ namespace corvane::app {
 inline constexpr int kHeadlessLoadFrames = 2;
 
 void apply_engine_settings(World& world, const Options& options, bool headless);
+// Background loads and nav-mesh builds at fixed frames (headless runs, window demos), or truly
+// in the background (a person playing).
+void set_reproducible(World& world, bool reproducible);
 
 }  // namespace corvane::app

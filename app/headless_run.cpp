@@ -4,9 +4,11 @@
 #include <iostream>
 
 #include "app/autopilot.h"
+#include "app/input_recorder.h"
 #include "app/mission_state.h"
 #include "app/narrator.h"
 #include "app/prefs_json.h"
+#include "app/replay.h"
 #include "app/script_player.h"
 #include "app/session.h"
 #include "app/state_digest.h"
@@ -22,28 +24,57 @@ constexpr const char* kCoinsKey = "total_coins";
 constexpr const char* kLevelsKey = "levels_unlocked";
 }  // namespace
 
-std::unique_ptr<HeadlessRun> HeadlessRun::create(const Options& options, std::string& error,
+std::unique_ptr<HeadlessRun> HeadlessRun::create(const Options& given, std::string& error,
                                                  std::shared_ptr<Content> content) {
   std::unique_ptr<HeadlessRun> run(new HeadlessRun());
+  std::optional<InputScript> script;
+  if (!given.input_script.empty()) {
+    script = load_input_script(given.input_script, error);
+    if (!script) return nullptr;
+  }
+  Options options = given;
+  if (script) apply_recording(options, *script);
   run->options_ = options;
   run->dt_ = 1.0 / options.fps;
   if (options.seconds) run->cap_seconds_ = std::max(kSafetyCapSeconds, *options.seconds * 2);
+  run->autoplay_ = options.autoplay || (script && script->recorded && script->recorded->autoplay);
 
-  std::optional<InputScript> script;
-  if (!options.input_script.empty()) {
-    script = load_input_script(options.input_script, error);
-    if (!script) return nullptr;
-  }
   run->session_ = Session::create(options, true, error, std::move(content));
   if (!run->session_) return nullptr;
+  if (script && !apply_recorded_prefs(run->session_->store(), options, *script, error))
+    return nullptr;
   run->coins_before_ = run->session_->store().get_int(kCoinsKey, 0);
+  if (!options.record_file.empty())
+    run->recorder_ = std::make_unique<InputRecorder>(
+        run->session_->world(),
+        recorded_run(options, run->session_->seed(), run->session_->store(), run->autoplay_));
   if (!run->session_->load_first_scene(options, error)) return nullptr;
-  if (script) run->script_ = std::make_unique<ScriptPlayer>(std::move(*script));
+  if (script) {
+    // Recorded time steps count only where they differ from this run's own.
+    const float own = static_cast<float>(run->dt_);
+    for (float t : script->frame_times)
+      if (t != own) {
+        run->frame_times_ = script->frame_times;
+        break;
+      }
+    run->script_ = std::make_unique<ScriptPlayer>(std::move(*script));
+  }
   if (options.autoplay) run->autopilot_ = std::make_unique<Autopilot>(run->session_->world());
   return run;
 }
 
+float HeadlessRun::frame_time(int64_t frame) const {
+  return frame >= 1 && frame <= static_cast<int64_t>(frame_times_.size())
+             ? frame_times_[static_cast<size_t>(frame - 1)]
+             : static_cast<float>(dt_);
+}
+
+double HeadlessRun::unscaled_time() const {
+  return frame_times_.empty() ? static_cast<double>(frames_) * dt_ : elapsed_;
+}
+
 HeadlessRun::~HeadlessRun() {
+  recorder_.reset();
   autopilot_.reset();
   script_.reset();
   session_.reset();
@@ -53,12 +84,15 @@ bool HeadlessRun::step() {
   if (stopped()) return false;
   World& world = session_->world();
   const int64_t frame = frames_ + 1;
-  const double elapsed = static_cast<double>(frames_) * dt_;
+  const double elapsed = unscaled_time();
+  const float dt = frame_time(frame);
   if (script_) script_->feed(world, world.system<InputSystem>(), frame, elapsed);
-  if (autopilot_) autopilot_->feed(static_cast<float>(dt_));
-  world.step(static_cast<float>(dt_));
+  if (autopilot_) autopilot_->feed(dt);
+  if (recorder_) recorder_->frame_fed(frame, dt);
+  world.step(dt);
   frames_ = frame;
-  session_->between_frames(static_cast<float>(dt_));
+  elapsed_ += dt;
+  session_->between_frames(dt);
   missions_.observe(world);
   check_stop();
   return !stopped();
@@ -76,7 +110,7 @@ void HeadlessRun::check_stop() {
     // --until-end, and the default when no limit is given.
     stopped_by_ = "end";
   }
-  if (!stopped() && static_cast<double>(frames_) * dt_ >= cap_seconds_) stopped_by_ = "cap";
+  if (!stopped() && unscaled_time() >= cap_seconds_) stopped_by_ = "cap";
 }
 
 void HeadlessRun::run() {
@@ -95,7 +129,7 @@ RunSummary HeadlessRun::summary() const {
   s.level = counters.level;
   s.frames = frames_;
   s.game_seconds = world.time().time();
-  s.unscaled_seconds = static_cast<double>(frames_) * dt_;
+  s.unscaled_seconds = unscaled_time();
   s.soldier_killed = counters.soldier_killed;
   s.headshots = counters.headshots;
   s.heli_destroyed = counters.heli_destroyed;
@@ -106,12 +140,13 @@ RunSummary HeadlessRun::summary() const {
   s.stopped_by = stopped_by_;
   s.cap_seconds = cap_seconds_;
   s.seed = session_->seed();
-  s.autoplay = options_.autoplay;
+  s.autoplay = autoplay_;
   s.state_digest = state_digest(world, session_->store());
   return s;
 }
 
 bool HeadlessRun::write_outputs(std::string& error) const {
+  if (recorder_ && !recorder_->write(options_.record_file, error)) return false;
   if (!options_.summary_file.empty() && !write_summary(summary(), options_.summary_file, error))
     return false;
   if (!options_.prefs_out.empty() &&

@@ -3,6 +3,7 @@
 // autopilot, until a frame count, a game time, the mission's end or the safety cap.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/mission_watch.h"
 #include "app/options.h"
@@ -17,6 +18,7 @@ namespace corvane::app {
 class Session;
 class ScriptPlayer;
 class Autopilot;
+class InputRecorder;
 
 class HeadlessRun {
  public:
@@ -45,11 +47,19 @@ class HeadlessRun {
  private:
   HeadlessRun() = default;
   void check_stop();
+  // A recording's time step for that frame, else the fixed one.
+  float frame_time(int64_t frame) const;
+  // Unscaled seconds run so far.
+  double unscaled_time() const;
 
   Options options_;
   std::unique_ptr<Session> session_;
   std::unique_ptr<ScriptPlayer> script_;
   std::unique_ptr<Autopilot> autopilot_;
+  std::unique_ptr<InputRecorder> recorder_;
+  std::vector<float> frame_times_;  // a recording's own steps, when they differ from dt_
+  double elapsed_ = 0;              // their sum so far
+  bool autoplay_ = false;           // the autopilot plays, live or from its recording
   double dt_ = 1.0 / 60;
   double cap_seconds_ = kSafetyCapSeconds;
   int64_t frames_ = 0;

@@ -8,6 +8,15 @@
 //                                  "finger": 1}}]}
 // "at" is unscaled seconds since the scene started; "frame" is the scene's frame number (the
 // first frame after the load is 1). Exactly one of them, and exactly one action, per event.
+// Recordings (--record) use the same format with raw events only, plus the frame times and the
+// run they came from:
+//   {"recorded": {"seed": 7, "level": 3, "size": [1280, 720], "platform": "desktop",
+//                 "autoplay": true, "prefs": {...}},
+//    "frame_times": [[1340, 0.016666668]],          // [frames, seconds] runs, in order
+//    "events": [{"frame": 12, "touch": "began", "x": 640, "y": 360, "finger": 2},
+//               {"frame": 30, "mouse": "down", "button": 0, "x": 10, "y": 20},
+//               {"frame": 31, "touch": "canceled", "finger": 1},
+//               {"frame": 40, "screen": [1600, 900]}]}
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -21,7 +30,7 @@
 namespace corvane::app {
 
 struct ScriptEvent {
-  enum class Kind : uint8_t { Touch, Press, Hold, Key, Drag };
+  enum class Kind : uint8_t { Touch, Press, Hold, Key, Drag, Mouse, Screen };
   Kind kind = Kind::Touch;
   // When: exactly one is set.
   std::optional<double> at;
@@ -39,11 +48,38 @@ struct ScriptEvent {
   bool down = true;
   // drag
   Vec2 from, to;
+  // mouse: button 0-4; down is `down`, a move has move set. screen: the new size in `position`.
+  int button = 0;
+  bool move = false;
+};
+
+// What a recording knows of the run it came from; a replay takes what its command line leaves
+// unsaid from here.
+struct RecordedRun {
+  std::optional<uint64_t> seed;
+  std::optional<int> level;
+  std::string scene;
+  std::string platform;
+  std::optional<Vec2> size;
+  bool autoplay = false;
+  std::optional<nlohmann::json> prefs;  // the store as the run began, simple form
 };
 
 struct InputScript {
   std::vector<ScriptEvent> events;
+  std::optional<RecordedRun> recorded;
+  std::vector<float> frame_times;  // per frame, from frame 1; empty: the run's own fixed step
+
+  // The time step of a frame (1 is the first): recorded, else the fallback.
+  float frame_time(int64_t frame, float fallback) const {
+    return frame >= 1 && frame <= static_cast<int64_t>(frame_times.size())
+               ? frame_times[static_cast<size_t>(frame - 1)]
+               : fallback;
+  }
 };
+
+// The JSON of a script or recording (the inverse of parse_input_script for raw events).
+nlohmann::json input_script_json(const InputScript& script);
 
 // Errors are one line naming the event by its index: "events[2]: \"touch\" must be began, moved
 // or ended".

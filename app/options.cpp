@@ -80,6 +80,8 @@ void add_common(CLI::App* cmd, Options& o, std::string& size, std::string& date)
   cmd->add_option("--ads", o.ads,
                   "Stub ad networks (android): NETWORK=has-ad|none|fails,..., * for the rest");
   cmd->add_option("--date", date, "Today's date in UTC, YYYY-MM-DD (default: the clock)");
+  cmd->add_option("--record", o.record_file,
+                  "Write every input event of the run here, replayable with --input");
 }
 }  // namespace
 
@@ -97,6 +99,11 @@ ParseResult parse_options(int argc, const char* const* argv) {
   play->add_option("--at-frame", o.screenshot_frame, "Frame of the screenshot (default 60)")
       ->check(CLI::PositiveNumber)
       ->needs(shot);
+  auto* play_autoplay =
+      play->add_flag("--autoplay", o.autoplay, "Let the autopilot play while you watch");
+  play->add_option("--input", o.input_script, "Play a script or a recording, JSON")
+      ->check(CLI::ExistingFile)
+      ->excludes(play_autoplay);
 
   auto* run = app.add_subcommand("run", "Run a scene without a window");
   add_common(run, o, size, date);

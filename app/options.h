@@ -28,6 +28,11 @@ struct Options {
   std::string ads;
   // Today's date pinned (YYYY-MM-DD, UTC), for the release-date gate.
   std::optional<UtcDay> date;
+  // Every input event of the run, with frame numbers and time steps, as an input script.
+  std::string record_file;
+  // play and run: the autopilot plays, or a script/recording does (in a window: demo mode).
+  bool autoplay = false;
+  std::string input_script;
   // play
   bool fullscreen = false;
   std::string screenshot_file;
@@ -38,8 +43,6 @@ struct Options {
   std::optional<int64_t> frames;
   std::optional<double> seconds;
   bool until_end = false;
-  bool autoplay = false;
-  std::string input_script;
   std::string prefs_in, prefs_out;
   std::string summary_file;
   HostVideo host_video = HostVideo::Complete;

@@ -5,6 +5,7 @@
 #include "app/ui_controls.h"
 #include "engine/input/input_system.h"
 #include "engine/runtime/log.h"
+#include "engine/ui/ui_system.h"
 
 namespace corvane::app {
 
@@ -52,8 +53,19 @@ void ScriptPlayer::fire(World& world, InputSystem& input, size_t index, int64_t 
         input.touch_down(e.finger, e.position);
       else if (e.phase == TouchPhase::Moved)
         input.touch_move(e.finger, e.position);
+      else if (e.phase == TouchPhase::Canceled)
+        input.touch_cancel(e.finger);
       else
         input.touch_up(e.finger, e.position);
+      return;
+    case ScriptEvent::Kind::Mouse:
+      if (e.move)
+        input.mouse_move(e.position);
+      else
+        input.mouse_button(e.button, e.down, e.position);
+      return;
+    case ScriptEvent::Kind::Screen:
+      world.system<UiSystem>().set_screen_size(e.position);
       return;
     case ScriptEvent::Kind::Press:
     case ScriptEvent::Kind::Hold: {

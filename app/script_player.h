@@ -22,6 +22,9 @@ class ScriptPlayer {
   // load); `elapsed` is the unscaled time the scene has run before that frame.
   void feed(World& world, InputSystem& input, int64_t frame, double elapsed);
 
+  // The script's time step for a frame (recordings), else the fallback.
+  float frame_time(int64_t frame, float fallback) const { return script_.frame_time(frame, fallback); }
+
   // Every event fired and every gesture finished.
   bool done() const;
 

@@ -137,13 +137,13 @@ bool WindowFrontEnd::pump(World& world) {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           SDL_GL_GetDrawableSize(window_, &width_, &height_);
           ui.set_screen_size(size());
-        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && forwards_input_) {
           input.release_all();
         }
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        if (e.key.repeat) break;
+        if (e.key.repeat || !forwards_input_) break;
         if (auto key = key_from_sdl(e.key.keysym.sym)) {
           if (e.type == SDL_KEYDOWN)
             input.key_down(*key);
@@ -154,6 +154,7 @@ bool WindowFrontEnd::pump(World& world) {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID) break;  // real touches come as fingers
+        if (!forwards_input_) break;
         int b = mouse_index(e.button.button);
         if (b >= 0)
           input.mouse_button(
@@ -162,12 +163,13 @@ bool WindowFrontEnd::pump(World& world) {
         break;
       }
       case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !forwards_input_) break;
         input.mouse_move(to_screen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
+        if (!forwards_input_) break;
         Vec2 p{e.tfinger.x * static_cast<float>(width_),
                (1.0f - e.tfinger.y) * static_cast<float>(height_) - 1};
         int64_t id = static_cast<int64_t>(e.tfinger.fingerId);

@@ -41,6 +41,10 @@ class WindowFrontEnd {
   // Drains SDL events into the world's InputSystem and UiSystem. False once the user closes the
   // window. Also makes sure the world has an AudioSystem (for the back end the app chose).
   bool pump(World& world);
+  // Off: keys, mouse and touches are dropped (a demo the person only watches); closing the
+  // window and resizes still count.
+  void set_forwards_input(bool forwards) { forwards_input_ = forwards; }
+
   // Draws the world's current frame and shows it.
   void render(World& world);
   // The last rendered frame as a PNG.
@@ -60,6 +64,7 @@ class WindowFrontEnd {
   std::unique_ptr<Renderer> renderer_;
   int width_ = 0, height_ = 0;
   bool size_sent_ = false;
+  bool forwards_input_ = true;
   std::unordered_map<int64_t, int> fingers_;  // SDL finger id -> our finger id
   int next_finger_ = 1;                       // finger 0 is the mouse
 };

@@ -53,11 +53,22 @@ TEST(InputScript, MistakesNameTheEventIndex) {
        R"(events[1]: needs exactly one of "at", "frame")"},
       {R"([{"at": -1, "key": "R"}])", R"(events[0]: "at" must not be negative)"},
       {R"([{"frame": 1.5, "key": "R"}])", R"(events[0]: "frame" must be an integer 0 or more)"},
-      {R"([{"at": 1}])", R"(events[0]: needs one of "touch", "press", "hold", "key", "drag")"},
+      {R"([{"at": 1}])",
+       R"(events[0]: needs one of "touch", "press", "hold", "key", "drag", "mouse", "screen")"},
       {R"([{"at": 1, "touch": "began", "press": "a"}])",
        R"(events[0]: has both "touch" and "press")"},
       {R"([{"at": 1, "touch": "tapped", "x": 1, "y": 1}])",
-       R"(events[0]: "touch" must be began, moved or ended)"},
+       R"(events[0]: "touch" must be began, moved, ended or canceled)"},
+      {R"([{"frame": 1, "touch": "canceled", "x": 1}])",
+       R"(events[0]: unknown key "x" for a touch event)"},
+      {R"([{"frame": 1, "mouse": "click", "x": 1, "y": 1}])",
+       R"(events[0]: "mouse" must be down, up or move)"},
+      {R"([{"frame": 1, "mouse": "down", "button": 5, "x": 1, "y": 1}])",
+       R"(events[0]: "button" must be an integer 0 to 4)"},
+      {R"([{"frame": 1, "mouse": "move", "x": 1}])",
+       R"(events[0]: a mouse event needs "x" and "y")"},
+      {R"([{"frame": 1, "screen": [0, 720]}])",
+       R"(events[0]: "screen" must be [width, height] in pixels, 1 to 16384)"},
       {R"([{"at": 1, "touch": "began", "x": 1}])", R"(events[0]: a touch needs "x" and "y")"},
       {R"([{"at": 1, "touch": "began", "x": 1, "y": 1, "finger": -2}])",
        R"(events[0]: "finger" must be an integer 0 to 9)"},
@@ -88,11 +99,57 @@ TEST(InputScript, MistakesNameTheEventIndex) {
 
 TEST(InputScript, TheDocumentMustBeAnEventList) {
   for (const char* doc :
-       {R"([])", R"({"event": []})", R"({"events": {}})", R"({"events": [], "speed": 2})"}) {
+       {R"([])", R"({"event": []})", R"({"events": {}})", R"({"events": [], "speed": 2})",
+        R"({"events": [], "frame_times": [[0, 0.016]]})",
+        R"({"events": [], "frame_times": [[10, 2]]})",
+        R"({"events": [], "frame_times": [0.016]})",
+        R"({"events": [], "recorded": {"seed": -1}})",
+        R"({"events": [], "recorded": {"level": 0}})",
+        R"({"events": [], "recorded": {"size": [10, 10]}})",
+        R"({"events": [], "recorded": {"sede": 1}})"}) {
     std::string error;
     EXPECT_FALSE(parse_input_script(json::parse(doc), error)) << doc;
     EXPECT_FALSE(error.empty()) << doc;
   }
+}
+
+// A recording written out and read back is the same recording: every raw event kind, the frame
+// times (run-length coded on the way) and what it says of its run.
+TEST(InputScript, RecordingsRoundTrip) {
+  std::string error;
+  auto script = parse_input_script(json::parse(R"({
+      "recorded": {"seed": 18446744073709551615, "level": 4, "platform": "android",
+                   "size": [1600, 900], "autoplay": true, "prefs": {"total_coins": 5}},
+      "frame_times": [[3, 0.016666668], [2, 0.0213], [1, 0.016666668]],
+      "events": [
+        {"frame": 1, "touch": "began", "x": 640.25, "y": 360.5, "finger": 2},
+        {"frame": 2, "touch": "moved", "x": 641, "y": 362, "finger": 2},
+        {"frame": 3, "touch": "ended", "x": 642, "y": 363, "finger": 2},
+        {"frame": 3, "touch": "canceled", "finger": 1},
+        {"frame": 4, "key": "Escape", "down": true},
+        {"frame": 5, "key": "R", "down": false},
+        {"frame": 5, "mouse": "down", "button": 1, "x": 10, "y": 20},
+        {"frame": 6, "mouse": "move", "x": 11.5, "y": 21},
+        {"frame": 6, "screen": [1280, 720]}]})"),
+                                   error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->frame_times.size(), 6u);
+  EXPECT_EQ(script->frame_time(4, 1), 0.0213f);
+  EXPECT_EQ(script->frame_time(7, 0.5f), 0.5f);
+  ASSERT_TRUE(script->recorded);
+  EXPECT_EQ(script->recorded->seed, 18446744073709551615ull);
+  EXPECT_EQ(script->recorded->size, Vec2(1600, 900));
+  EXPECT_EQ(script->events[3].phase, TouchPhase::Canceled);
+  EXPECT_EQ(script->events[6].kind, ScriptEvent::Kind::Mouse);
+  EXPECT_TRUE(script->events[7].move);
+  EXPECT_EQ(script->events[8].position, Vec2(1280, 720));
+
+  const json written = input_script_json(*script);
+  EXPECT_EQ(written["frame_times"].size(), 3u);
+  auto again = parse_input_script(written, error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(input_script_json(*again), written);
+  EXPECT_EQ(again->frame_times, script->frame_times);
 }
 
 TEST(InputScript, MalformedFilesGiveTheLine) {
