@@ -52,6 +52,8 @@ class Picture : public Asset {
     paint_now();
     return pixels_;
   }
+  // Whether the pixels exist yet (a recipe paints on first use).
+  bool painted() const { return !recipe_; }
   // Unique per picture in this process, for texture caches.
   uint64_t serial() const { return serial_; }
   // x from the left, y from the bottom; outside gives clear.

@@ -274,6 +274,7 @@ const DrawList& UiSystem::build_draw_list() {
   if (!dirty_ && built_frame_ == frame) return draw_list_;
   built_frame_ = frame;
   dirty_ = false;
+  ++draw_lists_built_;
   draw_list_.clear(screen_size_);
   auto visit = [this](GameObject& obj, const UiParts& parts, const UiSpace& space) {
     emit(obj, parts, space);

@@ -54,6 +54,8 @@ class UiSystem : public WorldSystem {
   // a headless world lays out for hit tests only and never builds draw lists.
   void set_drawing(bool drawing) { drawing_ = drawing; }
   bool drawing() const { return drawing_; }
+  // How many draw lists were built so far.
+  int64_t draw_lists_built() const { return draw_lists_built_; }
 
   // This frame's draw list, built on first call in a frame (render calls it too when drawing).
   const DrawList& build_draw_list();
@@ -136,6 +138,7 @@ class UiSystem : public WorldSystem {
   int64_t built_frame_ = -1;
   bool dirty_ = true;
   bool drawing_ = false;
+  int64_t draw_lists_built_ = 0;
 };
 
 }  // namespace corvane

@@ -7,6 +7,9 @@
 #include "app/headless_run.h"
 #include "app/session.h"
 #include "app/ui_controls.h"
+#include "app/mission_state.h"
+#include "engine/input/input_system.h"
+#include "engine/scenes/scene_manager.h"
 #include "engine/store/store.h"
 #include "engine/ui/text.h"
 #include "game/mission/mission_hud.h"
@@ -109,6 +112,47 @@ TEST_F(Mission, StandingStillLosesAndTheFailPanelShowsTheCount) {
   EXPECT_EQ(shown(gui->level_failed_total_coins), std::to_string(s.coins_earned));
   EXPECT_EQ(shown(gui->level_failed_enemies_killed_count), std::to_string(s.soldier_killed));
   EXPECT_EQ(shown(gui->level_failed_headshots_count), std::to_string(s.headshots));
+}
+
+// The result panel's NEXT or MENU takes the run to the main menu and resets the game's counters
+// at once; the summary still reports the mission that was played, and where the run ended.
+TEST_F(Mission, TheSummaryKeepsTheMissionAfterTheResultPanelMovesOn) {
+  for (const char* operation : {"next_button_pressed", "home_btn_pressed"}) {
+    SCOPED_TRACE(operation);
+    Options o = mission_options(1);
+    o.autoplay = true;
+    o.until_end = false;
+    o.seconds = 300;
+    std::string error;
+    auto run = HeadlessRun::create(o, error);
+    ASSERT_TRUE(run) << error;
+    World& world = run->session().world();
+    while (run->step() && !read_mission(world).ended()) {
+    }
+    ASSERT_TRUE(read_mission(world).ended());
+    const RunSummary at_end = run->summary();
+    ASSERT_EQ(at_end.outcome, "won");
+    ASSERT_GT(at_end.soldier_killed, 0);
+    run->step();  // the result panel settles
+    GameObject* button = find_button_calling(world, Name(operation));
+    ASSERT_NE(button, nullptr);
+    auto at = visible_centre(world, *button);
+    ASSERT_TRUE(at);
+    world.system<InputSystem>().touch_down(5, *at);
+    run->step();
+    world.system<InputSystem>().touch_up(5, *at);
+    for (int i = 0; i < 300 && world.system<SceneManager>().active_scene_name() == "1"; ++i)
+      run->step();
+    ASSERT_EQ(world.system<SceneManager>().active_scene_name(), "main_menu");
+    for (int i = 0; i < 10; ++i) run->step();
+    const RunSummary s = run->summary();
+    EXPECT_EQ(s.outcome, "won");
+    EXPECT_EQ(s.level, 1);
+    EXPECT_EQ(s.soldier_killed, at_end.soldier_killed);
+    EXPECT_EQ(s.headshots, at_end.headshots);
+    EXPECT_EQ(s.coins_earned, at_end.coins_earned);
+    EXPECT_EQ(s.scene, "main_menu");
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "app/app_fixture.h"
 #include "app/headless_run.h"
+#include "app/runner.h"
 #include "app/session.h"
 #include "engine/input/input.h"
 #include "engine/runtime/log.h"
@@ -192,6 +193,18 @@ TEST_F(ScriptedRun, SummaryAndPrefsFilesHoldTheRun) {
   EXPECT_TRUE(prefs["sound_value"].is_number_float());
   EXPECT_EQ(prefs["sound_value"], 1.0);
   EXPECT_EQ(prefs["lang"], "en");
+}
+
+// --log overwrites, as --summary and --prefs-out do: a run's log holds that run only.
+TEST_F(ScriptedRun, TheLogFileStartsEmpty) {
+  const auto file = dir_.write("run.log", "a line of an earlier run\n");
+  Options o;
+  o.command = Command::Run;
+  o.log_file = file.string();
+  ASSERT_TRUE(route_log(o));
+  log("this run");
+  reset_log_sink();
+  EXPECT_EQ(dir_.read("run.log"), "this run\n");
 }
 
 TEST_F(ScriptedRun, ARunWithoutDataDirKeepsItsStoreInMemory) {

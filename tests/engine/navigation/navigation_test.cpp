@@ -1,11 +1,17 @@
 // Nav-mesh agents walking a small level: a floor with a long wall across it, and an island.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <thread>
 
 #include "engine/navigation/nav_mesh_agent.h"
+#include "engine/navigation/nav_mesh_bake.h"
 #include "engine/navigation/nav_mesh_surface.h"
 #include "engine/navigation/navigation_system.h"
 #include "engine/physics/box_collider.h"
@@ -214,6 +220,96 @@ TEST_F(NavigationTest, BackgroundBuildPlacesWaitingAgents) {
   ASSERT_FALSE(nav().build_pending());
   EXPECT_TRUE(a.is_on_nav_mesh());
   EXPECT_TRUE(a.set_destination({0, 0, -6}));
+}
+
+// Bakes: a build is written to the folder; with the process cache empty the next build loads it
+// (same mesh, no rebuild); a bake of other geometry or settings is stale and quietly rebuilt; a
+// damaged one logs one line, is rebuilt and written anew.
+class NavMeshBakeTest : public NavigationTest {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("corvane-nav-bake-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    NavMeshBakes::set_folder(dir_ / "navmesh");
+    NavMeshCache::clear();
+    NavigationTest::SetUp();
+  }
+  void TearDown() override {
+    NavMeshBakes::set_folder({});
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  std::filesystem::path bake() const { return NavMeshBakes::file_for("test_level"); }
+  std::vector<char> bytes() const {
+    std::ifstream in(bake(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  void overwrite(const std::vector<char>& b) const {
+    std::ofstream(bake(), std::ios::binary | std::ios::trunc).write(b.data(), std::ssize(b));
+  }
+  // Rebuilds from a cold process cache; the polygon count of what came out.
+  int rebuild(NavMeshBuildSettings settings = {}) {
+    NavMeshCache::clear();
+    EXPECT_TRUE(nav().build(*level_, settings, "test_level"));
+    return nav().nav_mesh()->polygon_count();
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(NavMeshBakeTest, ABuildIsBakedAndTheBakeIsLoadedNotTrustedBlindly) {
+  ASSERT_TRUE(std::filesystem::exists(bake()));
+  const std::vector<char> baked = bytes();
+  const int polygons = nav().nav_mesh()->polygon_count();
+
+  // Loaded: same mesh, the file untouched, nothing logged; agents walk it.
+  const auto written = std::filesystem::last_write_time(bake());
+  EXPECT_EQ(rebuild(), polygons);
+  EXPECT_EQ(bytes(), baked);
+  EXPECT_EQ(std::filesystem::last_write_time(bake()), written);
+  NavMeshAgent& a = agent("walker", {-8, 0, -6});
+  EXPECT_TRUE(a.set_destination({-8, 0, 6}));
+
+  // Stale: other settings make another key; rebuilt quietly and baked over.
+  NavMeshBuildSettings wide;
+  wide.agent_radius = 1.0f;
+  rebuild(wide);
+  EXPECT_NE(bytes(), baked);
+  EXPECT_EQ(rebuild(), polygons);  // and back
+  EXPECT_EQ(bytes(), baked);
+  EXPECT_TRUE(tw_.log().lines().empty()) << tw_.log().lines().front();
+
+  struct Damage {
+    const char* why;
+    std::function<void(std::vector<char>&)> apply;
+  };
+  const Damage damages[] = {
+      {"too short", [](std::vector<char>& b) { b.resize(10); }},
+      {"not a nav mesh bake", [](std::vector<char>& b) { b[0] = 'X'; }},
+      {"wrong length", [](std::vector<char>& b) { b.pop_back(); }},
+      {"checksum mismatch", [](std::vector<char>& b) { b[b.size() / 2] ^= 0x5a; }},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.why);
+    std::vector<char> broken = baked;
+    d.apply(broken);
+    overwrite(broken);
+    tw_.log().clear();
+    EXPECT_EQ(rebuild(), polygons);
+    EXPECT_EQ(tw_.log().lines(),
+              std::vector<std::string>{"[navigation] nav mesh bake " + bake().string() +
+                                       " is corrupt (" + d.why + "); rebuilding it"});
+    EXPECT_EQ(bytes(), baked);  // written anew
+  }
+}
+
+TEST_F(NavMeshBakeTest, NoFolderMeansNoFiles) {
+  const std::filesystem::path file = bake();
+  std::filesystem::remove(file);
+  NavMeshBakes::set_folder({});
+  EXPECT_TRUE(bake().empty());
+  rebuild();
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 }  // namespace

@@ -132,6 +132,38 @@ TEST_F(Scenes, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
   EXPECT_EQ(scene_journal(), (std::vector<std::string>{"mission.awake", "mission.enable"}));
 }
 
+// With fixed load frames the read is over at the end of the Nth frame after the request: not
+// before, even when the worker is long done, and not after, even when it is slow (it is waited
+// for). Held back, it stays at 0.9 as before.
+TEST_F(Scenes, FixedLoadFramesFinishTheReadAtAFixedFrame) {
+  for (int frames : {1, 3}) {
+    SCOPED_TRACE(frames);
+    ASSERT_FALSE(manager().load_scene_now("main_menu"));
+    manager().set_fixed_load_frames(frames);
+    w.step();
+    auto op = manager().load_scene_async("1");
+    op->wait_for_background();  // long done; still not ready before its frame
+    for (int i = 1; i < frames; ++i) {
+      w.step();
+      EXPECT_EQ(op->progress(), 0.0f) << "frame " << i;
+      EXPECT_EQ(manager().active_scene_name(), "main_menu");
+    }
+    w.step();
+    EXPECT_TRUE(op->is_done());
+    EXPECT_EQ(manager().active_scene_name(), "1");
+
+    auto held = manager().load_scene_async("main_menu");
+    held->allow_scene_activation = false;
+    w.step(frames);
+    EXPECT_EQ(held->progress(), 0.9f);
+    EXPECT_EQ(manager().active_scene_name(), "1");
+    held->allow_scene_activation = true;
+    w.step();
+    EXPECT_EQ(manager().active_scene_name(), "main_menu");
+    manager().set_fixed_load_frames(0);
+  }
+}
+
 TEST_F(Scenes, HooksRunOnceBeforeTheFirstScene) {
   int runs_before = g_hook_runs;
   ASSERT_FALSE(manager().load_scene_now("health"));

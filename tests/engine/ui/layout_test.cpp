@@ -2,7 +2,10 @@
 // fills and the immediate-mode GUI.
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/ui/gui.h"
+#include "engine/ui/picture.h"
 #include "ui_fixture.h"
 
 namespace corvane::testing {
@@ -227,6 +230,35 @@ TEST_F(Layout, DrawListPaintsCanvasesBySortOrderThenHierarchy) {
   // The list keeps its own copy of texts, so it stays whole whatever the component does next.
   label.set_text("a much longer text that would move the component's buffer");
   EXPECT_EQ(list.text(list.commands()[3]).utf8, "弹药 12");
+}
+
+// Without a renderer nobody reads the draw list: frames build none and paint no picture, while
+// hit tests still lay out. A renderer attached builds one a frame; pictures paint when read.
+TEST_F(Layout, HeadlessFramesBuildNoDrawListAndPaintNothing) {
+  std::string error;
+  auto picture = Picture::from_recipe(
+      nlohmann::json::parse(R"({"size": [8, 8], "layers": [{"type": "solid", "color": "#ff0000"}]})"),
+      error);
+  ASSERT_TRUE(picture) << error;
+  EXPECT_FALSE(picture->painted());
+  Button& b = button(root, "fire", {0, 0}, {200, 100});
+  b.game_object().get_component<Image>()->sprite = AssetRef<Picture>(picture);
+  b.on_click.push_back(bind(receiver_obj, "hit"));
+
+  in.touch_down(0, {640, 360});
+  tw.step();
+  in.touch_up(0, {640, 360});
+  tw.step(5);
+  EXPECT_EQ(receiver.calls, std::vector<std::string>{"hit"});  // hit tests laid out
+  EXPECT_EQ(ui.draw_lists_built(), 0);
+  EXPECT_FALSE(picture->painted());
+
+  ui.set_drawing(true);
+  tw.step(3);
+  EXPECT_EQ(ui.draw_lists_built(), 3);
+  EXPECT_FALSE(picture->painted());  // the list holds the picture; a renderer reads its pixels
+  EXPECT_EQ(picture->pixel(4, 4), Color::red());
+  EXPECT_TRUE(picture->painted());
 }
 
 TEST_F(Layout, FillParametersReachTheDrawList) {

@@ -36,6 +36,7 @@ TEST_F(UiAllocation, SteadyFramesDoNotAllocate) {
   Slider& s = *element(root, "slider", {0, -200}, {400, 30}).add_component<Slider>();
   s.game_object().add_component<Image>();
   tw->create_object("gui").add_component<Hud>();
+  ui.set_drawing(true);  // as under a renderer: the draw list is built every frame
 
   in.touch_down(1, {440, 160});   // on the slider, held and dragged
   in.touch_down(2, {1000, 600});  // on nothing

@@ -45,6 +45,8 @@ class LoadingTest : public MissionFixture {
           {{"objects", {{{"name", "mission_marker"}}, {{"name", "hide_me"}}, loading_panel()}}});
     content_ = std::make_shared<Content>(root_);
     scenes().set_content(content_);
+    // The read is over at the end of the frame after the request, whatever the worker's speed.
+    scenes().set_fixed_load_frames(1);
     ASSERT_FALSE(scenes().load_scene_now("1").has_value());
   }
   void TearDown() override {
