@@ -55,7 +55,8 @@ std::unique_ptr<Session> Session::create(const Options& o, bool headless, std::s
 
   if (!o.data_dir.empty()) {
     s->store_ = Store::open(Store::default_path(std::filesystem::path(o.data_dir)));
-  } else if (headless) {
+  } else if (headless || o.autoplay || !o.input_script.empty()) {
+    // A demo in the window plays like a headless run: it never touches the player's save.
     s->store_ = Store::open_in_memory();
   } else {
     s->store_ = Store::open(Store::default_path(std::nullopt));

@@ -4,7 +4,8 @@
 //
 // Saved progress: a file store under --data-dir when given. Otherwise a headless run keeps
 // everything in memory (starting from --prefs-in), so it never touches the player's real save;
-// a window run uses the player's save in the user data folder.
+// so does a window demo (--autoplay or --input); a window run uses the player's save in the
+// user data folder.
 #include <memory>
 #include <optional>
 #include <string>
