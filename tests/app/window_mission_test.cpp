@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "app/autopilot.h"
+#include "app/headless_run.h"
+#include "app/window_play.h"
 #include "app/session.h"
 #include "app/ui_controls.h"
 #include "app_fixture.h"
@@ -102,6 +104,53 @@ TEST(WindowMission, TheEnemyInSightAndTheHudAreDrawn) {
                            int(r.y + r.height)),
             int(r.width * r.height / 10))
       << "the fire button's pixels come from the HUD";
+}
+
+// Demo mode: `play --autoplay` plays in the window at the headless run's fixed step, so its
+// recording, replayed headless, is the very run `run --headless --autoplay` makes.
+TEST(WindowDemo, TheAutopilotPlaysInTheWindowAsItDoesHeadless) {
+  std::string why;
+  if (!display_available(why)) GTEST_SKIP() << why;
+  testing::TempDir dir;
+  Options o;
+  o.command = Command::Play;
+  o.level = 1;
+  o.seed = 4;
+  o.autoplay = true;
+  o.screenshot_file = (dir.path() / "demo.png").string();
+  o.screenshot_frame = 240;
+  o.record_file = (dir.path() / "demo.json").string();
+  ASSERT_EQ(run_window(o), 0);
+  AudioSystem::use_headless();
+
+  testing::PngImage image;
+  std::string error;
+  ASSERT_TRUE(testing::read_png_file(o.screenshot_file, image, error)) << error;
+  EXPECT_EQ(image.width, kWidth);
+  int bright = 0;
+  for (int y = 0; y < kHeight; y += 8)
+    for (int x = 0; x < kWidth; x += 8) bright += image.at(x, y)[0] + image.at(x, y)[1] > 200;
+  EXPECT_GT(bright, 100) << "the screenshot is blank";
+
+  auto headless = [&](Options run) {
+    run.command = Command::Run;
+    run.headless = true;
+    run.frames = 240;
+    auto r = HeadlessRun::create(run, error);
+    EXPECT_TRUE(r) << error;
+    if (!r) return RunSummary{};
+    r->run();
+    return r->summary();
+  };
+  Options live;
+  live.level = 1;
+  live.seed = 4;
+  live.autoplay = true;
+  Options replay;
+  replay.input_script = o.record_file;
+  const RunSummary a = headless(live), b = headless(replay);
+  EXPECT_EQ(a.to_json(), b.to_json());
+  EXPECT_GT(a.frames, 0);
 }
 
 }  // namespace
