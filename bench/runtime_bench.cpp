@@ -1,6 +1,8 @@
 // Message dispatch against a virtual call, the update pass, and routine resumption.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "engine/runtime/registry.h"
 #include "engine/runtime/world.h"
 
@@ -48,6 +50,72 @@ void BM_VirtualCall(benchmark::State& state) {
   benchmark::DoNotOptimize(t->health);
 }
 BENCHMARK(BM_VirtualCall);
+
+// Both sides of a ratio timed in the same run, in turns, so the machine's drift hits both.
+template <class A, class B>
+void ratio(benchmark::State& state, A&& measured, B&& baseline, const char* a_name,
+           const char* b_name) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kBatch = 4096;
+  double a_ns = 0, b_ns = 0;
+  int64_t batches = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    for (int i = 0; i < kBatch; ++i) measured();
+    auto t1 = Clock::now();
+    for (int i = 0; i < kBatch; ++i) baseline();
+    auto t2 = Clock::now();
+    a_ns += std::chrono::duration<double, std::nano>(t1 - t0).count();
+    b_ns += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    ++batches;
+  }
+  const double calls = static_cast<double>(batches) * kBatch;
+  state.counters[a_name] = a_ns / calls;
+  state.counters[b_name] = b_ns / calls;
+  state.counters["ratio"] = b_ns > 0 ? a_ns / b_ns : 0;
+}
+
+// A named message to an object of 5 components against a virtual call. Goal: ratio <= 3.
+void BM_DispatchRatio(benchmark::State& state) {
+  World world;
+  GameObject& o = world.create_object("soldier");
+  for (int i = 0; i < 4; ++i) o.add_component<Bystander>();
+  auto* t = o.add_component<Target>();
+  Target* volatile through = t;
+  const Name message = "make_damage"_n;
+  ratio(
+      state, [&] { world.send(o, message, Value(1.0f)); }, [&] { through->direct(1.0f); },
+      "send_ns", "virtual_ns");
+  benchmark::DoNotOptimize(t->health);
+}
+BENCHMARK(BM_DispatchRatio);
+
+// get_component<T> of the last of 5 components (and of a base class) against a cached pointer.
+struct Armour : Component {
+  CORVANE_COMPONENT(Armour)
+ public:
+  virtual int value() const { return 1; }
+};
+struct HeavyArmour : Armour {
+  CORVANE_COMPONENT(HeavyArmour)
+ public:
+  int value() const override { return 2; }
+};
+
+void BM_TypedLookupRatio(benchmark::State& state) {
+  World world;
+  GameObject& o = world.create_object("soldier");
+  for (int i = 0; i < 4; ++i) o.add_component<Bystander>();
+  Armour* cached = o.add_component<HeavyArmour>();
+  GameObject* volatile object = &o;
+  Armour* volatile pointer = cached;
+  int sum = 0;
+  ratio(
+      state, [&] { sum += object->get_component<Armour>()->value(); },
+      [&] { sum += pointer->value(); }, "lookup_ns", "cached_ns");
+  benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_TypedLookupRatio);
 
 struct Mover : Component {
   CORVANE_COMPONENT(Mover)
