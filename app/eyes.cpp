@@ -52,13 +52,9 @@ void Eyes::aim_points_of(const GameObject& enemy) {
 
 const RaycastHit* Eyes::first_hit(const GameObject& viewer_root, const Vec3& from, const Vec3& dir,
                                   float max_distance) {
-  world_.system<PhysicsWorld>().raycast_all(from, dir, max_distance, hits_, kSightMask,
-                                            QueryTriggers::Ignore);
-  for (const RaycastHit& h : hits_) {
-    const GameObject* root = h.root.get();
-    if (root && root != &viewer_root) return &h;
-  }
-  return nullptr;
+  hit_ = world_.system<PhysicsWorld>().raycast_past(viewer_root, from, dir, max_distance,
+                                                    kSightMask, QueryTriggers::Ignore);
+  return hit_ ? &*hit_ : nullptr;
 }
 
 void Eyes::look(const Camera& camera) {

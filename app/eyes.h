@@ -2,6 +2,7 @@
 // What the autopilot sees from the main camera: live enemies (tagged "enemy_soldier" or "Enemy")
 // in its line of sight, and what sits under the crosshair at the screen centre. It reads the
 // scene only as far as a player's eyes could: positions, shapes and sight lines.
+#include <optional>
 #include <vector>
 
 #include "engine/physics/physics_types.h"
@@ -46,7 +47,7 @@ class Eyes {
   World& world_;
   std::vector<GameObject*> candidates_;
   std::vector<Collider*> colliders_;
-  std::vector<RaycastHit> hits_;
+  std::optional<RaycastHit> hit_;
   std::vector<std::pair<float, Vec3>> points_;
   std::vector<SeenEnemy> seen_;
 };

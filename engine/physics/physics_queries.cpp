@@ -40,6 +40,10 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     int id = impl_.resolve(r.m_collisionObject, index);
     if (id < 0 || !impl_.accepts(id, mask_, triggers_)) return m_closestHitFraction;
+    if (ignored_root_) {
+      const Collider* c = impl_.colliders[id]->collider.get();
+      if (!c || c->game_object().root() == ignored_root_) return m_closestHitFraction;
+    }
     btVector3 normal =
         normal_in_world ? r.m_hitNormalLocal
                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -64,6 +68,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   float length_;
   btVector3 from_, to_;
   std::vector<RaycastHit>* all_;
+  const GameObject* ignored_root_ = nullptr;
   int best = -1;
   btVector3 best_normal{0, 0, 0};
   btVector3 best_point{0, 0, 0};
@@ -93,6 +98,61 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   std::vector<int>& found_;
 };
 
+// Bullet's own broadphase ray walk for the nearest hit, but an object whose bounding box the ray
+// only enters beyond the nearest hit so far is skipped: nothing inside that box can be nearer,
+// so the answer is the same, with far fewer narrow-phase casts along a long ray.
+struct NearestRayWalk : btBroadphaseRayCallback {
+  NearestRayWalk(const btVector3& from, const btVector3& to,
+                 btCollisionWorld::RayResultCallback& result)
+      : from_(from), result_(result) {
+    from_pose_.setIdentity();
+    from_pose_.setOrigin(from);
+    to_pose_.setIdentity();
+    to_pose_.setOrigin(to);
+    const btVector3 d = to - from;
+    btVector3 dir = d.normalized();
+    for (int k = 0; k < 3; ++k) {
+      m_rayDirectionInverse[k] = dir[k] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / dir[k];
+      m_signs[k] = m_rayDirectionInverse[k] < 0;
+      inverse_[k] = d[k] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / d[k];
+    }
+    m_lambda_max = dir.dot(d);
+  }
+
+  // The fraction of the ray at which it enters the box (0 when it starts inside).
+  btScalar entry(const btVector3& lo, const btVector3& hi) const {
+    btScalar t = 0;
+    for (int k = 0; k < 3; ++k) {
+      const btScalar a = (lo[k] - from_[k]) * inverse_[k], b = (hi[k] - from_[k]) * inverse_[k];
+      t = std::max(t, std::min(a, b));
+    }
+    return t;
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result_.m_closestHitFraction == btScalar(0)) return false;
+    // A margin keeps the skip safe from rounding in the slab test.
+    if (entry(proxy->m_aabbMin, proxy->m_aabbMax) > result_.m_closestHitFraction + btScalar(1e-4))
+      return true;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (result_.needsCollision(object->getBroadphaseHandle()))
+      btCollisionWorld::rayTestSingle(from_pose_, to_pose_, object, object->getCollisionShape(),
+                                      object->getWorldTransform(), result_);
+    return true;
+  }
+
+  btVector3 from_;
+  btVector3 inverse_;
+  btTransform from_pose_, to_pose_;
+  btCollisionWorld::RayResultCallback& result_;
+};
+
+void nearest_ray_test(PhysicsImpl& impl, const btVector3& from, const btVector3& to,
+                      btCollisionWorld::RayResultCallback& result) {
+  NearestRayWalk walk(from, to, result);
+  impl.broadphase.rayTest(from, to, walk);
+}
+
 bool ray_ends(const Vec3& origin, const Vec3& direction, float max_distance, btVector3& from,
               btVector3& to, float& length) {
   float len = direction.length();
@@ -114,7 +174,25 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
   float length;
   if (!ray_ends(origin, direction, max_distance, from, to, length)) return std::nullopt;
   RayCallback cb(impl, layer_mask, triggers, length, from, to, nullptr);
-  impl.dynamics.rayTest(from, to, cb);
+  nearest_ray_test(impl, from, to, cb);
+  if (cb.best < 0) return std::nullopt;
+  RaycastHit hit;
+  impl.fill_hit(cb.best, cb.best_point, cb.best_normal, cb.m_closestHitFraction * length, hit);
+  return hit;
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast_past(const GameObject& ignored_root,
+                                                     const Vec3& origin, const Vec3& direction,
+                                                     float max_distance, uint32_t layer_mask,
+                                                     QueryTriggers triggers) {
+  PhysicsImpl& impl = *impl_;
+  impl.sync(false);
+  btVector3 from, to;
+  float length;
+  if (!ray_ends(origin, direction, max_distance, from, to, length)) return std::nullopt;
+  RayCallback cb(impl, layer_mask, triggers, length, from, to, nullptr);
+  cb.ignored_root_ = &ignored_root;
+  nearest_ray_test(impl, from, to, cb);
   if (cb.best < 0) return std::nullopt;
   RaycastHit hit;
   impl.fill_hit(cb.best, cb.best_point, cb.best_normal, cb.m_closestHitFraction * length, hit);

@@ -28,6 +28,12 @@ class PhysicsWorld : public WorldSystem {
                                     float max_distance = kInfinity,
                                     uint32_t layer_mask = kDefaultRaycastLayers,
                                     QueryTriggers triggers = QueryTriggers::Collide);
+  // The nearest hit on anything outside the tree of `ignored_root` (a viewer's own body): the
+  // first hit raycast_all would give past it, without collecting the rest.
+  std::optional<RaycastHit> raycast_past(const GameObject& ignored_root, const Vec3& origin,
+                                         const Vec3& direction, float max_distance,
+                                         uint32_t layer_mask = kDefaultRaycastLayers,
+                                         QueryTriggers triggers = QueryTriggers::Collide);
   // Clears out and fills it with every hit, nearest first. Returns the count.
   int raycast_all(const Vec3& origin, const Vec3& direction, float max_distance,
                   std::vector<RaycastHit>& out, uint32_t layer_mask = kDefaultRaycastLayers,

@@ -32,20 +32,31 @@ void Transform::set_local_scale(const Vec3& s) {
   touched();
 }
 
+const Transform::WorldPose& Transform::world_pose() const {
+  const uint64_t v = version();
+  if (v == world_version_) return world_;
+  if (const Transform* p = parent()) {
+    const WorldPose& up = p->world_pose();
+    world_.position = up.rotation * scale(up.scale, local_position_) + up.position;
+    world_.rotation = up.rotation * local_rotation_;
+    world_.scale = scale(up.scale, local_scale_);
+  } else {
+    world_ = {local_position_, local_rotation_, local_scale_};
+  }
+  world_version_ = v;
+  return world_;
+}
+
 Vec3 Transform::position() const {
-  Transform* p = parent();
-  if (!p) return local_position_;
-  return p->rotation() * scale(p->lossy_scale(), local_position_) + p->position();
+  return parent() ? world_pose().position : local_position_;
 }
 
 Quat Transform::rotation() const {
-  Transform* p = parent();
-  return p ? p->rotation() * local_rotation_ : local_rotation_;
+  return parent() ? world_pose().rotation : local_rotation_;
 }
 
 Vec3 Transform::lossy_scale() const {
-  Transform* p = parent();
-  return p ? scale(p->lossy_scale(), local_scale_) : local_scale_;
+  return parent() ? world_pose().scale : local_scale_;
 }
 
 void Transform::set_position(const Vec3& world) {

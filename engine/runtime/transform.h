@@ -57,6 +57,14 @@ class Transform {
   uint64_t version() const;
 
  private:
+  // The world pose, kept until this transform or an ancestor changes (the version says so);
+  // computed with the same expressions as ever, so the numbers are the same, only not redone.
+  struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  const WorldPose& world_pose() const;
   void touched();
 
   GameObject* owner_;
@@ -64,6 +72,8 @@ class Transform {
   Quat local_rotation_{};
   Vec3 local_scale_{1, 1, 1};
   uint64_t own_version_ = 0;
+  mutable WorldPose world_;
+  mutable uint64_t world_version_ = ~uint64_t{0};  // none yet
   static inline uint64_t epoch_ = 1;
 };
 

@@ -199,6 +199,8 @@ void World::destroy(GameObject& object) {
     auto& siblings = parent->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
     object.parent_ = nullptr;
+    // Its world pose now is its local one: let the transform know it moved.
+    object.transform_.set_local_position(object.transform_.local_position());
   }
   objects_need_compaction_ = true;
 }
