@@ -1,7 +1,7 @@
 // Message dispatch against a virtual call, the update pass, and routine resumption.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
 
 #include "engine/runtime/registry.h"
 #include "engine/runtime/world.h"
@@ -51,22 +51,28 @@ void BM_VirtualCall(benchmark::State& state) {
 }
 BENCHMARK(BM_VirtualCall);
 
+// This thread's CPU time, so time spent waiting for a busy machine does not count.
+double thread_ns() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
 // Both sides of a ratio timed in the same run, in turns, so the machine's drift hits both.
 template <class A, class B>
 void ratio(benchmark::State& state, A&& measured, B&& baseline, const char* a_name,
            const char* b_name) {
-  using Clock = std::chrono::steady_clock;
   constexpr int kBatch = 4096;
   double a_ns = 0, b_ns = 0;
   int64_t batches = 0;
   for (auto _ : state) {
-    auto t0 = Clock::now();
+    const double t0 = thread_ns();
     for (int i = 0; i < kBatch; ++i) measured();
-    auto t1 = Clock::now();
+    const double t1 = thread_ns();
     for (int i = 0; i < kBatch; ++i) baseline();
-    auto t2 = Clock::now();
-    a_ns += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    b_ns += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    const double t2 = thread_ns();
+    a_ns += t1 - t0;
+    b_ns += t2 - t1;
     ++batches;
   }
   const double calls = static_cast<double>(batches) * kBatch;
