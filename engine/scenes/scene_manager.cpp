@@ -43,7 +43,7 @@ const std::vector<std::string>& SceneManager::build_order() {
   if (build_order_) return *build_order_;
   build_order_.emplace();
   std::filesystem::path file = content().root() / "scenes" / "index.json";
-  JsonFile parsed = read_json_file(file, content().label(file));
+  JsonFile parsed = read_json_file(file, content().label(file), JsonKind::BuildOrder);
   if (!parsed.ok()) {
     build_order_error_ = parsed.error;
   } else if (!parsed.json->is_array()) {
@@ -138,7 +138,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::load_scene_async(std::string_v
   std::string label = content().label(file);
   // Only the file read and parse run off the main thread; building objects stays on it.
   op->reading_ =
-      std::async(std::launch::async, [file, label] { return read_json_file(file, label); });
+      std::async(std::launch::async, [file, label] { return read_json_file(file, label, JsonKind::Scene); });
   operations_.push_back(op);
   return op;
 }
@@ -159,6 +159,7 @@ void SceneManager::end_frame(World&) {
       if (!op->parsed_->ok()) {
         op->error_ = "cannot load scene '" + op->name_ + "': " + op->parsed_->error.text();
         log_engine("scenes", op->error_);
+        report_content_error(op->parsed_->error);
         op->done_ = true;
         continue;
       }
@@ -179,6 +180,10 @@ void SceneManager::end_frame(World&) {
   std::erase_if(operations_, [](const auto& op) { return op->done_; });
 }
 
+void SceneManager::report_content_error(const ContentError& error) {
+  if (!first_content_error_) first_content_error_ = error;
+}
+
 void SceneManager::run_application_load_hooks() {
   if (hooks_ran_) return;
   hooks_ran_ = true;
@@ -194,6 +199,7 @@ std::optional<ContentError> SceneManager::activate(const std::string& name,
                          : load_scene_file(world_, content(), file, clear);
   if (!built.ok()) {
     log_engine("scenes", "cannot load scene '" + name + "': " + built.error->text());
+    report_content_error(*built.error);
     return built.error;
   }
   active_name_ = name;
