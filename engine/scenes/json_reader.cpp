@@ -292,8 +292,8 @@ JsonFile parse_json_text(std::string_view text, std::string label, JsonKind kind
   const JsonLimits limits = json_limits(kind);
   JsonFile out;
   if (text.size() > limits.max_bytes) {
-    out.error = ContentError{std::move(label), {}, 0, 0,
-                             "larger than the " + mib(limits.max_bytes) + " limit"};
+    out.error = ContentError{
+        std::move(label), {}, 0, 0, "larger than the " + mib(limits.max_bytes) + " limit"};
     return out;
   }
   BoundedBuilder builder(limits.max_depth);

@@ -569,7 +569,9 @@ bool Store::note_write(bool ok, std::string_view what) {
   }
   ++failed_writes_;
   // A failed statement may leave its transaction open when the disk is full.
-  std::string reason = !last_error_.empty() ? last_error_ : db_ ? sqlite3_errmsg(db_.get()) : "no file";
+  std::string reason = !last_error_.empty() ? last_error_
+                       : db_                ? sqlite3_errmsg(db_.get())
+                                            : "no file";
   last_error_ = reason;
   if (db_ && !sqlite3_get_autocommit(db_.get())) exec("ROLLBACK");
   if (!failure_reported_) {
@@ -646,7 +648,8 @@ StoreResult Store::import_json(const nlohmann::json& data, bool replace) {
     } else if (value.is_string()) {
       entries.emplace_back(key, Entry(value.get<std::string>()));
     } else {
-      return {false, "key '" + shown(key) + "': value must be an integer, a number or a string, not " +
+      return {false, "key '" + shown(key) +
+                         "': value must be an integer, a number or a string, not " +
                          std::string(value.type_name())};
     }
   }

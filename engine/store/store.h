@@ -76,7 +76,6 @@ class Store {
   void begin_group();
   bool end_group();
 
-
   using Entry = std::variant<int32_t, float, std::string>;
   struct KeyHash {
     using is_transparent = void;
