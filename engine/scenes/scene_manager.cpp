@@ -207,10 +207,12 @@ std::optional<ContentError> SceneManager::activate(const std::string& name,
   settings_ = std::move(built.settings);
   SceneInfo info{active_name_, active_index_};
   auto listeners = listeners_;  // a listener may unsubscribe itself
-  for (auto& [id, listener] : listeners)
+  for (auto& entry : listeners) {
+    const uint64_t id = entry.first;
     if (std::any_of(listeners_.begin(), listeners_.end(),
                     [&](const auto& l) { return l.first == id; }))
-      listener(info);
+      entry.second(info);
+  }
   return std::nullopt;
 }
 
