@@ -11,7 +11,7 @@
 #include "engine/runtime/world.h"
 #include "engine/store/store.h"
 #include "engine/store/write_kill_vfs.h"
-#include "game/mission/InGameGUI.h"
+#include "game/mission/mission_hud.h"
 
 namespace corvane::app {
 namespace {
@@ -36,7 +36,7 @@ Options mission(const fs::path& data) {
 }
 
 bool hud_ended(World& world) {
-  const auto* hud = world.find_object_of_type<game::InGameGUI>();
+  const auto* hud = world.find_object_of_type<game::MissionHud>();
   return hud && hud->is_game_ended;
 }
 
