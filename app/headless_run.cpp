@@ -36,7 +36,8 @@ std::unique_ptr<HeadlessRun> HeadlessRun::create(const Options& given, std::stri
   if (script) apply_recording(options, *script);
   run->options_ = options;
   run->dt_ = 1.0 / options.fps;
-  if (options.seconds) run->cap_seconds_ = std::max(kSafetyCapSeconds, *options.seconds * 2);
+  if (options.seconds)
+    run->cap_seconds_ = std::clamp(*options.seconds * 2, kSafetyCapSeconds, kLongestCapSeconds);
   run->autoplay_ = options.autoplay || (script && script->recorded && script->recorded->autoplay);
 
   run->session_ = Session::create(options, true, error, std::move(content));
@@ -99,7 +100,13 @@ bool HeadlessRun::step() {
 }
 
 void HeadlessRun::check_stop() {
-  const World& world = session_->world();
+  World& world = session_->world();
+  // Playing on without the pieces that failed would report a mission that never was.
+  if (const auto& error = world.system<SceneManager>().first_content_error()) {
+    stopped_by_ = "content_error";
+    content_error_ = error->text();
+    return;
+  }
   if (session_->quit_requested()) {
     stopped_by_ = "quit";
   } else if (options_.frames) {
@@ -164,8 +171,18 @@ int run_headless(const Options& options) {
   }
   if (options.echo_log) narrate(run->session().world(), stdout);
   run->run();
-  if (!run->write_outputs(error)) {
+  const bool outputs_written = run->write_outputs(error);
+  if (!run->content_error().empty()) {
+    std::cerr << "corvane: " << run->content_error() << "\n";
+    return 2;
+  }
+  if (!outputs_written) {
     std::cerr << "corvane: " << error << "\n";
+    return 2;
+  }
+  if (const int64_t failed = run->session().store().failed_writes(); failed > 0) {
+    std::cerr << "corvane: " << failed << " change(s) could not be saved to "
+              << run->session().store().file().string() << " (see the log)\n";
     return 2;
   }
   if (options.echo_log) {

@@ -24,6 +24,8 @@ class HeadlessRun {
  public:
   // Unscaled seconds after which a run that has not met its stop condition ends anyway.
   static constexpr double kSafetyCapSeconds = 20 * 60;
+  // --seconds may stretch the cap to twice its length, never beyond this.
+  static constexpr double kLongestCapSeconds = 48 * 60 * 60;
 
   // nullptr with a one-line error for a bad script, prefs file or scene.
   static std::unique_ptr<HeadlessRun> create(const Options& options, std::string& error,
@@ -36,6 +38,9 @@ class HeadlessRun {
   void run();
   bool stopped() const { return !stopped_by_.empty(); }
   const std::string& stopped_by() const { return stopped_by_; }
+  // The content error that stopped the run ("content_error"), as one line.
+  const std::string& content_error() const { return content_error_; }
+  double cap_seconds() const { return cap_seconds_; }
 
   RunSummary summary() const;
   // Writes --summary and --prefs-out; false with a one-line error.
@@ -66,6 +71,7 @@ class HeadlessRun {
   int32_t coins_before_ = 0;
   std::string stopped_by_;
   MissionWatch missions_;
+  std::string content_error_;
 };
 
 // The command: runs and writes the outputs; 0, or 2 with a one-line error on stderr.

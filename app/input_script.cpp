@@ -28,7 +28,7 @@ class EventReader {
     return true;
   }
   bool point(const json& v, const char* what, Vec2& out) {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+    if (!v.is_array() || v.size() != 2 || !fits_float(v[0]) || !fits_float(v[1]))
       return fail(std::string("\"") + what + "\" must be [x, y]");
     out = {v[0].get<float>(), v[1].get<float>()};
     return true;
@@ -95,6 +95,7 @@ class EventReader {
       double x = 0, y = 0;
       if (!e_.contains("x") || !e_.contains("y")) return fail("a touch needs \"x\" and \"y\"");
       if (!number(e_["x"], "x", x) || !number(e_["y"], "y", y)) return false;
+      if (!fits_float(e_["x"]) || !fits_float(e_["y"])) return fail("\"x\" and \"y\" must be screen points");
       ev.position = {static_cast<float>(x), static_cast<float>(y)};
       if (e_.contains("finger") && !finger(e_["finger"], ev.finger)) return false;
     } else if (a == "press" || a == "hold") {
@@ -115,7 +116,7 @@ class EventReader {
       allowed.insert(allowed.end(), {"down", "for"});
       const json& k = e_["key"];
       auto key = k.is_string() ? key_from_name(k.get<std::string>()) : std::nullopt;
-      if (!key) return fail("unknown key name " + k.dump());
+      if (!key) return fail("unknown key name " + json_excerpt(k));
       ev.key = *key;
       if (e_.contains("down")) {
         if (!e_["down"].is_boolean()) return fail("\"down\" must be true or false");
@@ -157,7 +158,7 @@ class EventReader {
       for (const auto& [key, value] : d.items()) {
         (void)value;
         if (key != "from" && key != "to" && key != "over" && key != "finger")
-          return fail("unknown key \"drag." + key + "\"");
+          return fail("unknown key \"drag." + excerpt(key) + "\"");
       }
       if (!d.contains("from") || !d.contains("to")) return fail("a drag needs \"from\" and \"to\"");
       if (!point(d["from"], "from", ev.from) || !point(d["to"], "to", ev.to)) return false;
@@ -172,7 +173,7 @@ class EventReader {
       (void)value;
       bool known = false;
       for (const char* k : allowed) known = known || key == k;
-      if (!known) return fail("unknown key \"" + key + "\" for a " + a + " event");
+      if (!known) return fail("unknown key \"" + excerpt(key) + "\" for a " + a + " event");
     }
     return true;
   }
@@ -268,7 +269,8 @@ std::optional<InputScript> parse_input_script(const json& doc, std::string& erro
       script.recorded.emplace();
       if (!parse_recorded(value, *script.recorded, error)) return std::nullopt;
     } else {
-      error = "unknown key \"" + key + "\" (\"events\", \"frame_times\" and \"recorded\" are allowed)";
+      error = "unknown key \"" + excerpt(key) +
+              "\" (\"events\", \"frame_times\" and \"recorded\" are allowed)";
       return std::nullopt;
     }
   }
@@ -361,7 +363,7 @@ json input_script_json(const InputScript& script) {
 
 std::optional<InputScript> load_input_script(const std::filesystem::path& file,
                                              std::string& error) {
-  JsonFile read = read_json_file(file, file.string());
+  JsonFile read = read_json_file(file, file.string(), JsonKind::Script);
   if (!read.ok()) {
     error = read.error.text();
     return std::nullopt;

@@ -1,21 +1,73 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+
+#include "engine/scenes/json_reader.h"
 
 #include "engine/services/host/host_settings.h"
 
 namespace corvane::app {
 
 namespace {
+
+// Longest error line, so "corvane: " and the message stay within 200 characters.
+constexpr size_t kMaxErrorChars = 190;
+
+// A whole decimal number, nothing around it.
+template <class T>
+bool whole_number(std::string_view text, T& out) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
 bool parse_size(const std::string& text, int& w, int& h) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
   int a = 0, b = 0;
-  char x = 0, tail = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &tail) != 3 || (x != 'x' && x != 'X'))
+  if (!whole_number(std::string_view(text).substr(0, x), a) ||
+      !whole_number(std::string_view(text).substr(x + 1), b))
     return false;
   if (a < 160 || b < 120 || a > 16384 || b > 16384) return false;
   w = a, h = b;
+  return true;
+}
+
+std::string got(const std::string& text) {
+  return "got \"" + excerpt(text, 40) + "\"";
+}
+
+// Numbers are read here rather than by the parser library, so NaN, infinities, signs and
+// out-of-range values are refused the same way for every flag.
+template <class T>
+bool read_whole(const char* flag, const std::string& text, T lo, T hi, std::optional<T>& out,
+                std::string& error) {
+  T v{};
+  if (!whole_number(text, v) || v < lo || v > hi) {
+    error = std::string(flag) + ": expected a whole number from " + std::to_string(lo) + " to " +
+            std::to_string(hi) + ", " + got(text);
+    return false;
+  }
+  out = v;
+  return true;
+}
+
+bool read_real(const char* flag, const std::string& text, double lo, double hi,
+               std::optional<double>& out, std::string& error) {
+  double v = 0;
+  if (!whole_number(text, v) || !std::isfinite(v) || v < lo || v > hi) {
+    char range[64];
+    std::snprintf(range, sizeof range, "from %g to %g", lo, hi);
+    error = std::string(flag) + ": expected a number " + range + ", " + got(text);
+    return false;
+  }
+  out = v;
   return true;
 }
 
@@ -31,7 +83,7 @@ bool parse_host_video(const std::string& text, Options& o) {
   if (text.rfind("after=", 0) == 0 && text.size() > 6) {
     char* end = nullptr;
     float s = std::strtof(text.c_str() + 6, &end);
-    if (end && *end == 0 && s >= 0 && s < 1e6f) {
+    if (end && *end == 0 && std::isfinite(s) && s >= 0 && s < 1e6f) {
       o.host_video = HostVideo::After;
       o.host_video_after = s;
       return true;
@@ -45,7 +97,7 @@ std::string one_line(std::string text) {
   for (char& c : text)
     if (c == '\n' || c == '\r') c = ' ';
   while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
+  return excerpt(text, kMaxErrorChars - 3);
 }
 
 // YYYY-MM-DD with a real month and day.
@@ -68,13 +120,19 @@ std::optional<UtcDay> parse_day(const std::string& text) {
   return d;
 }
 
-void add_common(CLI::App* cmd, Options& o, std::string& size, std::string& date) {
-  cmd->add_option("--level", o.level, "Level to play (1 upwards)")->check(CLI::PositiveNumber);
+// The numbers as typed; read_numbers checks them.
+struct NumberTexts {
+  std::string level, seed, at_frame, fps, frames, seconds;
+};
+
+void add_common(CLI::App* cmd, Options& o, std::string& size, std::string& date,
+                NumberTexts& n) {
+  cmd->add_option("--level", n.level, "Level to play (1 upwards)");
   cmd->add_option("--scene", o.scene, "Scene to open by name");
   cmd->add_option("--platform", o.platform, "desktop or android (the substitute host)")
       ->check(CLI::IsMember({"desktop", "android"}));
   cmd->add_option("--data-dir", o.data_dir, "Folder for the saved progress");
-  cmd->add_option("--seed", o.seed, "Seed for the random generator");
+  cmd->add_option("--seed", n.seed, "Seed for the random generator (0 upwards)");
   cmd->add_option("--log", o.log_file, "Write the game's log lines to this file");
   cmd->add_option("--size", size, "Screen size, WxH (default 1280x720)");
   cmd->add_option("--ads", o.ads,
@@ -83,6 +141,43 @@ void add_common(CLI::App* cmd, Options& o, std::string& size, std::string& date)
   cmd->add_option("--record", o.record_file,
                   "Write every input event of the run here, replayable with --input");
 }
+
+bool read_numbers(const NumberTexts& n, Options& o, std::string& error) {
+  constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
+  // Beyond these the safety cap would end the run first.
+  constexpr int64_t kMostFrames = 1'000'000'000;
+  constexpr double kMostSeconds = 24 * 60 * 60;
+  if (!n.level.empty()) {
+    std::optional<int32_t> level;
+    if (!read_whole("--level", n.level, int32_t{1}, kIntMax, level, error)) return false;
+    o.level = *level;
+  }
+  if (!n.seed.empty() && !read_whole("--seed", n.seed, uint64_t{0},
+                                     std::numeric_limits<uint64_t>::max(), o.seed, error))
+    return false;
+  if (!n.at_frame.empty()) {
+    std::optional<int64_t> frame;
+    if (!read_whole("--at-frame", n.at_frame, int64_t{1}, kMostFrames, frame, error)) return false;
+    o.screenshot_frame = *frame;
+  }
+  if (!n.fps.empty()) {
+    std::optional<double> fps;
+    if (!read_real("--fps", n.fps, 1, 1000, fps, error)) return false;
+    o.fps = static_cast<float>(*fps);
+  }
+  if (!n.frames.empty() &&
+      !read_whole("--frames", n.frames, int64_t{1}, kMostFrames, o.frames, error))
+    return false;
+  if (!n.seconds.empty()) {
+    if (!read_real("--seconds", n.seconds, 0, kMostSeconds, o.seconds, error)) return false;
+    if (*o.seconds <= 0) {
+      error = "--seconds: expected a number above 0, " + got(n.seconds);
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 ParseResult parse_options(int argc, const char* const* argv) {
@@ -92,12 +187,12 @@ ParseResult parse_options(int argc, const char* const* argv) {
   app.require_subcommand(0, 1);
 
   std::string size, date;
+  NumberTexts numbers;
   auto* play = app.add_subcommand("play", "Play in a window");
-  add_common(play, o, size, date);
+  add_common(play, o, size, date, numbers);
   play->add_flag("--fullscreen", o.fullscreen, "Full screen");
   auto* shot = play->add_option("--screenshot", o.screenshot_file, "Save a PNG of one frame");
-  play->add_option("--at-frame", o.screenshot_frame, "Frame of the screenshot (default 60)")
-      ->check(CLI::PositiveNumber)
+  play->add_option("--at-frame", numbers.at_frame, "Frame of the screenshot (default 60)")
       ->needs(shot);
   auto* play_autoplay =
       play->add_flag("--autoplay", o.autoplay, "Let the autopilot play while you watch");
@@ -106,13 +201,12 @@ ParseResult parse_options(int argc, const char* const* argv) {
       ->excludes(play_autoplay);
 
   auto* run = app.add_subcommand("run", "Run a scene without a window");
-  add_common(run, o, size, date);
+  add_common(run, o, size, date, numbers);
   run->add_flag("--headless", o.headless, "No window (the only mode of run)");
-  run->add_option("--fps", o.fps, "Frames per game second")->check(CLI::Range(1.0f, 1000.0f));
-  auto* frames = run->add_option("--frames", o.frames, "Stop after this many frames")
-                     ->check(CLI::PositiveNumber);
-  auto* seconds = run->add_option("--seconds", o.seconds, "Stop after this many game seconds")
-                      ->check(CLI::PositiveNumber);
+  run->add_option("--fps", numbers.fps, "Frames per game second, 1 to 1000 (default 60)");
+  auto* frames = run->add_option("--frames", numbers.frames, "Stop after this many frames");
+  auto* seconds =
+      run->add_option("--seconds", numbers.seconds, "Stop after this many game seconds");
   auto* until_end = run->add_flag("--until-end", o.until_end, "Stop when the mission ends");
   frames->excludes(seconds)->excludes(until_end);
   seconds->excludes(until_end);
@@ -145,8 +239,9 @@ ParseResult parse_options(int argc, const char* const* argv) {
     result.error = one_line(e.what());
     return result;
   }
+  if (!read_numbers(numbers, o, result.error)) return result;
   if (!size.empty() && !parse_size(size, o.width, o.height)) {
-    result.error = "--size: expected WxH such as 1280x720, got \"" + size + "\"";
+    result.error = "--size: expected WxH such as 1280x720, " + got(size);
     return result;
   }
   if (!o.ads.empty()) {
@@ -159,7 +254,7 @@ ParseResult parse_options(int argc, const char* const* argv) {
   if (!date.empty()) {
     o.date = parse_day(date);
     if (!o.date) {
-      result.error = "--date: expected a day as YYYY-MM-DD, got \"" + date + "\"";
+      result.error = "--date: expected a day as YYYY-MM-DD, " + got(date);
       return result;
     }
   }
@@ -169,8 +264,7 @@ ParseResult parse_options(int argc, const char* const* argv) {
     o.command = Command::Run;
     o.headless = true;
     if (!host_video.empty() && !parse_host_video(host_video, o)) {
-      result.error =
-          "--host-video: expected complete, decline or after=SECONDS, got \"" + host_video + "\"";
+      result.error = "--host-video: expected complete, decline or after=SECONDS, " + got(host_video);
       return result;
     }
   } else if (*validate) {

@@ -1,5 +1,6 @@
 #include "app/prefs_json.h"
 
+#include "app/output_file.h"
 #include "engine/scenes/content.h"
 #include "engine/store/store.h"
 
@@ -17,7 +18,7 @@ std::optional<nlohmann::json> normalize_prefs(const nlohmann::json& doc, std::st
       continue;
     }
     if (value.size() != 1) {
-      error = "key '" + key + "': a typed value has exactly one of int, float, string";
+      error = "key '" + excerpt(key) + "': a typed value has exactly one of int, float, string";
       return std::nullopt;
     }
     const auto it = value.begin();
@@ -30,7 +31,8 @@ std::optional<nlohmann::json> normalize_prefs(const nlohmann::json& doc, std::st
     } else if (type == "string" && inner.is_string()) {
       out[key] = inner;
     } else {
-      error = "key '" + key + "': \"" + type + "\" does not fit " + inner.dump();
+      error = "key '" + excerpt(key) + "': \"" + excerpt(type) + "\" does not fit " +
+              json_excerpt(inner);
       return std::nullopt;
     }
   }
@@ -38,7 +40,7 @@ std::optional<nlohmann::json> normalize_prefs(const nlohmann::json& doc, std::st
 }
 
 bool import_prefs_file(Store& store, const std::filesystem::path& file, std::string& error) {
-  JsonFile read = read_json_file(file, file.string());
+  JsonFile read = read_json_file(file, file.string(), JsonKind::Prefs);
   if (!read.ok()) {
     error = read.error.text();
     return false;
@@ -58,9 +60,25 @@ bool import_prefs_file(Store& store, const std::filesystem::path& file, std::str
 }
 
 bool export_prefs_file(const Store& store, const std::filesystem::path& file, std::string& error) {
-  StoreResult r = store.export_json_file(file);
-  if (!r.ok) error = r.error;
-  return r.ok;
+  const nlohmann::json doc = store.export_json();
+  std::string text;
+  try {
+    text = doc.dump(2) + "\n";
+  } catch (const nlohmann::json::type_error&) {
+    // Text that is not UTF-8 cannot be JSON; name the key rather than guess at the bytes.
+    for (const auto& [key, value] : doc.items()) {
+      try {
+        (void)value.dump();
+      } catch (const nlohmann::json::type_error&) {
+        error = "cannot write the saved progress " + file.string() + ": key '" + excerpt(key) +
+                "' holds text that is not UTF-8";
+        return false;
+      }
+    }
+    error = "cannot write the saved progress " + file.string() + ": a key is not UTF-8";
+    return false;
+  }
+  return replace_file_or_report(file, text, "the saved progress", error);
 }
 
 }  // namespace corvane::app

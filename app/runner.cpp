@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/headless_run.h"
+#include "app/output_file.h"
 #include "app/window_play.h"
 #include "engine/render/window_front_end.h"
 #include "engine/runtime/log.h"
@@ -34,6 +35,24 @@ int run_schema() {
   return 0;
 }
 
+// --log: kept open for the whole run, so a write that fails late is still reported.
+OutputStream& log_output() {
+  static OutputStream stream;
+  return stream;
+}
+
+// Closes --log; a failed write turns a clean exit into 2.
+int finish_log(int code) {
+  if (!log_output().is_open()) return code;
+  reset_log_sink();
+  std::string error;
+  if (!log_output().close(error)) {
+    std::cerr << "corvane: " << error << "\n";
+    return code == 0 ? 2 : code;
+  }
+  return code;
+}
+
 }  // namespace
 
 bool route_log(const Options& o) {
@@ -46,9 +65,13 @@ bool route_log(const Options& o) {
     return true;
   }
   if (o.log_file.empty()) return true;
-  if (set_log_file(o.log_file)) return true;
-  std::cerr << "corvane: cannot write the log file " << o.log_file << "\n";
-  return false;
+  std::string error;
+  if (!log_output().open(o.log_file, /*append=*/false, "the log", error)) {
+    std::cerr << "corvane: " << error << "\n";
+    return false;
+  }
+  set_log_sink([](std::string_view line) { log_output().write_line(line); });
+  return true;
 }
 
 int run(const Options& options) {
@@ -65,9 +88,9 @@ int run(const Options& options) {
   if ((o.command == Command::Play || o.command == Command::Run) && !route_log(o)) return 2;
   switch (o.command) {
     case Command::Play:
-      return run_window(o);
+      return finish_log(run_window(o));
     case Command::Run:
-      return run_headless(o);
+      return finish_log(run_headless(o));
     case Command::Validate:
       return run_validate(o);
     case Command::Schema:

@@ -15,10 +15,16 @@ constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(InputScript script)
-    : script_(std::move(script)),
-      fired_(script_.events.size(), false),
-      touch_points_(script_.events.size()) {
-  gestures_.reserve(script_.events.size());
+    : script_(std::move(script)), touch_points_(script_.events.size()) {
+  const auto& events = script_.events;
+  for (size_t i = 0; i < events.size(); ++i) (events[i].frame ? by_frame_ : by_time_).push_back(i);
+  std::stable_sort(by_frame_.begin(), by_frame_.end(), [&](size_t a, size_t b) {
+    return std::max<int64_t>(*events[a].frame, 1) < std::max<int64_t>(*events[b].frame, 1);
+  });
+  std::stable_sort(by_time_.begin(), by_time_.end(),
+                   [&](size_t a, size_t b) { return *events[a].at < *events[b].at; });
+  gestures_.reserve(std::min<size_t>(events.size(), 256));
+  due_now_.reserve(std::min<size_t>(events.size(), 256));
 }
 
 bool ScriptPlayer::done() const {
@@ -36,12 +42,16 @@ void ScriptPlayer::feed(World& world, InputSystem& input, int64_t frame, double 
                                  [&](Gesture& g) { return !advance(input, g, frame, elapsed); }),
                   gestures_.end());
   if (fired_count_ == script_.events.size()) return;
-  for (size_t i = 0; i < script_.events.size(); ++i) {
-    if (fired_[i] || !due(script_.events[i], frame, elapsed)) continue;
-    fired_[i] = true;
-    ++fired_count_;
-    fire(world, input, i, frame, elapsed);
-  }
+  due_now_.clear();
+  while (next_frame_ < by_frame_.size() &&
+         due(script_.events[by_frame_[next_frame_]], frame, elapsed))
+    due_now_.push_back(by_frame_[next_frame_++]);
+  while (next_time_ < by_time_.size() && due(script_.events[by_time_[next_time_]], frame, elapsed))
+    due_now_.push_back(by_time_[next_time_++]);
+  // Events due in the same frame fire in file order.
+  std::sort(due_now_.begin(), due_now_.end());
+  fired_count_ += due_now_.size();
+  for (size_t i : due_now_) fire(world, input, i, frame, elapsed);
 }
 
 void ScriptPlayer::fire(World& world, InputSystem& input, size_t index, int64_t frame,

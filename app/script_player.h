@@ -41,7 +41,11 @@ class ScriptPlayer {
   bool advance(InputSystem& input, Gesture& g, int64_t frame, double elapsed);
 
   InputScript script_;
-  std::vector<bool> fired_;
+  // Event indices in the order they fall due, one list per kind of "when"; each cursor is the
+  // first not yet fired, so a frame looks only at what is due (linear in the script).
+  std::vector<size_t> by_frame_, by_time_;
+  size_t next_frame_ = 0, next_time_ = 0;
+  std::vector<size_t> due_now_;
   size_t fired_count_ = 0;
   std::vector<Gesture> gestures_;
   std::vector<Vec2> touch_points_;  // per event: where its press or hold went down

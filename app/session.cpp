@@ -19,6 +19,7 @@
 #include "engine/services/host/host_presenter.h"
 #include "engine/services/host/substitute_host.h"
 #include "engine/services/services.h"
+#include "engine/store/data_folder_lock.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/app_services.h"
@@ -53,13 +54,22 @@ std::unique_ptr<Session> Session::create(const Options& o, bool headless, std::s
                                          std::shared_ptr<Content> content) {
   std::unique_ptr<Session> s(new Session());
 
-  if (!o.data_dir.empty()) {
-    s->store_ = Store::open(Store::default_path(std::filesystem::path(o.data_dir)));
-  } else if (headless || o.autoplay || !o.input_script.empty()) {
-    // A demo in the window plays like a headless run: it never touches the player's save.
-    s->store_ = Store::open_in_memory();
+  // A demo in the window plays like a headless run: it never touches the player's save.
+  const bool window_demo = !headless && (o.autoplay || !o.input_script.empty());
+  if (!o.data_dir.empty() || (!headless && !window_demo)) {
+    // One process per save: a second one on the same folder stops here, before it reads.
+    const auto file = Store::default_path(
+        o.data_dir.empty() ? std::nullopt : std::optional(std::filesystem::path(o.data_dir)));
+    s->folder_lock_ = DataFolderLock::acquire(file.parent_path(), error);
+    if (!s->folder_lock_) return nullptr;
+    s->store_ = Store::open(file);
+    // A headless run asked to save must not play on unsaved; a player's window does.
+    if (headless && !s->store_->persistent()) {
+      error = "cannot save progress in " + o.data_dir + " (see the log line above)";
+      return nullptr;
+    }
   } else {
-    s->store_ = Store::open(Store::default_path(std::nullopt));
+    s->store_ = Store::open_in_memory();
   }
   if (!o.prefs_in.empty() && !import_prefs_file(*s->store_, o.prefs_in, error)) return nullptr;
 

@@ -15,6 +15,7 @@
 
 namespace corvane {
 class Content;
+class DataFolderLock;
 class Store;
 class Services;
 class SubstituteHost;
@@ -51,6 +52,7 @@ class Session {
  private:
   Session() = default;
 
+  std::unique_ptr<DataFolderLock> folder_lock_;  // first: released after the store closes
   std::unique_ptr<Store> store_;
   std::unique_ptr<Services> services_;
   std::unique_ptr<SubstituteHost> host_;

@@ -1,6 +1,6 @@
 #include "app/summary.h"
 
-#include <fstream>
+#include "app/output_file.h"
 
 namespace corvane::app {
 
@@ -26,13 +26,7 @@ nlohmann::json RunSummary::to_json() const {
 }
 
 bool write_summary(const RunSummary& s, const std::filesystem::path& file, std::string& error) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (out) out << s.to_json().dump(2) << "\n";
-  if (!out) {
-    error = "cannot write the summary " + file.string();
-    return false;
-  }
-  return true;
+  return write_file_or_report(file, s.to_json().dump(2) + "\n", "the summary", error);
 }
 
 }  // namespace corvane::app

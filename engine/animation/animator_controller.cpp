@@ -59,6 +59,22 @@ AssetLoadResult load_controller_asset(const AssetSource& source) {
       return nullptr;
     }
     const fs::path file = folder / (std::string(name) + ".json");
+    if (source.read_json) {
+      std::string read_error;
+      auto data = source.read_json(file, read_error);
+      if (!data) {
+        error = "animation clip: " + read_error;
+        return nullptr;
+      }
+      std::string clip_error;
+      auto clip = parse_animation_clip(*data, name, clip_error);
+      if (!clip) {
+        error = "animation clip " + file.string() + ": " + clip_error;
+        return nullptr;
+      }
+      loaded.emplace(std::string(name), clip);
+      return clip;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
       error = "no animation clip \"" + std::string(name) + "\" (" + file.string() + ")";

@@ -242,12 +242,21 @@ void InputSystem::poll_input(World& world) {
   mouse_pressed_.fill(false);
   mouse_released_.fill(false);
 
-  size_t done = 0;
+  size_t done = queue_head_;
   for (; done < queue_.size(); ++done) {
     if (conflicts(queue_[done])) break;
     apply(queue_[done]);
   }
-  queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(done));
+  // What waits stays where it is; the front is dropped only once it is most of the queue, so a
+  // long backlog costs each frame what it applies, not what it holds.
+  queue_head_ = done;
+  if (queue_head_ == queue_.size()) {
+    queue_.clear();
+    queue_head_ = 0;
+  } else if (queue_head_ >= 64 && queue_head_ * 2 >= queue_.size()) {
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(queue_head_));
+    queue_head_ = 0;
+  }
 
   if (world.time().time_scale() == 0.0f) {
     // Paused: no fixed step will come for this input.

@@ -137,6 +137,7 @@ class InputSystem : public WorldSystem {
 
   World& world_;
   std::vector<Event> queue_;
+  size_t queue_head_ = 0;  // events before it are applied
   std::vector<Touch> touches_;
   std::vector<Latched> latched_;
   std::vector<Touch> fixed_view_;

@@ -3,6 +3,7 @@
 // pictures, sounds, fonts); the content loader finds assets by kind and name through this table.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,10 +14,16 @@
 
 namespace corvane {
 
+// Reads another JSON file an asset is made of, with the content's size and nesting limits;
+// nullopt with `error` naming the file.
+using AssetJsonReader = std::optional<nlohmann::json> (*)(const std::filesystem::path& file,
+                                                          std::string& error);
+
 struct AssetSource {
   std::string_view name;              // the asset name used in content
   const nlohmann::json* data = nullptr;  // parsed JSON when the file is JSON, else null
   std::filesystem::path file;         // the file it came from
+  AssetJsonReader read_json = nullptr;  // set by the content library
 };
 
 struct AssetLoadResult {

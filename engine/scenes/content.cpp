@@ -1,7 +1,5 @@
 #include "engine/scenes/content.h"
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/runtime/asset_kinds.h"
@@ -9,11 +7,12 @@
 
 namespace corvane {
 
+// One line, whatever the content held: a key or value quoted in a message is cut short.
 std::string ContentError::text() const {
   std::string out = file;
   if (line > 0) out += ": line " + std::to_string(line) + ", column " + std::to_string(column);
-  if (!pointer.empty()) out += ": " + pointer;
-  out += ": " + message;
+  if (!pointer.empty()) out += ": " + excerpt(pointer, 120);
+  out += ": " + excerpt(message, 240);
   return out;
 }
 
@@ -21,45 +20,6 @@ std::string ValidationReport::text() const {
   std::string out;
   for (const auto& e : errors) out += e.text() + "\n";
   return out;
-}
-
-JsonFile parse_json_text(std::string_view text, std::string label) {
-  JsonFile out;
-  try {
-    out.json = nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::parse_error& e) {
-    out.json.reset();
-    // e.byte is 1-based and points at the offending character (or one past the end).
-    size_t at = e.byte > 0 ? std::min<size_t>(e.byte - 1, text.size()) : 0;
-    int line = 1, column = 1;
-    for (size_t i = 0; i < at; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    std::string reason = e.what();
-    if (size_t col = reason.find("column "); col != std::string::npos) {
-      if (size_t colon = reason.find(": ", col); colon != std::string::npos)
-        reason = reason.substr(colon + 2);
-    }
-    out.error = ContentError{std::move(label), {}, line, column, "malformed JSON: " + reason};
-  }
-  return out;
-}
-
-JsonFile read_json_file(const std::filesystem::path& file, std::string label) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    JsonFile out;
-    out.error = ContentError{std::move(label), {}, 0, 0, "cannot read the file"};
-    return out;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse_json_text(text.str(), std::move(label));
 }
 
 Content::Content(std::filesystem::path root) : root_(std::move(root)) {}
@@ -107,6 +67,13 @@ bool name_is_safe(std::string_view name) {
   return true;
 }
 
+std::optional<nlohmann::json> read_asset_json(const std::filesystem::path& file,
+                                              std::string& error) {
+  JsonFile read = read_json_file(file, file.generic_string(), JsonKind::ContentAsset);
+  if (!read.ok()) error = read.error.text();
+  return std::move(read.json);
+}
+
 }  // namespace
 
 AssetLookup Content::asset(std::string_view kind, std::string_view name) {
@@ -136,7 +103,7 @@ AssetLookup Content::asset(std::string_view kind, std::string_view name) {
       if (!std::filesystem::is_regular_file(file, ec)) {
         result.error = "missing asset " + what + " (" + rel.generic_string() + ")";
       } else if (is_json) {
-        JsonFile parsed = read_json_file(file, label(file));
+        JsonFile parsed = read_json_file(file, label(file), JsonKind::ContentAsset);
         if (parsed.ok())
           data = std::move(parsed.json);
         else
@@ -146,7 +113,7 @@ AssetLookup Content::asset(std::string_view kind, std::string_view name) {
     if (result.error.empty() && !load_error.empty()) {
       result.error = "asset " + what + " failed to load: " + load_error;
     } else if (result.error.empty()) {
-      AssetSource source{name, data ? &*data : nullptr, file};
+      AssetSource source{name, data ? &*data : nullptr, file, &read_asset_json};
       AssetLoadResult loaded = info->load(source);
       if (loaded.asset) {
         result.asset = std::move(loaded.asset);

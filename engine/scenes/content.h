@@ -11,19 +11,9 @@
 
 #include "engine/runtime/asset.h"
 #include "engine/scenes/content_error.h"
+#include "engine/scenes/json_reader.h"
 
 namespace corvane {
-
-struct JsonFile {
-  std::optional<nlohmann::json> json;  // empty on failure
-  ContentError error;
-  bool ok() const { return json.has_value(); }
-};
-
-// Parses text; on malformed JSON the error carries the line and column.
-JsonFile parse_json_text(std::string_view text, std::string label);
-// Reads and parses a file; `label` names it in errors.
-JsonFile read_json_file(const std::filesystem::path& file, std::string label);
 
 struct AssetLookup {
   std::shared_ptr<const Asset> asset;  // null on failure

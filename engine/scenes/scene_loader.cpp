@@ -56,6 +56,20 @@ bool is_numeric_array(const json& v, size_t lo, size_t hi) {
   return std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); });
 }
 
+// A number that is too large for a float is a bad value like any other.
+std::string out_of_float_range(const json& v) {
+  if (v.is_array()) {
+    for (const json& e : v)
+      if (e.is_number() && !fits_float(e)) return out_of_float_range(e);
+    return {};
+  }
+  if (v.is_number() && !fits_float(v)) return "number out of the float range: " + json_excerpt(v);
+  return {};
+}
+
+// Templates that include templates: deep enough for any layout, far from the stack's limit.
+constexpr size_t kMaxTemplateNesting = 32;
+
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -186,6 +200,11 @@ class Builder {
             "template '" + name + "' includes itself (" + chain + name + ")");
       return nullptr;
     }
+    if (ctx.templates.size() >= kMaxTemplateNesting) {
+      error(ctx.file, at(ptr, "template"),
+            "templates nest deeper than " + std::to_string(kMaxTemplateNesting) + " levels");
+      return nullptr;
+    }
     std::string why;
     auto source = content_.get<Template>(name, &why);
     if (!source) {
@@ -253,6 +272,10 @@ class Builder {
       }
       if (!is_numeric_array(value, 3, 3)) {
         error(ctx.file, p, expected("vec3", value));
+        continue;
+      }
+      if (auto bad = out_of_float_range(value); !bad.empty()) {
+        error(ctx.file, p, bad);
         continue;
       }
       Vec3 v{value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
@@ -400,12 +423,13 @@ class Builder {
                             ? v.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())
                             : (v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
                                v.get<int64_t>() <= std::numeric_limits<int32_t>::max());
-        if (!in_range) return fail("int out of range: " + v.dump());
+        if (!in_range) return fail("int out of range: " + json_excerpt(v));
         *static_cast<int32_t*>(slot) = static_cast<int32_t>(v.get<int64_t>());
         return;
       }
       case FieldKind::Float:
         if (!v.is_number()) return fail(expected("float", v));
+        if (auto bad = out_of_float_range(v); !bad.empty()) return fail(bad);
         *static_cast<float*>(slot) = v.get<float>();
         return;
       case FieldKind::Bool:
@@ -418,10 +442,12 @@ class Builder {
         return;
       case FieldKind::Vec2:
         if (!is_numeric_array(v, 2, 2)) return fail(expected("vec2", v));
+        if (auto bad = out_of_float_range(v); !bad.empty()) return fail(bad);
         *static_cast<Vec2*>(slot) = Vec2{v[0].get<float>(), v[1].get<float>()};
         return;
       case FieldKind::Vec3:
         if (!is_numeric_array(v, 3, 3)) return fail(expected("vec3", v));
+        if (auto bad = out_of_float_range(v); !bad.empty()) return fail(bad);
         *static_cast<Vec3*>(slot) = Vec3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
         return;
       case FieldKind::Color:
@@ -472,7 +498,7 @@ class Builder {
     if (v.is_string()) {
       std::string s = v.get<std::string>();
       if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
-        return fail("expected colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
+        return fail("expected colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + excerpt(s) + "\"");
       float channels[4] = {1, 1, 1, 1};
       for (size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
         int hi = hex_digit(s[i]), lo = hex_digit(s[i + 1]);
@@ -509,6 +535,10 @@ class Builder {
               expected("[time, value] or [time, value, in, out]", k));
         continue;
       }
+      if (auto bad = out_of_float_range(k); !bad.empty()) {
+        error(ctx.file, at(at(ptr, "keys"), i), bad);
+        continue;
+      }
       Keyframe f;
       f.time = k[0].get<float>();
       f.value = k[1].get<float>();
@@ -541,15 +571,25 @@ class Builder {
         a.type = ValueType::Bool;
         a.b = arg->get<bool>();
       } else if (arg->is_number_integer()) {
+        const bool fits = arg->is_number_unsigned()
+                              ? arg->get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())
+                              : (arg->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                 arg->get<int64_t>() <= std::numeric_limits<int32_t>::max());
+        if (!fits)
+          return error(ctx.file, at(ptr, "argument"), "int out of range: " + json_excerpt(*arg));
         a.type = ValueType::Int;
-        a.i = arg->get<int32_t>();
+        a.i = static_cast<int32_t>(arg->get<int64_t>());
       } else if (arg->is_number_float()) {
+        if (auto bad = out_of_float_range(*arg); !bad.empty())
+          return error(ctx.file, at(ptr, "argument"), bad);
         a.type = ValueType::Float;
         a.f = arg->get<float>();
       } else if (arg->is_string()) {
         a.type = ValueType::String;
         a.s = arg->get<std::string>();
       } else if (is_numeric_array(*arg, 3, 3)) {
+        if (auto bad = out_of_float_range(*arg); !bad.empty())
+          return error(ctx.file, at(ptr, "argument"), bad);
         a.type = ValueType::Vec3;
         a.v = Vec3{(*arg)[0].get<float>(), (*arg)[1].get<float>(), (*arg)[2].get<float>()};
       } else {
@@ -805,7 +845,7 @@ SceneBuild load_scene_json(World& world, Content& content, const json& doc, std:
 
 SceneBuild load_scene_file(World& world, Content& content, const std::filesystem::path& file,
                            const std::function<void()>& before_awake) {
-  JsonFile parsed = read_json_file(file, content.label(file));
+  JsonFile parsed = read_json_file(file, content.label(file), JsonKind::Scene);
   if (!parsed.ok()) {
     SceneBuild out;
     out.error = parsed.error;
@@ -826,7 +866,10 @@ GameObject* instantiate(World& world, const Template& source, const Vec3& positi
                         const Quat& rotation, GameObject* parent) {
   Instantiated made =
       try_instantiate(world, content_of(world), source, &position, &rotation, parent);
-  if (made.error) log_engine("scenes", made.error->text());
+  if (made.error) {
+    log_engine("scenes", made.error->text());
+    if (auto* scenes = world.find_system<SceneManager>()) scenes->report_content_error(*made.error);
+  }
   return made.root;
 }
 
@@ -836,6 +879,8 @@ GameObject* instantiate(World& world, std::string_view template_name, const Vec3
   auto source = content_of(world).get<Template>(template_name, &why);
   if (!source) {
     log_engine("scenes", "cannot instantiate: " + why);
+    if (auto* scenes = world.find_system<SceneManager>())
+      scenes->report_content_error(ContentError{"templates", "", 0, 0, "cannot instantiate: " + why});
     return nullptr;
   }
   return instantiate(world, *source, position, rotation, parent);

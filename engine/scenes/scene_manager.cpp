@@ -43,7 +43,7 @@ const std::vector<std::string>& SceneManager::build_order() {
   if (build_order_) return *build_order_;
   build_order_.emplace();
   std::filesystem::path file = content().root() / "scenes" / "index.json";
-  JsonFile parsed = read_json_file(file, content().label(file));
+  JsonFile parsed = read_json_file(file, content().label(file), JsonKind::BuildOrder);
   if (!parsed.ok()) {
     build_order_error_ = parsed.error;
   } else if (!parsed.json->is_array()) {
@@ -138,7 +138,8 @@ std::shared_ptr<SceneLoadOperation> SceneManager::load_scene_async(std::string_v
   std::string label = content().label(file);
   // Only the file read and parse run off the main thread; building objects stays on it.
   op->reading_ =
-      std::async(std::launch::async, [file, label] { return read_json_file(file, label); });
+      std::async(std::launch::async,
+                 [file, label] { return read_json_file(file, label, JsonKind::Scene); });
   if (fixed_load_frames_ > 0) op->ready_frame_ = world_.time().frame_count() + fixed_load_frames_;
   operations_.push_back(op);
   return op;
@@ -163,6 +164,7 @@ void SceneManager::end_frame(World&) {
       if (!op->parsed_->ok()) {
         op->error_ = "cannot load scene '" + op->name_ + "': " + op->parsed_->error.text();
         log_engine("scenes", op->error_);
+        report_content_error(op->parsed_->error);
         op->done_ = true;
         continue;
       }
@@ -183,6 +185,10 @@ void SceneManager::end_frame(World&) {
   std::erase_if(operations_, [](const auto& op) { return op->done_; });
 }
 
+void SceneManager::report_content_error(const ContentError& error) {
+  if (!first_content_error_) first_content_error_ = error;
+}
+
 void SceneManager::run_application_load_hooks() {
   if (hooks_ran_) return;
   hooks_ran_ = true;
@@ -198,6 +204,7 @@ std::optional<ContentError> SceneManager::activate(const std::string& name,
                          : load_scene_file(world_, content(), file, clear);
   if (!built.ok()) {
     log_engine("scenes", "cannot load scene '" + name + "': " + built.error->text());
+    report_content_error(*built.error);
     return built.error;
   }
   active_name_ = name;
@@ -205,10 +212,12 @@ std::optional<ContentError> SceneManager::activate(const std::string& name,
   settings_ = std::move(built.settings);
   SceneInfo info{active_name_, active_index_};
   auto listeners = listeners_;  // a listener may unsubscribe itself
-  for (auto& [id, listener] : listeners)
+  for (auto& entry : listeners) {
+    const uint64_t id = entry.first;
     if (std::any_of(listeners_.begin(), listeners_.end(),
                     [&](const auto& l) { return l.first == id; }))
-      listener(info);
+      entry.second(info);
+  }
   return std::nullopt;
 }
 

@@ -112,6 +112,11 @@ class SceneManager : public WorldSystem {
   // Runs the registered hooks, once per manager.
   void run_application_load_hooks();
 
+  // Content that fails while the game runs (a scene switch, a template instance). Each is
+  // logged; the first is kept, so a headless run can stop on it instead of playing on.
+  void report_content_error(const ContentError& error);
+  const std::optional<ContentError>& first_content_error() const { return first_content_error_; }
+
   void end_frame(World& world) override;
 
  private:
@@ -133,6 +138,7 @@ class SceneManager : public WorldSystem {
   uint64_t next_listener_ = 1;
   bool hooks_ran_ = false;
   int fixed_load_frames_ = 0;
+  std::optional<ContentError> first_content_error_;
 };
 
 // The content a world loads from: its scene manager's, else Content::instance().

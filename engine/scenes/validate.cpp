@@ -42,12 +42,15 @@ ValidationReport validate_content(const std::filesystem::path& content_dir) {
   std::set<std::string> listed;
   {
     ++report.files_checked;
-    JsonFile index = read_json_file(index_file, content.label(index_file));
+    JsonFile index = read_json_file(index_file, content.label(index_file), JsonKind::BuildOrder);
     if (!index.ok()) {
       errors.push_back(index.error);
     } else if (!index.json->is_array()) {
       errors.push_back(
           ContentError{content.label(index_file), "", 0, 0, "expected an array of scene names"});
+    } else if (index.json->empty()) {
+      errors.push_back(ContentError{content.label(index_file), "", 0, 0,
+                                    "the build order is empty: list at least one scene"});
     } else {
       for (size_t i = 0; i < index.json->size(); ++i) {
         const auto& v = (*index.json)[i];
@@ -71,7 +74,7 @@ ValidationReport validate_content(const std::filesystem::path& content_dir) {
   for (const auto& file : json_files(scenes_dir)) {
     if (file == index_file) continue;
     ++report.files_checked;
-    JsonFile parsed = read_json_file(file, content.label(file));
+    JsonFile parsed = read_json_file(file, content.label(file), JsonKind::Scene);
     if (!parsed.ok()) {
       errors.push_back(parsed.error);
       continue;

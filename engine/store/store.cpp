@@ -11,14 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <utility>
 #include <vector>
 
 #include "engine/runtime/log.h"
+#include "engine/store/saturating.h"
 
 namespace corvane {
 
@@ -76,6 +75,23 @@ nlohmann::json float_json(float value) {
   double shown = value;
   if (ec == std::errc()) std::from_chars(text, end, shown);
   return nlohmann::json(shown);
+}
+
+// A key as a message shows it: short, printable, one line.
+std::string shown(std::string_view key) {
+  constexpr size_t kMax = 48;
+  std::string out;
+  for (size_t i = 0; i < key.size() && i < kMax; ++i) {
+    const auto c = static_cast<unsigned char>(key[i]);
+    out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+  }
+  // Never end on half a UTF-8 sequence.
+  if (key.size() > kMax) {
+    while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
+    if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
+    out += "...";
+  }
+  return out;
 }
 
 }  // namespace
@@ -460,7 +476,69 @@ bool Store::set(std::string_view key, Entry value) {
 
 bool Store::write_entry(std::string_view key, const Entry& value) {
   if (!db_) return memory_by_design_;
-  return note_write(step_upsert(key, value), key);
+  if (!enter_write()) return false;
+  return finish_write(step_upsert(key, value), key);
+}
+
+bool Store::enter_write() {
+  if (group_depth_ == 0) return true;
+  if (group_failed_) return false;
+  if (!group_began_) {
+    group_began_ = exec("BEGIN IMMEDIATE");
+    if (!group_began_) {
+      group_failed_ = true;
+      last_error_ = sqlite3_errmsg(db_.get());
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Store::finish_write(bool ok, std::string_view what) {
+  if (group_depth_ == 0) return note_write(ok, what);
+  if (!ok) {
+    group_failed_ = true;
+    last_error_ = sqlite3_errmsg(db_.get());
+  }
+  return ok;
+}
+
+void Store::begin_group() {
+  ++group_depth_;
+}
+
+bool Store::end_group() {
+  if (group_depth_ <= 0) return true;
+  if (--group_depth_ > 0) return !group_failed_;
+  bool ok = !group_failed_;
+  const bool began = group_began_;
+  group_began_ = false;
+  group_failed_ = false;
+  if (!db_) return memory_by_design_;
+  if (!began) return ok ? true : note_write(false, "a group of changes");
+  if (ok) ok = exec("COMMIT");
+  if (!ok && last_error_.empty()) last_error_ = sqlite3_errmsg(db_.get());
+  return note_write(ok, "a group of changes");
+}
+
+StoreTransaction::StoreTransaction(Store& store) : store_(&store) {
+  store_->begin_group();
+}
+
+StoreTransaction::~StoreTransaction() {
+  commit();
+}
+
+bool StoreTransaction::commit() {
+  if (!done_) {
+    done_ = true;
+    ok_ = store_->end_group();
+  }
+  return ok_;
+}
+
+bool Store::add_int(std::string_view key, int32_t delta) {
+  return set_int(key, saturating_add(get_int(key, 0), delta));
 }
 
 bool Store::step_upsert(std::string_view key, const Entry& value) {
@@ -486,10 +564,15 @@ bool Store::step_upsert(std::string_view key, const Entry& value) {
 bool Store::note_write(bool ok, std::string_view what) {
   if (ok) {
     failure_reported_ = false;
+    last_error_.clear();
     return true;
   }
+  ++failed_writes_;
   // A failed statement may leave its transaction open when the disk is full.
-  const std::string reason = db_ ? sqlite3_errmsg(db_.get()) : "no file";
+  std::string reason = !last_error_.empty() ? last_error_
+                       : db_                ? sqlite3_errmsg(db_.get())
+                                            : "no file";
+  last_error_ = reason;
   if (db_ && !sqlite3_get_autocommit(db_.get())) exec("ROLLBACK");
   if (!failure_reported_) {
     failure_reported_ = true;
@@ -499,25 +582,29 @@ bool Store::note_write(bool ok, std::string_view what) {
   return false;
 }
 
+bool Store::step(sqlite3_stmt* stmt) {
+  const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  return ok;
+}
+
 bool Store::delete_key(std::string_view key) {
   auto it = cache_.find(key);
   if (it == cache_.end()) return true;
   cache_.erase(it);
   if (!db_) return memory_by_design_;
+  if (!enter_write()) return false;
   sqlite3_stmt* stmt = remove_.get();
   sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
-  sqlite3_reset(stmt);
-  sqlite3_clear_bindings(stmt);
-  return note_write(ok, key);
+  return finish_write(step(stmt), key);
 }
 
 bool Store::delete_all() {
   cache_.clear();
   if (!db_) return memory_by_design_;
-  const bool ok = sqlite3_step(remove_all_.get()) == SQLITE_DONE;
-  sqlite3_reset(remove_all_.get());
-  return note_write(ok, "all keys");
+  if (!enter_write()) return false;
+  return finish_write(step(remove_all_.get()), "all keys");
 }
 
 nlohmann::json Store::export_json() const {
@@ -550,18 +637,19 @@ StoreResult Store::import_json(const nlohmann::json& data, bool replace) {
         v = value.get<int64_t>();
         fits = v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
       }
-      if (!fits) return {false, "key '" + key + "': integer out of the 32-bit range"};
+      if (!fits) return {false, "key '" + shown(key) + "': integer out of the 32-bit range"};
       entries.emplace_back(key, Entry(static_cast<int32_t>(v)));
     } else if (value.is_number_float()) {
       const double d = value.get<double>();
       if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
-        return {false, "key '" + key + "': number out of the float range"};
+        return {false, "key '" + shown(key) + "': number out of the float range"};
       }
       entries.emplace_back(key, Entry(static_cast<float>(d)));
     } else if (value.is_string()) {
       entries.emplace_back(key, Entry(value.get<std::string>()));
     } else {
-      return {false, "key '" + key + "': value must be an integer, a number or a string, not " +
+      return {false, "key '" + shown(key) +
+                         "': value must be an integer, a number or a string, not " +
                          std::string(value.type_name())};
     }
   }
@@ -573,56 +661,12 @@ StoreResult Store::import_json(const nlohmann::json& data, bool replace) {
     return {false, "imported for this session only: the store has no file"};
   }
 
-  bool ok = exec("BEGIN IMMEDIATE");
-  if (ok && replace) {
-    ok = sqlite3_step(remove_all_.get()) == SQLITE_DONE;
-    sqlite3_reset(remove_all_.get());
-  }
-  for (size_t i = 0; ok && i < entries.size(); ++i) {
-    ok = step_upsert(entries[i].first, entries[i].second);
-  }
-  if (ok) ok = exec("COMMIT");
-  if (!ok) {
-    const std::string reason = sqlite3_errmsg(db_.get());
-    note_write(false, "imported keys");
-    return {false, "imported for this session only: " + reason};
-  }
+  StoreTransaction group(*this);
+  if (replace && enter_write()) finish_write(step(remove_all_.get()), "all keys");
+  for (const auto& [key, value] : entries)
+    if (enter_write()) finish_write(step_upsert(key, value), key);
+  if (!group.commit()) return {false, "imported for this session only: " + last_error_};
   return {};
-}
-
-StoreResult Store::export_json_file(const std::filesystem::path& file) const {
-  // Written beside the target and renamed, so a failed export never leaves half a file.
-  const std::filesystem::path temp = file.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return {false, "cannot write " + temp.string() + ": " + std::strerror(errno)};
-    out << export_json().dump(2) << '\n';
-    out.flush();
-    if (!out) return {false, "cannot write " + temp.string() + ": " + std::strerror(errno)};
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    return {false, "cannot write " + file.string() + ": " + ec.message()};
-  }
-  return {};
-}
-
-StoreResult Store::import_json_file(const std::filesystem::path& file, bool replace) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {false, "cannot read " + file.string() + ": " + std::strerror(errno)};
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json data;
-  try {
-    data = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    return {false, file.string() + ": " + e.what()};
-  }
-  StoreResult result = import_json(data, replace);
-  if (!result.ok) result.error = file.string() + ": " + result.error;
-  return result;
 }
 
 }  // namespace corvane

@@ -55,21 +55,27 @@ class Store {
   bool set_string(std::string_view key, std::string_view value);
   bool delete_key(std::string_view key);
   bool delete_all();
+  // Adds to an int and saves it, saturating at the int32 range instead of wrapping.
+  bool add_int(std::string_view key, int32_t delta);
 
   // {"key": value, ...}: integers are ints, numbers with a fraction or exponent are floats.
   nlohmann::json export_json() const;
   // Merges (or with replace, first clears) every entry in one transaction. Bad input changes
   // nothing and names the offending key.
   StoreResult import_json(const nlohmann::json& data, bool replace = false);
-  StoreResult export_json_file(const std::filesystem::path& file) const;
-  StoreResult import_json_file(const std::filesystem::path& file, bool replace = false);
 
   // The file asked for (empty for open_in_memory); persistent() tells whether it is in use.
   const std::filesystem::path& file() const { return file_; }
   bool persistent() const { return db_ != nullptr && !read_only_; }
   size_t size() const { return cache_.size(); }
+  // Sets, deletes and transactions that could not be saved since the store opened.
+  int64_t failed_writes() const { return failed_writes_; }
 
  private:
+  friend class StoreTransaction;
+  void begin_group();
+  bool end_group();
+
   using Entry = std::variant<int32_t, float, std::string>;
   struct KeyHash {
     using is_transparent = void;
@@ -99,7 +105,12 @@ class Store {
   bool set(std::string_view key, Entry value);
   bool write_entry(std::string_view key, const Entry& value);
   bool step_upsert(std::string_view key, const Entry& value);
+  bool step(sqlite3_stmt* stmt);
   bool exec(const char* sql);
+  // Around each statement: inside a group, the first one opens the transaction, and a failed
+  // group skips the rest (they stay in the cache).
+  bool enter_write();
+  bool finish_write(bool ok, std::string_view what);
   bool note_write(bool ok, std::string_view what);
 
   std::filesystem::path file_;
@@ -111,7 +122,32 @@ class Store {
   // open_in_memory: no file was ever wanted, so nothing fails to save.
   bool memory_by_design_ = false;
   bool failure_reported_ = false;
+  int64_t failed_writes_ = 0;
+  std::string last_error_;
+  // Open transaction groups; the outermost one commits.
+  int group_depth_ = 0;
+  bool group_began_ = false;
+  bool group_failed_ = false;
   Cache cache_;
+};
+
+// Groups the sets made while it lives into one transaction: after a crash the file holds all
+// of them or none. Groups nest; the outermost commits, at commit() or at the end of its scope.
+// The cache takes each set at once, as always, so reads inside the group see it.
+class StoreTransaction {
+ public:
+  explicit StoreTransaction(Store& store);
+  ~StoreTransaction();
+  StoreTransaction(const StoreTransaction&) = delete;
+  StoreTransaction& operator=(const StoreTransaction&) = delete;
+
+  // False when the group could not be saved (its values still hold for this session).
+  bool commit();
+
+ private:
+  Store* store_;
+  bool done_ = false;
+  bool ok_ = true;
 };
 
 }  // namespace corvane

@@ -4,6 +4,7 @@
 #include "engine/runtime/log.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "engine/store/saturating.h"
 #include "game/core/game_state.h"
 #include "game/core/names.h"
 #include "game/core/prefs.h"
@@ -72,7 +73,8 @@ void WaveSpawner::awake() {
     gui->total_level_rockets = mission_state().max_rockets;
   else
     log("enemy spawner::: issue in finding ingamegui script");
-  mission_state().max_rockets += Prefs::get_int(kSavedMissiles, 0);
+  mission_state().max_rockets =
+      saturating_add(mission_state().max_rockets, Prefs::get_int(kSavedMissiles, 0));
 }
 
 void WaveSpawner::start() {

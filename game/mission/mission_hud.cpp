@@ -7,6 +7,8 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "engine/scenes/scene_manager.h"
+#include "engine/store/saturating.h"
+#include "engine/store/store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/app_services.h"
@@ -30,7 +32,7 @@ constexpr std::string_view kSavedMissiles = "saved_missiles";
 constexpr std::string_view kVideoWatched = "video_watched";
 
 void add_to(std::string_view key, int32_t amount) {
-  Prefs::set_int(key, Prefs::get_int(key, 0) + amount);
+  Prefs::set_int(key, saturating_add(Prefs::get_int(key, 0), amount));
 }
 
 // A whole decimal integer, surrounding blanks allowed; nothing else.
@@ -171,7 +173,8 @@ void MissionHud::game_is_ended(bool status) {
 }
 
 int32_t MissionHud::coins_for(int32_t k, int32_t soldiers, int32_t helis, int32_t humvees) {
-  return 10 * (k * soldiers + helis) + 5 * humvees;
+  return saturating_add(saturating_mul(10, saturating_add(saturating_mul(k, soldiers), helis)),
+                        saturating_mul(5, humvees));
 }
 
 void MissionHud::calculate_scores() {
@@ -180,14 +183,20 @@ void MissionHud::calculate_scores() {
   heli_destroyed = mission_state().heli_destroyed;
   int32_t k = Random::range(3, 6);
   total_coins = coins_for(k, soldier_killed, heli_destroyed, infantry_units_killed);
-  // Credited on a loss as well as on a win.
-  add_to(kTotalCoins, total_coins);
-  if (game_status) {
-    int32_t c = Prefs::get_int(kLevelsUnlocked, 0);
-    if (level_no >= c) {
-      if (c == 9) add_to(kAirStrikes, 3);
-      Prefs::set_int(kLevelsUnlocked, c + 1);
+  {
+    // Coins, unlock and milestone items are saved together or not at all.
+    StoreTransaction reward(Prefs::store());
+    // Credited on a loss as well as on a win.
+    add_to(kTotalCoins, total_coins);
+    if (game_status) {
+      int32_t c = Prefs::get_int(kLevelsUnlocked, 0);
+      if (level_no >= c) {
+        if (c == 9) add_to(kAirStrikes, 3);
+        Prefs::set_int(kLevelsUnlocked, saturating_add(c, 1));
+      }
     }
+  }
+  if (game_status) {
     send_to_main_camera(world(), "play_mission_accomplish_sound"_n);
     ui::set_shown(ingame_panel, false);
     ui::set_shown(pause_panel, false);
@@ -224,7 +233,7 @@ void MissionHud::show_ads() {
 void MissionHud::reward_video_add_coins() {
   add_to(kTotalCoins, total_coins);
   ui::set_shown(doubled_panel, true);
-  total_coins = 2 * total_coins;
+  total_coins = saturating_mul(2, total_coins);
   ui::set_text(double_coins_text, std::to_string(total_coins));
   ui::set_text(game_end_total_coins, std::to_string(total_coins));
 }
@@ -301,8 +310,11 @@ void MissionHud::next_button_pressed() {
 }
 
 void MissionHud::reward_restart() {
-  add_to(kAirStrikes, 1);
-  add_to(kMedicPacks, 1);
+  {
+    StoreTransaction reward(Prefs::store());
+    add_to(kAirStrikes, 1);
+    add_to(kMedicPacks, 1);
+  }
   restart_btn_pressed();
 }
 
@@ -313,10 +325,11 @@ void MissionHud::double_coins() {
     log("doubleCoin: rewardCoin does not show a whole number");
     return;
   }
+  StoreTransaction reward(Prefs::store());
   add_to(kAirStrikes, 1);
   add_to(kMedicPacks, 1);
   next_button_pressed();
-  Prefs::set_int(kTotalCoins, c + b);
+  Prefs::set_int(kTotalCoins, saturating_add(c, b));
 }
 
 void MissionHud::rate_us_pressed() {

@@ -6,6 +6,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/transform.h"
 #include "engine/runtime/world.h"
+#include "engine/store/saturating.h"
 #include "engine/ui/text.h"
 #include "game/core/game_state.h"
 #include "game/core/lookups.h"
@@ -180,7 +181,7 @@ void MissionStarter::reward_item(std::string_view key, Ref<Text> MissionStarter:
   Ref<MissionStarter> self(this);
   std::string stored_key(key);
   bridge->open_video([self, stored_key, label] {
-    int32_t now = Prefs::get_int(stored_key, 0) + 1;
+    int32_t now = saturating_add(Prefs::get_int(stored_key, 0), 1);
     Prefs::set_int(stored_key, now);
     MissionStarter* me = self.get();
     if (!me) return;

@@ -1,11 +1,14 @@
 #include "game/player/player_health.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/runtime/log.h"
 #include "engine/runtime/mathf.h"
 #include "engine/runtime/world.h"
+#include "engine/store/saturating.h"
+#include "engine/store/store.h"
 #include "engine/ui/image.h"
 #include "game/core/game_state.h"
 #include "game/core/lookups.h"
@@ -48,7 +51,8 @@ void PlayerHealth::start() {
     overall_damage = -(20.0f * static_cast<float>(a) + 100.0f);
     const std::string shield = "shield_" + std::to_string(a);
     const int32_t owned = Prefs::get_int(shield, 0);
-    Prefs::set_int(shield, owned - 1 > 0 ? owned - 1 : 0);
+    StoreTransaction use_armour(Prefs::store());
+    Prefs::set_int(shield, std::max(saturating_sub(owned, 1), 0));
     Prefs::set_int(kArmourSelected, -1);
   } else {
     overall_damage = 0;

@@ -133,7 +133,7 @@ std::optional<std::string> load_host_config(const std::filesystem::path& file, H
   nlohmann::json config;
   try {
     config = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // also a number too large for a double
     return file.string() + ": " + e.what();
   }
   if (auto error = apply_host_config(config, into)) return file.string() + ": " + *error;

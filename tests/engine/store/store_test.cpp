@@ -472,10 +472,11 @@ TEST(Store, ExportsAndImportsJson) {
       nlohmann::json::parse(R"({"coins": 300, "sensitivity": 0.1, "whole": 3.0, "lang": "zh"})");
   EXPECT_EQ(s->export_json(), expected);
 
-  ASSERT_TRUE(s->export_json_file(dir / "out.json").ok);
+  // Through text, as the command line's prefs files go.
+  const auto text = s->export_json().dump(2);
   auto t = Store::open(dir / "b.db");
   t->set_int("kept", 1);
-  ASSERT_TRUE(t->import_json_file(dir / "out.json").ok);
+  ASSERT_TRUE(t->import_json(nlohmann::json::parse(text)).ok);
   EXPECT_EQ(t->get_float("sensitivity"), 0.1f);
   EXPECT_EQ(t->get_float("whole"), 3.0f);
   EXPECT_EQ(t->get_int("coins"), 300);
@@ -518,20 +519,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BadImport{"too_small", R"({"neg": -2147483649})", "key 'neg'"},
                       BadImport{"float_range", R"({"f": 1e300})", "key 'f'"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(Store, ImportFileErrorsNameTheFile) {
-  TempDir dir;
-  auto s = Store::open(dir / "prefs.db");
-  write_file(dir / "bad.json", "{\"coins\": 1,,}");
-  const auto broken = s->import_json_file(dir / "bad.json");
-  EXPECT_FALSE(broken.ok);
-  EXPECT_NE(broken.error.find("bad.json"), std::string::npos) << broken.error;
-  EXPECT_NE(broken.error.find("line 1"), std::string::npos) << broken.error;
-  const auto missing = s->import_json_file(dir / "none.json");
-  EXPECT_FALSE(missing.ok);
-  EXPECT_NE(missing.error.find("none.json"), std::string::npos) << missing.error;
-  EXPECT_EQ(s->size(), 0u);
-}
 
 }  // namespace
 }  // namespace corvane
