@@ -51,7 +51,8 @@ void RadioChatter::update() {
   // Gone with its scene, or its waves not read yet (it starts with the start button): a
   // spawner that has not begun must not count as "all waves out".
   if (!spawner || spawner->max_waves <= 0) return;
-  if (spawner->current_wave == spawner->max_waves) {
+  if (closed_ || spawner->current_wave == spawner->max_waves) {
+    closed_ = true;  // all waves are out: no more chatter this mission
     is_playing_ = false;
     return;
   }

@@ -37,6 +37,7 @@ class RadioChatter : public Component {
   Ref<enemy_spawner> spawner_;
   bool is_playing_ = false;
   bool idle_ = false;
+  bool closed_ = false;
 };
 
 }  // namespace corvane::game
