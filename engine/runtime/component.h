@@ -105,15 +105,4 @@ class Component : public Handled {
                                                                     \
  private:
 
-// The same, for a class whose content name differs from its C++ name:
-// CORVANE_COMPONENT_AS(Announcer, "interactive_sound_player").
-#define CORVANE_COMPONENT_AS(TypeName, ContentName)                 \
- public:                                                            \
-  static constexpr std::string_view kTypeName = ContentName;        \
-  const ::corvane::ComponentType& type() const override {           \
-    return ::corvane::type_of<TypeName>();                          \
-  }                                                                 \
-                                                                    \
- private:
-
 }  // namespace corvane

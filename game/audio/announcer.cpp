@@ -5,7 +5,7 @@
 #include "engine/runtime/log.h"
 #include "engine/runtime/random.h"
 #include "game/core/names.h"
-#include "game/mission/GameManager1.h"
+#include "game/core/game_state.h"
 
 namespace corvane::game {
 namespace {
@@ -69,11 +69,11 @@ void Announcer::awake() {
 }
 
 void Announcer::start() {
-  generic_vol = GameManager1::sound_volume;
+  generic_vol = process_state().sound_volume;
 }
 
 bool Announcer::sound_off() {
-  return GameManager1::sound_volume == 0;
+  return process_state().sound_volume == 0;
 }
 
 const ClipRef& Announcer::pick(const ClipList& list) const {

@@ -3,7 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/random.h"
-#include "game/mission/GameManager1.h"
+#include "game/core/game_state.h"
 
 namespace corvane::game {
 
@@ -28,7 +28,7 @@ void EffectSounds::describe(ComponentDescriber<EffectSounds>& d) {
 CORVANE_REGISTER_COMPONENT(EffectSounds);
 
 void EffectSounds::play(const AssetRef<AudioClip>& clip, float volume) {
-  if (GameManager1::sound_volume <= 0 || !clip) return;
+  if (process_state().sound_volume <= 0 || !clip) return;
   if (auto* source = game_object().get_component<AudioSource>()) source->play_one_shot(clip, volume);
 }
 

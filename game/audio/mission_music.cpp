@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/runtime/game_object.h"
-#include "game/mission/GameManager1.h"
+#include "game/core/game_state.h"
 
 namespace corvane::game {
 
@@ -18,13 +18,13 @@ void MissionMusic::awake() {
 
 void MissionMusic::start() {
   if (AudioSource* source = source_.get()) {
-    source->set_volume(GameManager1::music_volume);
+    source->set_volume(process_state().music_volume);
     source->play();
   }
 }
 
 void MissionMusic::update() {
-  if (AudioSource* source = source_.get()) source->set_volume(GameManager1::music_volume);
+  if (AudioSource* source = source_.get()) source->set_volume(process_state().music_volume);
 }
 
 void MissionMusic::change_music(int32_t track) {
@@ -32,7 +32,7 @@ void MissionMusic::change_music(int32_t track) {
   if (!source) return;
   source->stop();
   source->set_clip(track == static_cast<int32_t>(MusicTrack::Calm) ? clip1 : clip2);
-  source->set_volume(GameManager1::music_volume);
+  source->set_volume(process_state().music_volume);
   source->play();
 }
 

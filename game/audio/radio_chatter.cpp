@@ -8,8 +8,8 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "game/core/names.h"
-#include "game/enemies/enemy_spawner.h"
-#include "game/mission/game_starter.h"
+#include "game/enemies/wave_spawner.h"
+#include "game/core/game_state.h"
 
 namespace corvane::game {
 
@@ -37,7 +37,7 @@ void RadioChatter::start() {
     for (GameObject* root : roots)
       if ((holder = find_tagged_including_inactive(*root, tags::enemy_spawner))) break;
   }
-  spawner_ = Ref<enemy_spawner>(holder ? holder->get_component<enemy_spawner>() : nullptr);
+  spawner_ = Ref<WaveSpawner>(holder ? holder->get_component<WaveSpawner>() : nullptr);
   if (!spawner_) {
     log("Sounds_Manager_NEW: no enemy_spawner on an object tagged enemy_spawner; no chatter");
     idle_ = true;
@@ -47,7 +47,7 @@ void RadioChatter::start() {
 
 void RadioChatter::update() {
   if (idle_) return;
-  const enemy_spawner* spawner = spawner_.get();
+  const WaveSpawner* spawner = spawner_.get();
   // Gone with its scene, or its waves not read yet (it starts with the start button): a
   // spawner that has not begun must not count as "all waves out".
   if (!spawner || spawner->max_waves <= 0) return;
@@ -56,7 +56,7 @@ void RadioChatter::update() {
     is_playing_ = false;
     return;
   }
-  if (!is_playing_ || !game_starter::play_VoiceOvers || spawner->current_wave > spawner->max_waves)
+  if (!is_playing_ || !process_state().voice_overs_enabled || spawner->current_wave > spawner->max_waves)
     return;
   AudioSource* source = source_.get();
   if (source && !bg_voice_overs.empty()) {

@@ -14,7 +14,7 @@ class AudioSource;
 
 namespace corvane::game {
 
-class enemy_spawner;
+class WaveSpawner;
 
 class RadioChatter : public Component {
   CORVANE_COMPONENT_AS(RadioChatter, "Sounds_Manager_NEW")
@@ -34,7 +34,7 @@ class RadioChatter : public Component {
  private:
   static Routine allow_after(Ref<RadioChatter> self, float seconds);
   Ref<AudioSource> source_;
-  Ref<enemy_spawner> spawner_;
+  Ref<WaveSpawner> spawner_;
   bool is_playing_ = false;
   bool idle_ = false;
   bool closed_ = false;

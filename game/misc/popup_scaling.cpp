@@ -4,7 +4,7 @@
 #include "engine/runtime/transform.h"
 #include "engine/runtime/world.h"
 #include "game/misc/local_position.h"
-#include "game/mission/GameManager1.h"
+#include "game/core/game_state.h"
 
 namespace corvane::game {
 
@@ -47,7 +47,7 @@ void PopupScaling::restart() {
   set_scale(initial_scale_factor);
   progress_ = 0;
   sound_time_ = 0;
-  if (is_sound_depended && GameManager1::sound_volume > 0 && hit_sound) {
+  if (is_sound_depended && process_state().sound_volume > 0 && hit_sound) {
     if (auto* source = game_object().get_component<AudioSource>()) {
       source->play_one_shot(hit_sound, 1);
       sound_time_ = hit_sound->length();

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "game/core/app_services.h"
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 #include "game/core/ui_helpers.h"
-#include "game/progression/game_data.h"
+#include "game/progression/weapon_loadout.h"
 
 namespace corvane::game {
 
@@ -17,17 +17,17 @@ void ZoomLevelLabel::describe(ComponentDescriber<ZoomLevelLabel>& d) {
 CORVANE_REGISTER_COMPONENT(ZoomLevelLabel);
 
 void ZoomLevelLabel::start() {
-  const game_data* data = game_data::Instance();
-  const int32_t zoom = data ? data->zoom : 1;
+  const WeaponLoadout* data = WeaponLoadout::instance();
+  const int32_t zoom = data ? data->zoom_level : 1;
   ui::set_text(zoom_level_text, std::to_string(zoom * 10) + "X");
 }
 
 void ZoomLevelLabel::open_more_games() {
-  AppServices::open_url(shared::links::more_games_link);
+  AppServices::open_url(process_state().links.more_games);
 }
 
 void ZoomLevelLabel::open_more_games_second() {
-  AppServices::open_url(shared::links::more_games_link1);
+  AppServices::open_url(process_state().links.more_games_alt);
 }
 
 }  // namespace corvane::game

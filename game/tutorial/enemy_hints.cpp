@@ -8,7 +8,7 @@
 #include "engine/runtime/world.h"
 #include "game/core/lookups.h"
 #include "game/core/names.h"
-#include "game/mission/GameManager.h"
+#include "game/core/game_state.h"
 
 namespace corvane::game {
 
@@ -22,7 +22,7 @@ CORVANE_REGISTER_COMPONENT(EnemyHints);
 
 void EnemyHints::custom_start() {
   main_camera_obj = Ref<GameObject>(main_camera_object(world()));
-  if (GameManager::level_no <= kLastLevelWithHints) send_hint_effect();
+  if (process_state().level_no <= kLastLevelWithHints) send_hint_effect();
 }
 
 void EnemyHints::send_hint_effect() {

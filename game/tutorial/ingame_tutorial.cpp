@@ -3,7 +3,7 @@
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/log.h"
 #include "game/core/prefs.h"
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 #include "game/core/ui_helpers.h"
 
 namespace corvane::game {
@@ -21,7 +21,7 @@ std::string_view step_name(TutorialStep step) {
 }
 
 void set_running(bool running) {
-  shared::ingame_tutorial::is_tutorial_running = running;
+  mission_state().tutorial_running = running;
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AnnouncerTest, SilentAtSoundVolumeZeroAndNothingIsQueued) {
   cue("play_wave_sound");
-  GameManager1::sound_volume = 0;
+  process_state().sound_volume = 0;
   for (const char* c : {"play_wave_sound", "play_head_shot", "play_kill_them_all",
                         "play_mission_accomplished", "play_golden_shot"})
     cue(c);
@@ -138,7 +138,7 @@ TEST_F(AnnouncerTest, MenLeftPlaysItsEntryAndLogsABadOne) {
 }
 
 TEST_F(AnnouncerTest, GenericVolumeIsTheSoundVolume) {
-  GameManager1::sound_volume = 0.4f;
+  process_state().sound_volume = 0.4f;
   GameObject& other = w.spawn(R"({"name":"quiet","components":[
       {"type":"AudioSource","play_on_awake":false},
       {"type":"interactive_sound_player","wave_sounds":["wave"],"barrel_blast":"head"}]})");

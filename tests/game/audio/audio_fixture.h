@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
-#include "game/mission/GameManager1.h"
-#include "game/mission/game_starter.h"
+#include "game/core/game_state.h"
+#include "game/core/game_state.h"
 #include "support/test_world.h"
 
 namespace corvane::game::testing {
@@ -26,14 +26,14 @@ inline std::ostream& operator<<(std::ostream& os, const Heard& h) {
 class AudioFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameManager1::sound_volume = 1;
-    GameManager1::music_volume = 1;
-    game_starter::play_VoiceOvers = false;
+    process_state().sound_volume = 1;
+    process_state().music_volume = 1;
+    process_state().voice_overs_enabled = false;
   }
   void TearDown() override {
-    GameManager1::sound_volume = 1;
-    GameManager1::music_volume = 1;
-    game_starter::play_VoiceOvers = false;
+    process_state().sound_volume = 1;
+    process_state().music_volume = 1;
+    process_state().voice_overs_enabled = false;
   }
   void clip(const std::string& name, float seconds) {
     w.content().add_asset("audio_clip", name, AudioClip::silence(name, seconds));

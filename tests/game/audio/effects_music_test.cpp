@@ -7,7 +7,7 @@
 #include "audio_fixture.h"
 #include "engine/audio/audio_source.h"
 #include "engine/runtime/game_object.h"
-#include "game/enemies/enemy_spawner.h"
+#include "game/enemies/wave_spawner.h"
 
 namespace corvane::game::testing {
 namespace {
@@ -41,7 +41,7 @@ TEST_P(Effects, PlayAtTheirVolumeAndRespectTheSoundSwitch) {
   w->send(*camera_, Name(c.message));
   EXPECT_EQ(heard("camera"), c.sound_on);
   w.log().clear();
-  GameManager1::sound_volume = 0;
+  process_state().sound_volume = 0;
   w->send(*camera_, Name(c.message));
   EXPECT_EQ(heard("camera"), c.sound_off);
 }
@@ -95,7 +95,7 @@ TEST_F(MusicTest, CalmFromTheStartCombatOnTheSwitchAndBackFromTheBeginning) {
 }
 
 TEST_F(MusicTest, FollowsTheMusicVolumeAtOnce) {
-  GameManager1::music_volume = 0.2f;
+  process_state().music_volume = 0.2f;
   w.step(1, 0.05f);
   EXPECT_FLOAT_EQ(source().volume, 0.2f);
   w->send(*music_, "change_music"_n, Value(int32_t{2}));
@@ -113,7 +113,7 @@ class ChatterTest : public AudioFixture {
       {"type":"Sounds_Manager_NEW","BG_VoiceOvers":["c1","c2"]}]})");
     w.step(1, 0.05f);
   }
-  enemy_spawner* spawner() { return spawner_->get_component<enemy_spawner>(); }
+  WaveSpawner* spawner() { return spawner_->get_component<WaveSpawner>(); }
   GameObject* spawner_ = nullptr;
 };
 
@@ -121,7 +121,7 @@ TEST_F(ChatterTest, EveryFiveSecondsWhileWavesComeThenNeverAgain) {
   build(true);
   run(3);  // behind the start panel: voice-overs not yet allowed
   EXPECT_TRUE(heard("radio").empty());
-  game_starter::play_VoiceOvers = true;
+  process_state().voice_overs_enabled = true;
   spawner()->max_waves = 3;  // what the spawner reads when play starts
   spawner()->current_wave = 1;
   run(11);
@@ -130,7 +130,7 @@ TEST_F(ChatterTest, EveryFiveSecondsWhileWavesComeThenNeverAgain) {
   EXPECT_EQ(h[0].at, "3.10");
   EXPECT_EQ(h[1].at, "8.15");
   EXPECT_EQ(h[0].volume, "0.50");
-  GameManager1::sound_volume = 0;  // chatter does not consult the sound switch
+  process_state().sound_volume = 0;  // chatter does not consult the sound switch
   run(5);
   EXPECT_EQ(heard("radio").size(), 4u);
   spawner()->current_wave = 3;  // the last wave is out
@@ -142,7 +142,7 @@ TEST_F(ChatterTest, EveryFiveSecondsWhileWavesComeThenNeverAgain) {
 
 TEST_F(ChatterTest, WithoutASpawnerLogsOnceAndStaysQuiet) {
   build(false);
-  game_starter::play_VoiceOvers = true;
+  process_state().voice_overs_enabled = true;
   run(12);
   EXPECT_TRUE(heard("radio").empty());
   EXPECT_EQ(w.log().count("Sounds_Manager_NEW: no enemy_spawner on an object tagged "

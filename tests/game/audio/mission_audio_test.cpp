@@ -10,7 +10,7 @@
 #include "engine/scenes/scene_manager.h"
 #include "game/core/app_services.h"
 #include "game/core/prefs.h"
-#include "game/mission/GameManager.h"
+#include "game/core/game_state.h"
 
 namespace corvane::game::testing {
 namespace {
@@ -21,7 +21,7 @@ class MissionAudio : public AudioFixture {
     AudioFixture::SetUp();
     AppServices::reset();
     Prefs::reset_fallback();
-    GameManager::level_no = 1;
+    process_state().level_no = 1;
     auto error = w->system<SceneManager>().load_scene_now("1");
     ASSERT_FALSE(error) << error->text();
     w.step();

@@ -9,7 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/core/app_services.h"
 #include "game/core/prefs.h"
-#include "game/mission/GameManager.h"
+#include "game/core/game_state.h"
 #include "support/test_world.h"
 
 namespace corvane::game {
@@ -20,7 +20,7 @@ class HudTransientTexts : public ::testing::Test {
   void SetUp() override {
     AppServices::reset();
     Prefs::reset_fallback();
-    GameManager::level_no = 1;
+    process_state().level_no = 1;
     auto error = w->system<SceneManager>().load_scene_now("1");
     ASSERT_FALSE(error) << error->text();
     w.step();

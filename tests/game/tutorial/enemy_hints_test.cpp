@@ -5,7 +5,7 @@
 
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/transform.h"
-#include "game/mission/GameManager.h"
+#include "game/core/game_state.h"
 #include "support/test_world.h"
 
 namespace corvane::game {
@@ -21,7 +21,7 @@ class EnemyHintsTest : public ::testing::Test {
     manager_ = &w.spawn(R"({"name":"tut","tag":"tut_manager","components":[{"type":"tut_manager",
       "enemy_hint_obj":"hint"}]})");
   }
-  void TearDown() override { GameManager::level_no = 0; }
+  void TearDown() override { process_state().level_no = 0; }
   int markers() { return static_cast<int>(markers_list().size()); }
   std::vector<GameObject*> markers_list() {
     std::vector<GameObject*> roots, out;
@@ -37,7 +37,7 @@ class EnemyHintsTest : public ::testing::Test {
 };
 
 TEST_F(EnemyHintsTest, MarkersFlyFromTheCameraToEachSoldierAndGoOnArrival) {
-  GameManager::level_no = 1;
+  process_state().level_no = 1;
   w->send(*manager_, "custom_start"_n);
   ASSERT_EQ(markers(), 2);
   for (GameObject* m : markers_list())
@@ -49,7 +49,7 @@ TEST_F(EnemyHintsTest, MarkersFlyFromTheCameraToEachSoldierAndGoOnArrival) {
 }
 
 TEST_F(EnemyHintsTest, AMarkerWhoseSoldierIsGoneDisappears) {
-  GameManager::level_no = 3;
+  process_state().level_no = 3;
   w->send(*manager_, "custom_start"_n);
   w.step();
   w->destroy(*far_);
@@ -58,7 +58,7 @@ TEST_F(EnemyHintsTest, AMarkerWhoseSoldierIsGoneDisappears) {
 }
 
 TEST_F(EnemyHintsTest, NoMarkersFromLevelFourOn) {
-  GameManager::level_no = 4;
+  process_state().level_no = 4;
   w->send(*manager_, "custom_start"_n);
   EXPECT_EQ(markers(), 0);
 }

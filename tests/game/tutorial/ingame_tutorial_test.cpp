@@ -8,7 +8,7 @@
 
 #include "engine/runtime/game_object.h"
 #include "game/core/prefs.h"
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 #include "support/test_world.h"
 
 namespace corvane::game {
@@ -22,7 +22,7 @@ class IngameTutorialTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Prefs::reset_fallback();
-    shared::ingame_tutorial::is_tutorial_running = false;
+    mission_state().tutorial_running = false;
   }
   void start_mission() {
     w = std::make_unique<corvane::testing::TestWorld>();
@@ -53,7 +53,7 @@ class IngameTutorialTest : public ::testing::Test {
 TEST_F(IngameTutorialTest, WalksThroughTheFourPanelsAndIsDoneForGood) {
   start_mission();
   EXPECT_EQ(Prefs::get_int("ingame_tut"), 1);
-  EXPECT_TRUE(shared::ingame_tutorial::is_tutorial_running);
+  EXPECT_TRUE(mission_state().tutorial_running);
   EXPECT_EQ(shown(), std::vector<std::string>{"start"});
   struct Step {
     const char* op;
@@ -70,7 +70,7 @@ TEST_F(IngameTutorialTest, WalksThroughTheFourPanelsAndIsDoneForGood) {
     EXPECT_EQ(shown(), s.shown) << s.op;
     EXPECT_EQ(look_on(), s.look) << s.op;
   }
-  EXPECT_FALSE(shared::ingame_tutorial::is_tutorial_running);
+  EXPECT_FALSE(mission_state().tutorial_running);
   EXPECT_TRUE(w->log().contains("tutorial: finished"));
 
   start_mission();  // the next mission: nothing shown, the root goes away
