@@ -4,8 +4,8 @@
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/random.h"
-#include "game/core/names.h"
 #include "game/core/game_state.h"
+#include "game/core/names.h"
 
 namespace corvane::game {
 namespace {

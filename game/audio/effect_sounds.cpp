@@ -29,16 +29,31 @@ CORVANE_REGISTER_COMPONENT(EffectSounds);
 
 void EffectSounds::play(const AssetRef<AudioClip>& clip, float volume) {
   if (process_state().sound_volume <= 0 || !clip) return;
-  if (auto* source = game_object().get_component<AudioSource>()) source->play_one_shot(clip, volume);
+  if (auto* source = game_object().get_component<AudioSource>())
+    source->play_one_shot(clip, volume);
 }
 
-void EffectSounds::play_click() { play(click, kUiVolume); }
-void EffectSounds::play_button() { play(play_sound, kUiVolume); }
-void EffectSounds::play_air_strike_sound() { play(air_strike_sound, kEventVolume); }
-void EffectSounds::play_request_air_strike() { play(request_air_strike, kEventVolume); }
-void EffectSounds::play_open_fire_sound() { play(open_fire, kEventVolume); }
-void EffectSounds::play_mission_accomplish_sound() { play(mission_accomplish, kEventVolume); }
-void EffectSounds::play_under_heavy_fire() { play(under_heavy_fire, kEventVolume); }
+void EffectSounds::play_click() {
+  play(click, kUiVolume);
+}
+void EffectSounds::play_button() {
+  play(play_sound, kUiVolume);
+}
+void EffectSounds::play_air_strike_sound() {
+  play(air_strike_sound, kEventVolume);
+}
+void EffectSounds::play_request_air_strike() {
+  play(request_air_strike, kEventVolume);
+}
+void EffectSounds::play_open_fire_sound() {
+  play(open_fire, kEventVolume);
+}
+void EffectSounds::play_mission_accomplish_sound() {
+  play(mission_accomplish, kEventVolume);
+}
+void EffectSounds::play_under_heavy_fire() {
+  play(under_heavy_fire, kEventVolume);
+}
 
 void EffectSounds::play_player_killed_sound() {
   if (player_killed.empty()) return;

@@ -7,9 +7,9 @@
 #include "engine/runtime/log.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "game/core/game_state.h"
 #include "game/core/names.h"
 #include "game/enemies/wave_spawner.h"
-#include "game/core/game_state.h"
 
 namespace corvane::game {
 
@@ -56,12 +56,14 @@ void RadioChatter::update() {
     is_playing_ = false;
     return;
   }
-  if (!is_playing_ || !process_state().voice_overs_enabled || spawner->current_wave > spawner->max_waves)
+  if (!is_playing_ || !process_state().voice_overs_enabled ||
+      spawner->current_wave > spawner->max_waves)
     return;
   AudioSource* source = source_.get();
   if (source && !bg_voice_overs.empty()) {
     const auto i = Random::range(0, static_cast<int32_t>(bg_voice_overs.size()));
-    if (const auto& clip = bg_voice_overs[static_cast<size_t>(i)]) source->play_one_shot(clip, volume);
+    if (const auto& clip = bg_voice_overs[static_cast<size_t>(i)])
+      source->play_one_shot(clip, volume);
   }
   start_routine(allow_after(Ref<RadioChatter>(this), kPause));
   is_playing_ = false;

@@ -3,8 +3,7 @@
 namespace corvane::game {
 
 void Boundary::describe(ComponentDescriber<Boundary>& d) {
-  d.field<&Boundary::min>("min")
-      .field<&Boundary::max>("max");
+  d.field<&Boundary::min>("min").field<&Boundary::max>("max");
 }
 CORVANE_REGISTER_COMPONENT(Boundary);
 

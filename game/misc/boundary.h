@@ -2,8 +2,8 @@
 // Two corner points of an area, as authored (both zero); nothing reads them.
 #include <cstdint>
 
-#include "engine/runtime/vector.h"
 #include "engine/runtime/registry.h"
+#include "engine/runtime/vector.h"
 
 namespace corvane::game {
 

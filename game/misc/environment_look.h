@@ -1,11 +1,12 @@
 #pragma once
-// Environment look settings a level carries (sky, ambient colour, fog, light); nothing reads them yet.
+// Environment look settings a level carries (sky, ambient colour, fog, light); nothing reads them
+// yet.
 #include <cstdint>
-
 #include <vector>
-#include "engine/ui/picture.h"
-#include "engine/runtime/vector.h"
+
 #include "engine/runtime/registry.h"
+#include "engine/runtime/vector.h"
+#include "engine/ui/picture.h"
 
 namespace corvane::game {
 

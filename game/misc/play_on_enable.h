@@ -3,8 +3,8 @@
 // played through the object deactivates itself (a one-off effect that can be shown again).
 #include <string>
 
-#include "engine/runtime/registry.h"
 #include "engine/animation/animation.h"
+#include "engine/runtime/registry.h"
 
 namespace corvane::game {
 

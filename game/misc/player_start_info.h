@@ -2,8 +2,8 @@
 // Where a level's player starts, as authored; nothing reads it.
 #include <cstdint>
 
-#include "engine/runtime/transform_ref.h"
 #include "engine/runtime/registry.h"
+#include "engine/runtime/transform_ref.h"
 
 namespace corvane::game {
 

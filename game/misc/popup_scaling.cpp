@@ -3,8 +3,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/runtime/transform.h"
 #include "engine/runtime/world.h"
-#include "game/misc/local_position.h"
 #include "game/core/game_state.h"
+#include "game/misc/local_position.h"
 
 namespace corvane::game {
 

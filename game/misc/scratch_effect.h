@@ -2,8 +2,8 @@
 // Screen-scratch overlay: the child image's fill draws the scratch in time_of_scrath seconds,
 // then the overlay stretches to a random final scale in time_of_scaling seconds.
 #include "engine/runtime/registry.h"
-#include "engine/ui/image.h"
 #include "engine/runtime/vector.h"
+#include "engine/ui/image.h"
 
 namespace corvane::game {
 

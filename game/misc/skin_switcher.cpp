@@ -14,7 +14,8 @@ void tell_soldier(GameObject& object, int32_t index) {
   Component* damage = root ? root->get_component("enemy_damage") : nullptr;
   if (!damage) return;
   const FieldInfo* field = damage->type().find_field("text_no");
-  if (field && field->kind == FieldKind::Int) *static_cast<int32_t*>(field->address(*damage)) = index;
+  if (field && field->kind == FieldKind::Int)
+    *static_cast<int32_t*>(field->address(*damage)) = index;
 }
 }  // namespace
 

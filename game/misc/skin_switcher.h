@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/ui/picture.h"
 #include "engine/runtime/registry.h"
+#include "engine/ui/picture.h"
 
 namespace corvane::game {
 

@@ -11,7 +11,8 @@ void SlowAnimation::describe(ComponentDescriber<SlowAnimation>& d) {
 CORVANE_REGISTER_COMPONENT(SlowAnimation);
 
 void SlowAnimation::start() {
-  if (auto* clips = game_object().get_component<Animation>()) clips->set_speed(animation_name, kSpeed);
+  if (auto* clips = game_object().get_component<Animation>())
+    clips->set_speed(animation_name, kSpeed);
 }
 
 }  // namespace corvane::game

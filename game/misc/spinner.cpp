@@ -26,11 +26,21 @@ void Spinner::update() {
   if (axis_ == SpinAxis::Unread) axis_ = axis_from(rotate_along);
   const float per_second = speed * time().delta();
   switch (axis_) {
-    case SpinAxis::YPerFrame: transform().rotate({0, speed, 0}); break;
-    case SpinAxis::X: transform().rotate({per_second, 0, 0}); break;
-    case SpinAxis::Z: transform().rotate({0, 0, per_second}); break;
-    case SpinAxis::MinusX: transform().rotate({-per_second, 0, 0}); break;
-    case SpinAxis::MinusZ: transform().rotate({0, 0, -per_second}); break;
+    case SpinAxis::YPerFrame:
+      transform().rotate({0, speed, 0});
+      break;
+    case SpinAxis::X:
+      transform().rotate({per_second, 0, 0});
+      break;
+    case SpinAxis::Z:
+      transform().rotate({0, 0, per_second});
+      break;
+    case SpinAxis::MinusX:
+      transform().rotate({-per_second, 0, 0});
+      break;
+    case SpinAxis::MinusZ:
+      transform().rotate({0, 0, -per_second});
+      break;
     default:
       log("please! check your cordinate for rotating for " + game_object().name());
       break;

@@ -13,7 +13,8 @@ CORVANE_REGISTER_COMPONENT(WeaponSelectionDebug);
 
 void WeaponSelectionDebug::on_gui() {
   if (weapon_selection_open) return;
-  if (Gui::button({0, 0, 100, 100}, "select_weapon_selection")) ui::set_shown(weapon_sel_menu, true);
+  if (Gui::button({0, 0, 100, 100}, "select_weapon_selection"))
+    ui::set_shown(weapon_sel_menu, true);
   // Neither scene exists in this game; loading one would fail the change.
   if (Gui::button({0, 150, 100, 100}, "load_prev scene"))
     log("test_weapon_selection: there is no scene \"weapon_selection\"");

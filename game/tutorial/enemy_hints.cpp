@@ -6,9 +6,9 @@
 #include "engine/runtime/log.h"
 #include "engine/runtime/transform.h"
 #include "engine/runtime/world.h"
+#include "game/core/game_state.h"
 #include "game/core/lookups.h"
 #include "game/core/names.h"
-#include "game/core/game_state.h"
 
 namespace corvane::game {
 
@@ -36,8 +36,8 @@ void EnemyHints::send_hint_effect() {
   world().find_all_with_tag(tags::enemy_soldier, soldiers);
   int sent = 0;
   for (GameObject* soldier : soldiers) {
-    GameObject* marker = instantiate_template(world(), enemy_hint_obj, camera->transform().position(),
-                                              Quat::identity());
+    GameObject* marker = instantiate_template(world(), enemy_hint_obj,
+                                              camera->transform().position(), Quat::identity());
     if (!marker) return;  // logged by the template call
     send(*marker, kGetEnemyObj, Value(Ref<GameObject>(soldier)));
     ++sent;

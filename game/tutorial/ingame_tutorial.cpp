@@ -2,8 +2,8 @@
 
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/log.h"
-#include "game/core/prefs.h"
 #include "game/core/game_state.h"
+#include "game/core/prefs.h"
 #include "game/core/ui_helpers.h"
 
 namespace corvane::game {
@@ -11,12 +11,18 @@ namespace {
 
 std::string_view step_name(TutorialStep step) {
   switch (step) {
-    case TutorialStep::Welcome: return "welcome";
-    case TutorialStep::Shoot: return "shoot";
-    case TutorialStep::AirStrike: return "air strike";
-    case TutorialStep::MedKit: return "med kit";
-    case TutorialStep::Finished: return "finished";
-    default: return "not started";
+    case TutorialStep::Welcome:
+      return "welcome";
+    case TutorialStep::Shoot:
+      return "shoot";
+    case TutorialStep::AirStrike:
+      return "air strike";
+    case TutorialStep::MedKit:
+      return "med kit";
+    case TutorialStep::Finished:
+      return "finished";
+    default:
+      return "not started";
   }
 }
 

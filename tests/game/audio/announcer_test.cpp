@@ -90,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"open3", "0.05"}, {"head", "3.25"}}},
         // Direct cues neither wait nor hold the queue up.
         QueueCase{"direct_cues_play_over_a_line",
-                  {{0, "play_kill_them_all"}, {0.5f, "play_you_spotted"}, {1, "play_mission_accomplished"}},
+                  {{0, "play_kill_them_all"},
+                   {0.5f, "play_you_spotted"},
+                   {1, "play_mission_accomplished"}},
                   1,
                   {{"open3", "0.05"}, {"down", "0.55"}, {"won", "1.05"}}},
         // The golden-bullet call only speaks into silence.
@@ -98,10 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, "play_wave_sound"}, {1, "play_golden_shot"}, {3.5f, "play_golden_shot"}},
                   1,
                   {{"wave", "0.05"}, {"golden", "3.55"}}},
-        QueueCase{"verdict_on_a_loss",
-                  {{0, "play_generic_mission_fail"}},
-                  1,
-                  {{"lost", "0.05"}}},
+        QueueCase{"verdict_on_a_loss", {{0, "play_generic_mission_fail"}}, 1, {{"lost", "0.05"}}},
         // The under-heavy-fire cue queues one line and speaks another at once.
         QueueCase{"under_heavy_fire_both_ways",
                   {{0, "play_kill_them_all"}, {0.5f, "play_under_heavyfire"}},
@@ -155,10 +154,10 @@ TEST_F(AnnouncerTest, EmptyListsPlayNothing) {
   GameObject& bare = w.spawn(R"({"name":"bare","components":[
       {"type":"AudioSource","play_on_awake":false},{"type":"interactive_sound_player"}]})");
   w.step(1, 0.05f);
-  for (const char* c : {"play_kill_them_all", "play_wave_sound", "play_you_spotted",
-                        "play_dont_waste_bulet", "play_golden_shot", "play_mission_accomplished",
-                        "play_generic_mission_fail", "play_kill_em_all", "play_head_shot",
-                        "play_spotted_sound", "play_under_heavyfire"})
+  for (const char* c :
+       {"play_kill_them_all", "play_wave_sound", "play_you_spotted", "play_dont_waste_bulet",
+        "play_golden_shot", "play_mission_accomplished", "play_generic_mission_fail",
+        "play_kill_em_all", "play_head_shot", "play_spotted_sound", "play_under_heavyfire"})
     w->send(bare, Name(c));
   run(1);
   EXPECT_TRUE(heard("bare").empty());

@@ -7,7 +7,6 @@
 
 #include "engine/audio/audio_clip.h"
 #include "game/core/game_state.h"
-#include "game/core/game_state.h"
 #include "support/test_world.h"
 
 namespace corvane::game::testing {
@@ -48,8 +47,8 @@ class AudioFixture : public ::testing::Test {
       size_t on_pos = line.find(" on ");
       size_t vol = line.find(", volume ");
       if (line.substr(on_pos + 4, vol - on_pos - 4) != on) continue;
-      out.push_back({line.substr(head.size(), at - head.size()), line.substr(at + 4, on_pos - at - 4),
-                     line.substr(vol + 9)});
+      out.push_back({line.substr(head.size(), at - head.size()),
+                     line.substr(at + 4, on_pos - at - 4), line.substr(vol + 9)});
     }
     return out;
   }

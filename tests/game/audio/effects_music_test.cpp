@@ -16,7 +16,8 @@ class EffectsTest : public AudioFixture {
  protected:
   void SetUp() override {
     AudioFixture::SetUp();
-    for (const char* c : {"click", "tick", "jet", "beep", "fire", "win", "heavy", "dead"}) clip(c, 0.2f);
+    for (const char* c : {"click", "tick", "jet", "beep", "fire", "win", "heavy", "dead"})
+      clip(c, 0.2f);
     camera_ = &w.spawn(R"({"name":"camera","components":[
       {"type":"AudioSource","play_on_awake":false},
       {"type":"PlayFX","click":"click","air_strike_sound":"jet","request_air_strike":"beep",
@@ -50,19 +51,29 @@ INSTANTIATE_TEST_SUITE_P(
     Camera, Effects,
     ::testing::Values(
         // Both sit on the camera: "Click" plays both; the HUD click ignores the sound switch.
-        EffectCase{"Click", "Click", {{"click", "0.00", "0.30"}, {"tick", "0.00", "1.00"}},
+        EffectCase{"Click",
+                   "Click",
+                   {{"click", "0.00", "0.30"}, {"tick", "0.00", "1.00"}},
                    {{"tick", "0.00", "1.00"}}},
-        EffectCase{"play_click_sound", "play_click_sound", {{"tick", "0.00", "1.00"}},
+        EffectCase{"play_click_sound",
+                   "play_click_sound",
+                   {{"tick", "0.00", "1.00"}},
                    {{"tick", "0.00", "1.00"}}},
         EffectCase{"play_btn_pressed", "play_btn_pressed", {{"tick", "0.00", "0.30"}}, {}},
         EffectCase{"play_air_strike_sound", "play_air_strike_sound", {{"jet", "0.00", "1.00"}}, {}},
-        EffectCase{"play_request_air_strike", "play_request_air_strike", {{"beep", "0.00", "1.00"}}, {}},
+        EffectCase{
+            "play_request_air_strike", "play_request_air_strike", {{"beep", "0.00", "1.00"}}, {}},
         EffectCase{"play_open_fire_sound", "play_open_fire_sound", {{"fire", "0.00", "1.00"}}, {}},
-        EffectCase{"play_mission_accomplish_sound", "play_mission_accomplish_sound",
-                   {{"win", "0.00", "1.00"}}, {}},
-        EffectCase{"play_under_heavy_fire", "play_under_heavy_fire", {{"heavy", "0.00", "1.00"}}, {}},
-        EffectCase{"play_player_killed_sound", "play_player_killed_sound",
-                   {{"dead", "0.00", "1.00"}}, {}}),
+        EffectCase{"play_mission_accomplish_sound",
+                   "play_mission_accomplish_sound",
+                   {{"win", "0.00", "1.00"}},
+                   {}},
+        EffectCase{
+            "play_under_heavy_fire", "play_under_heavy_fire", {{"heavy", "0.00", "1.00"}}, {}},
+        EffectCase{"play_player_killed_sound",
+                   "play_player_killed_sound",
+                   {{"dead", "0.00", "1.00"}},
+                   {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class MusicTest : public AudioFixture {

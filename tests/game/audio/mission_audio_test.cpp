@@ -1,5 +1,6 @@
 // The shipped mission scene's sound wiring: the opening order and the calm music at the start,
-// the soldiers' deaths and the wave call, combat music on the alert, the verdict, and the HUD's click.
+// the soldiers' deaths and the wave call, combat music on the alert, the verdict, and the HUD's
+// click.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,8 +10,8 @@
 #include "engine/runtime/game_object.h"
 #include "engine/scenes/scene_manager.h"
 #include "game/core/app_services.h"
-#include "game/core/prefs.h"
 #include "game/core/game_state.h"
+#include "game/core/prefs.h"
 
 namespace corvane::game::testing {
 namespace {

@@ -8,8 +8,8 @@
 #include "engine/scenes/scene_manager.h"
 #include "engine/ui/text.h"
 #include "game/core/app_services.h"
-#include "game/core/prefs.h"
 #include "game/core/game_state.h"
+#include "game/core/prefs.h"
 #include "support/test_world.h"
 
 namespace corvane::game {

@@ -31,8 +31,9 @@ class Spin : public ::testing::TestWithParam<SpinCase> {};
 TEST_P(Spin, TurnsPerFrameAboutYAndPerSecondOtherwise) {
   const SpinCase& c = GetParam();
   TestWorld w;
-  GameObject& o = w.spawn(std::string(R"({"name":"o","components":[{"type":"rotate","rotate_along":")") +
-                          c.axis + R"(","speed":10}]})");
+  GameObject& o =
+      w.spawn(std::string(R"({"name":"o","components":[{"type":"rotate","rotate_along":")") +
+              c.axis + R"(","speed":10}]})");
   Quat expected = Quat::euler({0, 0, 0});
   for (int i = 0; i < 30; ++i) {
     w.step(1, 1.0f / 30);
@@ -57,8 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Misc, Spin,
 
 TEST(Spin, UnknownAxisLogsEveryFrameAndStaysStill) {
   TestWorld w;
-  GameObject& o =
-      w.spawn(R"({"name":"fan","components":[{"type":"rotate","rotate_along":"w"}]})");
+  GameObject& o = w.spawn(R"({"name":"fan","components":[{"type":"rotate","rotate_along":"w"}]})");
   w.step(3);
   EXPECT_EQ(w.log().count("please! check your cordinate for rotating for fan"), 3u);
   EXPECT_NEAR((o.transform().rotation() * Vec3::forward() - Vec3::forward()).length(), 0, 1e-6f);

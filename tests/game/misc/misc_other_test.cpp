@@ -43,7 +43,8 @@ TEST(KeepAcrossScenes, FirstStaysLaterOnesGoAndALostOneIsReplaced) {
   GameObject& first = w.spawn(R"({"name":"keeper","components":[{"type":"infinite_object"}]})");
   EXPECT_TRUE(first.keeps_across_scenes());
   EXPECT_EQ(KeepAcrossScenes::kept(), &first);
-  Instantiated second = w.try_spawn(R"({"name":"keeper","components":[{"type":"infinite_object"}]})");
+  Instantiated second =
+      w.try_spawn(R"({"name":"keeper","components":[{"type":"infinite_object"}]})");
   EXPECT_TRUE(!second.root || second.root->destroyed());
   EXPECT_EQ(KeepAcrossScenes::kept(), &first);
   w->destroy(first);

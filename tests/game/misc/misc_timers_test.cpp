@@ -48,8 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TimedCase{"destroy_lifetime_default", R"({"name":"o","components":[{"type":"Destroy"}]})",
                   1.9f, 2.2f, true},
-        TimedCase{"destroy_lifetime_1", R"({"name":"o","components":[{"type":"Destroy","lifetime":1}]})",
-                  0.9f, 1.2f, true},
+        TimedCase{"destroy_lifetime_1",
+                  R"({"name":"o","components":[{"type":"Destroy","lifetime":1}]})", 0.9f, 1.2f,
+                  true},
         TimedCase{"destroy_after_default",
                   R"({"name":"o","components":[{"type":"destroy_after"}]})", 0.2f, 0.5f, true},
         TimedCase{"diable_after_default", R"({"name":"o","components":[{"type":"diable_after"}]})",

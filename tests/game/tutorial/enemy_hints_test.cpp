@@ -40,8 +40,7 @@ TEST_F(EnemyHintsTest, MarkersFlyFromTheCameraToEachSoldierAndGoOnArrival) {
   process_state().level_no = 1;
   w->send(*manager_, "custom_start"_n);
   ASSERT_EQ(markers(), 2);
-  for (GameObject* m : markers_list())
-    EXPECT_EQ(m->transform().position(), (Vec3{0, 2, 0}));
+  for (GameObject* m : markers_list()) EXPECT_EQ(m->transform().position(), (Vec3{0, 2, 0}));
   w.step(30, 0.02f);  // 0.6 s at 25 units a second: the near one has arrived
   EXPECT_EQ(markers(), 1);
   w.run_for(2, 0.02f);

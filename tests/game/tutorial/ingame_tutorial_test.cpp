@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/runtime/game_object.h"
-#include "game/core/prefs.h"
 #include "game/core/game_state.h"
+#include "game/core/prefs.h"
 #include "support/test_world.h"
 
 namespace corvane::game {
