@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "engine/audio/generated_audio.h"
 #include "engine/runtime/asset_kinds.h"
 
 namespace corvane {
@@ -26,7 +27,9 @@ AssetLoadResult load_clip(const AssetSource& source) {
 
 }  // namespace
 
-CORVANE_REGISTER_ASSET_KIND(audio_clip, AudioClip::kAssetKind, "audio", ".wav", &load_clip);
+// Sounds made at build time (tools/gen_sounds) are found beside content's own.
+CORVANE_REGISTER_ASSET_KIND(audio_clip, AudioClip::kAssetKind, "audio", ".wav", &load_clip,
+                            &generated_audio_dir);
 
 AudioClip::AudioClip(WavData data)
     : data_(std::move(data)),

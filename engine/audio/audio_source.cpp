@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
+#include "engine/audio/audio_listener.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/world.h"
@@ -10,7 +13,18 @@
 namespace corvane {
 namespace {
 uint64_t next_voice_id = 1;
+
+// One line per sound start, so a headless run shows what would be heard. The time is the audio
+// clock (the world's unscaled time), which a headless run steps in fixed frames.
+void log_start(const AudioSource& source, const AudioClip& clip, float volume_scale) {
+  const float gain = source.mute ? 0.0f : source.volume * volume_scale * AudioListener::volume();
+  char numbers[64];
+  std::snprintf(numbers, sizeof numbers, " at %.2f", source.world().time().unscaled_time());
+  std::string line = "play " + clip.asset_name() + numbers + " on " + source.game_object().name();
+  std::snprintf(numbers, sizeof numbers, ", volume %.2f", gain);
+  log_engine("audio", line + numbers);
 }
+}  // namespace
 
 void AudioSource::describe(ComponentDescriber<AudioSource>& d) {
   d.field<&AudioSource::clip>("clip")
@@ -71,6 +85,7 @@ void AudioSource::play() {
   double t = now();
   main_ = make_voice(clip.shared(), 1.0f, loop, t);
   has_main_ = true;
+  log_start(*this, *clip, 1.0f);
 }
 
 void AudioSource::play_one_shot(const AssetRef<AudioClip>& one_shot, float volume_scale) {
@@ -84,6 +99,7 @@ void AudioSource::play_one_shot(const AssetRef<AudioClip>& one_shot, float volum
   if (one_shots_.size() >= kMaxOneShots) one_shots_.erase(one_shots_.begin());
   if (one_shots_.capacity() < kMaxOneShots) one_shots_.reserve(kMaxOneShots);
   one_shots_.push_back(make_voice(one_shot.shared(), volume_scale, false, t));
+  log_start(*this, *one_shot, volume_scale);
 }
 
 void AudioSource::stop() {

@@ -38,6 +38,9 @@ struct AssetKind {
   std::string_view folder;     // under content/, e.g. "animation"
   std::string_view extension;  // e.g. ".json", ".wav", ".png"
   AssetLoader load = nullptr;
+  // A second folder searched when content/<folder> has no such file (assets made at build
+  // time, e.g. generated sounds); null or an empty path for none.
+  std::filesystem::path (*fallback_folder)() = nullptr;
 };
 
 class AssetKinds {

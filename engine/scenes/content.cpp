@@ -100,6 +100,13 @@ AssetLookup Content::asset(std::string_view kind, std::string_view name) {
       file = rel;
     } else {
       std::error_code ec;
+      if (!std::filesystem::is_regular_file(file, ec) && info->fallback_folder) {
+        std::filesystem::path made = info->fallback_folder();
+        if (!made.empty()) {
+          std::filesystem::path other = made / (std::string(name) + std::string(info->extension));
+          if (std::filesystem::is_regular_file(other, ec)) file = other;
+        }
+      }
       if (!std::filesystem::is_regular_file(file, ec)) {
         result.error = "missing asset " + what + " (" + rel.generic_string() + ")";
       } else if (is_json) {

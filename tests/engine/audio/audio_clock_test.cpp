@@ -141,3 +141,28 @@ TEST_F(AudioFixture, NewClipStopsTheOldOne) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// Every sound start is one log line, timed by the audio clock, with the gain it would play at.
+TEST_F(AudioFixture, EachSoundStartIsOneLogLine) {
+  AudioSource* s = make_source(clip_of(1));
+  s->volume = 0.5f;
+  tw.step(25, 0.01f);
+  s->play();
+  s->play_one_shot(clip_of(0.2f), 0.3f);
+  s->mute = true;
+  s->play_one_shot(clip_of(0.2f), 1);
+  EXPECT_TRUE(tw.log().contains("[audio] play c at 0.25 on speaker, volume 0.50"));
+  EXPECT_TRUE(tw.log().contains("[audio] play c at 0.25 on speaker, volume 0.15"));
+  EXPECT_TRUE(tw.log().contains("[audio] play c at 0.25 on speaker, volume 0.00"));
+  s->clip = {};
+  s->play();  // nothing to play: no line
+  size_t lines = 0;
+  for (const auto& l : tw.log().lines()) lines += l.rfind("[audio] play", 0) == 0;
+  EXPECT_EQ(lines, 3u);
+}
+
+}  // namespace
+}  // namespace corvane

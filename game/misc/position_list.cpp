@@ -1,0 +1,10 @@
+#include "game/misc/position_list.h"
+
+namespace corvane::game {
+
+void PositionList::describe(ComponentDescriber<PositionList>& d) {
+  d.field<&PositionList::positions>("trasn");
+}
+CORVANE_REGISTER_COMPONENT(PositionList);
+
+}  // namespace corvane::game
