@@ -3,6 +3,10 @@
 // Content: {"type": "Animation", "clips": ["soldier_walk", "soldier_fire"], "clip": "soldier_walk",
 //           "play_automatically": true, "default_fade_length": 0.3}
 // Messages: "play" (clip name), "cross_fade" (clip name; default fade length), "stop".
+// Clips with transform curves move the local position and rotation of the object or its
+// descendants: each animated channel is the weighted average of the playing clips that animate
+// it; channels no playing clip animates keep whatever value they have.
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +64,7 @@ class Animation : public AnimatedComponent {
  private:
   struct State {
     std::shared_ptr<const AnimationClip> clip;
+    std::vector<uint16_t> curve_targets;  // per curve of the clip: its entry in targets_
     ClipClock clock;
     float speed = 1;
     float weight = 0;
@@ -76,6 +81,17 @@ class Animation : public AnimatedComponent {
   void start(State& s);
   static void halt(State& s);
   void compute_pose();
+  void apply_curves();
+  GameObject* curve_object(size_t target);
+
+  // One object the clips' curves move, and this evaluation's weighted sums per channel.
+  struct CurveTarget {
+    std::string path;
+    Ref<GameObject> object;
+    std::array<float, 6> sum{};
+    std::array<float, 6> weight{};
+  };
+  std::vector<CurveTarget> targets_;
 
   std::vector<State> states_;
   Pose pose_;
