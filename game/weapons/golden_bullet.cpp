@@ -27,6 +27,12 @@ void GoldenBullet::describe(ComponentDescriber<GoldenBullet>& d) {
 }
 
 void GoldenBullet::awake() {
+  // A shot fired while a kill-cam runs is absorbed: one golden bullet at a time.
+  if (shared::golden_effect_controller::is_golden_bullet) {
+    redundant_ = true;
+    world().destroy(game_object());
+    return;
+  }
   stop_all_enemies();
   world().time().set_time_scale(kStartTimeScale);
   shared::golden_effect_controller::is_golden_bullet = true;
@@ -37,6 +43,7 @@ void GoldenBullet::awake() {
 }
 
 void GoldenBullet::start() {
+  if (redundant_) return;
   send_to_tagged(world(), tags::interactive_sound, "play_golden_shot"_n);
   Animation* cam = camera_animation();
   const float length = cam ? cam->length(kCameraClip) : 0.0f;

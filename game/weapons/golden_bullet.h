@@ -52,6 +52,7 @@ class GoldenBullet : public Component {
   Ref<GameObject> final_gb_;
   bool start_movement_ = false;
   bool arrived_ = false;
+  bool redundant_ = false;
   Ref<GameObject> zoom_panel_;
   float speed_lerper_ = 0;
   float time_of_lerper_ = kDefaultFlight;
