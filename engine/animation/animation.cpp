@@ -62,16 +62,8 @@ void Animation::rebuild_states() {
   for (const auto& c : clips)
     if (c) add(c.shared());
   if (clip) add(clip.shared());
-  targets_.clear();
-  for (auto& s : states_) {
-    s.curve_targets.clear();
-    for (const auto& c : s.clip->curves) {
-      size_t i = 0;
-      while (i < targets_.size() && targets_[i].path != c.path) ++i;
-      if (i == targets_.size()) targets_.push_back(CurveTarget{c.path, {}, {}, {}});
-      s.curve_targets.push_back(static_cast<uint16_t>(i));
-    }
-  }
+  has_curves_ = false;
+  for (const auto& s : states_) has_curves_ = has_curves_ || !s.clip->curves.empty();
   // Room for a frame in which every clip passes all its events twice, so frames don't allocate.
   size_t events = 0;
   for (const auto& s : states_) events += s.clip->events.size();
@@ -243,7 +235,7 @@ void Animation::evaluate(float dt) {
     pose_dirty_ = true;
   }
   if (pose_dirty_) compute_pose();
-  if (!targets_.empty()) apply_curves();
+  if (has_curves_) apply_curves();
   // Finished and faded-out clips stop after contributing their last pose.
   for (auto& s : states_) {
     if (!s.playing) continue;
@@ -279,58 +271,15 @@ void Animation::compute_pose() {
   }
 }
 
-GameObject* Animation::curve_object(size_t target) {
-  CurveTarget& t = targets_[target];
-  if (GameObject* o = t.object.get()) return o;
-  GameObject* found = t.path.empty() ? &game_object() : game_object().find_child(t.path);
-  t.object = Ref<GameObject>(found);
-  return found;
-}
-
 void Animation::apply_curves() {
-  for (auto& t : targets_) {
-    t.sum.fill(0);
-    t.weight.fill(0);
-  }
-  bool any = false;
+  curves_.begin();
   for (const auto& s : states_) {
     if (!s.playing || !(s.weight > 0) || s.clip->curves.empty()) continue;
     // Seconds into the clip: within the pass for a loop, held at the end past it otherwise.
     const float length = s.clip->length;
-    const float at = s.clock.pose_time(length, loops(*s.clip)) * length;
-    for (size_t i = 0; i < s.clip->curves.size(); ++i) {
-      const TransformCurve& c = s.clip->curves[i];
-      CurveTarget& t = targets_[s.curve_targets[i]];
-      const auto ch = static_cast<size_t>(c.channel);
-      t.sum[ch] += c.curve.evaluate(at) * s.weight;
-      t.weight[ch] += s.weight;
-      any = true;
-    }
+    curves_.add(*s.clip, s.clock.pose_time(length, loops(*s.clip)) * length, s.weight);
   }
-  if (!any) return;
-  for (size_t i = 0; i < targets_.size(); ++i) {
-    const CurveTarget& t = targets_[i];
-    const bool moves = t.weight[0] > 0 || t.weight[1] > 0 || t.weight[2] > 0;
-    const bool turns = t.weight[3] > 0 || t.weight[4] > 0 || t.weight[5] > 0;
-    if (!moves && !turns) continue;
-    GameObject* o = curve_object(i);
-    if (!o) continue;
-    Transform& tr = o->transform();
-    if (moves) {
-      Vec3 p = tr.local_position();
-      float* axes[3] = {&p.x, &p.y, &p.z};
-      for (size_t a = 0; a < 3; ++a)
-        if (t.weight[a] > 0) *axes[a] = t.sum[a] / t.weight[a];
-      tr.set_local_position(p);
-    }
-    if (turns) {
-      Vec3 e = tr.local_euler_angles();
-      float* axes[3] = {&e.x, &e.y, &e.z};
-      for (size_t a = 0; a < 3; ++a)
-        if (t.weight[3 + a] > 0) *axes[a] = t.sum[3 + a] / t.weight[3 + a];
-      tr.set_local_euler_angles(e);
-    }
-  }
+  curves_.apply(game_object());
 }
 
 }  // namespace corvane

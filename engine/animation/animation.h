@@ -6,7 +6,6 @@
 // Clips with transform curves move the local position and rotation of the object or its
 // descendants: each animated channel is the weighted average of the playing clips that animate
 // it; channels no playing clip animates keep whatever value they have.
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "engine/animation/animation_system.h"
 #include "engine/animation/clip_playback.h"
 #include "engine/animation/pose.h"
+#include "engine/animation/transform_curve_mixer.h"
 #include "engine/runtime/registry.h"
 
 namespace corvane {
@@ -64,7 +64,6 @@ class Animation : public AnimatedComponent {
  private:
   struct State {
     std::shared_ptr<const AnimationClip> clip;
-    std::vector<uint16_t> curve_targets;  // per curve of the clip: its entry in targets_
     ClipClock clock;
     float speed = 1;
     float weight = 0;
@@ -82,16 +81,9 @@ class Animation : public AnimatedComponent {
   static void halt(State& s);
   void compute_pose();
   void apply_curves();
-  GameObject* curve_object(size_t target);
 
-  // One object the clips' curves move, and this evaluation's weighted sums per channel.
-  struct CurveTarget {
-    std::string path;
-    Ref<GameObject> object;
-    std::array<float, 6> sum{};
-    std::array<float, 6> weight{};
-  };
-  std::vector<CurveTarget> targets_;
+  TransformCurveMixer curves_;
+  bool has_curves_ = false;
 
   std::vector<State> states_;
   Pose pose_;

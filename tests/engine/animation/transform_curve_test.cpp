@@ -5,6 +5,8 @@
 #include "engine/runtime/game_object.h"
 #include "support/test_world.h"
 
+#include <map>
+
 namespace corvane::testing {
 namespace {
 
@@ -110,6 +112,37 @@ TEST(TransformCurves, TwoNumberKeysRunStraightAndFourNumberKeysTakeTheirTangents
   // Flat tangents ease in: slower than straight at the start.
   EXPECT_LT(eased->curves[0].curve.evaluate(0.1f), 0.1f);
   EXPECT_NEAR(eased->curves[0].curve.evaluate(0.5f), 0.5f, kEps);
+}
+
+}  // namespace
+}  // namespace corvane::testing
+
+namespace corvane::testing {
+namespace {
+
+TEST(TransformCurves, AStateMachineMovesItsObjectAndBlendsAcrossATransition) {
+  TestWorld w;
+  const std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> clips = {
+      {"rest", make_clip(R"({"length": 1, "pose": "rest", "wrap_mode": "loop",
+          "curves": [{"property": "position.y", "keys": [[0, 0], [1, 0]]}]})", "rest")},
+      {"kick", make_clip(R"({"length": 1, "pose": "rest", "wrap_mode": "loop",
+          "curves": [{"property": "position.y", "keys": [[0, 1], [1, 1]]}]})", "kick")}};
+  auto machine = make_controller(R"({
+    "parameters": [{"name": "fire", "type": "bool"}],
+    "layers": [{"states": [{"name": "idle", "clip": "rest"}, {"name": "fire", "clip": "kick"}],
+                "transitions": [{"from": "idle", "to": "fire", "duration": 0.5,
+                                 "conditions": [{"parameter": "fire", "mode": "if"}]}]}]})",
+                                 clips);
+  Animator& a = make_animator(w.world(), machine);
+  w.step(2);
+  EXPECT_NEAR(a.transform().local_position().y, 0, 1e-4f);
+  a.set_bool("fire"_n, true);
+  w.step(15);  // a quarter second into the half-second transition
+  const float y = a.transform().local_position().y;
+  EXPECT_GT(y, 0.3f);
+  EXPECT_LT(y, 0.7f);
+  w.step(30);
+  EXPECT_NEAR(a.transform().local_position().y, 1, 1e-4f);
 }
 
 }  // namespace
