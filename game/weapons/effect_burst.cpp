@@ -17,7 +17,8 @@ void EffectBurst::describe(ComponentDescriber<EffectBurst>& d) {
   d.field<&EffectBurst::life>("life")
       .field<&EffectBurst::end_scale>("end_scale")
       .field<&EffectBurst::rise>("rise")
-      .field<&EffectBurst::fade>("fade");
+      .field<&EffectBurst::fade>("fade")
+      .field<&EffectBurst::pooled>("pooled");
 }
 
 void EffectBurst::awake() {
@@ -27,10 +28,26 @@ void EffectBurst::awake() {
   parts_.reserve(found.size());
   for (PrimitiveRenderer* r : found)
     parts_.push_back(Part{Ref<PrimitiveRenderer>(r), r->size, r->get_color(kTintColor).a});
-  world().destroy(game_object(), life);
+}
+
+void EffectBurst::show_parts(bool shown) {
+  for (Part& p : parts_)
+    if (PrimitiveRenderer* r = p.renderer.get()) r->set_enabled(shown);
+}
+
+void EffectBurst::restart() {
+  age_ = 0;
+  done_ = false;
+  show_parts(true);
+}
+
+void EffectBurst::hide() {
+  done_ = true;
+  show_parts(false);
 }
 
 void EffectBurst::update() {
+  if (done_) return;
   age_ += time().delta();
   const float t = life > 0 ? std::min(age_ / life, 1.0f) : 1.0f;
   // Fast at first, slowing down: a blast swells most in its first moments.
@@ -47,6 +64,13 @@ void EffectBurst::update() {
     }
   }
   if (rise != 0) transform().set_position(transform().position() + Vec3{0, rise * time().delta(), 0});
+  if (t >= 1 && !done_) {
+    done_ = true;
+    if (pooled)
+      show_parts(false);
+    else
+      world().destroy(game_object());
+  }
 }
 
 CORVANE_REGISTER_COMPONENT(EffectBurst);

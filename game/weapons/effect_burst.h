@@ -21,12 +21,22 @@ class EffectBurst : public Component {
   float end_scale = 4;    // size at the end, times the authored size
   float rise = 0;         // units per second upward (smoke)
   bool fade = true;
+  // Pooled effects hide their parts at the end of their life instead of going, and start
+  // over with restart().
+  bool pooled = false;
+
+  void restart();
+  // Hides the parts until the next restart (a pooled effect waiting its turn).
+  void hide();
+  bool finished() const { return done_; }
 
  protected:
   void awake() override;
   void update() override;
 
  private:
+  void show_parts(bool shown);
+
   struct Part {
     Ref<PrimitiveRenderer> renderer;
     Vec3 size;
@@ -34,6 +44,7 @@ class EffectBurst : public Component {
   };
   std::vector<Part> parts_;
   float age_ = 0;
+  bool done_ = false;
 };
 
 }  // namespace corvane::game
