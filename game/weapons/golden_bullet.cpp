@@ -9,7 +9,7 @@
 #include "engine/runtime/world.h"
 #include "game/core/lookups.h"
 #include "game/core/names.h"
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 #include "game/weapons/golden_bullet_manager.h"
 
 namespace corvane::game {
@@ -28,14 +28,14 @@ void GoldenBullet::describe(ComponentDescriber<GoldenBullet>& d) {
 
 void GoldenBullet::awake() {
   // A shot fired while a kill-cam runs is absorbed: one golden bullet at a time.
-  if (shared::golden_effect_controller::is_golden_bullet) {
+  if (mission_state().golden_bullet_running) {
     redundant_ = true;
     world().destroy(game_object());
     return;
   }
   stop_all_enemies();
   world().time().set_time_scale(kStartTimeScale);
-  shared::golden_effect_controller::is_golden_bullet = true;
+  mission_state().golden_bullet_running = true;
   if (GameObject* panel = world().find_with_tag(tags::zoom_panel)) {
     zoom_panel_ = Ref<GameObject>(panel);
     panel->set_active(false);
@@ -114,7 +114,7 @@ void GoldenBullet::arrive(bool deal_damage) {
   Ref<GameObject> self(&game_object());
   if (GameObject* target = final_gb_.get(); deal_damage && target &&
                                             target->compare_tag(tags::enemy_soldier)) {
-    if (GoldenBulletManager* manager = GoldenBulletManager::mInstance())
+    if (GoldenBulletManager* manager = GoldenBulletManager::instance())
       bullet_damage_value = manager->bullet_damage_capacity;
     world().send(*target, "damage_is"_n, Value(kKillDamage));
   }
@@ -131,7 +131,7 @@ void GoldenBullet::stop_cam_nullparent() {
   GameObject* cam = cam_object.get();
   if (!cam) {
     // No camera to fly back: the kill-cam is over now.
-    shared::golden_effect_controller::is_golden_bullet = false;
+    mission_state().golden_bullet_running = false;
     return;
   }
   cam->set_parent(nullptr);

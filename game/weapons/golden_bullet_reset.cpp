@@ -1,11 +1,11 @@
 #include "game/weapons/golden_bullet_reset.h"
 
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 
 namespace corvane::game {
 
 void GoldenBulletReset::start() {
-  shared::golden_effect_controller::is_golden_bullet = false;
+  mission_state().golden_bullet_running = false;
 }
 
 CORVANE_REGISTER_COMPONENT(GoldenBulletReset);

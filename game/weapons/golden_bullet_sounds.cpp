@@ -20,7 +20,7 @@ void GoldenBulletSounds::describe(ComponentDescriber<GoldenBulletSounds>& d) {
 }
 
 bool GoldenBulletSounds::sound_on() {
-  const GoldenBulletManager* manager = GoldenBulletManager::mInstance();
+  const GoldenBulletManager* manager = GoldenBulletManager::instance();
   return !manager || manager->is_sound_on;
 }
 

@@ -3,7 +3,7 @@
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
 #include "game/core/names.h"
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 
 namespace corvane::game {
 
@@ -44,7 +44,7 @@ void KillCamReturn::update() {
 
 void KillCamReturn::finish_the_camera() {
   going_back_ = false;
-  shared::golden_effect_controller::is_golden_bullet = false;
+  mission_state().golden_bullet_running = false;
   world().destroy(game_object());
 }
 

@@ -6,13 +6,14 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
 #include "game/core/names.h"
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 #include "game/core/templates.h"
-#include "game/mission/GameManager1.h"
-#include "game/mission/InGameGUI.h"
-#include "game/weapons/engine_links.h"
+#include "game/core/game_state.h"
+#include "game/mission/mission_hud.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui_system.h"
 #include "game/weapons/missile_mover.h"
-#include "game/weapons/player_bullet_mover.h"
+#include "game/weapons/player_bullet.h"
 #include "game/weapons/projectile_damage.h"
 #include "game/weapons/straight_mover.h"
 
@@ -72,13 +73,13 @@ void Launcher::start() {
   tag_names_.clear();
   for (const auto& t : target_tags) tag_names_.emplace_back(t);
   if (GameObject* gui = world().find_with_tag(tags::ingamegui))
-    hud_ = Ref<InGameGUI>(gui->get_component<InGameGUI>());
+    hud_ = Ref<MissionHud>(gui->get_component<MissionHud>());
   lock_started_ = static_cast<float>(time().time());
 }
 
 bool Launcher::playing() const {
-  const InGameGUI* gui = hud_.get();
-  return !gui || gui->Mode == 0;
+  const MissionHud* gui = hud_.get();
+  return !gui || gui->mode == HudMode::Playing;
 }
 
 // The wave spawner sets this mission's allowance when play begins, after this launcher has
@@ -86,8 +87,8 @@ bool Launcher::playing() const {
 void Launcher::take_allowance() {
   if (allowance_taken_ || !is_rocket_launcher) return;
   allowance_taken_ = true;
-  rockets_remaining_ = shared::enemy_spawner::max_rockets;
-  if (InGameGUI* gui = hud_.get()) gui->rocket_remaining = rockets_remaining_;
+  rockets_remaining_ = mission_state().max_rockets;
+  if (MissionHud* gui = hud_.get()) gui->rocket_remaining = rockets_remaining_;
 }
 
 void Launcher::unlock() {
@@ -98,7 +99,7 @@ void Launcher::unlock() {
 void Launcher::increase_rockets(int32_t count) {
   take_allowance();
   rockets_remaining_ += count;
-  if (InGameGUI* gui = hud_.get()) gui->rocket_remaining = rockets_remaining_;
+  if (MissionHud* gui = hud_.get()) gui->rocket_remaining = rockets_remaining_;
 }
 
 void Launcher::update() {
@@ -159,7 +160,7 @@ void Launcher::shoot() {
   if (!(now > next_fire_time_ + fire_interval)) return;
   if (is_rocket_launcher) {
     rockets_remaining_ -= 1;
-    if (InGameGUI* gui = hud_.get()) gui->rocket_remaining = rockets_remaining_;
+    if (MissionHud* gui = hud_.get()) gui->rocket_remaining = rockets_remaining_;
   }
   next_fire_time_ = now;
   torque_ = torque_speed_axis;
@@ -200,13 +201,13 @@ void Launcher::fire_one(const Transform* point, const Vec3& position, const Quat
                                                      100.0f;
   if (!is_rocket_launcher && player_bullet) {
     Vec3 aim;
-    const Camera* cam = main_camera(world());
+    const Camera* cam = Camera::main(world());
     bool hit = false;
     if (cam) {
-      const Vec2 screen = screen_size(world());
+      const Vec2 screen = UiSystem::screen_size_of(world());
       const Vec2 mid{static_cast<float>(static_cast<int>(screen.x) / 2),
                      static_cast<float>(static_cast<int>(screen.y) / 2)};
-      const Ray ray = camera_ray(*cam, mid);
+      const Ray ray = cam->screen_point_to_ray(mid);
       if (auto h = raycast(world(), ray.origin, ray.direction * kRayLength, kRayMaxDistance,
                            ~layer_bit(kIgnoreRaycastLayer))) {
         aim = h->point;
@@ -216,7 +217,7 @@ void Launcher::fire_one(const Transform* point, const Vec3& position, const Quat
         aim = cam->transform().position() + transform().forward() * kSkyAimDistance;
     }
     if (GameObject* b = instantiate_template(world(), player_bullet, position, rotation))
-      if (auto* mover = b->get_component<player_bullet_mover>()) mover->target = aim;
+      if (auto* mover = b->get_component<PlayerBullet>()) mover->target = aim;
     return;
   }
   GameObject* m = instantiate_template(world(), missile, position, rotation);
@@ -256,7 +257,7 @@ void Launcher::eject_case() {
 
 void Launcher::play_fire_sound() {
   AudioSource* a = audio_.get();
-  if (fire_sounds.empty() || !a || !(GameManager1::sound_volume > 0)) return;
+  if (fire_sounds.empty() || !a || !(process_state().sound_volume > 0)) return;
   const auto& clip =
       fire_sounds[static_cast<size_t>(Random::range(0, static_cast<int32_t>(fire_sounds.size())))];
   if (clip) a->play_one_shot(clip);

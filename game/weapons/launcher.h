@@ -21,7 +21,7 @@ class AudioSource;
 
 namespace corvane::game {
 
-class InGameGUI;
+class MissionHud;
 
 class Launcher : public Component {
   CORVANE_COMPONENT_AS(Launcher, "WeaponLauncher")
@@ -86,7 +86,7 @@ class Launcher : public Component {
   void eject_case();
   void play_fire_sound();
 
-  Ref<InGameGUI> hud_;
+  Ref<MissionHud> hud_;
   Ref<AudioSource> audio_;
   std::vector<Name> tag_names_;
   std::vector<GameObject*> candidates_;

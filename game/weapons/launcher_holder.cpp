@@ -7,8 +7,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/names.h"
-#include "game/mission/InGameGUI.h"
-#include "game/weapons/engine_links.h"
+#include "game/mission/mission_hud.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui_system.h"
 #include "game/weapons/launcher.h"
 
 namespace corvane::game {
@@ -37,8 +38,8 @@ void LauncherHolder::start() {
   show_only_current();
   play_anim_ = false;
   if (GameObject* gui = world().find_with_tag(tags::ingamegui))
-    hud_ = Ref<InGameGUI>(gui->get_component<InGameGUI>());
-  if (InGameGUI* gui = hud_.get(); gui && current_weapon == kCrosshairSlot)
+    hud_ = Ref<MissionHud>(gui->get_component<MissionHud>());
+  if (MissionHud* gui = hud_.get(); gui && current_weapon == kCrosshairSlot)
     gui->should_show_crosshair = true;
   delay_in_start_ = true;
 }
@@ -74,19 +75,19 @@ void LauncherHolder::switch_weapon() {
       if (auto* image = button->get_component<Image>())
         image->set_sprite(change_button_pictures[static_cast<size_t>(current_weapon)]);
   }
-  if (InGameGUI* gui = hud_.get()) gui->should_show_crosshair = current_weapon == kCrosshairSlot;
+  if (MissionHud* gui = hud_.get()) gui->should_show_crosshair = current_weapon == kCrosshairSlot;
 }
 
 void LauncherHolder::update() {
-  InGameGUI* gui = hud_.get();
-  if (!gui || gui->Mode != 0 || !gui->can_fire) return;
+  MissionHud* gui = hud_.get();
+  if (!gui || gui->mode != HudMode::Playing || !gui->can_fire) return;
   if (current_weapon == kCrosshairSlot) {
     bool on_enemy = false;
-    if (const Camera* cam = main_camera(world())) {
-      const Vec2 screen = screen_size(world());
+    if (const Camera* cam = Camera::main(world())) {
+      const Vec2 screen = UiSystem::screen_size_of(world());
       const Vec2 mid{static_cast<float>(static_cast<int>(screen.x) / 2),
                      static_cast<float>(static_cast<int>(screen.y) / 2)};
-      const Ray ray = camera_ray(*cam, mid);
+      const Ray ray = cam->screen_point_to_ray(mid);
       if (auto hit = raycast(world(), ray.origin, ray.direction * kRayLength, kRayMaxDistance,
                              ~layer_bit(kIgnoreRaycastLayer))) {
         if (const Collider* c = hit->collider.get()) {

@@ -10,7 +10,7 @@
 
 namespace corvane::game {
 
-class InGameGUI;
+class MissionHud;
 
 class LauncherHolder : public Component {
   CORVANE_COMPONENT_AS(LauncherHolder, "WeaponController")
@@ -41,7 +41,7 @@ class LauncherHolder : public Component {
  private:
   void show_only_current();
 
-  Ref<InGameGUI> hud_;
+  Ref<MissionHud> hud_;
   bool delay_in_start_ = true;
   bool play_anim_ = false;
 };

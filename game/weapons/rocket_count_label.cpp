@@ -7,7 +7,7 @@
 #include "engine/ui/text.h"
 #include "game/core/names.h"
 #include "game/core/ui_helpers.h"
-#include "game/mission/InGameGUI.h"
+#include "game/mission/mission_hud.h"
 
 namespace corvane::game {
 
@@ -17,11 +17,11 @@ void RocketCountLabel::describe(ComponentDescriber<RocketCountLabel>& d) {
 
 void RocketCountLabel::start() {
   if (GameObject* gui = world().find_with_tag(tags::ingamegui))
-    hud_ = Ref<InGameGUI>(gui->get_component<InGameGUI>());
+    hud_ = Ref<MissionHud>(gui->get_component<MissionHud>());
 }
 
 void RocketCountLabel::update() {
-  const InGameGUI* gui = hud_.get();
+  const MissionHud* gui = hud_.get();
   if (!gui || gui->rocket_remaining == shown_) return;
   shown_ = gui->rocket_remaining;
   char digits[16];

@@ -10,7 +10,7 @@ class Text;
 
 namespace corvane::game {
 
-class InGameGUI;
+class MissionHud;
 
 class RocketCountLabel : public Component {
   CORVANE_COMPONENT_AS(RocketCountLabel, "rocket_count_label")
@@ -24,7 +24,7 @@ class RocketCountLabel : public Component {
   void update() override;
 
  private:
-  Ref<InGameGUI> hud_;
+  Ref<MissionHud> hud_;
   int32_t shown_ = -1;
 };
 

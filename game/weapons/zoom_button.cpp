@@ -3,7 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/slider.h"
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 
 namespace corvane::game {
 
@@ -34,7 +34,7 @@ void ZoomButton::update() {
 }
 
 void ZoomButton::button_pressed_action() {
-  int32_t& index = shared::Gun::IndexZoom;
+  int32_t& index = mission_state().zoom_index;
   if (button_type == static_cast<int32_t>(ZoomButtonType::ZoomIn)) {
     if (index <= kTopStep - 1) index += 1;
   } else if (index > 0) {

@@ -2,7 +2,7 @@
 // rulings for a target gone in flight, a pause and a second shot.
 #include <gtest/gtest.h>
 
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 #include "game/core/templates.h"
 #include "game/weapons/golden_bullet.h"
 #include "game/weapons/kill_cam_return.h"
@@ -15,7 +15,7 @@ class GoldenBulletTest : public WeaponsFixture {
  protected:
   void SetUp() override {
     WeaponsFixture::SetUp();
-    shared::golden_effect_controller::is_golden_bullet = false;
+    mission_state().golden_bullet_running = false;
     w->time().set_time_scale(1);
     spawn({{"name", "player"}, {"tag", "Player"}});
     spawn({{"name", "voice"}, {"tag", "interactive_sound"}});
@@ -24,7 +24,7 @@ class GoldenBulletTest : public WeaponsFixture {
                                        {"transform", {{"position", {0, 1, 50}}}}}));
   }
   void TearDown() override {
-    shared::golden_effect_controller::is_golden_bullet = false;
+    mission_state().golden_bullet_running = false;
     WeaponsFixture::TearDown();
   }
   // The shipped template, made and aimed as the gun makes it.
@@ -38,7 +38,7 @@ class GoldenBulletTest : public WeaponsFixture {
     return b->get_component<GoldenBullet>();
   }
   float scale() { return w->time().time_scale(); }
-  bool running() { return shared::golden_effect_controller::is_golden_bullet; }
+  bool running() { return mission_state().golden_bullet_running; }
 
   Ref<GameObject> soldier_;
 };

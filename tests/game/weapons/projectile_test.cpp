@@ -2,7 +2,7 @@
 // flight, and the rocket allowance of the launcher.
 #include <gtest/gtest.h>
 
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 #include "game/weapons/hit_points.h"
 #include "game/weapons/launcher.h"
 #include "game/weapons/missile_mover.h"
@@ -175,12 +175,12 @@ class LauncherTest : public ProjectileTest {
 };
 
 TEST_F(LauncherTest, TheAllowanceIsThisMissionsAndTheNextPressAfterItDoesNothing) {
-  InGameGUI& gui = hud(-1);
-  shared::enemy_spawner::max_rockets = 99;  // left from another mission
+  MissionHud& gui = hud(HudMode::StartPanel);
+  mission_state().max_rockets = 99;  // left from another mission
   Launcher& l = launcher();
   w.step();
-  shared::enemy_spawner::max_rockets = 6;  // 2 helicopters, 1 humvee, 3 saved: set at play start
-  gui.Mode = 0;
+  mission_state().max_rockets = 6;  // 2 helicopters, 1 humvee, 3 saved: set at play start
+  gui.mode = HudMode::Playing;
   w.step();
   EXPECT_EQ(l.rockets_remaining(), 6);
   EXPECT_EQ(gui.rocket_remaining, 6);
@@ -190,12 +190,12 @@ TEST_F(LauncherTest, TheAllowanceIsThisMissionsAndTheNextPressAfterItDoesNothing
   }
   EXPECT_EQ(l.rockets_remaining(), 0);
   EXPECT_EQ(gui.rocket_remaining, 0);
-  shared::enemy_spawner::max_rockets = 0;
+  mission_state().max_rockets = 0;
 }
 
 TEST_F(LauncherTest, ShotsComeTwoPeriodsApartFromEachMuzzleInTurnWithAFlashEveryThird) {
-  hud(0);
-  shared::enemy_spawner::max_rockets = 20;
+  hud(HudMode::Playing);
+  mission_state().max_rockets = 20;
   Launcher& l = launcher();
   w.step();
   std::vector<double> times;
@@ -217,7 +217,7 @@ TEST_F(LauncherTest, ShotsComeTwoPeriodsApartFromEachMuzzleInTurnWithAFlashEvery
   for (size_t i = 1; i < times.size(); ++i) EXPECT_NEAR(times[i] - times[i - 1], 0.2, 1.5 / 60);
   ASSERT_GE(from.size(), 5u);
   EXPECT_EQ(std::vector<float>(from.begin(), from.begin() + 5), (std::vector<float>{0, 1, 2, 3, 0}));
-  shared::enemy_spawner::max_rockets = 0;
+  mission_state().max_rockets = 0;
 }
 
 }  // namespace

@@ -172,14 +172,14 @@ TEST_F(WeaponAnimationTest, ZoomButtonsStepTheIndexAndTheSliderOnlyOnATapThatEnd
     w.step();
   };
   tap({120, 120}, {400, 400});
-  EXPECT_EQ(shared::Gun::IndexZoom, 0) << "a touch that ends elsewhere only lights the button";
+  EXPECT_EQ(mission_state().zoom_index, 0) << "a touch that ends elsewhere only lights the button";
   EXPECT_TRUE(in->showing_active());
   for (int i = 0; i < 4; ++i) tap({120, 120}, {121, 121});
-  EXPECT_EQ(shared::Gun::IndexZoom, 3);
+  EXPECT_EQ(mission_state().zoom_index, 3);
   EXPECT_FLOAT_EQ(o.find_child("slider")->get_component<Slider>()->value, 1.0f);
   in->button_type = static_cast<int32_t>(ZoomButtonType::ZoomOut);
   for (int i = 0; i < 5; ++i) in->button_pressed_action();
-  EXPECT_EQ(shared::Gun::IndexZoom, 0);
+  EXPECT_EQ(mission_state().zoom_index, 0);
 }
 
 }  // namespace

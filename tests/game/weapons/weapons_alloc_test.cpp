@@ -4,7 +4,7 @@
 #include "support/alloc_counter.h"
 
 #include "engine/runtime/game_object.h"
-#include "game/core/shared_values.h"
+#include "game/core/game_state.h"
 #include "game/core/templates.h"
 #include "game/weapons/effect_pool.h"
 #include "game/weapons/golden_bullet.h"
@@ -17,7 +17,7 @@ using corvane::testing::TestWorld;
 
 TEST(WeaponsAllocation, PooledEffectsBlastsAndTheKillCamRunWithoutAllocating) {
   TestWorld w;
-  shared::golden_effect_controller::is_golden_bullet = false;
+  mission_state().golden_bullet_running = false;
   GameObject& flashes = w.spawn(
       R"({"name": "flashes", "components": [{"type": "effect_pool", "effect": "muzzle_flash", "size": 6}]})");
   GameObject& puffs = w.spawn(
@@ -67,7 +67,7 @@ TEST(WeaponsAllocation, PooledEffectsBlastsAndTheKillCamRunWithoutAllocating) {
   before = ::allocation_count();
   w.step(10);
   EXPECT_EQ(::allocation_count() - before, 0) << "the kill-cam's flight";
-  shared::golden_effect_controller::is_golden_bullet = false;
+  mission_state().golden_bullet_running = false;
 }
 
 }  // namespace
