@@ -55,7 +55,9 @@ GameObject* EffectPool::show_between(const Vec3& from, const Vec3& to) {
 }
 
 EffectPool* EffectPool::find(World& world, const AssetRef<Template>& effect) {
-  std::vector<EffectPool*> pools;
+  // Kept between calls, so a lookup makes nothing once it has grown.
+  static thread_local std::vector<EffectPool*> pools;
+  pools.clear();
   world.find_objects_of_type<EffectPool>(pools);
   for (EffectPool* p : pools)
     if (p->effect == effect) return p;

@@ -7,6 +7,7 @@
 #include "engine/runtime/world.h"
 #include "game/core/names.h"
 #include "game/core/templates.h"
+#include "game/weapons/effect_pool.h"
 #include "game/weapons/hit_points.h"
 
 namespace corvane::game {
@@ -51,6 +52,10 @@ void ProjectileDamage::active() {
 void ProjectileDamage::show_explosion() {
   if (effect_shown_ || !effect) return;
   effect_shown_ = true;
+  if (EffectPool* pool = EffectPool::find(world(), effect)) {
+    pool->show(transform().position(), transform().rotation());
+    return;
+  }
   if (GameObject* fx =
           instantiate_template(world(), effect, transform().position(), transform().rotation()))
     world().destroy(*fx, kEffectLifetime);

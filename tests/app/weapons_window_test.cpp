@@ -13,6 +13,7 @@
 #include "engine/render/png_reader.h"
 #include "engine/render/window_front_end.h"
 #include "game/core/prefs.h"
+#include "game/weapons/effect_burst.h"
 #include "game/weapons/golden_bullet.h"
 
 namespace corvane::app {
@@ -25,6 +26,17 @@ bool has_root_named(World& world, std::string_view name) {
   world.roots(roots);
   for (GameObject* o : roots)
     if (o->name() == name && o->active_in_hierarchy()) return true;
+  return false;
+}
+
+// An effect of that pool on screen now.
+bool pool_showing(World& world, std::string_view pool) {
+  GameObject* p = world.find(pool);
+  if (!p) return false;
+  std::vector<game::EffectBurst*> bursts;
+  p->get_components_in_children<game::EffectBurst>(bursts);
+  for (game::EffectBurst* b : bursts)
+    if (!b->finished()) return true;
   return false;
 }
 
@@ -68,11 +80,11 @@ TEST(WeaponsWindow, MuzzleFlashBlastAndKillCamAreDrawn) {
     world.step(dt);
     session->between_frames(dt);
     front->render(world);
-    if (!flash && has_root_named(world, "muzzle_flash")) {
+    if (!flash && pool_showing(world, "effects/muzzle_flashes")) {
       shoot("muzzle_flash.png");
       flash = true;
     }
-    if (!blast && (has_root_named(world, "barrel_explosion") || has_root_named(world, "explosion")))
+    if (!blast && (has_root_named(world, "barrel_explosion") || pool_showing(world, "effects/blasts")))
       if (++blast_age == 6) {
         shoot("explosion.png");
         blast = true;
