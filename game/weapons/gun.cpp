@@ -346,10 +346,17 @@ void Gun::eject_shell() {
   world().destroy(*shell, 5);
 }
 
+// The scope panel (slider and step buttons) shows while zoomed and the crosshair panel while
+// not, so the zoom the slider sets can be reached.
 void Gun::zoom() {
   mission_state().zooming = !mission_state().zooming;
-  ui::set_shown(zoom_panel, false);
-  ui::set_shown(non_zoom_panel, true);
+  show_zoom_panels();
+}
+
+void Gun::show_zoom_panels() {
+  panels_zoomed_ = mission_state().zooming;
+  ui::set_shown(zoom_panel, panels_zoomed_);
+  ui::set_shown(non_zoom_panel, !panels_zoomed_);
 }
 
 void Gun::zoom_step(int32_t plus) {
@@ -471,6 +478,8 @@ void Gun::step_state(float now) {
 }
 
 void Gun::update() {
+  // A reload, a switch or the holder may clear the zoom: the panels follow.
+  if (active && panels_zoomed_ != mission_state().zooming) show_zoom_panels();
   FirstPersonController* look = view_controller.get();
   Camera* cam = normal_camera.get();
   if (hide_gun_while_zooming && look && cam && cam->is_active_and_enabled())

@@ -120,12 +120,14 @@ class Gun : public Component {
   void show_effect(const AssetRef<Template>& effect, Ref<EffectPool>& pool, const Vec3& at,
                    const Quat& rotation);
   void show_shot_effects(const Ray& ray, const RaycastHit* hit);
+  void show_zoom_panels();
 
   Ref<Animation> animation_;
   Ref<EffectPool> muzzle_pool_, tracer_pool_, impact_pool_;
   std::string default_clip_;
   const FieldInfo* rot_speed_ = nullptr;
   bool warned_no_camera_ = false;
+  bool panels_zoomed_ = false;
 };
 
 }  // namespace corvane::game

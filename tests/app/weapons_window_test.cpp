@@ -8,10 +8,13 @@
 
 #include "app/autopilot.h"
 #include "app/session.h"
+#include "app/ui_controls.h"
+#include "engine/input/input_system.h"
 #include "app_fixture.h"
 #include "engine/audio/audio_system.h"
 #include "engine/render/png_reader.h"
 #include "engine/render/window_front_end.h"
+#include "game/core/game_state.h"
 #include "game/core/prefs.h"
 #include "game/weapons/effect_burst.h"
 #include "game/weapons/golden_bullet.h"
@@ -95,6 +98,32 @@ TEST(WeaponsWindow, MuzzleFlashBlastAndKillCamAreDrawn) {
         shoot("kill_cam.png");
         kill_cam = true;
       }
+    }
+  }
+  // The zoom panel with its step buttons, once the kill-cam is over: tap the zoom control.
+  for (int i = 0; i < 600 && game::mission_state().golden_bullet_running; ++i) {
+    ASSERT_TRUE(front->pump(world));
+    pilot.feed(dt);
+    world.step(dt);
+    session->between_frames(dt);
+    front->render(world);
+  }
+  if (GameObject* zoom = world.find("HUD/ingame_panel/zoom_button")) {
+    if (auto at = visible_centre(world, *zoom)) {
+      auto& input = world.system<InputSystem>();
+      input.touch_down(4, *at);
+      for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(front->pump(world));
+        world.step(dt);
+        front->render(world);
+        input.touch_up(4, *at);
+      }
+      for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(front->pump(world));
+        world.step(dt);
+        front->render(world);
+      }
+      shoot("zoom.png");
     }
   }
   EXPECT_TRUE(flash) << "no muzzle flash seen";
