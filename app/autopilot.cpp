@@ -6,6 +6,7 @@
 #include "app/mission_state.h"
 #include "app/ui_controls.h"
 #include "engine/input/input_system.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -26,6 +27,10 @@ constexpr float kRestPitch = -3;  // look slightly down while searching
 constexpr float kLearnWindow = 0.5f;
 constexpr float kReleaseFireAfter = 0.2f;
 constexpr float kSwingSeconds = 2.0f;
+// A barrel is worth a shot when a soldier stands within its killing radius.
+constexpr float kBarrelKillRadius = 5.5f;
+constexpr int kPlayerLayer = 8;
+constexpr float kRocketCooldown = 4;
 
 float wrap_degrees(float a) {
   while (a > 180) a -= 360;
@@ -64,6 +69,7 @@ void Autopilot::scan_controls() {
   air_strike_button_ = Ref<GameObject>(find_button_calling(world_, Name("air_strike_pressed")));
   reload_button_ = Ref<GameObject>(find_button_calling(world_, Name("Reload")));
   clip_display_ = Ref<GameObject>(find_object_with(world_, "clip_size_manager"));
+  rocket_button_ = Ref<GameObject>(find_object_with(world_, "rocket_count_label"));
   if (auto anchor = look_anchor()) look_anchor_ = *anchor;
 }
 
@@ -98,6 +104,7 @@ void Autopilot::feed(float dt) {
   reload_cooldown_ -= dt;
   medkit_cooldown_ -= dt;
   air_strike_cooldown_ -= dt;
+  rocket_cooldown_ -= dt;
   const bool tapping = tap_up_.has_value();
   if (tap_up_) {
     input_.touch_up(kTapFinger, *tap_up_);
@@ -168,15 +175,18 @@ void Autopilot::aim(const Camera& camera, float dt) {
   yaw_.previous = yaw;
   pitch_.previous = pitch;
 
-  // Stay on the enemy in sight; else the nearest one.
+  // Stay on the enemy in sight; else the nearest one. A barrel beside a soldier comes first.
   if (!target_ || !eyes_.find(*target_)) {
     target_.reset();
     if (!eyes_.seen().empty()) target_ = eyes_.seen().front().object;
   }
+  if (!barrel_in_sight(camera, barrel_)) barrel_ = find_barrel(camera);
   const float lag_frames = kViewLagSeconds / (dt > 0 ? dt : 1.0f / 60);
   float dx = 0, dy = 0;
-  if (const SeenEnemy* seen = target_ ? eyes_.find(*target_) : nullptr) {
-    const Vec3 to = seen->aim_point - camera.transform().position();
+  const SeenEnemy* seen = target_ ? eyes_.find(*target_) : nullptr;
+  if (barrel_ || seen) {
+    const Vec3 aim_at = barrel_ ? barrel_->transform().position() : seen->aim_point;
+    const Vec3 to = aim_at - camera.transform().position();
     const float yaw_error = wrap_degrees(yaw_of(to) - yaw) - yaw_speed * lag_frames;
     const float pitch_error = (pitch_of(to) - pitch) - pitch_speed * lag_frames;
     dx = yaw_error * kGain / yaw_.degrees_per_px;
@@ -233,7 +243,7 @@ void Autopilot::fire(const Camera& camera, float dt) {
     fire_down_ = false;
     return;
   }
-  if (eyes_.under_crosshair(camera)) {
+  if (eyes_.under_crosshair(camera) || (barrel_ && on_crosshair(camera, *barrel_))) {
     off_target_ = 0;
     if (fire_down_) return;
     if (auto at = visible_centre(world_, *fire_button_)) {
@@ -285,6 +295,21 @@ void Autopilot::use_items(float dt) {
       return;
     }
   }
+  if (rocket_cooldown_ <= 0 && usable(rocket_button_)) {
+    const Camera* camera = Camera::main(world_);
+    GameObject* aimed = camera ? eyes_.under_crosshair(*camera) : nullptr;
+    const bool worth_it =
+        aimed && (aimed->compare_tag(Name("Enemy")) || eyes_.seen().size() >= 3);
+    const GameObject* label = rocket_button_->find_child("rocket_count");
+    const Ref<Text> count(label ? label->get_component<Text>() : nullptr);
+    if (worth_it && shown_count(count) > 0) {
+      if (auto at = visible_centre(world_, *rocket_button_)) {
+        tap(*at);
+        rocket_cooldown_ = kRocketCooldown;
+        return;
+      }
+    }
+  }
   const bool crowded = eyes_.seen().size() >= 4;
   if (air_strike_cooldown_ <= 0 && (crowded || health < 0.25f) && usable(air_strike_button_) &&
       shown_count(gui->air_strike_count) > 0) {
@@ -293,6 +318,37 @@ void Autopilot::use_items(float dt) {
       air_strike_cooldown_ = 8;
     }
   }
+}
+
+bool Autopilot::on_crosshair(const Camera& camera, const GameObject& object) {
+  const Ray ray = camera.screen_point_to_ray(UiSystem::screen_size_of(world_) * 0.5f);
+  auto hit = raycast(world_, ray.origin, ray.direction * 1000, 1500, ~layer_bit(kPlayerLayer));
+  return hit && hit->game_object.get() == &object;
+}
+
+// What the eyes see of a barrel: a clear sight line to it, and a live soldier close by.
+bool Autopilot::barrel_in_sight(const Camera& camera, const Ref<GameObject>& barrel) {
+  GameObject* b = barrel.get();
+  if (!b || !b->active_in_hierarchy()) return false;
+  const Vec3 from = camera.transform().position();
+  const Vec3 at = b->transform().position();
+  const Vec3 to = at - from;
+  if (dot(to, camera.transform().forward()) <= 0) return false;
+  auto hit = raycast(world_, from, to, to.length() + 1, ~layer_bit(kPlayerLayer));
+  if (!hit || hit->game_object.get() != b) return false;
+  world_.find_all_with_tag(Name("enemy_soldier"), soldiers_);
+  for (GameObject* s : soldiers_)
+    if ((s->transform().position() - at).length() < kBarrelKillRadius) return true;
+  return false;
+}
+
+Ref<GameObject> Autopilot::find_barrel(const Camera& camera) {
+  world_.find_all_with_tag(Name("explosion_barrel"), barrels_);
+  for (GameObject* b : barrels_) {
+    Ref<GameObject> ref(b);
+    if (barrel_in_sight(camera, ref)) return ref;
+  }
+  return {};
 }
 
 }  // namespace corvane::app

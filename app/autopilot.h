@@ -7,6 +7,7 @@
 // Fingers: 0 holds fire, 1 drags the view, 2 taps buttons.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "app/eyes.h"
 #include "engine/runtime/handle.h"
@@ -52,6 +53,9 @@ class Autopilot {
   void fire(const Camera& camera, float dt);
   void reload(float dt);
   void use_items(float dt);
+  bool on_crosshair(const Camera& camera, const GameObject& object);
+  bool barrel_in_sight(const Camera& camera, const Ref<GameObject>& barrel);
+  Ref<GameObject> find_barrel(const Camera& camera);
   std::optional<Vec2> look_anchor();
 
   World& world_;
@@ -87,6 +91,10 @@ class Autopilot {
   float reload_cooldown_ = 0;
   float medkit_cooldown_ = 0;
   float air_strike_cooldown_ = 0;
+  float rocket_cooldown_ = 0;
+  Ref<GameObject> rocket_button_;
+  Ref<GameObject> barrel_;
+  std::vector<GameObject*> soldiers_, barrels_;
 };
 
 }  // namespace corvane::app

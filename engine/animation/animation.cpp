@@ -62,6 +62,8 @@ void Animation::rebuild_states() {
   for (const auto& c : clips)
     if (c) add(c.shared());
   if (clip) add(clip.shared());
+  has_curves_ = false;
+  for (const auto& s : states_) has_curves_ = has_curves_ || !s.clip->curves.empty();
   // Room for a frame in which every clip passes all its events twice, so frames don't allocate.
   size_t events = 0;
   for (const auto& s : states_) events += s.clip->events.size();
@@ -233,6 +235,7 @@ void Animation::evaluate(float dt) {
     pose_dirty_ = true;
   }
   if (pose_dirty_) compute_pose();
+  if (has_curves_) apply_curves();
   // Finished and faded-out clips stop after contributing their last pose.
   for (auto& s : states_) {
     if (!s.playing) continue;
@@ -266,6 +269,17 @@ void Animation::compute_pose() {
       blend_into(pose_, p, s.weight / accumulated);
     first = false;
   }
+}
+
+void Animation::apply_curves() {
+  curves_.begin();
+  for (const auto& s : states_) {
+    if (!s.playing || !(s.weight > 0) || s.clip->curves.empty()) continue;
+    // Seconds into the clip: within the pass for a loop, held at the end past it otherwise.
+    const float length = s.clip->length;
+    curves_.add(*s.clip, s.clock.pose_time(length, loops(*s.clip)) * length, s.weight);
+  }
+  curves_.apply(game_object());
 }
 
 }  // namespace corvane

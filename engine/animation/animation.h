@@ -3,6 +3,9 @@
 // Content: {"type": "Animation", "clips": ["soldier_walk", "soldier_fire"], "clip": "soldier_walk",
 //           "play_automatically": true, "default_fade_length": 0.3}
 // Messages: "play" (clip name), "cross_fade" (clip name; default fade length), "stop".
+// Clips with transform curves move the local position and rotation of the object or its
+// descendants: each animated channel is the weighted average of the playing clips that animate
+// it; channels no playing clip animates keep whatever value they have.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "engine/animation/animation_system.h"
 #include "engine/animation/clip_playback.h"
 #include "engine/animation/pose.h"
+#include "engine/animation/transform_curve_mixer.h"
 #include "engine/runtime/registry.h"
 
 namespace corvane {
@@ -76,6 +80,10 @@ class Animation : public AnimatedComponent {
   void start(State& s);
   static void halt(State& s);
   void compute_pose();
+  void apply_curves();
+
+  TransformCurveMixer curves_;
+  bool has_curves_ = false;
 
   std::vector<State> states_;
   Pose pose_;

@@ -1,6 +1,7 @@
 #include "engine/animation/animation_clip.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/animation/json_fields.h"
 #include "engine/runtime/asset_kinds.h"
@@ -36,6 +37,80 @@ std::string_view wrap_mode_name(WrapMode m) {
   return "?";
 }
 
+std::string_view transform_channel_name(TransformChannel c) {
+  switch (c) {
+    case TransformChannel::PositionX:
+      return "position.x";
+    case TransformChannel::PositionY:
+      return "position.y";
+    case TransformChannel::PositionZ:
+      return "position.z";
+    case TransformChannel::RotationX:
+      return "rotation.x";
+    case TransformChannel::RotationY:
+      return "rotation.y";
+    case TransformChannel::RotationZ:
+      return "rotation.z";
+  }
+  return "?";
+}
+
+namespace {
+
+std::optional<TransformChannel> channel_from_name(std::string_view name) {
+  for (uint8_t i = 0; i <= static_cast<uint8_t>(TransformChannel::RotationZ); ++i) {
+    const auto c = static_cast<TransformChannel>(i);
+    if (transform_channel_name(c) == name) return c;
+  }
+  return std::nullopt;
+}
+
+bool is_number(const nlohmann::json& j) { return j.is_number(); }
+
+// Keys as [time, value] (straight segments) or [time, value, in, out].
+bool read_keys(Reader& r, const nlohmann::json& keys, const std::string& at, float length,
+               Curve& out) {
+  if (!r.expect_array(keys, at)) return false;
+  if (keys.empty()) return r.fail(at, "needs at least one key");
+  std::vector<Keyframe> frames;
+  std::vector<bool> explicit_tangents;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const std::string key_at = child_path(at, i);
+    const auto& k = keys[i];
+    if (!k.is_array() || (k.size() != 2 && k.size() != 4) ||
+        !std::all_of(k.begin(), k.end(), is_number))
+      return r.fail(key_at, "expected [time, value] or [time, value, in_tangent, out_tangent]");
+    Keyframe f;
+    f.time = k[0].get<float>();
+    f.value = k[1].get<float>();
+    if (f.time < 0 || f.time > length)
+      return r.fail(key_at, "time must be within the clip, 0 to " + std::to_string(length) +
+                                " seconds");
+    if (!frames.empty() && f.time < frames.back().time)
+      return r.fail(key_at, "keys must be in time order");
+    if (k.size() == 4) {
+      f.in_tangent = k[2].get<float>();
+      f.out_tangent = k[3].get<float>();
+    }
+    frames.push_back(f);
+    explicit_tangents.push_back(k.size() == 4);
+  }
+  // Two-number keys take the slopes of their segments, so the curve runs straight between them.
+  for (size_t i = 0; i < frames.size(); ++i) {
+    if (explicit_tangents[i]) continue;
+    auto slope = [&](size_t a, size_t b) {
+      const float span = frames[b].time - frames[a].time;
+      return span > 0 ? (frames[b].value - frames[a].value) / span : 0.0f;
+    };
+    frames[i].in_tangent = i > 0 ? slope(i - 1, i) : 0;
+    frames[i].out_tangent = i + 1 < frames.size() ? slope(i, i + 1) : 0;
+  }
+  out = Curve(std::move(frames));
+  return true;
+}
+
+}  // namespace
+
 std::shared_ptr<const AnimationClip> parse_animation_clip(const nlohmann::json& data,
                                                           std::string_view asset_name,
                                                           std::string& error) {
@@ -47,7 +122,7 @@ std::shared_ptr<const AnimationClip> parse_animation_clip(const nlohmann::json& 
 
   std::string wrap = "once", pose;
   if (r.expect_object(data, root) &&
-      r.only_keys(data, root, {"name", "length", "wrap_mode", "speed", "pose", "events"}) &&
+      r.only_keys(data, root, {"name", "length", "wrap_mode", "speed", "pose", "events", "curves"}) &&
       r.string(data, root, "name", clip->name, false) &&
       r.number(data, root, "length", clip->length, true) &&
       r.string(data, root, "wrap_mode", wrap, false) &&
@@ -106,6 +181,32 @@ std::shared_ptr<const AnimationClip> parse_animation_clip(const nlohmann::json& 
     std::stable_sort(
         clip->events.begin(), clip->events.end(),
         [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+  }
+  if (r.ok() && data.contains("curves") && r.expect_array(data["curves"], "/curves")) {
+    const auto& curves = data["curves"];
+    for (size_t i = 0; i < curves.size() && r.ok(); ++i) {
+      const std::string at = child_path("/curves", i);
+      const auto& c = curves[i];
+      TransformCurve tc;
+      std::string property;
+      if (!r.expect_object(c, at) || !r.only_keys(c, at, {"path", "property", "keys"}) ||
+          !r.string(c, at, "path", tc.path, false) ||
+          !r.string(c, at, "property", property, true))
+        break;
+      if (auto ch = channel_from_name(property)) {
+        tc.channel = *ch;
+      } else {
+        r.fail(child_path(at, "property"),
+               "\"" + property + "\" is not position.x|y|z or rotation.x|y|z");
+        break;
+      }
+      if (!c.contains("keys")) {
+        r.fail(child_path(at, "keys"), "is required");
+        break;
+      }
+      if (!read_keys(r, c["keys"], child_path(at, "keys"), clip->length, tc.curve)) break;
+      clip->curves.push_back(std::move(tc));
+    }
   }
   if (!r.ok()) {
     error = r.error();

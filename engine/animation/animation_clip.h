@@ -5,6 +5,11 @@
 //    "events": [{"time": 0.4, "function": "footstep", "arg": 1}]}
 // "name" defaults to the asset name; "wrap_mode" (once | loop | clamp_forever) to once; "speed"
 // to 1; "events" to none. An event's "arg" is an int, float, bool, string or [x, y, z].
+// "curves" (optional) move the local transform of the object or of a descendant:
+//   {"path": "arm/hand", "property": "position.y", "keys": [[0, 0], [0.1, -0.05, 0, 0]]}
+// "path" is relative to the playing object ("" or absent: the object itself); "property" is
+// position.x|y|z or rotation.x|y|z (Euler degrees); each key is [time, value] (straight
+// segments) or [time, value, in_tangent, out_tangent].
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -14,6 +19,7 @@
 #include "engine/animation/pose.h"
 #include "engine/runtime/asset.h"
 #include "engine/runtime/binding.h"
+#include "engine/runtime/curve.h"
 #include "engine/runtime/name.h"
 
 namespace corvane {
@@ -24,6 +30,23 @@ enum class WrapMode : uint8_t {
   ClampForever,  // holds the last pose and keeps playing; normalised time keeps growing
 };
 std::string_view wrap_mode_name(WrapMode m);
+
+enum class TransformChannel : uint8_t {
+  PositionX,
+  PositionY,
+  PositionZ,
+  RotationX,
+  RotationY,
+  RotationZ,
+};
+std::string_view transform_channel_name(TransformChannel c);
+
+// One channel of a local transform, as a curve over the clip's seconds.
+struct TransformCurve {
+  std::string path;  // relative to the playing object; empty: the object itself
+  TransformChannel channel = TransformChannel::PositionX;
+  Curve curve;
+};
 
 struct AnimationEvent {
   float time = 0;  // seconds into the clip, within [0, length]
@@ -41,6 +64,7 @@ class AnimationClip : public Asset {
   float speed = 1;  // >= 0
   PoseId pose = PoseId::Rest;
   std::vector<AnimationEvent> events;  // sorted by time (stable for equal times)
+  std::vector<TransformCurve> curves;
 };
 
 // Builds a clip from its JSON. On failure returns null and sets `error` to the JSON path and

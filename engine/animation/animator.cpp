@@ -372,7 +372,32 @@ void Animator::evaluate(float dt) {
   if (dt > 0)
     for (size_t i = 0; i < layers_.size(); ++i) step_layer(i, dt);
   compute_pose();
+  apply_curves();
   fire_events(*this, pending_);
+}
+
+// The base layer's curves: the current state's, and during a transition both states' by its
+// progress. Upper layers mask bones; they do not move the object.
+void Animator::apply_curves() {
+  if (layers_.empty()) return;
+  const LayerRun& run = layers_[0];
+  const AnimatorLayer& def = bound_->layers[0];
+  if (run.current.state < 0) return;
+  curves_.begin();
+  auto add = [&](const Playback& p, float w) {
+    const AnimatorState& s = def.states[p.state];
+    if (!s.clip || s.clip->curves.empty()) return;
+    const float length = s.clip->length;
+    curves_.add(*s.clip, p.clock.pose_time(s.length(), s.loop) * length, w);
+  };
+  if (run.transition >= 0 && run.next.state >= 0) {
+    const float progress = run.duration > 0 ? clamp01(run.elapsed / run.duration) : 1.0f;
+    add(run.current, 1 - progress);
+    add(run.next, progress);
+  } else {
+    add(run.current, 1);
+  }
+  curves_.apply(game_object());
 }
 
 void Animator::compute_pose() const {

@@ -15,6 +15,7 @@
 #include "engine/animation/animator_controller.h"
 #include "engine/animation/clip_playback.h"
 #include "engine/animation/pose.h"
+#include "engine/animation/transform_curve_mixer.h"
 #include "engine/runtime/registry.h"
 
 namespace corvane {
@@ -109,6 +110,7 @@ class Animator : public AnimatedComponent {
   void enter(LayerRun& run, const AnimatorLayer& layer, int transition, int state, float duration);
   AnimatorStateInfo info(size_t layer, const Playback& p) const;
   void compute_pose() const;
+  void apply_curves();
 
   // The running state is a cache of the controller, rebuilt whenever the field changes.
   mutable std::shared_ptr<const AnimatorController> source_;  // the field, when last bound
@@ -118,6 +120,7 @@ class Animator : public AnimatedComponent {
   mutable Pose pose_;
   mutable bool warned_unbound_ = false;
   mutable PendingEvents pending_;
+  TransformCurveMixer curves_;
 
   void op_set_trigger(std::string_view name) { set_trigger(name); }
   void op_reset_trigger(std::string_view name) { reset_trigger(name); }

@@ -5,6 +5,7 @@
 #include "game/core/names.h"
 #include "game/mission/mission_hud.h"
 #include "game/mission/mission_manager.h"
+#include "game/weapons/effect_pool.h"
 
 namespace corvane::game::enemy_links {
 
@@ -59,6 +60,8 @@ bool read_transform_list(Component& component, std::string_view field,
 GameObject* spawn_effect(World& world, const TemplateRef& effect, const Vec3& at,
                          const Quat& rotation) {
   if (!effect) return nullptr;
+  // Blood on every hit comes from the scene's pool when it has one.
+  if (EffectPool* pool = EffectPool::find(world, effect)) return pool->show(at, rotation);
   return instantiate_template(world, effect, at, rotation);
 }
 

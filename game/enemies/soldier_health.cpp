@@ -32,6 +32,7 @@ void SoldierHealth::describe(ComponentDescriber<SoldierHealth>& d) {
   d.op<&SoldierHealth::damage_is>("damage_is")
       .op<&SoldierHealth::die_with_air_strike>("die_with_air_strike")
       .op<&SoldierHealth::die_with_barrel_explosion>("die_with_barrel_explosion")
+      .op<&SoldierHealth::explode>("explode")
       .op<&SoldierHealth::golden_shot_stop_navmesh_agent>("golden_shot_stop_navmesh_agent")
       .op<&SoldierHealth::start_shooting>("start_shooting")
       .op<&SoldierHealth::my_spawn_id>("my_spawn_id");
@@ -95,6 +96,11 @@ void SoldierHealth::die_with_air_strike() {
 void SoldierHealth::die_with_barrel_explosion() {
   hit(1000);
   spawn_effect(barrel_explosion);
+}
+
+void SoldierHealth::explode(Vec3 at) {
+  if (is_dead || !((transform().position() - at).length() < kRocketBlastRadius)) return;
+  die_with_barrel_explosion();
 }
 
 void SoldierHealth::golden_shot_stop_navmesh_agent() {

@@ -26,6 +26,9 @@ class SoldierHealth : public Component {
   void damage_is(float amount);
   void die_with_air_strike();
   void die_with_barrel_explosion();
+  // A heavy rocket's blast point: a soldier this close dies as in a barrel blast.
+  static constexpr float kRocketBlastRadius = 15;
+  void explode(Vec3 at);
   void golden_shot_stop_navmesh_agent();
   void start_shooting();
   void my_spawn_id(int32_t) {}

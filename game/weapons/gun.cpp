@@ -19,7 +19,9 @@
 #include "game/mission/mission_manager.h"
 #include "game/progression/weapon_loadout.h"
 #include "game/weapons/character_motor.h"
+#include "game/weapons/effect_pool.h"
 #include "game/weapons/first_person_controller.h"
+#include "game/weapons/golden_bullet_manager.h"
 
 namespace corvane::game {
 
@@ -38,8 +40,11 @@ bool is_enemy_tag(Name tag) {
 
 // Exactly one live soldier is left: the hit becomes a golden bullet.
 bool golden_bullet_wanted(World& world) {
+  if (GoldenBulletManager* manager = GoldenBulletManager::instance())
+    return manager->should_golden_bullet();
   return world.count_with_tag(tags::enemy_soldier) == 1;
 }
+constexpr float kTracerMissLength = 120;
 
 // The spinning barrel part: the first "rotate" behaviour in a subtree.
 Component* find_spinner(GameObject& node) {
@@ -83,6 +88,8 @@ void Gun::describe(ComponentDescriber<Gun>& d) {
       .field<&Gun::non_zoom_panel>("non_zoom_panel")
       .field<&Gun::golden_bullet_pos>("golden_bullet_pos")
       .field<&Gun::golden_bullet_template>("golden_bullet_obj")
+      .field<&Gun::tracer>("tracer")
+      .field<&Gun::impact_effect>("impact_effect")
       .field<&Gun::zoom_slider>("zoom_slider")
       .field<&Gun::clip_size_panel>("clip_size_panel")
       .field<&Gun::head_shot_obj>("head_shot_obj")
@@ -179,7 +186,7 @@ void Gun::shoot() {
   if (!(now > last_fire_time + fire_interval)) return;
   if (muzzle) {
     if (const Transform* out = muzzle_point.get())
-      instantiate_template(world(), muzzle, out->position(), transform().rotation());
+      show_effect(muzzle, muzzle_pool_, out->position(), transform().rotation());
   }
   if (state != GunState::Ready || chambered_rounds <= 0) return;
 
@@ -191,6 +198,7 @@ void Gun::shoot() {
     const Ray ray = cam->screen_point_to_ray(Vec2{screen_width_mid, screen_height_mid});
     hit = raycast(world(), ray.origin, ray.direction * kRayLength, kRayMaxDistance,
                   ~layer_bit(kShotPassLayer));
+    show_shot_effects(ray, hit && hit->game_object ? &*hit : nullptr);
   } else if (!warned_no_camera_) {
     warned_no_camera_ = true;
     log("main camera is not found: shots hit nothing");
@@ -227,6 +235,33 @@ void Gun::shoot() {
   else
     log("cross_hair_animation_not_assined");
   bullet_fired();
+}
+
+// From the scene's pool of that effect when there is one (looked up once), else made afresh;
+// either way the effect clears itself.
+void Gun::show_effect(const AssetRef<Template>& effect, Ref<EffectPool>& pool, const Vec3& at,
+                      const Quat& rotation) {
+  if (!effect) return;
+  if (!pool) pool = Ref<EffectPool>(EffectPool::find(world(), effect));
+  if (EffectPool* p = pool.get()) {
+    p->show(at, rotation);
+    return;
+  }
+  instantiate_template(world(), effect, at, rotation);
+}
+
+void Gun::show_shot_effects(const Ray& ray, const RaycastHit* hit) {
+  const Transform* out = muzzle_point.get();
+  const Vec3 end = hit ? hit->point : ray.origin + ray.direction * kTracerMissLength;
+  if (tracer && out) {
+    if (!tracer_pool_) tracer_pool_ = Ref<EffectPool>(EffectPool::find(world(), tracer));
+    if (EffectPool* p = tracer_pool_.get()) p->show_between(out->position(), end);
+  }
+  if (!hit || !impact_effect) return;
+  const GameObject* target = hit->game_object.get();
+  const GameObject* body = hit->root ? hit->root.get() : target;
+  if (is_enemy_tag(target->tag()) || (body && is_enemy_tag(body->tag()))) return;
+  show_effect(impact_effect, impact_pool_, hit->point, Quat::identity());
 }
 
 void Gun::resolve(const RaycastHit* hit) {
@@ -311,10 +346,17 @@ void Gun::eject_shell() {
   world().destroy(*shell, 5);
 }
 
+// The scope panel (slider and step buttons) shows while zoomed and the crosshair panel while
+// not, so the zoom the slider sets can be reached.
 void Gun::zoom() {
   mission_state().zooming = !mission_state().zooming;
-  ui::set_shown(zoom_panel, false);
-  ui::set_shown(non_zoom_panel, true);
+  show_zoom_panels();
+}
+
+void Gun::show_zoom_panels() {
+  panels_zoomed_ = mission_state().zooming;
+  ui::set_shown(zoom_panel, panels_zoomed_);
+  ui::set_shown(non_zoom_panel, !panels_zoomed_);
 }
 
 void Gun::zoom_step(int32_t plus) {
@@ -338,6 +380,11 @@ void Gun::set_gun_active(bool on) {
   ui::set_shown(zoom_panel, false);
   mission_state().zoom_index = 0;
   if (Camera* cam = normal_camera.get()) cam->field_of_view = base_fov;
+  // A gun taken in hand is raised into view.
+  if (Animation* a = anim(); on && a && has_clip(kSelectClip)) {
+    a->stop();
+    a->play(kSelectClip);
+  }
 }
 
 void Gun::bullet_fired() {
@@ -431,6 +478,8 @@ void Gun::step_state(float now) {
 }
 
 void Gun::update() {
+  // A reload, a switch or the holder may clear the zoom: the panels follow.
+  if (active && panels_zoomed_ != mission_state().zooming) show_zoom_panels();
   FirstPersonController* look = view_controller.get();
   Camera* cam = normal_camera.get();
   if (hide_gun_while_zooming && look && cam && cam->is_active_and_enabled())

@@ -24,6 +24,7 @@ struct RaycastHit;
 
 namespace corvane::game {
 
+class EffectPool;
 class FirstPersonController;
 
 class Gun : public Component {
@@ -76,6 +77,10 @@ class Gun : public Component {
   float spin_up = 0;
   TransformRef golden_bullet_pos;
   AssetRef<Template> golden_bullet_template;
+  // Shot effects, from their pools when the scene has them: a tracer from the muzzle and a
+  // puff where the shot lands on anything but an enemy (soldiers bleed on their own).
+  AssetRef<Template> tracer, impact_effect;
+  static constexpr const char* kSelectClip = "Select";
   Ref<Slider> zoom_slider;
   float zoom_threshold = 20;
   int32_t clip_size_bullets = 1;
@@ -112,10 +117,17 @@ class Gun : public Component {
   bool has_clip(const std::string& name) const;
   Animation* anim() const;
 
+  void show_effect(const AssetRef<Template>& effect, Ref<EffectPool>& pool, const Vec3& at,
+                   const Quat& rotation);
+  void show_shot_effects(const Ray& ray, const RaycastHit* hit);
+  void show_zoom_panels();
+
   Ref<Animation> animation_;
+  Ref<EffectPool> muzzle_pool_, tracer_pool_, impact_pool_;
   std::string default_clip_;
   const FieldInfo* rot_speed_ = nullptr;
   bool warned_no_camera_ = false;
+  bool panels_zoomed_ = false;
 };
 
 }  // namespace corvane::game

@@ -42,7 +42,9 @@ TEST(AnimationAllocation, SteadyFramesDoNotAllocate) {
           {"time": 0.2, "function": "say", "arg": "a string argument longer than any buffer"}]})",
                          "walk")},
       {"fire", make_clip(R"({"length": 0.2, "pose": "fire",
-                             "events": [{"time": 0.05, "function": "note"}]})",
+                             "events": [{"time": 0.05, "function": "note"}],
+                             "curves": [{"property": "position.z", "keys": [[0, 0], [0.1, -0.2]]},
+                                        {"property": "rotation.x", "keys": [[0, 0], [0.2, 5]]}]})",
                          "fire")},
   };
   auto machine = make_controller(R"({

@@ -71,6 +71,21 @@ TEST(ClipLoader, ErrorsNameTheJsonPath) {
       {R"({"length": 1, "pose": "idle", "events": [{"time": 0.5, "function": "a",
           "arg": 3000000000}]})",
        "/events/0/arg: integer out of range"},
+      {R"({"length": 1, "pose": "rest", "curves": [{"property": "scale.x", "keys": [[0, 1]]}]})",
+       "/curves/0/property: \"scale.x\" is not"},
+      {R"({"length": 1, "pose": "rest", "curves": [{"property": "position.x"}]})",
+       "/curves/0/keys: is required"},
+      {R"({"length": 1, "pose": "rest", "curves": [{"property": "position.x", "keys": []}]})",
+       "/curves/0/keys: needs at least one key"},
+      {R"({"length": 1, "pose": "rest",
+           "curves": [{"property": "position.x", "keys": [[0, 1], [2, 0]]}]})",
+       "/curves/0/keys/1: time must be within the clip"},
+      {R"({"length": 1, "pose": "rest",
+           "curves": [{"property": "position.x", "keys": [[0.5, 1], [0.2, 0]]}]})",
+       "/curves/0/keys/1: keys must be in time order"},
+      {R"({"length": 1, "pose": "rest",
+           "curves": [{"property": "rotation.y", "keys": [[0, 1, 2]]}]})",
+       "/curves/0/keys/0: expected [time, value]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);

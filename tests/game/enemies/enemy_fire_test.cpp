@@ -113,24 +113,22 @@ TEST_F(FireTest, ARocketThroughThePlayerHurtsAndDetonatesOnce) {
   player();
   EnemyBullet* m = shot(true, {0, 1, -40}, {0, 1, 40});
   ASSERT_NE(m, nullptr);
+  Ref<GameObject> rocket(&m->game_object());
+  // Many draws of the one-in-four landing hurt: none may ever come on top of the contact.
+  for (int i = 0; i < 60 && rocket; ++i) w.step();
+  EXPECT_FALSE(rocket) << "the contact detonates it; it never flies on to its target point";
+  EXPECT_EQ(count_named("explosion"), 1);
   w.step(60);
-  // Its contact damage comes first, once; where it lands it may take 7 more (one in four).
   const auto hits = w.messages_named("make_damage");
-  ASSERT_GE(hits.size(), 1u);
-  ASSERT_LE(hits.size(), 2u);
+  ASSERT_EQ(hits.size(), 1u);
   EXPECT_FLOAT_EQ(hits[0].arg.as_float(), 10.0f);
-  if (hits.size() == 2) {
-    EXPECT_FLOAT_EQ(hits[1].arg.as_float(), 7.0f);
-  }
   EXPECT_EQ(w.messages_named("Active").size(), 1u);
-  // On contact it shows its explosion, then detonates.
+  // On contact it shows its explosion, then detonates: one effect.
   std::vector<std::string> own;
-  for (const auto& m : w.messages())
-    if (m.target == "enemy_rocket" && (m.message == "show_explosion" || m.message == "Active"))
-      own.push_back(m.message);
-  ASSERT_GE(own.size(), 2u);
-  EXPECT_EQ(own[0], "show_explosion");
-  EXPECT_EQ(own[1], "Active");
+  for (const auto& msg : w.messages())
+    if (msg.target == "enemy_rocket" && (msg.message == "show_explosion" || msg.message == "Active"))
+      own.push_back(msg.message);
+  EXPECT_EQ(own, (std::vector<std::string>{"show_explosion", "Active"}));
 }
 
 TEST_F(FireTest, RocketExplodesWhereItLandsAndSometimesHurts) {

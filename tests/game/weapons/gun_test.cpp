@@ -36,7 +36,9 @@ class GunTest : public WeaponsFixture {
                 {"head_shot_obj", "blip"},
                 {"ingame_music", "music"},
                 {"reloading", "reloading"},
-                {"clip_size_panel", "clip_panel"}};
+                {"clip_size_panel", "clip_panel"},
+                {"zoom_panel", "zoom_panel"},
+                {"non_zoom_panel", "non_zoom_panel"}};
     gun.update(gun_fields);
     GameObject& p = spawn(
         {{"name", "player"},
@@ -48,7 +50,9 @@ class GunTest : public WeaponsFixture {
            {{"name", "blip"}, {"active", false}},
            {{"name", "reloading"}, {"active", false}},
            {{"name", "music"}},
-           {{"name", "clip_panel"}}}}});
+           {{"name", "clip_panel"}},
+           {{"name", "zoom_panel"}, {"active", false}},
+           {{"name", "non_zoom_panel"}}}}});
     holder = p.get_component<GunHolder>();
     w.step(1);
     return *p.find_child("gun")->get_component<Gun>();
@@ -172,6 +176,21 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"scenery", 5, "wall", false, -1, 0, "play_dont_waste_bulet", 1},
         HitCase{"dead_soldiers_head", 5, "dead_soldier", true, -1, 0, "play_dont_waste_bulet", 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GunTest, ZoomShowsTheScopePanelAndAReloadPutsTheCrosshairBack) {
+  Gun& gun = player({{"SemiAuto", true}});
+  auto shown = [&](const char* name) { return w->find(std::string("player/") + name) != nullptr; };
+  EXPECT_FALSE(shown("zoom_panel"));
+  EXPECT_TRUE(shown("non_zoom_panel"));
+  holder->zoom();
+  EXPECT_TRUE(shown("zoom_panel"));
+  EXPECT_FALSE(shown("non_zoom_panel"));
+  gun.reload();
+  w.step(3);
+  EXPECT_FALSE(mission_state().zooming);
+  EXPECT_FALSE(shown("zoom_panel"));
+  EXPECT_TRUE(shown("non_zoom_panel"));
+}
 
 TEST_F(GunTest, FirstEnemyHitAlertsEverySoldierOnce) {
   spawn({{"name", "far_soldier"},

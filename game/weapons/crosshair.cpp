@@ -1,0 +1,58 @@
+#include "game/weapons/crosshair.h"
+
+#include "engine/input/input.h"
+#include "engine/runtime/game_object.h"
+#include "engine/runtime/mathf.h"
+#include "engine/runtime/time.h"
+
+namespace corvane::game {
+
+void Crosshair::describe(ComponentDescriber<Crosshair>& d) {
+  d.field<&Crosshair::draw_crosshair>("drawCrosshair")
+      .field<&Crosshair::crosshair_color>("crosshairColor")
+      .field<&Crosshair::width>("width")
+      .field<&Crosshair::height>("height")
+      .field<&Crosshair::spread>("spread")
+      .field<&Crosshair::max_spread>("maxSpread")
+      .field<&Crosshair::min_spread>("minSpread")
+      .field<&Crosshair::spread_per_second>("spreadPerSecond")
+      .field<&Crosshair::decrease_per_second>("decreasePerSecond");
+}
+
+void Crosshair::awake() {
+  game_object().set_active(false);
+  set_color(crosshair_color);
+}
+
+void Crosshair::set_color(Color color) {
+  crosshair_color = color;
+  line_style_.background = AssetRef<Picture>(Picture::solid(1, 1, color));
+  line_style_.background_color = Color::white();
+}
+
+void Crosshair::update() {
+  const float dt = time().delta();
+  if (Input::get_mouse_button(0) || Input::get_key(Key::W)) {
+    spread += spread_per_second * dt * kRateFactor;
+    fire();
+  } else {
+    spread -= decrease_per_second * dt * kRateFactor;
+  }
+  spread = clamp(spread, min_spread, max_spread);
+}
+
+void Crosshair::on_gui() {
+  if (!draw_crosshair) return;
+  const Vec2 screen = Gui::screen_size();
+  const float cx = static_cast<float>(static_cast<int>(screen.x) / 2);
+  const float cy = static_cast<float>(static_cast<int>(screen.y) / 2);
+  const float s = spread, w = width, h = height;
+  Gui::box({cx - w / 2, cy - (h + s), w, h}, {}, line_style_);  // top
+  Gui::box({cx - w / 2, cy + s, w, h}, {}, line_style_);        // bottom
+  Gui::box({cx + s, cy - w / 2, h, w}, {}, line_style_);        // right
+  Gui::box({cx - (h + s), cy - w / 2, h, w}, {}, line_style_);  // left
+}
+
+CORVANE_REGISTER_COMPONENT(Crosshair);
+
+}  // namespace corvane::game

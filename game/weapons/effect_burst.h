@@ -1,0 +1,50 @@
+#pragma once
+// A procedural effect: the primitive parts of its object swell from their authored size and
+// fade out over its life, then the object is removed. Explosions, puffs and flashes are built
+// from it in content.
+#include <vector>
+
+#include "engine/runtime/registry.h"
+
+namespace corvane {
+class PrimitiveRenderer;
+}
+
+namespace corvane::game {
+
+class EffectBurst : public Component {
+  CORVANE_COMPONENT_AS(EffectBurst, "effect_burst")
+ public:
+  static void describe(ComponentDescriber<EffectBurst>& d);
+
+  float life = 0.6f;      // seconds of scaled time
+  float end_scale = 4;    // size at the end, times the authored size
+  float rise = 0;         // units per second upward (smoke)
+  bool fade = true;
+  // Pooled effects hide their parts at the end of their life instead of going, and start
+  // over with restart().
+  bool pooled = false;
+
+  void restart();
+  // Hides the parts until the next restart (a pooled effect waiting its turn).
+  void hide();
+  bool finished() const { return done_; }
+
+ protected:
+  void awake() override;
+  void update() override;
+
+ private:
+  void show_parts(bool shown);
+
+  struct Part {
+    Ref<PrimitiveRenderer> renderer;
+    Vec3 size;
+    float alpha = 1;
+  };
+  std::vector<Part> parts_;
+  float age_ = 0;
+  bool done_ = false;
+};
+
+}  // namespace corvane::game

@@ -1,0 +1,448 @@
+#include "game/weapons/weapon_animation_controller.h"
+
+#include <charconv>
+
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/input/input.h"
+#include "engine/runtime/game_object.h"
+#include "engine/runtime/world.h"
+#include "engine/ui/gui.h"
+
+namespace corvane::game {
+
+namespace {
+using F = WeaponFlag;
+
+constexpr const char* kFlagNames[kWeaponFlagCount] = {
+    "Idle",      "Move",   "Reload",  "Fire",         "EmptyReload", "FastMove",    "ZoomIdle",
+    "ZoomMove",  "ZoomFire", "MeleeAttack", "Select", "PutAway",     "DryFire",     "AltToAndFrom",
+    "AltFire",   "AltZoomFire", "ReloadLoop", "EndReload", "AlternateTo", "AlternateFrom"};
+
+bool move_key_held() {
+  return Input::get_key(Key::W) || Input::get_key(Key::A) || Input::get_key(Key::S) ||
+         Input::get_key(Key::D);
+}
+bool move_key_pressed() {
+  return Input::get_key_down(Key::W) || Input::get_key_down(Key::A) ||
+         Input::get_key_down(Key::S) || Input::get_key_down(Key::D);
+}
+bool move_key_released() {
+  return Input::get_key_up(Key::W) || Input::get_key_up(Key::A) || Input::get_key_up(Key::S) ||
+         Input::get_key_up(Key::D);
+}
+bool digit_pressed() {
+  for (Key k : {Key::Digit1, Key::Digit2, Key::Digit3, Key::Digit4, Key::Digit5, Key::Digit6,
+                Key::Digit7})
+    if (Input::get_key_down(k)) return true;
+  return false;
+}
+void play(const Ref<AudioSource>& source) {
+  if (AudioSource* s = source.get()) {
+    s->stop();
+    s->play();
+  }
+}
+}  // namespace
+
+void WeaponAnimationController::describe(ComponentDescriber<WeaponAnimationController>& d) {
+  using C = WeaponAnimationController;
+  d.field<&C::animator>("animator")
+      .field<&C::ammo_quantity>("AmmoQuantity")
+      .field<&C::ammo_reserve>("AmmoReserve")
+      .field<&C::has_alternate_fire_mode>("HasAlternateFireMode")
+      .field<&C::is_shotgun>("IsShotgun")
+      .field<&C::muzzle_flash1>("MuzzleFlash1")
+      .field<&C::muzzle_flash2>("MuzzleFlash2")
+      .field<&C::muzzle_flash_light>("MuzzleFlashLight")
+      .field<&C::shell_ejecting>("ShellEjecting")
+      .field<&C::crosshair>("Crosshair")
+      .field<&C::collimator>("Collimator")
+      .field<&C::ammo_icon1>("AmmoIcon1")
+      .field<&C::ammo_icon2>("AmmoIcon2")
+      .field<&C::fire_sound>("FireSound")
+      .field<&C::dry_fire_sound>("DryFireSound")
+      .field<&C::reload_part1_sound>("ReloadPart1Sound")
+      .field<&C::reload_part2_sound>("ReloadPart2Sound")
+      .field<&C::reload_part3_sound>("ReloadPart3Sound")
+      .field<&C::reload_part4_sound>("ReloadPart4Sound")
+      .field<&C::reload_part5_sound>("ReloadPart5Sound")
+      .field<&C::reload_part6_sound>("ReloadPart6Sound")
+      .field<&C::reload_part7_sound>("ReloadPart7Sound")
+      .field<&C::reload_part8_sound>("ReloadPart8Sound")
+      .field<&C::cock_sound>("CockSound")
+      .field<&C::retrieve_sound>("RetrieveSound")
+      .field<&C::putaway_sound>("PutawaySound")
+      .field<&C::zoom_sound>("ZoomSound")
+      .field<&C::melee_sound>("MeleeSound")
+      .field<&C::switch_sound>("SwitchSound")
+      .field<&C::bolt_part1_sound>("BoltPart1Sound")
+      .field<&C::bolt_part2_sound>("BoltPart2Sound")
+      .field<&C::flap_part1_sound>("FlapPart1Sound")
+      .field<&C::flap_part2_sound>("FlapPart2Sound")
+      .field<&C::slide_sound>("SlideSound");
+  d.op<&C::play_sound<&C::fire_sound>>("PlayFireSound")
+      .op<&C::play_sound<&C::reload_part1_sound>>("PlayReloadPart1Sound")
+      .op<&C::play_sound<&C::reload_part2_sound>>("PlayReloadPart2Sound")
+      .op<&C::play_sound<&C::reload_part3_sound>>("PlayReloadPart3Sound")
+      .op<&C::play_sound<&C::reload_part4_sound>>("PlayReloadPart4Sound")
+      .op<&C::play_sound<&C::reload_part5_sound>>("PlayReloadPart5Sound")
+      .op<&C::play_sound<&C::reload_part6_sound>>("PlayReloadPart6Sound")
+      .op<&C::play_sound<&C::reload_part7_sound>>("PlayReloadPart7Sound")
+      .op<&C::play_sound<&C::reload_part8_sound>>("PlayReloadPart8Sound")
+      .op<&C::play_sound<&C::cock_sound>>("PlayCockSound")
+      .op<&C::play_sound<&C::melee_sound>>("PlayMeleeSound")
+      .op<&C::play_sound<&C::putaway_sound>>("PlayPutawaySound")
+      .op<&C::play_sound<&C::retrieve_sound>>("PlayRetrieveSound")
+      .op<&C::play_sound<&C::switch_sound>>("PlaySwitchSound")
+      .op<&C::play_sound<&C::bolt_part1_sound>>("PlayBoltPart1Sound")
+      .op<&C::play_sound<&C::bolt_part2_sound>>("PlayBoltPart2Sound")
+      .op<&C::play_sound<&C::flap_part1_sound>>("PlayFlapPart1Sound")
+      .op<&C::play_sound<&C::flap_part2_sound>>("PlayFlapPart2Sound")
+      .op<&C::play_sound<&C::slide_sound>>("PlaySlideSound")
+      .op<&C::disable_select_anim>("DisableSelectAnim")
+      .op<&C::alt_fire_to_idle>("AltFireToIdle")
+      .op<&C::alt_zoom_fire_to_idle>("AltZoomFireToIdle")
+      .op<&C::reload_to_idle>("ReloadToIdle")
+      .op<&C::play_reload_loop>("PlayReloadLoop")
+      .op<&C::end_reload_to_idle>("EndReloadToIdle")
+      .op<&C::alt_to_change_layer_weight>("AltToChangeLayerWeight")
+      .op<&C::alt_from_change_layer_weight>("AltFromChangeLayerWeight")
+      .op<&C::show_collimator>("ShowCollimator")
+      .op<&C::hide_collimator>("HideCollimator")
+      .op<&C::single_fire_ammo_counter>("SingleFireAmmoCounter")
+      .op<&C::auto_fire_ammo_counter>("AutoFireAmmoCounter")
+      .op<&C::add_shotgun_ammo>("AddShotgunAmmo")
+      .op<&C::add_ammo>("AddAmmo")
+      .op<&C::deactivation>("Deactivation");
+}
+
+template <Ref<AudioSource> WeaponAnimationController::*Source>
+void WeaponAnimationController::play_sound() {
+  play(this->*Source);
+}
+
+void WeaponAnimationController::shown(const Ref<GameObject>& o, bool on) {
+  if (GameObject* g = o.get()) g->set_active(on);
+}
+
+void WeaponAnimationController::set(std::initializer_list<WeaponFlag> on,
+                                    std::initializer_list<WeaponFlag> off) {
+  for (WeaponFlag f : off) set_flag(f, false);
+  for (WeaponFlag f : on) set_flag(f, true);
+}
+
+void WeaponAnimationController::start() {
+  for (size_t i = 0; i < kWeaponFlagCount; ++i) names_[i] = Name(kFlagNames[i]);
+  transform().rotate(Vec3{0, -180, 0});
+  shown(collimator, false);
+  shown(ammo_icon1, true);
+  shown(ammo_icon2, false);
+  shown(muzzle_flash_light, false);
+  shown(shell_ejecting, false);
+  clip = ammo_quantity;
+  // It waits, hidden, for its weapon slot to show it.
+  game_object().set_active(false);
+}
+
+void WeaponAnimationController::update() {
+  input_rules();
+  mirror();
+}
+
+void WeaponAnimationController::input_rules() {
+  const bool b0 = Input::get_mouse_button(0), b0_down = Input::get_mouse_button_down(0),
+             b0_up = Input::get_mouse_button_up(0);
+  const bool b1 = Input::get_mouse_button(1), b1_down = Input::get_mouse_button_down(1),
+             b1_up = Input::get_mouse_button_up(1);
+  const bool x_down = Input::get_key_down(Key::X);
+  // 1, 2: the alternate fire mode.
+  if (has_alternate_fire_mode == 1 && is_shotgun == 0 && x_down) {
+    set({F::AltToAndFrom, F::Idle}, {F::Select});
+    start_routine(alt_to_and_from_delay(), "AltToAndFromDelay"_n);
+    const bool was = switch_to_alt1;
+    switch_to_alt1 = !switch_to_alt1;
+    if (was) shown(ammo_icon1, true);
+    if (!was) shown(ammo_icon2, true);
+  }
+  if (has_alternate_fire_mode == 1 && is_shotgun == 1 && x_down && !flag(F::Move) &&
+      !flag(F::Fire) && !flag(F::FastMove) && !flag(F::Reload) && !flag(F::EmptyReload)) {
+    start_routine(alt_to_and_from_delay(), "AltToAndFromDelay"_n);
+    if (switch_to_alt2) {
+      set({F::Idle, F::AlternateFrom}, {F::Select, F::AlternateTo});
+      switch_to_alt2 = false;
+      shown(ammo_icon1, true);
+      shown(ammo_icon2, false);
+    } else {
+      set({F::AlternateTo, F::Idle}, {F::AlternateFrom, F::Select});
+      switch_to_alt2 = true;
+      shown(ammo_icon1, false);
+      shown(ammo_icon2, true);
+    }
+  }
+  // 3: another weapon is chosen.
+  if (digit_pressed()) set({F::PutAway}, {F::Idle, F::Select, F::Fire, F::AltFire});
+  // 4: walking.
+  if (move_key_pressed())
+    set({F::Move}, {F::Fire, F::AltFire, F::FastMove, F::Idle, F::Select});
+  else if (move_key_released())
+    set({F::Idle}, {F::Fire, F::AltFire, F::Move, F::FastMove});
+  // 5, 6: reloading.
+  if (Input::get_key_down(Key::R) && clip == ammo_quantity) {
+    set({F::Idle}, {F::Reload, F::EmptyReload});
+  } else if (ammo_reserve == 0) {
+    set({F::Idle}, {F::Reload, F::EmptyReload});
+  } else if (Input::get_key_down(Key::R) && clip > 0) {
+    set({F::Reload}, {F::Idle, F::Fire, F::AltFire});
+  }
+  // 7 to 12: firing.
+  if (b0_up) set({F::Idle}, {F::DryFire, F::Fire, F::Move, F::AltFire});
+  if (b0_up && Input::get_key(Key::W)) set({F::Move}, {F::Fire, F::Idle, F::AltFire});
+  if (b0 && Input::get_key_down(Key::W)) {
+    set({}, {F::Idle, F::Move, F::Select});
+    set_flag(switch_to_alt1 ? F::AltFire : F::Fire, true);
+  }
+  if (b0 && clip == 0 && ammo_reserve > 0) {
+    start_routine(stop_fire_sound(), "StopFireSound"_n);
+    set({F::EmptyReload}, {F::AltFire, F::Idle, F::Move, F::Fire, F::Select});
+  } else if (b0 && clip > 0) {
+    if (!switch_to_alt1)
+      set({F::Fire}, {F::EmptyReload, F::Select});
+    else if (b0_down)
+      set({F::AltFire}, {F::EmptyReload, F::Select});
+  }
+  if (b0 && clip == 0 && ammo_reserve == 0) {
+    start_routine(stop_fire_sound(), "StopFireSound"_n);
+    set({F::DryFire}, {F::AltFire, F::Fire, F::EmptyReload, F::Idle, F::Move});
+  } else if (b0_up) {
+    set({F::Idle}, {F::EmptyReload});
+  }
+  if (b0_down && clip == 0 && ammo_reserve == 0) {
+    if (AudioSource* s = fire_sound.get()) s->stop();
+    play(dry_fire_sound);
+  }
+  // 13: sprinting.
+  if (Input::get_key(Key::LeftShift) && move_key_held())
+    set({F::FastMove}, {F::Idle, F::Move, F::Reload, F::Fire, F::AltFire, F::Select});
+  else if (Input::get_key_up(Key::LeftShift) && move_key_held())
+    set({F::Move}, {F::Idle, F::FastMove});
+  // 14 to 21: aiming.
+  const bool busy =
+      flag(F::FastMove) || flag(F::MeleeAttack) || flag(F::Reload) || flag(F::EmptyReload);
+  if (b1_down && !busy) {
+    set({F::ZoomIdle}, {F::Idle, F::Select});
+    shown(crosshair, false);
+    play(zoom_sound);
+  } else if (b1_up && !busy) {
+    set({F::Idle}, {F::ZoomIdle});
+    shown(crosshair, true);
+    play(zoom_sound);
+  }
+  const std::initializer_list<WeaponFlag> zoom_fire_off = {
+      F::Fire, F::AltFire, F::ZoomIdle, F::ZoomMove, F::Idle, F::Move, F::Select};
+  if (b0 && b1 && clip > 0) {
+    if (!switch_to_alt1) {
+      set({F::ZoomFire}, {F::AltZoomFire});
+      set({F::ZoomFire}, zoom_fire_off);
+      shown(crosshair, false);
+    } else if (b0_down) {
+      set({F::AltZoomFire}, {F::ZoomFire});
+      set({F::AltZoomFire}, zoom_fire_off);
+      shown(crosshair, false);
+    }
+  } else if (b0_up && b1) {
+    set({F::ZoomIdle}, {F::ZoomFire, F::AltZoomFire, F::Idle});
+    shown(crosshair, false);
+  }
+  if (b0 && b1_up) {
+    set({F::Idle}, {F::ZoomFire, F::AltZoomFire, F::ZoomIdle});
+    shown(crosshair, false);
+  }
+  if (b0 && b1 && clip == 0 && ammo_reserve == 0) {
+    start_routine(stop_fire_sound(), "StopFireSound"_n);
+    set({F::ZoomIdle}, {F::Move, F::ZoomFire, F::AltZoomFire, F::EmptyReload});
+  }
+  if (b0_down && b1 && clip == 0 && ammo_reserve == 0) {
+    if (AudioSource* s = fire_sound.get()) s->stop();
+    play(dry_fire_sound);
+  }
+  if (b1 && move_key_held()) {
+    set({F::ZoomMove}, {F::Fire, F::AltFire, F::ZoomFire, F::AltZoomFire, F::ZoomIdle, F::Idle,
+                        F::Move, F::Reload, F::EmptyReload});
+    shown(crosshair, false);
+  } else if (b1 && move_key_released()) {
+    set({F::ZoomIdle}, {F::ZoomMove, F::ZoomFire, F::AltZoomFire, F::Idle, F::Move});
+    shown(crosshair, false);
+  } else if (b1_up && move_key_held()) {
+    set({F::Move}, {F::ZoomMove, F::ZoomFire, F::AltZoomFire, F::ZoomIdle, F::Idle});
+    shown(crosshair, false);
+  }
+  if (b1 && move_key_held() && b0) {
+    set({F::ZoomFire}, {F::ZoomMove, F::ZoomIdle, F::Idle, F::Move});
+    if (switch_to_alt1) set_flag(F::AltZoomFire, true);
+    shown(crosshair, false);
+  }
+  if (b0 && b1 && clip == 0 && ammo_reserve > 0) {
+    start_routine(stop_fire_sound(), "StopFireSound"_n);
+    set({F::EmptyReload}, {F::ZoomFire, F::AltZoomFire, F::Idle, F::Move});
+  }
+  // 22: melee, else the idle block.
+  if (Input::get_key_down(Key::LeftAlt)) {
+    set({F::MeleeAttack}, {F::Idle, F::Select});
+    return;
+  }
+  if (Input::get_key_up(Key::LeftAlt)) {
+    set({F::Idle}, {F::MeleeAttack});
+    idle_block();
+    return;
+  }
+  if (flag(F::Idle)) idle_block();
+}
+
+void WeaponAnimationController::param(WeaponFlag f, bool value) {
+  if (Animator* a = animator.get()) a->set_bool(names_[static_cast<size_t>(f)], value);
+}
+
+void WeaponAnimationController::idle_block() {
+  param(F::Idle, true);
+  for (WeaponFlag f : {F::AltToAndFrom, F::AlternateTo, F::AlternateFrom, F::Move, F::DryFire,
+                       F::FastMove, F::Reload, F::ReloadLoop, F::EndReload, F::Fire, F::AltFire,
+                       F::EmptyReload, F::ZoomIdle, F::MeleeAttack, F::Select})
+    param(f, false);
+}
+
+void WeaponAnimationController::mirror() {
+  auto row = [&](WeaponFlag f, std::initializer_list<WeaponFlag> on,
+                 std::initializer_list<WeaponFlag> off) {
+    if (!flag(f)) return;
+    for (WeaponFlag o : off) param(o, false);
+    for (WeaponFlag o : on) param(o, true);
+  };
+  if (flag(F::Move)) {
+    shown(crosshair, true);
+    shown(collimator, false);
+  }
+  row(F::Move, {F::Move},
+      {F::Idle, F::FastMove, F::Reload, F::Fire, F::EmptyReload, F::MeleeAttack, F::ZoomMove,
+       F::DryFire});
+  row(F::Reload, {F::Reload},
+      {F::Move, F::FastMove, F::Idle, F::Fire, F::EndReload, F::ReloadLoop, F::EmptyReload,
+       F::MeleeAttack});
+  row(F::Fire, {F::Fire},
+      {F::Move, F::Idle, F::Select, F::FastMove, F::Reload, F::EmptyReload, F::MeleeAttack});
+  row(F::EmptyReload, {F::EmptyReload},
+      {F::Move, F::Idle, F::FastMove, F::EndReload, F::ReloadLoop, F::ZoomMove, F::ZoomIdle,
+       F::Fire, F::Reload, F::MeleeAttack});
+  row(F::FastMove, {F::FastMove},
+      {F::EmptyReload, F::Move, F::Idle, F::Fire, F::Reload, F::MeleeAttack});
+  row(F::ZoomIdle, {F::ZoomIdle}, {F::FastMove, F::Idle, F::ZoomFire, F::ZoomMove, F::AltZoomFire});
+  row(F::ZoomFire, {F::ZoomFire}, {F::AltZoomFire, F::ZoomIdle, F::Idle, F::ZoomMove});
+  row(F::ZoomMove, {F::ZoomMove}, {F::ZoomFire, F::AltZoomFire, F::ZoomIdle, F::Idle, F::Move});
+  row(F::MeleeAttack, {F::MeleeAttack}, {F::Idle});
+  row(F::Select, {F::Select}, {F::PutAway});
+  row(F::PutAway, {F::PutAway}, {F::Fire, F::Idle, F::Select, F::FastMove});
+  row(F::DryFire, {F::DryFire}, {F::Fire, F::ZoomFire, F::Idle, F::EmptyReload});
+  row(F::AlternateTo, {F::AlternateTo, F::AlternateFrom}, {F::Idle});
+  row(F::AlternateFrom, {F::AlternateFrom}, {F::AlternateTo, F::Idle});
+  row(F::AltToAndFrom, {F::AltToAndFrom}, {F::Idle});
+  row(F::ReloadLoop, {F::ReloadLoop}, {F::EndReload, F::Reload, F::Idle, F::Fire, F::Move});
+  row(F::EndReload, {F::EndReload},
+      {F::Reload, F::Move, F::FastMove, F::Idle, F::Fire, F::ReloadLoop, F::EmptyReload,
+       F::MeleeAttack});
+  row(F::AltFire, {F::AltFire},
+      {F::Fire, F::Move, F::Idle, F::Select, F::FastMove, F::Reload, F::EmptyReload,
+       F::MeleeAttack});
+  row(F::AltZoomFire, {F::AltZoomFire}, {F::ZoomFire, F::ZoomIdle, F::Idle, F::ZoomMove});
+}
+
+void WeaponAnimationController::on_gui() {
+  char text[32];
+  char* p = std::to_chars(text, text + 14, clip).ptr;
+  *p++ = '/';
+  p = std::to_chars(p, text + sizeof text, ammo_reserve).ptr;
+  GuiStyle style;
+  style.font_size = 20;
+  style.text_color = Color::white();
+  style.alignment = static_cast<int>(TextAlignment::UpperLeft);
+  Gui::label({20, Gui::screen_size().y - 40, 100, 50},
+             std::string_view(text, static_cast<size_t>(p - text)), style);
+}
+
+// ---- animation callbacks ------------------------------------------------------------------------
+
+void WeaponAnimationController::disable_select_anim() {
+  set({F::Idle}, {F::Select, F::PutAway});
+  shown(crosshair, true);
+}
+void WeaponAnimationController::alt_fire_to_idle() { set({F::Idle}, {F::AltFire, F::Fire}); }
+void WeaponAnimationController::alt_zoom_fire_to_idle() { set({F::ZoomIdle}, {F::AltZoomFire}); }
+void WeaponAnimationController::reload_to_idle() { set({F::Idle}, {F::Reload}); }
+void WeaponAnimationController::play_reload_loop() { set({F::ReloadLoop}, {F::Reload}); }
+void WeaponAnimationController::end_reload_to_idle() { set({F::Idle}, {F::EndReload}); }
+void WeaponAnimationController::alt_to_change_layer_weight() {
+  if (Animator* a = animator.get()) a->set_layer_weight(1, 1);
+  set({F::Idle}, {F::AlternateTo});
+}
+void WeaponAnimationController::alt_from_change_layer_weight() {
+  if (Animator* a = animator.get()) a->set_layer_weight(1, 0);
+  set({F::Idle}, {F::AlternateFrom});
+}
+void WeaponAnimationController::show_collimator() { shown(collimator, true); }
+void WeaponAnimationController::hide_collimator() { shown(collimator, false); }
+
+void WeaponAnimationController::single_fire_ammo_counter() {
+  if (Input::get_mouse_button(0) && clip > 0) clip -= 1;
+}
+
+void WeaponAnimationController::auto_fire_ammo_counter() {
+  if (!Input::get_mouse_button(0) || clip < 1) return;
+  counter_speed -= 1;
+  if (counter_speed == 0) {
+    clip -= 1;
+    counter_speed = kCounterSpeed;
+  }
+}
+
+void WeaponAnimationController::add_shotgun_ammo() {
+  clip += 1;
+  if (clip == ammo_quantity) set({F::EndReload}, {F::ReloadLoop});
+}
+
+void WeaponAnimationController::add_ammo() {
+  start_routine(transfer_rounds(ammo_quantity < clip + ammo_reserve), "WaitForClip"_n);
+}
+
+// The reserve fills the magazine when it can; otherwise everything left goes in.
+Routine WeaponAnimationController::transfer_rounds(bool fill_from_reserve) {
+  co_await wait_seconds(kTransferSeconds);
+  if (fill_from_reserve) {
+    ammo_reserve -= ammo_quantity - clip;
+    clip = ammo_quantity;
+  } else {
+    clip += ammo_reserve;
+    ammo_reserve = 0;
+  }
+}
+
+Routine WeaponAnimationController::stop_fire_sound() {
+  co_await wait_seconds(kStopFireSoundSeconds);
+  if (AudioSource* s = fire_sound.get()) s->stop();
+}
+
+Routine WeaponAnimationController::alt_to_and_from_delay() {
+  co_await wait_seconds(kModeSwitchSeconds);
+  set_flag(F::AltToAndFrom, false);
+}
+
+void WeaponAnimationController::deactivation() {
+  shown(ammo_icon1, true);
+  shown(ammo_icon2, false);
+  flags_.fill(false);
+  switch_to_alt1 = switch_to_alt2 = false;
+  shown(crosshair, false);
+  game_object().set_active(false);
+}
+
+CORVANE_REGISTER_COMPONENT(WeaponAnimationController);
+
+}  // namespace corvane::game

@@ -1,0 +1,54 @@
+#include "game/weapons/zoom_button.h"
+
+#include "engine/input/input.h"
+#include "engine/ui/gui.h"
+#include "engine/ui/slider.h"
+#include "game/core/game_state.h"
+
+namespace corvane::game {
+
+void ZoomButton::describe(ComponentDescriber<ZoomButton>& d) {
+  d.field<&ZoomButton::position>("position")
+      .field<&ZoomButton::size>("size")
+      .field<&ZoomButton::active_picture>("imgActive")
+      .field<&ZoomButton::simple_picture>("imgSimple")
+      .field<&ZoomButton::button_type>("btnType")
+      .field<&ZoomButton::zoom_slider>("zoom_slider");
+  d.op<&ZoomButton::button_pressed_action>("ButtonPressedAction");
+}
+
+void ZoomButton::start() {
+  showing_active_ = false;
+}
+
+void ZoomButton::update() {
+  for (int i = 0; i < Input::touch_count(); ++i) {
+    const Touch t = Input::get_touch(i);
+    if (!Gui::hit_test(rect(), t.position)) continue;
+    if (t.phase == TouchPhase::Began) showing_active_ = true;
+    if (t.phase == TouchPhase::Ended) {
+      showing_active_ = false;
+      button_pressed_action();
+    }
+  }
+}
+
+void ZoomButton::button_pressed_action() {
+  int32_t& index = mission_state().zoom_index;
+  if (button_type == static_cast<int32_t>(ZoomButtonType::ZoomIn)) {
+    if (index <= kTopStep - 1) index += 1;
+  } else if (index > 0) {
+    index -= 1;
+  }
+  if (Slider* slider = zoom_slider.get())
+    slider->set_value(static_cast<float>(index) / static_cast<float>(kTopStep));
+}
+
+void ZoomButton::on_gui() {
+  const AssetRef<Picture>& picture = showing_active_ ? active_picture : simple_picture;
+  if (picture) Gui::draw_texture(rect(), picture);
+}
+
+CORVANE_REGISTER_COMPONENT(ZoomButton);
+
+}  // namespace corvane::game

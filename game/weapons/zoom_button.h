@@ -1,0 +1,44 @@
+#pragma once
+// A drawn touch button that steps the zoom index up or down when a touch that began on it ends
+// on it. The index moves the zoom slider to its step, so the view follows.
+#include <cstdint>
+
+#include "engine/runtime/registry.h"
+#include "engine/ui/picture.h"
+#include "engine/ui/ui_rect.h"
+
+namespace corvane {
+class Slider;
+}
+
+namespace corvane::game {
+
+enum class ZoomButtonType : int32_t { ZoomIn = 0, ZoomOut = 1 };
+
+class ZoomButton : public Component {
+  CORVANE_COMPONENT_AS(ZoomButton, "ZoomInOut")
+ public:
+  static void describe(ComponentDescriber<ZoomButton>& d);
+
+  static constexpr int32_t kTopStep = 3;
+
+  Vec2 position;  // top-left corner, immediate-mode pixels
+  Vec2 size{64, 64};
+  AssetRef<Picture> active_picture, simple_picture;
+  int32_t button_type = static_cast<int32_t>(ZoomButtonType::ZoomIn);
+  Ref<Slider> zoom_slider;  // shows the step; unset: the index alone
+
+  void button_pressed_action();
+  bool showing_active() const { return showing_active_; }
+  UiRect rect() const { return {position.x, position.y, size.x, size.y}; }
+
+ protected:
+  void start() override;
+  void update() override;
+  void on_gui() override;
+
+ private:
+  bool showing_active_ = false;
+};
+
+}  // namespace corvane::game

@@ -1,0 +1,186 @@
+// The weapon animation controller's input rules and magazine, and the aiming aids.
+#include <gtest/gtest.h>
+
+#include "engine/animation/animator.h"
+#include "engine/ui/slider.h"
+#include "game/weapons/crosshair.h"
+#include "game/weapons/weapon_animation_controller.h"
+#include "game/weapons/zoom_button.h"
+#include "weapons_fixture.h"
+
+namespace corvane::game::testing {
+namespace {
+
+using F = WeaponFlag;
+
+class WeaponAnimationTest : public WeaponsFixture {
+ protected:
+  // The controller hides its weapon at start; the slot shows it again, as the slots do.
+  WeaponAnimationController& weapon(json fields = json::object()) {
+    json c = {{"type", "Gun_Controller"},
+              {"animator", "."},
+              {"AmmoQuantity", 30},
+              {"AmmoReserve", 90},
+              {"FireSound", "fire"},
+              {"DryFireSound", "dry"}};
+    c.update(fields);
+    GameObject& o = spawn({{"name", "weapon"},
+                           {"components", {{{"type", "Animator"}, {"controller", "weapon"}}, c}},
+                           {"children",
+                            {{{"name", "fire"}, {"components", {{{"type", "AudioSource"}}}}},
+                             {{"name", "dry"}, {"components", {{{"type", "AudioSource"}}}}}}}});
+    w.step();
+    o.set_active(true);
+    w.step();
+    return *o.get_component<WeaponAnimationController>();
+  }
+  void frame() { w.step(); }
+  bool param(WeaponAnimationController& c, const char* name) {
+    return c.animator->get_bool(Name(name));
+  }
+};
+
+TEST_F(WeaponAnimationTest, StartsHiddenWithAFullMagazineAndShowsItsCount) {
+  WeaponAnimationController& c = weapon();
+  EXPECT_EQ(c.clip, 30);
+  EXPECT_FALSE(c.flag(F::Idle));
+  // The shipped select clip ends by calling DisableSelectAnim.
+  w.run_for(0.6f);
+  EXPECT_TRUE(c.flag(F::Idle));
+  EXPECT_TRUE(param(c, "Idle"));
+}
+
+TEST_F(WeaponAnimationTest, RWithAFullMagazineStaysIdleAndRWithRoundsGoneReloads) {
+  WeaponAnimationController& c = weapon();
+  input().key_down(Key::R);
+  frame();
+  EXPECT_FALSE(c.flag(F::Reload));
+  EXPECT_TRUE(c.flag(F::Idle));
+  input().key_up(Key::R);
+  frame();
+  c.clip = 12;
+  input().key_down(Key::R);
+  frame();
+  EXPECT_TRUE(c.flag(F::Reload));
+  EXPECT_TRUE(param(c, "Reload"));
+  EXPECT_FALSE(param(c, "Idle"));
+}
+
+TEST_F(WeaponAnimationTest, AnEmptyReserveClearsReloadingEveryFrame) {
+  WeaponAnimationController& c = weapon({{"AmmoReserve", 0}});
+  c.set_flag(F::Reload, true);
+  c.set_flag(F::EmptyReload, true);
+  frame();
+  EXPECT_FALSE(c.flag(F::Reload));
+  EXPECT_FALSE(c.flag(F::EmptyReload));
+  EXPECT_TRUE(c.flag(F::Idle));
+}
+
+TEST_F(WeaponAnimationTest, FiringEmptyReloadsFromTheReserveOrDryFiresWithoutOne) {
+  {
+    WeaponAnimationController& c = weapon();
+    c.clip = 0;
+    input().mouse_button(0, true, {10, 10});
+    frame();
+    EXPECT_TRUE(c.flag(F::EmptyReload));
+    EXPECT_FALSE(c.flag(F::DryFire));
+    input().mouse_button(0, false, {10, 10});
+    frame();
+  }
+  WeaponAnimationController& dry = weapon({{"AmmoReserve", 0}});
+  dry.clip = 0;
+  input().mouse_button(0, true, {10, 10});
+  frame();
+  EXPECT_TRUE(dry.flag(F::DryFire));
+  EXPECT_TRUE(param(dry, "DryFire"));
+  EXPECT_FALSE(dry.flag(F::EmptyReload));
+}
+
+TEST_F(WeaponAnimationTest, AutomaticFireTakesOneRoundPerTwoCallbacksOnlyWhileHeld) {
+  WeaponAnimationController& c = weapon();
+  input().mouse_button(0, true, {10, 10});
+  frame();
+  for (int i = 0; i < 4; ++i) c.auto_fire_ammo_counter();
+  EXPECT_EQ(c.clip, 28);
+  input().mouse_button(0, false, {10, 10});
+  frame();
+  for (int i = 0; i < 4; ++i) c.auto_fire_ammo_counter();
+  EXPECT_EQ(c.clip, 28);
+  c.single_fire_ammo_counter();
+  EXPECT_EQ(c.clip, 28) << "a single shot counts only while button 0 is held";
+}
+
+TEST_F(WeaponAnimationTest, AShotgunLeavesItsReloadLoopWhenTheMagazineIsFull) {
+  WeaponAnimationController& c = weapon({{"AmmoQuantity", 6}, {"IsShotgun", 1}});
+  c.clip = 4;
+  c.set_flag(F::ReloadLoop, true);
+  c.add_shotgun_ammo();
+  EXPECT_TRUE(c.flag(F::ReloadLoop));
+  c.add_shotgun_ammo();
+  EXPECT_FALSE(c.flag(F::ReloadLoop));
+  EXPECT_TRUE(c.flag(F::EndReload));
+}
+
+TEST_F(WeaponAnimationTest, AddAmmoFillsFromTheReserveOrEmptiesIt) {
+  struct Case {
+    int clip, reserve, clip_after, reserve_after;
+  };
+  for (const Case k : {Case{10, 90, 30, 70}, Case{10, 5, 15, 0}}) {
+    WeaponAnimationController& c = weapon({{"AmmoReserve", k.reserve}});
+    c.clip = k.clip;
+    c.add_ammo();
+    w.run_for(0.2f);
+    EXPECT_EQ(c.clip, k.clip_after);
+    EXPECT_EQ(c.ammo_reserve, k.reserve_after);
+  }
+}
+
+TEST_F(WeaponAnimationTest, TheCrosshairOpensWhileFiringAndClosesAfter) {
+  GameObject& o = spawn({{"name", "cross"}, {"components", {{{"type", "Crosshair"}}}}});
+  auto* cross = o.get_component<Crosshair>();
+  EXPECT_FALSE(o.active_self()) << "hidden until something shows it";
+  o.set_active(true);
+  EXPECT_FLOAT_EQ(cross->spread, 20);
+  input().key_down(Key::W);
+  w.run_for(0.25f);
+  EXPECT_LT(cross->spread, 60);
+  w.run_for(0.02f);
+  EXPECT_FLOAT_EQ(cross->spread, 60);
+  input().key_up(Key::W);
+  w.run_for(0.3f);
+  EXPECT_GT(cross->spread, 20);
+  w.run_for(0.03f);
+  EXPECT_FLOAT_EQ(cross->spread, 20);
+}
+
+TEST_F(WeaponAnimationTest, ZoomButtonsStepTheIndexAndTheSliderOnlyOnATapThatEndsOnThem) {
+  GameObject& o = spawn({{"name", "zoom_in"},
+                         {"components",
+                          {{{"type", "ZoomInOut"},
+                            {"position", {100, 100}},
+                            {"size", {50, 50}},
+                            {"zoom_slider", "slider"}}}},
+                         {"children",
+                          {{{"name", "slider"},
+                            {"components", {{{"type", "RectTransform"}}, {{"type", "Slider"}}}}}}}});
+  auto* in = o.get_component<ZoomButton>();
+  const float h = Gui::screen_size().y;
+  auto tap = [&](Vec2 down_at, Vec2 up_at) {
+    input().touch_down(3, {down_at.x, h - down_at.y});
+    w.step();
+    input().touch_up(3, {up_at.x, h - up_at.y});
+    w.step();
+  };
+  tap({120, 120}, {400, 400});
+  EXPECT_EQ(mission_state().zoom_index, 0) << "a touch that ends elsewhere only lights the button";
+  EXPECT_TRUE(in->showing_active());
+  for (int i = 0; i < 4; ++i) tap({120, 120}, {121, 121});
+  EXPECT_EQ(mission_state().zoom_index, 3);
+  EXPECT_FLOAT_EQ(o.find_child("slider")->get_component<Slider>()->value, 1.0f);
+  in->button_type = static_cast<int32_t>(ZoomButtonType::ZoomOut);
+  for (int i = 0; i < 5; ++i) in->button_pressed_action();
+  EXPECT_EQ(mission_state().zoom_index, 0);
+}
+
+}  // namespace
+}  // namespace corvane::game::testing
