@@ -460,7 +460,51 @@ bool Store::set(std::string_view key, Entry value) {
 
 bool Store::write_entry(std::string_view key, const Entry& value) {
   if (!db_) return memory_by_design_;
-  return note_write(step_upsert(key, value), key);
+  if (!enter_write()) return false;
+  return finish_write(step_upsert(key, value), key);
+}
+
+bool Store::enter_write() {
+  if (group_depth_ == 0) return true;
+  if (group_failed_) return false;
+  if (!group_began_) {
+    group_began_ = exec("BEGIN IMMEDIATE");
+    if (!group_began_) group_failed_ = true;
+  }
+  return group_began_;
+}
+
+bool Store::finish_write(bool ok, std::string_view what) {
+  if (group_depth_ == 0) return note_write(ok, what);
+  if (!ok) group_failed_ = true;
+  return ok;
+}
+
+void Store::begin_group() { ++group_depth_; }
+
+bool Store::end_group() {
+  if (group_depth_ <= 0) return true;
+  if (--group_depth_ > 0) return !group_failed_;
+  bool ok = !group_failed_;
+  const bool began = group_began_;
+  group_began_ = false;
+  group_failed_ = false;
+  if (!db_) return memory_by_design_;
+  if (!began) return ok ? true : note_write(false, "a group of changes");
+  if (ok) ok = exec("COMMIT");
+  return note_write(ok, "a group of changes");
+}
+
+StoreTransaction::StoreTransaction(Store& store) : store_(&store) { store_->begin_group(); }
+
+StoreTransaction::~StoreTransaction() { commit(); }
+
+bool StoreTransaction::commit() {
+  if (!done_) {
+    done_ = true;
+    ok_ = store_->end_group();
+  }
+  return ok_;
 }
 
 bool Store::step_upsert(std::string_view key, const Entry& value) {
@@ -504,20 +548,22 @@ bool Store::delete_key(std::string_view key) {
   if (it == cache_.end()) return true;
   cache_.erase(it);
   if (!db_) return memory_by_design_;
+  if (!enter_write()) return false;
   sqlite3_stmt* stmt = remove_.get();
   sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
-  return note_write(ok, key);
+  return finish_write(ok, key);
 }
 
 bool Store::delete_all() {
   cache_.clear();
   if (!db_) return memory_by_design_;
+  if (!enter_write()) return false;
   const bool ok = sqlite3_step(remove_all_.get()) == SQLITE_DONE;
   sqlite3_reset(remove_all_.get());
-  return note_write(ok, "all keys");
+  return finish_write(ok, "all keys");
 }
 
 nlohmann::json Store::export_json() const {

@@ -70,6 +70,10 @@ class Store {
   size_t size() const { return cache_.size(); }
 
  private:
+  friend class StoreTransaction;
+  void begin_group();
+  bool end_group();
+
   using Entry = std::variant<int32_t, float, std::string>;
   struct KeyHash {
     using is_transparent = void;
@@ -101,6 +105,10 @@ class Store {
   bool step_upsert(std::string_view key, const Entry& value);
   bool exec(const char* sql);
   bool note_write(bool ok, std::string_view what);
+  // Around each statement: inside a group, the first one opens the transaction, and a failed
+  // group skips the rest (they stay in the cache).
+  bool enter_write();
+  bool finish_write(bool ok, std::string_view what);
 
   std::filesystem::path file_;
   std::unique_ptr<sqlite3, DbCloser> db_;
@@ -111,7 +119,30 @@ class Store {
   // open_in_memory: no file was ever wanted, so nothing fails to save.
   bool memory_by_design_ = false;
   bool failure_reported_ = false;
+  // Open transaction groups; the outermost one commits.
+  int group_depth_ = 0;
+  bool group_began_ = false;
+  bool group_failed_ = false;
   Cache cache_;
+};
+
+// Groups the sets made while it lives into one transaction: after a crash the file holds all
+// of them or none. Groups nest; the outermost commits, at commit() or at the end of its scope.
+// The cache takes each set at once, as always, so reads inside the group see it.
+class StoreTransaction {
+ public:
+  explicit StoreTransaction(Store& store);
+  ~StoreTransaction();
+  StoreTransaction(const StoreTransaction&) = delete;
+  StoreTransaction& operator=(const StoreTransaction&) = delete;
+
+  // False when the group could not be saved (its values still hold for this session).
+  bool commit();
+
+ private:
+  Store* store_;
+  bool done_ = false;
+  bool ok_ = true;
 };
 
 }  // namespace corvane
