@@ -232,6 +232,72 @@ TEST(Store, SigkillMidWritesLosesNothingConfirmed) {
   EXPECT_EQ(missing, 0) << "of " << confirmed + 1 << " confirmed writes";
 }
 
+// A purchase writes coins and the item count together: a kill at any moment leaves both or
+// neither, so coins + items stays constant in the file.
+TEST(Store, SigkillNeverSplitsATransaction) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.db";
+  constexpr int32_t kWealth = 1000000;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(fds[0]);
+    auto store = Store::open(file);
+    store->set_int("total_coins", kWealth);
+    store->set_int("medic_pack_count", 0);
+    for (int32_t i = 1;; ++i) {
+      {
+        StoreTransaction purchase(*store);
+        store->set_int("total_coins", kWealth - i);
+        store->set_int("medic_pack_count", i);
+      }
+      if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+    }
+  }
+  close(fds[1]);
+  int32_t confirmed = -1;
+  int32_t value;
+  bool killed = false;
+  while (read(fds[0], &value, sizeof value) == sizeof value) {
+    confirmed = value;
+    if (!killed && confirmed >= 300) {
+      kill(pid, SIGKILL);
+      killed = true;
+    }
+  }
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+  auto store = Store::open(file);
+  const int32_t items = store->get_int("medic_pack_count", -1);
+  EXPECT_GE(items, confirmed);
+  EXPECT_EQ(store->get_int("total_coins", -1) + items, kWealth);
+}
+
+TEST(Store, TransactionsNestAndReadTheirOwnSets) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.db";
+  {
+    auto store = Store::open(file);
+    StoreTransaction outer(*store);
+    store->set_int("a", 1);
+    {
+      StoreTransaction inner(*store);
+      store->set_int("b", 2);
+      EXPECT_TRUE(inner.commit());  // nested: the outer one commits
+    }
+    EXPECT_EQ(store->get_int("b"), 2);
+    EXPECT_TRUE(outer.commit());
+    store->set_int("c", 3);  // after the group: its own transaction again
+  }
+  auto store = Store::open(file);
+  EXPECT_EQ(store->get_int("a") + store->get_int("b") + store->get_int("c"), 6);
+}
+
 // --- Damaged files ---------------------------------------------------------------------------
 
 struct CorruptCase {

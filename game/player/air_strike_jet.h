@@ -1,0 +1,29 @@
+#pragma once
+// The air-strike jet: lines up on the player, waits, flies its run along the x axis and, on
+// the first frame of the run, kills every soldier alive then, one by one, and hits every vehicle.
+#include "engine/runtime/registry.h"
+#include "engine/runtime/routine.h"
+#include "engine/runtime/vector.h"
+
+namespace corvane::game {
+
+class AirStrikeJet : public Component {
+  CORVANE_COMPONENT_AS(AirStrikeJet, "air_strike_movement")
+ public:
+  static void describe(ComponentDescriber<AirStrikeJet>& d);
+
+  Ref<GameObject> player;
+  Vec3 start_pos;
+  Vec3 final_pos;
+  bool can_move = false;
+  bool call_destruction = false;
+
+  void make_runable();
+  Routine destroy_all_enemies();
+
+ protected:
+  void start() override;
+  void update() override;
+};
+
+}  // namespace corvane::game

@@ -1,0 +1,37 @@
+#pragma once
+// The mission's consumables: the air strikes and med kits the player carries, mirrored from the
+// store, pushed to the HUD, and spent from the HUD's buttons.
+#include <cstdint>
+
+#include "engine/runtime/registry.h"
+#include "engine/scenes/template.h"
+
+namespace corvane::game {
+
+class MissionHud;
+
+class ItemController : public Component {
+  CORVANE_COMPONENT_AS(ItemController, "store_item_controller")
+ public:
+  static void describe(ComponentDescriber<ItemController>& d);
+
+  AssetRef<Template> jet;
+
+  Ref<GameObject> player;
+  Ref<MissionHud> gui;
+  int32_t air_strike_count = 0;
+  int32_t medic_pack_count = 0;
+  int32_t shield_count = 0;
+
+  void calculate_variable_values();
+  void set_gui_values();
+  void bombard_enemies();
+  void consume_air_strike();
+  void use_medic_kit();
+
+ protected:
+  void awake() override;
+  void start() override;
+};
+
+}  // namespace corvane::game

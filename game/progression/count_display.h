@@ -1,0 +1,35 @@
+#pragma once
+// A counter text showing one stored count: coins, med kits, air strikes or rockets.
+#include <cstdint>
+
+#include "engine/runtime/registry.h"
+
+namespace corvane {
+class Text;
+}
+
+namespace corvane::game {
+
+enum class CountKind : int32_t { Coins = 0, Stars = 1, Medic = 2, AirStrike = 3, Rocket = 4 };
+
+class CountDisplay : public Component {
+  CORVANE_COMPONENT_AS(CountDisplay, "show_values")
+ public:
+  static void describe(ComponentDescriber<CountDisplay>& d);
+  static inline Ref<CountDisplay> instance;
+  // show() on every counter in the scene, after a purchase.
+  static void refresh_all(World& world);
+
+  // Content name "value_type": "type" names the component itself in scene files.
+  int32_t kind = 0;
+  Ref<Text> text;
+
+  void show();
+
+ protected:
+  void awake() override;
+  void on_enable() override;
+  void start() override;
+};
+
+}  // namespace corvane::game

@@ -1,0 +1,56 @@
+#pragma once
+// The consumables store: med kit and air strike packs for coins, in the menu and in a mission
+// (where it freezes play while open).
+#include <cstdint>
+#include <vector>
+
+#include "engine/runtime/registry.h"
+
+namespace corvane::game {
+
+class StorePanel : public Component {
+  CORVANE_COMPONENT_AS(StorePanel, "store_selection")
+ public:
+  static void describe(ComponentDescriber<StorePanel>& d);
+  static inline Ref<StorePanel> instance;
+
+  std::vector<Ref<GameObject>> tab_buttons;
+  std::vector<Ref<GameObject>> tab_pages;
+  int32_t panel_to_activate = 1;
+  Ref<GameObject> nec_panel;
+  Ref<GameObject> panels;
+  Ref<GameObject> level_selection_panel;
+  Ref<GameObject> loading_panel;
+
+  bool is_game_play = false;
+  int32_t total_coins = 0;
+  int32_t total_medic_packs = 0;
+  int32_t total_air_strike_packs = 0;
+  Ref<GameObject> prev_panel;
+  Ref<GameObject> prev_panel_for_header;
+
+  // The offer is the clicked button's purchase_meta; without an argument, the control pressed.
+  void buy_medic_pack(Ref<GameObject> obj_clicked);
+  void buy_air_strike_pack(Ref<GameObject> obj_clicked);
+  void button_item_clicked(int32_t no);
+  void open_nec_panel();
+  void back_pressed();
+  void set_prev_panel(Ref<GameObject> obj);
+  void prev_panel_rec(Ref<GameObject> obj);
+  void get_count_of_items();
+  void set_player_prefs() {}
+
+ protected:
+  void on_enable() override;
+  void start() override;
+  void on_disable() override;
+
+ private:
+  enum class Item { MedKit, AirStrike };
+  void buy(Item item, Ref<GameObject> obj_clicked);
+  void show_tab(int32_t no);
+  void click();
+  bool started_ = false;
+};
+
+}  // namespace corvane::game
