@@ -2,6 +2,4 @@
 
 namespace corvane::game::fixtures {
 
-CORVANE_REGISTER_COMPONENT(class_of_trans);
-
 }  // namespace corvane::game::fixtures
