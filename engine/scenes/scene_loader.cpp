@@ -918,8 +918,8 @@ bool inspect_template(Content& content, const Template& source,
   bool ok = false;
   in_scratch_world([&](World& scratch) {
     Builder b(scratch, content, false);
-    GameObject* root =
-        build_rooted(b, source.data(), content.label(source.file()), {source.asset_name()}, nullptr);
+    GameObject* root = build_rooted(b, source.data(), content.label(source.file()),
+                                    {source.asset_name()}, nullptr);
     ok = root && b.errors.empty();
     if (ok) {
       look(*root);

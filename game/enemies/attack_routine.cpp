@@ -7,12 +7,12 @@
 #include "engine/runtime/log.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "game/core/game_state.h"
 #include "game/core/names.h"
-#include "game/core/shared_values.h"
-#include "game/enemies/enemy_bullet_mover.h"
-#include "game/enemies/enemy_damage.h"
+#include "game/enemies/enemy_bullet.h"
 #include "game/enemies/facing.h"
 #include "game/enemies/position_distributor.h"
+#include "game/enemies/soldier_health.h"
 
 namespace corvane::game {
 
@@ -35,7 +35,7 @@ constexpr float kHitFlash = 0.2f;
 }  // namespace
 
 void AttackRoutine::describe(ComponentDescriber<AttackRoutine>& d) {
-  d.field<&AttackRoutine::animtor_obj>("animtor_obj")
+  d.field<&AttackRoutine::animator_object>("animtor_obj")
       .field<&AttackRoutine::anim_controller>("anim_controller")
       .field<&AttackRoutine::bullet_prefab>("bullet_prefab")
       .field<&AttackRoutine::bullet_fire_pos>("bullet_fire_pos");
@@ -51,7 +51,7 @@ void AttackRoutine::describe(ComponentDescriber<AttackRoutine>& d) {
 void AttackRoutine::awake() {
   agent_ = Ref<NavMeshAgent>(game_object().get_component<NavMeshAgent>());
   if (GameObject* o = world().find_with_tag(tags::dest_wand))
-    distributor_ = Ref<position_distributor>(o->get_component<position_distributor>());
+    distributor_ = Ref<PositionDistributor>(o->get_component<PositionDistributor>());
   if (!anim_controller)
     anim_controller = Ref<Animator>(game_object().get_component_in_children<Animator>());
 }
@@ -69,7 +69,7 @@ void AttackRoutine::on_enable() {
 
 bool AttackRoutine::can_act() const {
   if (!is_active_and_enabled()) return false;
-  const auto* damage = game_object().get_component<enemy_damage>();
+  const auto* damage = game_object().get_component<SoldierHealth>();
   return !(damage && damage->is_dead);
 }
 
@@ -79,7 +79,7 @@ void AttackRoutine::set_bool(Name p, bool v) {
 
 void AttackRoutine::request_for_next_attacking_pos() {
   if (!can_act()) return;
-  if (position_distributor* d = distributor_.get())
+  if (PositionDistributor* d = distributor_.get())
     d->get_random_attacking_pos_2(*this, mover_pos_number);
   else
     log("enemy_attacking_1: no position_distributor on an object tagged dest_wand");
@@ -104,7 +104,7 @@ void AttackRoutine::move_to_next_pos() {
 }
 
 void AttackRoutine::update() {
-  if (shared::golden_effect_controller::is_golden_bullet) return;
+  if (mission_state().golden_bullet_running) return;
   if (golden_bullet_start) {
     golden_bullet_start = false;
     start_movement();
@@ -123,7 +123,7 @@ void AttackRoutine::update() {
     const Animator* a = anim_controller.get();
     if (a && a->current_state(0).is_name(kShootingState)) {
       face_player();
-      if (!shared::golden_effect_controller::is_golden_bullet) fire();
+      if (!mission_state().golden_bullet_running) fire();
     }
   } else if (step == StateWait::Step::Ended) {
     check_end_state(wait_.name());
@@ -164,16 +164,17 @@ void AttackRoutine::face_player() {
   const Transform* p = player_transform.get();
   if (!p) return;
   facing::turn_to(transform(), p->position());
-  if (GameObject* body = animtor_obj.get(); body && body != &game_object())
+  if (GameObject* body = animator_object.get(); body && body != &game_object())
     facing::turn_to(body->transform(), p->position());
 }
 
 void AttackRoutine::fire() {
   const Transform* muzzle = bullet_fire_pos.get();
   const Vec3 from = muzzle ? muzzle->position() : transform().position();
-  GameObject* shot =
-      bullet_prefab ? instantiate_template(world(), bullet_prefab, from, Quat::identity()) : nullptr;
-  auto* mover = shot ? shot->get_component<enemy_bullet_mover>() : nullptr;
+  GameObject* shot = bullet_prefab
+                         ? instantiate_template(world(), bullet_prefab, from, Quat::identity())
+                         : nullptr;
+  auto* mover = shot ? shot->get_component<EnemyBullet>() : nullptr;
   if (!mover) return;
   bullet_count += 1;
   const Transform* player = player_transform.get();
@@ -216,7 +217,7 @@ void AttackRoutine::start_movement() {
 }
 
 void AttackRoutine::release_position() {
-  if (position_distributor* d = distributor_.get()) d->release_attacking_pos(mover_pos_number);
+  if (PositionDistributor* d = distributor_.get()) d->release_attacking_pos(mover_pos_number);
 }
 
 CORVANE_REGISTER_COMPONENT(AttackRoutine);

@@ -15,17 +15,15 @@ class NavMeshAgent;
 
 namespace corvane::game {
 
-class position_distributor;
+class PositionDistributor;
 
 class AttackRoutine : public Component {
+  CORVANE_COMPONENT_AS(AttackRoutine, "enemy_attacking_1")
  public:
-  static constexpr std::string_view kTypeName = "enemy_attacking_1";
-  const ComponentType& type() const override { return type_of<AttackRoutine>(); }
-
   static void describe(ComponentDescriber<AttackRoutine>& d);
 
   // Authored.
-  Ref<GameObject> animtor_obj;  // the visible body, turned to the player as it fires
+  Ref<GameObject> animator_object;  // the visible body, turned to the player as it fires
   Ref<Animator> anim_controller;
   TemplateRef bullet_prefab;
   TransformRef bullet_fire_pos;
@@ -65,7 +63,7 @@ class AttackRoutine : public Component {
   void set_bool(Name p, bool v);
 
   Ref<NavMeshAgent> agent_;
-  Ref<position_distributor> distributor_;
+  Ref<PositionDistributor> distributor_;
   StateWait wait_;
   int32_t counter_ = 0;
   bool first_enabling_done_ = false;

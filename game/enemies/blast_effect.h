@@ -12,10 +12,8 @@ class PrimitiveRenderer;
 namespace corvane::game {
 
 class BlastEffect : public Component {
+  CORVANE_COMPONENT_AS(BlastEffect, "blast_effect")
  public:
-  static constexpr std::string_view kTypeName = "blast_effect";
-  const ComponentType& type() const override { return type_of<BlastEffect>(); }
-
   static void describe(ComponentDescriber<BlastEffect>& d);
 
   float duration = 1.2f;

@@ -8,13 +8,12 @@
 #include "engine/runtime/log.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "game/core/game_state.h"
 #include "game/core/names.h"
-#include "game/core/shared_values.h"
-#include "game/enemies/enemy_bullet_mover.h"
+#include "game/enemies/enemy_bullet.h"
 #include "game/enemies/enemy_links.h"
 #include "game/enemies/facing.h"
-#include "game/mission/GameManager.h"
-#include "game/mission/InGameGUI.h"
+#include "game/mission/mission_hud.h"
 
 namespace corvane::game {
 
@@ -45,7 +44,7 @@ void ClipSoldier::describe(ComponentDescriber<ClipSoldier>& d) {
       .field<&ClipSoldier::blood_ins_pos>("blood_ins_pos")
       .field<&ClipSoldier::air_strike_explosion>("air_strike_explosion")
       .field<&ClipSoldier::arrow_ptr>("arrow_ptr")
-      .field<&ClipSoldier::health_dis_contrl>("health_dis_contrl")
+      .field<&ClipSoldier::health_bar_object>("health_dis_contrl")
       .field<&ClipSoldier::is_paratrooper>("is_paratrooper")
       .field<&ClipSoldier::parachute_obj>("parachute_obj");
   d.op<&ClipSoldier::damage>("damage")
@@ -62,7 +61,7 @@ void ClipSoldier::awake() {
     target_point = transform().position() - Vec3{0, kLandBelow, 0};
     transform().set_position(transform().position() + Vec3{0, kDropHeight, 0});
   }
-  gui_ = Ref<InGameGUI>(enemy_links::find_hud(world()));
+  gui_ = Ref<MissionHud>(enemy_links::find_hud(world()));
   body_ = Ref<Rigidbody>(game_object().get_component<Rigidbody>());
 }
 
@@ -76,8 +75,8 @@ void ClipSoldier::start() {
     cross_fade(*idle, 0.01f);
     current_animation = *idle;
   }
-  if (!gui_) gui_ = Ref<InGameGUI>(enemy_links::find_hud(world()));
-  if (GameManager::level_no <= kLastArrowLevel)
+  if (!gui_) gui_ = Ref<MissionHud>(enemy_links::find_hud(world()));
+  if (process_state().level_no <= kLastArrowLevel)
     if (GameObject* arrow = arrow_ptr.get()) arrow->set_active(true);
   transform().set_rotation(Quat::euler(0, static_cast<float>(Random::range(0, 360)), 0));
 }
@@ -97,10 +96,11 @@ void ClipSoldier::cross_fade(const std::string& name, float fade) {
 }
 
 void ClipSoldier::update() {
-  const bool playing = enemy_links::hud_mode(gui_.get()) == 0;
+  const bool playing = enemy_links::hud_mode(gui_.get()) == HudMode::Playing;
   if (is_dead || !playing) {
     if (is_dead && is_paratrooper) {
-      if (GameObject* chute = parachute_obj.get(); chute && chute->active_self()) chute->set_active(false);
+      if (GameObject* chute = parachute_obj.get(); chute && chute->active_self())
+        chute->set_active(false);
       if (Rigidbody* b = body_.get(); b && !b->use_gravity) {
         b->is_kinematic = false;
         b->use_gravity = true;
@@ -112,7 +112,8 @@ void ClipSoldier::update() {
     if (++counter > 4) {
       counter = 0;
       if (is_paratrooper) {
-        const Vec3 p = move_towards(transform().position(), target_point, kDescentSpeed * time().delta());
+        const Vec3 p =
+            move_towards(transform().position(), target_point, kDescentSpeed * time().delta());
         transform().set_position(p);
         const float left = distance(p, target_point);
         face_player();
@@ -133,8 +134,7 @@ void ClipSoldier::update() {
   if (a->is_playing(current_animation)) return;
   cross_fade(current_animation, 0.01f);
   const std::string* firing = animations.size() > kFiringClip ? &animations[kFiringClip] : nullptr;
-  if (firing && current_animation == *firing && !shared::golden_effect_controller::is_golden_bullet)
-    fire();
+  if (firing && current_animation == *firing && !mission_state().golden_bullet_running) fire();
 }
 
 void ClipSoldier::landed() {
@@ -156,9 +156,10 @@ void ClipSoldier::face_player() {
 void ClipSoldier::fire() {
   const Transform* muzzle = bullet_fire_pos.get();
   const Vec3 from = muzzle ? muzzle->position() : transform().position();
-  GameObject* shot =
-      bullet_prefab ? instantiate_template(world(), bullet_prefab, from, Quat::identity()) : nullptr;
-  auto* mover = shot ? shot->get_component<enemy_bullet_mover>() : nullptr;
+  GameObject* shot = bullet_prefab
+                         ? instantiate_template(world(), bullet_prefab, from, Quat::identity())
+                         : nullptr;
+  auto* mover = shot ? shot->get_component<EnemyBullet>() : nullptr;
   if (!mover) return;
   bullet_count += 1;
   if (bullet_count % kPlayerShotEvery == 0) {
@@ -173,8 +174,7 @@ void ClipSoldier::fire() {
 }
 
 void ClipSoldier::bleed() {
-  if (GameObject* bar = health_dis_contrl.get())
-    send(*bar, "change_health"_n, Value(health_value));
+  if (GameObject* bar = health_bar_object.get()) send(*bar, "change_health"_n, Value(health_value));
   const Transform* at = blood_ins_pos.get();
   enemy_links::spawn_effect(world(), blood_prefab, at ? at->position() : transform().position());
 }
@@ -242,8 +242,7 @@ void ClipSoldier::on_trigger_enter(Collider& other) {
       amount = *static_cast<const int32_t*>(f->address(*d));
   }
   health_value -= amount;
-  if (GameObject* bar = health_dis_contrl.get())
-    send(*bar, "change_health"_n, Value(health_value));
+  if (GameObject* bar = health_bar_object.get()) send(*bar, "change_health"_n, Value(health_value));
   if (amount > kHeavyProjectile) {
     const Vec3 here = transform().position();
     std::vector<GameObject*> soldiers;

@@ -16,13 +16,11 @@ class Rigidbody;
 
 namespace corvane::game {
 
-class InGameGUI;
+class MissionHud;
 
 class ClipSoldier : public Component {
+  CORVANE_COMPONENT_AS(ClipSoldier, "enemy_controller")
  public:
-  static constexpr std::string_view kTypeName = "enemy_controller";
-  const ComponentType& type() const override { return type_of<ClipSoldier>(); }
-
   static void describe(ComponentDescriber<ClipSoldier>& d);
 
   // Clip roles in `animations`.
@@ -37,7 +35,7 @@ class ClipSoldier : public Component {
   TransformRef blood_ins_pos;
   TemplateRef air_strike_explosion;
   Ref<GameObject> arrow_ptr;
-  Ref<GameObject> health_dis_contrl;
+  Ref<GameObject> health_bar_object;
   bool is_paratrooper = false;
   Ref<GameObject> parachute_obj;
 
@@ -78,7 +76,7 @@ class ClipSoldier : public Component {
   void face_player();
   void fire();
 
-  Ref<InGameGUI> gui_;
+  Ref<MissionHud> gui_;
   Ref<Rigidbody> body_;
   bool landing_ = false;
   bool short_list_logged_ = false;

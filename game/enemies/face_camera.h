@@ -7,10 +7,8 @@
 namespace corvane::game {
 
 class FaceCamera : public Component {
+  CORVANE_COMPONENT_AS(FaceCamera, "face_camera")
  public:
-  static constexpr std::string_view kTypeName = "face_camera";
-  const ComponentType& type() const override { return type_of<FaceCamera>(); }
-
   static void describe(ComponentDescriber<FaceCamera>& d) { (void)d; }
 
   // The rotation that shows a display's front to a camera at that rotation.

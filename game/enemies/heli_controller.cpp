@@ -6,25 +6,25 @@
 #include "engine/runtime/log.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "game/core/game_state.h"
 #include "game/core/names.h"
 #include "game/enemies/armour.h"
 #include "game/enemies/enemy_links.h"
-#include "game/mission/GameManager.h"
 
 namespace corvane::game {
 
 namespace {
-constexpr float kSpeed = 8;             // units per second of game time
-constexpr float kFlyTurn = 0.03f;       // rotation blend per frame while flying
-constexpr float kFaceTurn = 0.06f;      // rotation blend per frame while turning to the player
-constexpr float kArrival = 20;          // hover point reached within this distance
+constexpr float kSpeed = 8;         // units per second of game time
+constexpr float kFlyTurn = 0.03f;   // rotation blend per frame while flying
+constexpr float kFaceTurn = 0.06f;  // rotation blend per frame while turning to the player
+constexpr float kArrival = 20;      // hover point reached within this distance
 constexpr int32_t kFirstArrivalCheck = 7;
 constexpr float kFacingDot = 0.95f;
 }  // namespace
 
 void HeliController::describe(ComponentDescriber<HeliController>& d) {
-  d.field<&HeliController::weapon>("weapon")
-      .field<&HeliController::air_strike_explosion>("air_strike_explosion");
+  d.field<&HeliController::weapon>("weapon").field<&HeliController::air_strike_explosion>(
+      "air_strike_explosion");
   d.op<&HeliController::set_spawn_id>("my_spawn_id")
       .op<&HeliController::damage>("damage")
       .op<&HeliController::gun_hit>("damage_is")
@@ -70,7 +70,8 @@ void HeliController::update() {
                              transform().forward() * (kSpeed * time().delta()));
     need_rotation = true;
     counter += 1;
-    if (counter >= kFirstArrivalCheck && distance(transform().position(), target->position()) < kArrival)
+    if (counter >= kFirstArrivalCheck &&
+        distance(transform().position(), target->position()) < kArrival)
       flying = false;
     return;
   }
@@ -107,9 +108,8 @@ void HeliController::explode() {
 
 void HeliController::destroyed(bool with_effect) {
   is_destroyed = true;
-  GameManager::heli_destroyed += 1;
-  if (with_effect)
-    enemy_links::spawn_effect(world(), air_strike_explosion, transform().position());
+  mission_state().heli_destroyed += 1;
+  if (with_effect) enemy_links::spawn_effect(world(), air_strike_explosion, transform().position());
   world().destroy(game_object());
 }
 

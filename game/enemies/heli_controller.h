@@ -10,10 +10,8 @@
 namespace corvane::game {
 
 class HeliController : public Component {
+  CORVANE_COMPONENT_AS(HeliController, "heli_controller")
  public:
-  static constexpr std::string_view kTypeName = "heli_controller";
-  const ComponentType& type() const override { return type_of<HeliController>(); }
-
   static void describe(ComponentDescriber<HeliController>& d);
 
   static constexpr int32_t kHealth = 24;

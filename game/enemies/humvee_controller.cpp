@@ -7,10 +7,10 @@
 #include "engine/runtime/log.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "game/core/game_state.h"
 #include "game/core/names.h"
 #include "game/enemies/armour.h"
 #include "game/enemies/enemy_links.h"
-#include "game/mission/GameManager.h"
 
 namespace corvane::game {
 
@@ -92,7 +92,7 @@ void HumveeController::explode() {
 
 void HumveeController::destroyed(bool with_explosion) {
   is_destroyed = true;
-  GameManager::humvee_destroyed += 1;
+  mission_state().humvee_destroyed += 1;
   const Vec3 at = transform().position();
   if (GameObject* wreck = enemy_links::spawn_effect(world(), destroyed_car, at))
     wreck->transform().set_local_euler_angles(transform().local_euler_angles());

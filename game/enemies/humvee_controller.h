@@ -14,10 +14,8 @@ class NavMeshAgent;
 namespace corvane::game {
 
 class HumveeController : public Component {
+  CORVANE_COMPONENT_AS(HumveeController, "humvee_controller")
  public:
-  static constexpr std::string_view kTypeName = "humvee_controller";
-  const ComponentType& type() const override { return type_of<HumveeController>(); }
-
   static void describe(ComponentDescriber<HumveeController>& d);
 
   static constexpr int32_t kHealth = 100;

@@ -55,7 +55,8 @@ void PoseHitShape::awake() {
   rest_local_ = transform().local_position();
   if (fit_body) {
     capsule_ = Ref<CapsuleCollider>(game_object().get_component<CapsuleCollider>());
-    if (!capsule_) log("pose_hit_shape: fit_body without a CapsuleCollider on " + game_object().path());
+    if (!capsule_)
+      log("pose_hit_shape: fit_body without a CapsuleCollider on " + game_object().path());
   }
   for (GameObject* o = &game_object(); o && !source_; o = o->parent())
     for (const auto& c : o->components())

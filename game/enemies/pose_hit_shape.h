@@ -1,8 +1,8 @@
 #pragma once
 // Keeps a soldier's hit shapes where its drawn body is: a part object (the head collider)
 // follows its bone of the current pose, and with `fit_body` the object's capsule spans the
-// posed body from the feet to the neck (the head has its own shape), so crouching and dying lower the shapes
-// and a shot over a crouched head misses.
+// posed body from the feet to the neck (the head has its own shape), so crouching and dying lower
+// the shapes and a shot over a crouched head misses.
 #include <optional>
 #include <string>
 
@@ -16,10 +16,8 @@ class CapsuleCollider;
 namespace corvane::game {
 
 class PoseHitShape : public Component {
+  CORVANE_COMPONENT_AS(PoseHitShape, "pose_hit_shape")
  public:
-  static constexpr std::string_view kTypeName = "pose_hit_shape";
-  const ComponentType& type() const override { return type_of<PoseHitShape>(); }
-
   static void describe(ComponentDescriber<PoseHitShape>& d);
 
   std::string bone;       // the part follows this bone (rest: its authored position)

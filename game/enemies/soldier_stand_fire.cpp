@@ -17,7 +17,8 @@ void SoldierStandFire::describe(ComponentDescriber<SoldierStandFire>& d) {
 
 void SoldierStandFire::awake() {
   damage_ = Ref<SoldierHealth>(game_object().get_component<SoldierHealth>());
-  if (GameObject* p = world().find_with_tag(tags::Player)) player_ = TransformRef(Ref<GameObject>(p));
+  if (GameObject* p = world().find_with_tag(tags::Player))
+    player_ = TransformRef(Ref<GameObject>(p));
 }
 
 void SoldierStandFire::fire_shot() {
@@ -27,7 +28,8 @@ void SoldierStandFire::fire_shot() {
   if (enemy_links::hud_mode(gun->gui_script.get()) != HudMode::Playing) return;
   // Every stand, not only the first: a soldier never fires with its back to the player.
   if (!player_)
-    if (GameObject* p = world().find_with_tag(tags::Player)) player_ = TransformRef(Ref<GameObject>(p));
+    if (GameObject* p = world().find_with_tag(tags::Player))
+      player_ = TransformRef(Ref<GameObject>(p));
   if (const Transform* p = player_.get()) facing::turn_to(transform(), p->position());
   gun->shoot();
 }

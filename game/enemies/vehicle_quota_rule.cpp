@@ -39,13 +39,15 @@ void find_component(const json& nodes, const std::string& at, std::string_view t
         }
       }
     }
-    if (auto ch = node.find("children"); ch != node.end()) find_component(*ch, here + "/children", type, out);
+    if (auto ch = node.find("children"); ch != node.end())
+      find_component(*ch, here + "/children", type, out);
   }
 }
 
 int32_t int_entry(const json& component, const char* field, size_t level) {
   auto f = component.find(field);
-  if (f == component.end() || !f->is_array() || level >= f->size() || !(*f)[level].is_number_integer())
+  if (f == component.end() || !f->is_array() || level >= f->size() ||
+      !(*f)[level].is_number_integer())
     return 0;
   return (*f)[level].get<int32_t>();
 }
@@ -102,7 +104,8 @@ void check_vehicle_quotas(Content& content, const json& scene, std::string_view 
   if (!spawner.component) return;
   const json* layouts = nullptr;
   if (starter.component)
-    if (auto f = starter.component->find("env_array"); f != starter.component->end() && f->is_array())
+    if (auto f = starter.component->find("env_array");
+        f != starter.component->end() && f->is_array())
       layouts = &*f;
   const Quota quotas[] = {{"number_of_helis", "helicopter", tags::heli_spawn_pos},
                           {"number_of_humvees", "humvee", tags::humvee_spawn_pos}};
@@ -123,14 +126,16 @@ void check_vehicle_quotas(Content& content, const json& scene, std::string_view 
       const std::string head = "level " + std::to_string(level) + " has a " + q.vehicle +
                                " quota of " + std::to_string(quota) + " but ";
       if (!layout) {
-        errors.push_back({std::string(label), where, 0, 0,
-                          head + (layout_name.empty() ? std::string("no layout")
-                                                      : "its layout " + layout_name + " is missing")});
+        errors.push_back(
+            {std::string(label), where, 0, 0,
+             head + (layout_name.empty() ? std::string("no layout")
+                                         : "its layout " + layout_name + " is missing")});
         continue;
       }
       int count = 0;
       // A layout that does not build is reported by the load checks; nothing to add here.
-      if (!inspect_template(content, *layout, [&](const GameObject& root) { count = count_positions(root, q.tag); }))
+      if (!inspect_template(content, *layout,
+                            [&](const GameObject& root) { count = count_positions(root, q.tag); }))
         continue;
       if (count == 0)
         errors.push_back({std::string(label), where, 0, 0,

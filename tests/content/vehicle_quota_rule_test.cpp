@@ -28,14 +28,14 @@ json layout(int heli_starts, int humvee_starts) {
 }
 
 json scene(std::vector<int> helis, std::vector<int> humvees, json layouts) {
-  return {{"objects",
-           {{{"name", "starter"},
-             {"components", {{{"type", "game_starter"}, {"env_array", layouts}}}}},
-            {{"name", "spawner"},
-             {"components",
-              {{{"type", "enemy_spawner"},
-                {"number_of_helis", helis},
-                {"number_of_humvees", humvees}}}}}}}};
+  return {
+      {"objects",
+       {{{"name", "starter"}, {"components", {{{"type", "game_starter"}, {"env_array", layouts}}}}},
+        {{"name", "spawner"},
+         {"components",
+          {{{"type", "enemy_spawner"},
+            {"number_of_helis", helis},
+            {"number_of_humvees", humvees}}}}}}}};
 }
 
 struct QuotaCase {

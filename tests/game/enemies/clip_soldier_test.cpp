@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/enemies/enemy_bullet_mover.h"
+#include "game/enemies/enemy_bullet.h"
 #include "game/enemies/facing.h"
 #include "tests/game/enemies/enemy_fixtures.h"
 
@@ -37,7 +37,8 @@ TEST_F(ClipSoldierTest, AParatrooperDropsLandsBelowItsPlaceAndFiresHalfASecondLa
   float landed_at = -1;
   for (int i = 0; i < 15 * 60 && landed_at < 0; ++i) {
     w.step();
-    if (distance(s.transform().position(), {2, -0.3f, 5}) <= 0.2f) landed_at = static_cast<float>(w->time().time());
+    if (distance(s.transform().position(), {2, -0.3f, 5}) <= 0.2f)
+      landed_at = static_cast<float>(w->time().time());
   }
   ASSERT_GE(landed_at, 4.0f) << "about 9 units a second over 50";
   EXPECT_FALSE(chute->active_self());
@@ -71,9 +72,9 @@ TEST_P(ClipSoldierHits, MessagesHurtAndKillOnce) {
   auto* cs = s.get_component<ClipSoldier>();
   EXPECT_EQ(cs->health_value, c.health_after);
   EXPECT_EQ(s.compare_tag(tags::dead_soldier), c.dies);
-  EXPECT_EQ(GameManager::soldier_killed, c.dies ? 1 : 0);
+  EXPECT_EQ(mission_state().soldier_killed, c.dies ? 1 : 0);
   w->send(s, Name(c.message), c.arg);  // a second one after death counts nothing
-  EXPECT_EQ(GameManager::soldier_killed, c.dies ? 1 : 0);
+  EXPECT_EQ(mission_state().soldier_killed, c.dies ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,8 +97,8 @@ TEST_F(ClipSoldierTest, FacesThePlayerAndEveryFifthShotGoesToHisStartingPoint) {
     w.step();
     if (c->bullet_count == before) continue;
     EXPECT_LT(facing::off_angle(s.transform(), {0, 4, -20}), 1.0f);
-    std::vector<enemy_bullet_mover*> movers;
-    w->find_objects_of_type<enemy_bullet_mover>(movers);
+    std::vector<EnemyBullet*> movers;
+    w->find_objects_of_type<EnemyBullet>(movers);
     ASSERT_FALSE(movers.empty());
     targets.push_back(movers.back()->target);
   }
@@ -109,16 +110,17 @@ TEST_F(ClipSoldierTest, FacesThePlayerAndEveryFifthShotGoesToHisStartingPoint) {
 }
 
 TEST_F(ClipSoldierTest, AShortAnimationListLogsAndDoesNotCrash) {
-  GameObject& s = spawn({{"template", "paratrooper"},
-                         {"overrides",
-                          {{"",
-                            {{"enemy_controller",
-                              {{"is_paratrooper", false}, {"animations", {"a", "b"}}}}}}}}});
+  GameObject& s = spawn(
+      {{"template", "paratrooper"},
+       {"overrides",
+        {{"", {{"enemy_controller", {{"is_paratrooper", false}, {"animations", {"a", "b"}}}}}}}}});
   w.step();
   w->send(s, "start_shooting"_n);
   w->send(s, "damage_is"_n, Value(500.0f));
   w.step(5);
-  EXPECT_EQ(w.log().count("enemy_controller: animations has 2 entries, role 7 is missing on paratrooper"), 1u);
+  EXPECT_EQ(
+      w.log().count("enemy_controller: animations has 2 entries, role 7 is missing on paratrooper"),
+      1u);
   EXPECT_TRUE(s.compare_tag(tags::dead_soldier));
 }
 

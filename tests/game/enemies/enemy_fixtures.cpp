@@ -1,5 +1,3 @@
 #include "tests/game/enemies/enemy_fixtures.h"
 
-namespace corvane::game::fixtures {
-
-}  // namespace corvane::game::fixtures
+namespace corvane::game::fixtures {}  // namespace corvane::game::fixtures

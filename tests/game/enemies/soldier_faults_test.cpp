@@ -7,10 +7,10 @@
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/primitive_renderer.h"
-#include "game/enemies/enemy_movement1.h"
-#include "game/enemies/enemy_weapon_controller.h"
+#include "game/enemies/enemy_gun.h"
 #include "game/enemies/facing.h"
 #include "game/enemies/pose_hit_shape.h"
+#include "game/enemies/soldier_movement_a.h"
 #include "tests/game/enemies/enemy_fixtures.h"
 
 namespace corvane::game {
@@ -32,14 +32,13 @@ class SoldierFaults : public fixtures::EnemyTest {
                         {"components", {{{"type", "target_properties"}, {"is_blocker", true}}}}});
       paths.push_back("dest_pos/" + name);
     }
-    scene({floor(), hud(),
+    scene({floor(),
+           hud(),
            {{"name", "player"},
             {"tag", "Player"},
             {"transform", {{"position", {2, 4, -16}}}},
             {"children",
-             {{{"name", "eye"},
-               {"tag", "MainCamera"},
-               {"components", {{{"type", "Camera"}}}}}}}},
+             {{{"name", "eye"}, {"tag", "MainCamera"}, {"components", {{{"type", "Camera"}}}}}}}},
            {{"name", "dest_wand"},
             {"tag", "dest_wand"},
             {"components",
@@ -60,8 +59,8 @@ class SoldierFaults : public fixtures::EnemyTest {
 
 TEST_F(SoldierFaults, FacesThePlayerAtEveryShotOfEveryStand) {
   layout();
-  auto* movement = soldier->get_component<enemy_movement1>();
-  auto* gun = soldier->get_component_in_children<enemy_weapon_controller>();
+  auto* movement = soldier->get_component<SoldierMovementA>();
+  auto* gun = soldier->get_component_in_children<EnemyGun>();
   ASSERT_TRUE(movement && gun);
   w->send(*soldier, "start_shooting"_n);
   std::map<int32_t, std::vector<float>> by_cover;  // facing angles of the shots at each cover
@@ -70,7 +69,8 @@ TEST_F(SoldierFaults, FacesThePlayerAtEveryShotOfEveryStand) {
     w.step();
     if (gun->next_fire_time == last_shot) continue;
     last_shot = gun->next_fire_time;
-    by_cover[movement->recieve_pos_firing].push_back(facing::off_angle(soldier->transform(), player()));
+    by_cover[movement->received_firing_index].push_back(
+        facing::off_angle(soldier->transform(), player()));
   }
   ASSERT_GE(by_cover.size(), 3u) << "the soldier should have fired from three covers";
   for (const auto& [cover, angles] : by_cover) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/navigation/nav_mesh_agent.h"
-#include "game/enemies/enemy_weapon_controller.h"
+#include "game/enemies/enemy_gun.h"
 #include "game/enemies/heli_controller.h"
 #include "game/enemies/humvee_controller.h"
-#include "game/mission/InGameGUI.h"
+#include "game/mission/mission_hud.h"
 #include "tests/game/enemies/enemy_fixtures.h"
 
 namespace corvane::game {
@@ -16,8 +16,8 @@ class VehicleTest : public fixtures::EnemyTest {
  protected:
   void SetUp() override {
     EnemyTest::SetUp();
-    GameManager::heli_destroyed = 0;
-    GameManager::humvee_destroyed = 0;
+    mission_state().heli_destroyed = 0;
+    mission_state().humvee_destroyed = 0;
     scene({floor(), tagged("player", "Player", {0, 5, -15}),
            points("hover", "heli_dest_pos", {{-10, 12, 10}, {10, 12, 12}, {0, 14, 16}}),
            points("humvee_start", "humvee_spawn_pos", {{-15, 0, 10}, {15, 0, 12}}),
@@ -36,14 +36,14 @@ class VehicleTest : public fixtures::EnemyTest {
             {"children", children}};
   }
   GameObject& heli(int32_t id, Vec3 from = {0, 14, 60}) {
-    GameObject& o = spawn({{"template", "helicopter"},
-                           {"transform", {{"position", {from.x, from.y, from.z}}}}});
+    GameObject& o = spawn(
+        {{"template", "helicopter"}, {"transform", {{"position", {from.x, from.y, from.z}}}}});
     w->send(o, "my_spawn_id"_n, Value(id));
     return o;
   }
   GameObject& humvee(int32_t id, Vec3 from = {-15, 0, 10}) {
-    GameObject& o = spawn({{"template", "humvee"},
-                           {"transform", {{"position", {from.x, from.y, from.z}}}}});
+    GameObject& o =
+        spawn({{"template", "humvee"}, {"transform", {{"position", {from.x, from.y, from.z}}}}});
     w->send(o, "set_spawn_id"_n, Value(id));
     return o;
   }
@@ -51,7 +51,7 @@ class VehicleTest : public fixtures::EnemyTest {
     return root(holder)->find_child("p" + std::to_string(i))->transform().position();
   }
   static bool firing(GameObject& vehicle) {
-    auto* guns = vehicle.get_component_in_children<enemy_weapon_controller>();
+    auto* guns = vehicle.get_component_in_children<EnemyGun>();
     return guns && guns->can_fire;
   }
 };
@@ -69,7 +69,8 @@ TEST_F(VehicleTest, HelicopterFliesToTheHoverPointOfItsIndexTurnsAndOpensFire) {
   EXPECT_LT(distance(h.transform().position(), point("hover", 2)), 20.5f);
   EXPECT_FALSE(c->need_rotation);
   EXPECT_TRUE(firing(h));
-  const Vec3 to_player = (root("player")->transform().position() - h.transform().position()).normalized();
+  const Vec3 to_player =
+      (root("player")->transform().position() - h.transform().position()).normalized();
   EXPECT_GT(dot(h.transform().forward(), to_player), 0.95f);
 }
 
@@ -106,7 +107,7 @@ struct KillCase {
   bool is_heli;
   const char* message;
   Value arg;
-  int hits;            // messages sent, more than enough to destroy it
+  int hits;             // messages sent, more than enough to destroy it
   int hits_to_destroy;  // the message that destroys it
   int explosions, wrecks;
 };
@@ -124,8 +125,8 @@ TEST_P(VehicleKills, EachRoadCountsTheVehicleOnce) {
     if (!alive) destroyed_at = i;
   }
   EXPECT_EQ(destroyed_at, c.hits_to_destroy);
-  EXPECT_EQ(GameManager::heli_destroyed, c.is_heli ? 1 : 0);
-  EXPECT_EQ(GameManager::humvee_destroyed, c.is_heli ? 0 : 1);
+  EXPECT_EQ(mission_state().heli_destroyed, c.is_heli ? 1 : 0);
+  EXPECT_EQ(mission_state().humvee_destroyed, c.is_heli ? 0 : 1);
   EXPECT_EQ(count_named("vehicle_explosion"), c.explosions);
   EXPECT_EQ(count_named("humvee_wreck"), c.wrecks);
 }
@@ -158,8 +159,8 @@ TEST_F(VehicleTest, MixedHitsAfterDestructionCountNothingMore) {
   vc->damage(1000);
   vc->explode();
   vc->gun_hit(30);
-  EXPECT_EQ(GameManager::heli_destroyed, 1);
-  EXPECT_EQ(GameManager::humvee_destroyed, 1);
+  EXPECT_EQ(mission_state().heli_destroyed, 1);
+  EXPECT_EQ(mission_state().humvee_destroyed, 1);
   EXPECT_EQ(count_named("humvee_wreck"), 1);
 }
 
@@ -170,10 +171,10 @@ TEST_F(VehicleTest, WithoutPositionsAVehicleLogsAndStaysPut) {
   GameObject& h = heli(0, {0, 14, 30});
   GameObject& v = humvee(0, {0, 0, 5});
   w.step(30);
-  EXPECT_TRUE(w.log().contains(
-      "heli_controller: no hover points (heli_dest_pos); hovering where it is"));
-  EXPECT_TRUE(w.log().contains(
-      "humvee_controller: no end points (humvee_end_pos); standing where it is"));
+  EXPECT_TRUE(
+      w.log().contains("heli_controller: no hover points (heli_dest_pos); hovering where it is"));
+  EXPECT_TRUE(
+      w.log().contains("humvee_controller: no end points (humvee_end_pos); standing where it is"));
   EXPECT_EQ(h.transform().position(), (Vec3{0, 14, 30}));
   EXPECT_FALSE(v.get_component<HumveeController>()->is_moving);
 }
@@ -194,9 +195,9 @@ TEST_F(VehicleTest, MissionIsWonOnlyOnceBothQuotasAreDestroyedAndPaysForThem) {
          gui});
   GameObject& h = heli(0);
   GameObject& v = humvee(0);
-  auto* manager = root("hud")->get_component<GameManager>();
+  auto* manager = root("hud")->get_component<MissionManager>();
   w.run_for(2);
-  ASSERT_TRUE(GameManager::waves_completed);
+  ASSERT_TRUE(mission_state().waves_completed);
   EXPECT_EQ(manager->max_heli, 1);
   EXPECT_EQ(manager->max_humvee, 1);
   w->send(h, "explode"_n);
@@ -206,9 +207,9 @@ TEST_F(VehicleTest, MissionIsWonOnlyOnceBothQuotasAreDestroyedAndPaysForThem) {
   w.run_for(1);
   EXPECT_TRUE(manager->is_game_end);
   EXPECT_TRUE(manager->is_game_status);
-  EXPECT_EQ(GameManager::heli_destroyed, 1);
-  EXPECT_EQ(GameManager::humvee_destroyed, 1);
-  EXPECT_EQ(root("hud")->get_component<InGameGUI>()->total_coins, 10 + 5);
+  EXPECT_EQ(mission_state().heli_destroyed, 1);
+  EXPECT_EQ(mission_state().humvee_destroyed, 1);
+  EXPECT_EQ(root("hud")->get_component<MissionHud>()->total_coins, 10 + 5);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "game/enemies/movement_b.h"
+#include "game/enemies/soldier_movement_b.h"
 
 #include "engine/animation/animator.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -6,11 +6,12 @@
 #include "engine/runtime/log.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "game/core/game_state.h"
 #include "game/core/names.h"
-#include "game/core/shared_values.h"
-#include "game/enemies/enemy_damage.h"
+#include "game/enemies/attack_routine.h"
 #include "game/enemies/enemy_links.h"
 #include "game/enemies/position_distributor.h"
+#include "game/enemies/soldier_health.h"
 
 namespace corvane::game {
 
@@ -34,70 +35,70 @@ constexpr float kArrival = 0.2f;
 constexpr int32_t kCheckEvery = 5;
 }  // namespace
 
-void MovementB::describe(ComponentDescriber<MovementB>& d) {
-  d.field<&MovementB::anim_controller>("anim_controller");
-  d.op<&MovementB::start_action>("start_action")
-      .op<&MovementB::hit_play_2>("hit_play_2")
-      .op<&MovementB::stop_movement>("stop_movement")
-      .op<&MovementB::start_movement>("start_movement")
-      .op<&MovementB::release_position>("release_position")
-      .op<&MovementB::request_for_next_pos>("request_for_next_pos");
+void SoldierMovementB::describe(ComponentDescriber<SoldierMovementB>& d) {
+  d.field<&SoldierMovementB::anim_controller>("anim_controller");
+  d.op<&SoldierMovementB::start_action>("start_action")
+      .op<&SoldierMovementB::hit_play_2>("hit_play_2")
+      .op<&SoldierMovementB::stop_movement>("stop_movement")
+      .op<&SoldierMovementB::start_movement>("start_movement")
+      .op<&SoldierMovementB::release_position>("release_position")
+      .op<&SoldierMovementB::request_for_next_pos>("request_for_next_pos");
 }
 
 // Bound at creation, so an alert or a hit that comes before start finds them.
-void MovementB::awake() {
+void SoldierMovementB::awake() {
   agent_ = Ref<NavMeshAgent>(game_object().get_component<NavMeshAgent>());
   if (GameObject* o = world().find_with_tag(tags::dest_wand))
-    distributor_ = Ref<position_distributor>(o->get_component<position_distributor>());
+    distributor_ = Ref<PositionDistributor>(o->get_component<PositionDistributor>());
   if (!distributor_) log("enemy_movement2: no position_distributor on an object tagged dest_wand");
   if (!anim_controller)
     anim_controller = Ref<Animator>(game_object().get_component_in_children<Animator>());
 }
 
-void MovementB::start() {
+void SoldierMovementB::start() {
   invoke("request_for_next_pos"_n, Random::range(0.01f, 0.3f));
 }
 
-bool MovementB::can_act() const {
+bool SoldierMovementB::can_act() const {
   if (!is_active_and_enabled()) return false;
-  const auto* damage = game_object().get_component<enemy_damage>();
+  const auto* damage = game_object().get_component<SoldierHealth>();
   return !(damage && damage->is_dead);
 }
 
-void MovementB::set_float(Name p, float v) {
+void SoldierMovementB::set_float(Name p, float v) {
   if (Animator* a = anim_controller.get()) a->set_float(p, v);
 }
-void MovementB::set_bool(Name p, bool v) {
+void SoldierMovementB::set_bool(Name p, bool v) {
   if (Animator* a = anim_controller.get()) a->set_bool(p, v);
 }
-float MovementB::mover_speed() const {
+float SoldierMovementB::mover_speed() const {
   const Animator* a = anim_controller.get();
   return a ? a->get_float(kMoverSpeed) : 0;
 }
 
-void MovementB::request_for_next_pos() {
+void SoldierMovementB::request_for_next_pos() {
   // A delayed request never steers a corpse or a soldier that has turned attacker.
   if (!can_act()) return;
-  if (position_distributor* d = distributor_.get()) d->get_random_pos_2(*this, mover_pos_number);
+  if (PositionDistributor* d = distributor_.get()) d->get_random_pos_2(*this, mover_pos_number);
 }
 
-void MovementB::next_pos_is(const TransformRef& place, int32_t index) {
+void SoldierMovementB::next_pos_is(const TransformRef& place, int32_t index) {
   if (!can_act()) return;
-  position_distributor* d = distributor_.get();
+  PositionDistributor* d = distributor_.get();
   if (!d) return;
-  if (index >= 0 && index < static_cast<int32_t>(d->pos_free_lock_wand.size()) &&
-      d->pos_free_lock_wand[index]) {
+  if (index >= 0 && index < static_cast<int32_t>(d->wander_locks.size()) &&
+      d->wander_locks[index]) {
     d->get_random_pos_2(*this, -1);
     return;
   }
-  if (index >= 0 && index < static_cast<int32_t>(d->pos_free_lock_wand.size()))
-    d->pos_free_lock_wand[index] = true;
+  if (index >= 0 && index < static_cast<int32_t>(d->wander_locks.size()))
+    d->wander_locks[index] = true;
   target_transform = place;
   mover_pos_number = index;
   move_to_next_pos();
 }
 
-void MovementB::move_to_next_pos() {
+void SoldierMovementB::move_to_next_pos() {
   const Transform* target = target_transform.get();
   if (NavMeshAgent* a = agent_.get(); a && target) {
     a->set_is_stopped(false);
@@ -108,8 +109,8 @@ void MovementB::move_to_next_pos() {
   is_normal_moving = true;
 }
 
-void MovementB::update() {
-  if (shared::golden_effect_controller::is_golden_bullet) return;
+void SoldierMovementB::update() {
+  if (mission_state().golden_bullet_running) return;
   if (golden_bullet_start) {
     golden_bullet_start = false;
     start_movement();
@@ -126,19 +127,19 @@ void MovementB::update() {
   if (wait_.follow(anim_controller.get()) == StateWait::Step::Ended) check_end_state(wait_.name());
 }
 
-void MovementB::play_idle_anim() {
+void SoldierMovementB::play_idle_anim() {
   set_float(kRandIdle, static_cast<float>(Random::range(0, 3)));
   set_float(kMoverSpeed, kIdling);
   wait_.await(kIdleState);
 }
 
-void MovementB::check_end_state(Name state) {
+void SoldierMovementB::check_end_state(Name state) {
   if (state == kIdleState) {
     set_float(kMoverSpeed, kWalking);
     request_for_next_pos();
   } else if (state == kHitState) {
     set_bool(kBeingHit, false);
-    if (!is_chukanna) play_reaction();
+    if (!reaction_played) play_reaction();
   } else if (state == kReactionState) {
     set_bool(kBeingReact, false);
     hand_over();
@@ -149,21 +150,21 @@ void MovementB::check_end_state(Name state) {
   }
 }
 
-void MovementB::play_reaction() {
-  is_chukanna = true;
+void SoldierMovementB::play_reaction() {
+  reaction_played = true;
   set_bool(kBeingReact, true);
   set_float(kRandReaction, Random::range(0, 3) == 1 ? 1.0f : 0.0f);
   wait_.await(kReactionState);
 }
 
-void MovementB::hand_over() {
+void SoldierMovementB::hand_over() {
   set_enabled(false);
-  if (Component* attacker = game_object().get_component(enemy_links::kAttacking1))
+  if (AttackRoutine* attacker = game_object().get_component<AttackRoutine>())
     attacker->set_enabled(true);
 }
 
-void MovementB::hit_play_2() {
-  is_hitted = true;
+void SoldierMovementB::hit_play_2() {
+  was_hit = true;
   Name awaited;
   if (is_normal_moving) {
     if (NavMeshAgent* a = agent_.get(); a && a->has_path()) a->set_is_stopped(true);
@@ -178,11 +179,11 @@ void MovementB::hit_play_2() {
   wait_.await(awaited);
 }
 
-void MovementB::start_action() {
-  if (is_hitted) return;
+void SoldierMovementB::start_action() {
+  if (was_hit) return;
   if (is_normal_moving) {
     if (NavMeshAgent* a = agent_.get(); a && a->has_path()) a->set_is_stopped(true);
-    if (!is_chukanna) play_reaction();
+    if (!reaction_played) play_reaction();
   } else if (mover_speed() < kIdleBelow) {
     set_float(kMoverSpeed, kWalking);
     set_bool(kRunning, true);
@@ -191,19 +192,19 @@ void MovementB::start_action() {
   }
 }
 
-void MovementB::stop_movement() {
+void SoldierMovementB::stop_movement() {
   if (NavMeshAgent* a = agent_.get()) a->set_is_stopped(true);
   golden_bullet_start = true;
 }
 
-void MovementB::start_movement() {
+void SoldierMovementB::start_movement() {
   if (NavMeshAgent* a = agent_.get()) a->set_is_stopped(false);
 }
 
-void MovementB::release_position() {
-  if (position_distributor* d = distributor_.get()) d->release_wand_pos(mover_pos_number);
+void SoldierMovementB::release_position() {
+  if (PositionDistributor* d = distributor_.get()) d->release_wand_pos(mover_pos_number);
 }
 
-CORVANE_REGISTER_COMPONENT(MovementB);
+CORVANE_REGISTER_COMPONENT(SoldierMovementB);
 
 }  // namespace corvane::game

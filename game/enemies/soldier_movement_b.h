@@ -14,14 +14,12 @@ class NavMeshAgent;
 
 namespace corvane::game {
 
-class position_distributor;
+class PositionDistributor;
 
-class MovementB : public Component {
+class SoldierMovementB : public Component {
+  CORVANE_COMPONENT_AS(SoldierMovementB, "enemy_movement2")
  public:
-  static constexpr std::string_view kTypeName = "enemy_movement2";
-  const ComponentType& type() const override { return type_of<MovementB>(); }
-
-  static void describe(ComponentDescriber<MovementB>& d);
+  static void describe(ComponentDescriber<SoldierMovementB>& d);
 
   // Authored.
   Ref<Animator> anim_controller;
@@ -30,8 +28,8 @@ class MovementB : public Component {
   int32_t mover_pos_number = -1;
   TransformRef target_transform;
   bool is_normal_moving = false;
-  bool is_chukanna = false;  // the reaction has been played
-  bool is_hitted = false;
+  bool reaction_played = false;
+  bool was_hit = false;
   bool golden_bullet_start = false;
 
   void start_action();
@@ -61,7 +59,7 @@ class MovementB : public Component {
   float mover_speed() const;
 
   Ref<NavMeshAgent> agent_;
-  Ref<position_distributor> distributor_;
+  Ref<PositionDistributor> distributor_;
   StateWait wait_;
   int32_t counter_ = 0;
 };

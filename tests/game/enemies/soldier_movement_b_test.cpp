@@ -1,4 +1,4 @@
-#include "game/enemies/movement_b.h"
+#include "game/enemies/soldier_movement_b.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 #include "engine/animation/animator.h"
 #include "game/enemies/attack_routine.h"
-#include "game/enemies/enemy_damage.h"
 #include "game/enemies/facing.h"
 #include "game/enemies/position_distributor.h"
+#include "game/enemies/soldier_health.h"
 #include "tests/game/enemies/enemy_fixtures.h"
 
 namespace corvane::game {
@@ -28,27 +28,25 @@ class MovementBTest : public fixtures::EnemyTest {
       places.push_back(at(name, {-9.0f + 6.0f * static_cast<float>(i), 0, 9}));
       paths.push_back("dest_pos/" + name);
     }
-    json objects = {floor(), hud(),
-                    {{"name", "player"},
-                     {"tag", "Player"},
-                     {"transform", {{"position", {0, 4, -16}}}},
-                     {"children",
-                      {{{"name", "eye"},
-                        {"tag", "MainCamera"},
-                        {"components", {{{"type", "Camera"}}}}}}}},
-                    {{"name", "dest_wand"},
-                     {"tag", "dest_wand"},
-                     {"components",
-                      {{{"type", "position_distributor"},
-                        {"wandering_pos",
-                         {"dest_wand/w0", "dest_wand/w1", "dest_wand/w2", "dest_wand/w3"}}}}},
-                     {"children",
-                      {at("w0", {3, 0, 0}), at("w1", {-3, 0, 0}), at("w2", {0, 0, 3}),
-                       at("w3", {0, 0, -3})}}},
-                    {{"name", "dest_pos"},
-                     {"tag", "dest_pos"},
-                     {"components", {{{"type", "dest_positions"}, {"dest_pos", paths}}}},
-                     {"children", places}}};
+    json objects = {
+        floor(),
+        hud(),
+        {{"name", "player"},
+         {"tag", "Player"},
+         {"transform", {{"position", {0, 4, -16}}}},
+         {"children",
+          {{{"name", "eye"}, {"tag", "MainCamera"}, {"components", {{{"type", "Camera"}}}}}}}},
+        {{"name", "dest_wand"},
+         {"tag", "dest_wand"},
+         {"components",
+          {{{"type", "position_distributor"},
+            {"wandering_pos", {"dest_wand/w0", "dest_wand/w1", "dest_wand/w2", "dest_wand/w3"}}}}},
+         {"children",
+          {at("w0", {3, 0, 0}), at("w1", {-3, 0, 0}), at("w2", {0, 0, 3}), at("w3", {0, 0, -3})}}},
+        {{"name", "dest_pos"},
+         {"tag", "dest_pos"},
+         {"components", {{{"type", "dest_positions"}, {"dest_pos", paths}}}},
+         {"children", places}}};
     for (int i = 0; i < soldiers; ++i)
       objects.push_back({{"template", "soldier_b"},
                          {"name", "b" + std::to_string(i)},
@@ -56,7 +54,7 @@ class MovementBTest : public fixtures::EnemyTest {
     scene(objects);
   }
   GameObject& b(int i = 0) { return *root("b" + std::to_string(i)); }
-  MovementB& calm(int i = 0) { return *b(i).get_component<MovementB>(); }
+  SoldierMovementB& calm(int i = 0) { return *b(i).get_component<SoldierMovementB>(); }
   AttackRoutine& attacker(int i = 0) { return *b(i).get_component<AttackRoutine>(); }
   Vec3 player() { return root("player")->transform().position(); }
   bool step_until(const std::function<bool()>& done, float seconds) {
@@ -79,7 +77,7 @@ TEST_F(MovementBTest, AlertedWhileIdlingTurnsAttackerAtOnce) {
   ASSERT_TRUE(step_until([&] { return !calm().is_normal_moving; }, 15));
   w->send(b(), "start_shooting"_n);
   EXPECT_FALSE(calm().enabled());
-  EXPECT_FALSE(calm().is_chukanna) << "no reaction when alerted idling";
+  EXPECT_FALSE(calm().reaction_played) << "no reaction when alerted idling";
   EXPECT_TRUE(attacker().enabled());
 }
 
@@ -89,7 +87,7 @@ TEST_F(MovementBTest, HitWhileWalkingReactsThenTurnsAttacker) {
   w.step(10);
   w->send(b(), "damage_is"_n, Value(30.0f));
   EXPECT_EQ(calm().awaited().name(), Name("hit_state"));
-  ASSERT_TRUE(step_until([&] { return calm().is_chukanna; }, 3));
+  ASSERT_TRUE(step_until([&] { return calm().reaction_played; }, 3));
   EXPECT_EQ(calm().awaited().name(), Name("first_reaction_state"));
   w->send(b(), "damage_is"_n, Value(30.0f));  // a second hit in the reaction changes nothing
   EXPECT_EQ(calm().awaited().name(), Name("first_reaction_state"));
@@ -138,7 +136,7 @@ TEST_F(MovementBTest, TwoAttackersNeverShareAPlace) {
   layout(3, 3);
   w.step(30);
   for (int i = 0; i < 3; ++i) w->send(b(i), "start_shooting"_n);
-  auto* d = root("dest_wand")->get_component<position_distributor>();
+  auto* d = root("dest_wand")->get_component<PositionDistributor>();
   int checked = 0;
   for (int frame = 0; frame < 60 * 60; ++frame) {
     w.step();
@@ -147,7 +145,7 @@ TEST_F(MovementBTest, TwoAttackersNeverShareAPlace) {
       const AttackRoutine& a = attacker(i);
       if (!a.enabled() || a.mover_pos_number < 0) continue;
       EXPECT_TRUE(held.insert(a.mover_pos_number).second) << "frame " << frame;
-      EXPECT_TRUE(d->attacking_free_poses[a.mover_pos_number]) << "frame " << frame;
+      EXPECT_TRUE(d->attack_locks[a.mover_pos_number]) << "frame " << frame;
       ++checked;
     }
     if (HasFailure()) break;
@@ -162,10 +160,10 @@ TEST_F(MovementBTest, DeathReleasesTheAttackPlaceAndStopsTheRoutine) {
   w->send(b(), "start_shooting"_n);
   ASSERT_TRUE(step_until([&] { return attacker().mover_pos_number >= 0; }, 2));
   const int32_t held = attacker().mover_pos_number;
-  auto* d = root("dest_wand")->get_component<position_distributor>();
-  ASSERT_TRUE(d->attacking_free_poses[held]);
+  auto* d = root("dest_wand")->get_component<PositionDistributor>();
+  ASSERT_TRUE(d->attack_locks[held]);
   w->send(b(), "damage_is"_n, Value(500.0f));
-  EXPECT_FALSE(d->attacking_free_poses[held]);
+  EXPECT_FALSE(d->attack_locks[held]);
   EXPECT_FALSE(attacker().enabled());
   const int32_t shots = attacker().bullet_count;
   w.run_for(2);
