@@ -912,4 +912,23 @@ void check_template(Content& content, const Template& source, std::vector<Conten
   });
 }
 
+bool inspect_template(Content& content, const Template& source,
+                      const std::function<void(const GameObject& root)>& look,
+                      ContentError* error) {
+  bool ok = false;
+  in_scratch_world([&](World& scratch) {
+    Builder b(scratch, content, false);
+    GameObject* root = build_rooted(b, source.data(), content.label(source.file()),
+                                    {source.asset_name()}, nullptr);
+    ok = root && b.errors.empty();
+    if (ok) {
+      look(*root);
+    } else if (error && !b.errors.empty()) {
+      *error = b.errors.front();
+    }
+    b.discard();
+  });
+  return ok;
+}
+
 }  // namespace corvane

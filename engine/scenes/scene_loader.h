@@ -62,5 +62,10 @@ Instantiated build_object_json(World& world, Content& content, const nlohmann::j
 void check_scene_json(Content& content, const nlohmann::json& doc, std::string_view label,
                       std::vector<ContentError>& errors);
 void check_template(Content& content, const Template& source, std::vector<ContentError>& errors);
+// Builds a template in a scratch world without running any life-cycle and shows the built root
+// (references resolved) to `look`; false, with the first error, when it does not build.
+bool inspect_template(Content& content, const Template& source,
+                      const std::function<void(const GameObject& root)>& look,
+                      ContentError* error = nullptr);
 
 }  // namespace corvane

@@ -25,7 +25,23 @@ std::vector<std::filesystem::path> json_files(const std::filesystem::path& dir) 
   return out;
 }
 
+struct NamedRule {
+  std::string_view name;
+  ContentRule rule;
+};
+
+std::vector<NamedRule>& content_rules() {
+  static std::vector<NamedRule> rules;
+  return rules;
+}
+
 }  // namespace
+
+void add_content_rule(std::string_view name, ContentRule rule) {
+  for (const NamedRule& r : content_rules())
+    if (r.name == name) return;
+  content_rules().push_back({name, rule});
+}
 
 ValidationReport validate_content(const std::filesystem::path& content_dir) {
   ValidationReport report;
@@ -97,6 +113,8 @@ ValidationReport validate_content(const std::filesystem::path& content_dir) {
     }
     check_template(content, *source, errors);
   }
+
+  for (const NamedRule& r : content_rules()) r.rule(content, errors);
 
   // A broken template used in many places is one fault: list each message once.
   std::set<std::string> seen;

@@ -33,6 +33,8 @@ inline const Name store{"store"};
 inline const Name zoom_panel{"zoom_panel"};
 inline const Name store_item_controller{"store_item_controller"};
 inline const Name MainCamera{"MainCamera"};
+inline const Name bird_moving_container{"bird_moving_container"};
+inline const Name enemy_effect_controller{"enemy_effect_controller"};
 }  // namespace tags
 
 namespace object_names {

@@ -1,8 +1,8 @@
 #pragma once
 // What the enemies read and call in other subsystems: the HUD, the mission counters, position
 // lists, and the second soldier build and attacker. The HUD is reached through its own header;
-// the position lists and the second build are reached by registry name, so this folder works
-// before they land.
+// the position lists and the second build are reached by registry name, because a scene or a
+// soldier may lack them.
 #include <cstdint>
 #include <string_view>
 #include <vector>

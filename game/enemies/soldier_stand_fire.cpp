@@ -1,8 +1,11 @@
 #include "game/enemies/soldier_stand_fire.h"
 
 #include "engine/runtime/game_object.h"
+#include "engine/runtime/world.h"
+#include "game/core/names.h"
 #include "game/enemies/enemy_gun.h"
 #include "game/enemies/enemy_links.h"
+#include "game/enemies/facing.h"
 #include "game/enemies/soldier_health.h"
 
 namespace corvane::game {
@@ -14,6 +17,8 @@ void SoldierStandFire::describe(ComponentDescriber<SoldierStandFire>& d) {
 
 void SoldierStandFire::awake() {
   damage_ = Ref<SoldierHealth>(game_object().get_component<SoldierHealth>());
+  if (GameObject* p = world().find_with_tag(tags::Player))
+    player_ = TransformRef(Ref<GameObject>(p));
 }
 
 void SoldierStandFire::fire_shot() {
@@ -21,6 +26,11 @@ void SoldierStandFire::fire_shot() {
   if (!gun || !gun->is_active_and_enabled()) return;
   if (const SoldierHealth* d = damage_.get(); d && d->is_dead) return;
   if (enemy_links::hud_mode(gun->gui_script.get()) != HudMode::Playing) return;
+  // Every stand, not only the first: a soldier never fires with its back to the player.
+  if (!player_)
+    if (GameObject* p = world().find_with_tag(tags::Player))
+      player_ = TransformRef(Ref<GameObject>(p));
+  if (const Transform* p = player_.get()) facing::turn_to(transform(), p->position());
   gun->shoot();
 }
 

@@ -23,6 +23,7 @@ class SoldierStandFire : public Component {
 
  private:
   Ref<SoldierHealth> damage_;
+  TransformRef player_;
 };
 
 }  // namespace corvane::game

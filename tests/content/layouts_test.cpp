@@ -47,6 +47,7 @@ const json* component_in(const json& objects, std::string_view type) {
 struct MissionLists {
   std::vector<std::string> env_array;
   std::vector<int> waves, wave_bound, helis, humvees;
+  int enemy_kinds = 0;  // opening enemy templates the mission set-up lists
 };
 
 void read_lists(MissionLists& out) {
@@ -57,6 +58,7 @@ void read_lists(MissionLists& out) {
   const json* starter = component_in(*objects, "game_starter");
   const json* spawner = component_in(*objects, "enemy_spawner");
   ASSERT_TRUE(starter && spawner) << "scene 1 lacks game_starter or enemy_spawner";
+  out.enemy_kinds = static_cast<int>(starter->value("prefabs_enemy_objs", json::array()).size());
   for (const json& e : starter->value("env_array", json::array()))
     out.env_array.push_back(e.is_string() ? e.get<std::string>() : "");
   const std::vector<int> none;
@@ -102,7 +104,10 @@ TEST_P(LevelLayoutContent, PlacesAreOnTheNavMeshAndEnough) {
   ASSERT_NE(layout, nullptr);
   ASSERT_TRUE(layout->player_start_pos);
   EXPECT_FALSE(layout->level_elements.empty());
-  for (int32_t e : layout->level_elements) EXPECT_EQ(e, 0) << "only one enemy kind exists";
+  for (int32_t e : layout->level_elements) {
+    EXPECT_GE(e, 0);
+    EXPECT_LT(e, lists.enemy_kinds) << "no opening enemy template of kind " << e;
+  }
   const Vec3 limits = layout->rot_x_limits;
   EXPECT_LT(limits.y, limits.x);
   EXPECT_GE(limits.z, limits.y);

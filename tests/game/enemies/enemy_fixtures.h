@@ -22,17 +22,6 @@ namespace corvane::game::fixtures {
 
 using nlohmann::json;
 
-// A position list under the name level layouts use; the real one belongs to the small scene
-// behaviours, which have not landed. Registered so scene snippets can name it.
-class class_of_trans : public Component {
-  CORVANE_COMPONENT(class_of_trans)
- public:
-  static void describe(ComponentDescriber<class_of_trans>& d) {
-    d.field<&class_of_trans::trasn>("trasn");
-  }
-  std::vector<TransformRef> trasn;
-};
-
 // The second soldier build, as far as the damage protocol reaches it (added by code only).
 class enemy_movement2 : public Component {
   CORVANE_COMPONENT(enemy_movement2)

@@ -1,0 +1,210 @@
+#include "game/enemies/soldier_movement_b.h"
+
+#include "engine/animation/animator.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/runtime/game_object.h"
+#include "engine/runtime/log.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/world.h"
+#include "game/core/game_state.h"
+#include "game/core/names.h"
+#include "game/enemies/attack_routine.h"
+#include "game/enemies/enemy_links.h"
+#include "game/enemies/position_distributor.h"
+#include "game/enemies/soldier_health.h"
+
+namespace corvane::game {
+
+namespace {
+const Name kIdleState{"idle_state"};
+const Name kHitState{"hit_state"};
+const Name kReactionState{"first_reaction_state"};
+const Name kHitState2{"hit_state_2"};
+
+const Name kMoverSpeed{"mover_speed"};
+const Name kRandIdle{"rand_idle"};
+const Name kRandReaction{"rand_reaction"};
+const Name kBeingHit{"being_hit"};
+const Name kBeingReact{"being_react"};
+const Name kRunning{"running"};
+
+constexpr float kIdling = 0.1f;
+constexpr float kWalking = 0.2f;
+constexpr float kIdleBelow = 0.11f;
+constexpr float kArrival = 0.2f;
+constexpr int32_t kCheckEvery = 5;
+}  // namespace
+
+void SoldierMovementB::describe(ComponentDescriber<SoldierMovementB>& d) {
+  d.field<&SoldierMovementB::anim_controller>("anim_controller");
+  d.op<&SoldierMovementB::start_action>("start_action")
+      .op<&SoldierMovementB::hit_play_2>("hit_play_2")
+      .op<&SoldierMovementB::stop_movement>("stop_movement")
+      .op<&SoldierMovementB::start_movement>("start_movement")
+      .op<&SoldierMovementB::release_position>("release_position")
+      .op<&SoldierMovementB::request_for_next_pos>("request_for_next_pos");
+}
+
+// Bound at creation, so an alert or a hit that comes before start finds them.
+void SoldierMovementB::awake() {
+  agent_ = Ref<NavMeshAgent>(game_object().get_component<NavMeshAgent>());
+  if (GameObject* o = world().find_with_tag(tags::dest_wand))
+    distributor_ = Ref<PositionDistributor>(o->get_component<PositionDistributor>());
+  if (!distributor_) log("enemy_movement2: no position_distributor on an object tagged dest_wand");
+  if (!anim_controller)
+    anim_controller = Ref<Animator>(game_object().get_component_in_children<Animator>());
+}
+
+void SoldierMovementB::start() {
+  invoke("request_for_next_pos"_n, Random::range(0.01f, 0.3f));
+}
+
+bool SoldierMovementB::can_act() const {
+  if (!is_active_and_enabled()) return false;
+  const auto* damage = game_object().get_component<SoldierHealth>();
+  return !(damage && damage->is_dead);
+}
+
+void SoldierMovementB::set_float(Name p, float v) {
+  if (Animator* a = anim_controller.get()) a->set_float(p, v);
+}
+void SoldierMovementB::set_bool(Name p, bool v) {
+  if (Animator* a = anim_controller.get()) a->set_bool(p, v);
+}
+float SoldierMovementB::mover_speed() const {
+  const Animator* a = anim_controller.get();
+  return a ? a->get_float(kMoverSpeed) : 0;
+}
+
+void SoldierMovementB::request_for_next_pos() {
+  // A delayed request never steers a corpse or a soldier that has turned attacker.
+  if (!can_act()) return;
+  if (PositionDistributor* d = distributor_.get()) d->get_random_pos_2(*this, mover_pos_number);
+}
+
+void SoldierMovementB::next_pos_is(const TransformRef& place, int32_t index) {
+  if (!can_act()) return;
+  PositionDistributor* d = distributor_.get();
+  if (!d) return;
+  if (index >= 0 && index < static_cast<int32_t>(d->wander_locks.size()) &&
+      d->wander_locks[index]) {
+    d->get_random_pos_2(*this, -1);
+    return;
+  }
+  if (index >= 0 && index < static_cast<int32_t>(d->wander_locks.size()))
+    d->wander_locks[index] = true;
+  target_transform = place;
+  mover_pos_number = index;
+  move_to_next_pos();
+}
+
+void SoldierMovementB::move_to_next_pos() {
+  const Transform* target = target_transform.get();
+  if (NavMeshAgent* a = agent_.get(); a && target) {
+    a->set_is_stopped(false);
+    a->set_destination(target->position());
+    a->speed = Random::range(1.1f, 1.9f);
+  }
+  set_float(kMoverSpeed, kWalking);
+  is_normal_moving = true;
+}
+
+void SoldierMovementB::update() {
+  if (mission_state().golden_bullet_running) return;
+  if (golden_bullet_start) {
+    golden_bullet_start = false;
+    start_movement();
+  }
+  if (is_normal_moving && ++counter_ >= kCheckEvery) {
+    counter_ = 0;
+    const Transform* target = target_transform.get();
+    if (target && distance(transform().position(), target->position()) <= kArrival) {
+      if (NavMeshAgent* a = agent_.get()) a->reset_path();
+      is_normal_moving = false;
+      play_idle_anim();
+    }
+  }
+  if (wait_.follow(anim_controller.get()) == StateWait::Step::Ended) check_end_state(wait_.name());
+}
+
+void SoldierMovementB::play_idle_anim() {
+  set_float(kRandIdle, static_cast<float>(Random::range(0, 3)));
+  set_float(kMoverSpeed, kIdling);
+  wait_.await(kIdleState);
+}
+
+void SoldierMovementB::check_end_state(Name state) {
+  if (state == kIdleState) {
+    set_float(kMoverSpeed, kWalking);
+    request_for_next_pos();
+  } else if (state == kHitState) {
+    set_bool(kBeingHit, false);
+    if (!reaction_played) play_reaction();
+  } else if (state == kReactionState) {
+    set_bool(kBeingReact, false);
+    hand_over();
+  } else if (state == kHitState2) {
+    set_float(kMoverSpeed, kWalking);
+    set_bool(kBeingHit, false);
+    hand_over();
+  }
+}
+
+void SoldierMovementB::play_reaction() {
+  reaction_played = true;
+  set_bool(kBeingReact, true);
+  set_float(kRandReaction, Random::range(0, 3) == 1 ? 1.0f : 0.0f);
+  wait_.await(kReactionState);
+}
+
+void SoldierMovementB::hand_over() {
+  set_enabled(false);
+  if (AttackRoutine* attacker = game_object().get_component<AttackRoutine>())
+    attacker->set_enabled(true);
+}
+
+void SoldierMovementB::hit_play_2() {
+  was_hit = true;
+  Name awaited;
+  if (is_normal_moving) {
+    if (NavMeshAgent* a = agent_.get(); a && a->has_path()) a->set_is_stopped(true);
+    is_normal_moving = false;
+    awaited = kHitState;
+  } else if (mover_speed() < kIdleBelow) {
+    awaited = kHitState2;
+  } else {
+    return;
+  }
+  set_bool(kBeingHit, true);
+  wait_.await(awaited);
+}
+
+void SoldierMovementB::start_action() {
+  if (was_hit) return;
+  if (is_normal_moving) {
+    if (NavMeshAgent* a = agent_.get(); a && a->has_path()) a->set_is_stopped(true);
+    if (!reaction_played) play_reaction();
+  } else if (mover_speed() < kIdleBelow) {
+    set_float(kMoverSpeed, kWalking);
+    set_bool(kRunning, true);
+    set_bool(kBeingHit, false);
+    hand_over();
+  }
+}
+
+void SoldierMovementB::stop_movement() {
+  if (NavMeshAgent* a = agent_.get()) a->set_is_stopped(true);
+  golden_bullet_start = true;
+}
+
+void SoldierMovementB::start_movement() {
+  if (NavMeshAgent* a = agent_.get()) a->set_is_stopped(false);
+}
+
+void SoldierMovementB::release_position() {
+  if (PositionDistributor* d = distributor_.get()) d->release_wand_pos(mover_pos_number);
+}
+
+CORVANE_REGISTER_COMPONENT(SoldierMovementB);
+
+}  // namespace corvane::game
