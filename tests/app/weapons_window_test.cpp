@@ -58,7 +58,7 @@ TEST(WeaponsWindow, MuzzleFlashBlastAndKillCamAreDrawn) {
   Options o;
   o.command = Command::Play;
   o.level = 3;
-  o.seed = 2;
+  o.seed = 4;
   o.data_dir = dir.path().string();
   auto session = Session::create(o, false, error);
   ASSERT_TRUE(session) << error;
