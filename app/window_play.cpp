@@ -35,7 +35,6 @@ Options headless_fallback(const Options& options) {
   h.headless = h.until_end = true;
   h.autoplay = h.input_script.empty();  // a script given to play plays headless instead
   h.echo_log = true;
-  if (!h.level && h.scene.empty()) h.level = 1;
   return h;
 }
 

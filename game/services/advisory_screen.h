@@ -1,0 +1,28 @@
+#pragma once
+// The start-up advisory screen every launch passes through: shown for 3 s before the menu, or
+// skipped at once on the channels that have none. It also resets the stored language to the
+// channel's language on every launch.
+#include "engine/runtime/registry.h"
+
+namespace corvane::game {
+
+class AdvisoryScreen : public Component {
+  CORVANE_COMPONENT_AS(AdvisoryScreen, "Health")
+ public:
+  static void describe(ComponentDescriber<AdvisoryScreen>& d);
+
+  static constexpr float kShowSeconds = 3;
+
+  // The advisory picture.
+  Ref<GameObject> health;
+
+  // Whether the channel skips the advisory.
+  static bool skips_advisory(std::string_view channel);
+
+  void load_main_menu();
+
+ protected:
+  void start() override;
+};
+
+}  // namespace corvane::game
