@@ -38,7 +38,7 @@ void AdvisoryScreen::start() {
 }
 
 void AdvisoryScreen::load_main_menu() {
-  world().system<SceneManager>().load_scene_async(scene_names::main_menu);
+  loading_ = world().system<SceneManager>().load_scene_async(scene_names::main_menu);
 }
 
 CORVANE_REGISTER_COMPONENT(AdvisoryScreen);

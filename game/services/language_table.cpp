@@ -60,7 +60,7 @@ LanguageTable parse_language_table(std::string_view text,
     }
     std::string key(fields[0]);
     if (table.zh.contains(key)) {
-      problems.push_back({number, "key \"" + key + "\" repeated; the first one stays"});
+      problems.push_back({number, "key \"" + key + "\" repeated (the first one stays)"});
       continue;
     }
     table.zh.emplace(key, with_line_breaks(fields[1]));
