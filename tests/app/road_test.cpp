@@ -156,6 +156,36 @@ INSTANTIATE_TEST_SUITE_P(Host, UnlockByVideo,
                                            UnlockCase{"decline", HostVideo::Decline, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class StartPanelVideos : public Road, public ::testing::WithParamInterface<UnlockCase> {};
+
+// The mission's start panel: each video button grants its item once the host reports the video
+// watched.
+TEST_P(StartPanelVideos, GrantTheirItemsWhenTheVideoIsWatched) {
+  const bool granted = GetParam().video == HostVideo::Complete;
+  Options o = road_options();
+  o.level = 1;
+  o.frames = 100000;
+  o.host_video = GetParam().video;
+  o.prefs_in =
+      dir_.write("prefs.json", R"({"medic_pack_count": 1, "air_strike_count": 1})").string();
+  auto run = start(o);
+  ASSERT_TRUE(run);
+  run->step();
+  tap(*run, "HUD/start_panel/card/medic_video");
+  tap(*run, "HUD/start_panel/card/air_video");
+  tap(*run, "HUD/start_panel/unlocks/unlock_3");
+  Store& store = run->session().store();
+  EXPECT_EQ(store.get_int("medic_pack_count"), granted ? 2 : 1);
+  EXPECT_EQ(store.get_int("air_strike_count"), granted ? 2 : 1);
+  EXPECT_EQ(store.get_int("weapons_unlocked_3"), granted ? 1 : 0);
+  EXPECT_EQ(run->session().world().find("HUD/start_panel/unlocks/unlock_3") == nullptr, granted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, StartPanelVideos,
+                         ::testing::Values(UnlockCase{"complete", HostVideo::Complete, 0},
+                                           UnlockCase{"decline", HostVideo::Decline, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Road, SettingsPersistAcrossARestart) {
   Options o = road_options();
   o.platform = "desktop";
