@@ -31,6 +31,12 @@ class LocalizationManager {
   // GetValue: the text in the language in use, line breaks already made; null when the key is
   // missing. Never falls back to the other language.
   const std::string* value(std::string_view key) const;
+  // The text of `key`, or `fallback` when the table has none (texts set by code keep their
+  // literal form when the key is missing).
+  std::string_view text_or(std::string_view key, std::string_view fallback) const {
+    const std::string* v = value(key);
+    return v ? std::string_view(*v) : fallback;
+  }
   const LanguageTable& table() const { return table_; }
 
  private:
