@@ -186,6 +186,22 @@ INSTANTIATE_TEST_SUITE_P(Host, StartPanelVideos,
                                            UnlockCase{"decline", HostVideo::Decline, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// EXIT goes through the host's own exit flow (the substitute host's dialog, confirmed headless).
+TEST_F(Road, TheExitButtonRunsTheHostsExitFlow) {
+  LogCapture log;
+  Options o = road_options();
+  o.scene = "main_menu";
+  o.frames = 100000;
+  o.prefs_in = dir_.write("prefs.json", R"({"main_menu_tut": 13})").string();
+  auto run = start(o);
+  ASSERT_TRUE(run);
+  run->step();
+  tap(*run, "Menu/title_panel/exit_button");
+  EXPECT_TRUE(log.contains("exit"));
+  EXPECT_TRUE(run->session().quit_requested());
+  EXPECT_EQ(run->stopped_by(), "quit");
+}
+
 TEST_F(Road, SettingsPersistAcrossARestart) {
   Options o = road_options();
   o.platform = "desktop";
