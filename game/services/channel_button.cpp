@@ -23,12 +23,12 @@ constexpr int32_t kAdultAge = 17;
 
 void ChannelButton::describe(ComponentDescriber<ChannelButton>& d) {
   d.field<&ChannelButton::kind>("name");
-  d.op<&ChannelButton::clickReward>("clickReward")
+  d.op<&ChannelButton::click_reward>("clickReward")
       .op<&ChannelButton::exit>("exit")
-      .op<&ChannelButton::clickYS>("clickYS")
-      .op<&ChannelButton::more>("more")
-      .op<&ChannelButton::changeLang>("changeLang")
-      .op<&ChannelButton::LOGOFF>("LOGOFF")
+      .op<&ChannelButton::click_privacy>("clickYS")
+      .op<&ChannelButton::more_games>("more")
+      .op<&ChannelButton::change_language>("changeLang")
+      .op<&ChannelButton::log_off>("LOGOFF")
       .op<&ChannelButton::on_clicked>("on_clicked");
 }
 
@@ -104,19 +104,19 @@ void ChannelButton::show_age_badge() {
 void ChannelButton::on_clicked() {
   switch (static_cast<ChannelButtonKind>(kind)) {
     case ChannelButtonKind::MoreGame:
-      more();
+      more_games();
       break;
     case ChannelButtonKind::Privacy:
-      clickYS();
+      click_privacy();
       break;
     case ChannelButtonKind::Exit:
       exit();
       break;
     case ChannelButtonKind::Language:
-      changeLang();
+      change_language();
       break;
     case ChannelButtonKind::LogOff:
-      LOGOFF();
+      log_off();
       break;
     case ChannelButtonKind::Reward:
     case ChannelButtonKind::Support:
@@ -125,7 +125,7 @@ void ChannelButton::on_clicked() {
   }
 }
 
-void ChannelButton::clickReward() {
+void ChannelButton::click_reward() {
   if (Constant* bridge = Constant::reach("openVideo"))
     bridge->openVideo([] { log("激励回调成功"); });
 }
@@ -134,22 +134,22 @@ void ChannelButton::exit() {
   if (Constant* bridge = Constant::reach("exit")) bridge->exit();
 }
 
-void ChannelButton::clickYS() {
+void ChannelButton::click_privacy() {
   if (Constant* bridge = Constant::reach("clickYS")) bridge->clickYS();
 }
 
-void ChannelButton::more() {
+void ChannelButton::more_games() {
   if (Constant* bridge = Constant::reach("moreGame")) bridge->moreGame();
 }
 
-void ChannelButton::changeLang() {
+void ChannelButton::change_language() {
   const std::string now = Prefs::get_string(kLanguageKey);
   const std::string_view next = now == kChinese ? kEnglish : kChinese;
   Prefs::set_string(kLanguageKey, next);
   LocalizationManager::instance().set_language(next);
 }
 
-void ChannelButton::LOGOFF() {
+void ChannelButton::log_off() {
   Prefs::delete_all();
   Prefs::set_string(kLanguageKey, kChinese);
   LocalizationManager::instance().set_language(kChinese);

@@ -34,14 +34,14 @@ class ChannelButton : public Component {
   // Whether a button of that kind shows on that channel (Reward and Age also ask the host).
   static bool shown_on(ChannelButtonKind kind, std::string_view channel);
 
-  void clickReward();
+  void click_reward();
   void exit();
-  void clickYS();
-  void more();
+  void click_privacy();
+  void more_games();
   // "zh" <-> "en"; any other stored value becomes "zh".
-  void changeLang();
+  void change_language();
   // Deletes every saved key, back to Chinese, and reloads the scene.
-  void LOGOFF();
+  void log_off();
   // The click action attached at start.
   void on_clicked();
 

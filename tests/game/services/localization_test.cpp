@@ -136,11 +136,11 @@ TEST_F(Localization, TheLanguageSwitchChangesEveryVisibleText) {
   };
   auto both_ways = [&] {
     check(table.zh);
-    switcher.changeLang();
+    switcher.change_language();
     world_.step();
     EXPECT_EQ(Prefs::get_string("lang"), "en");
     check(table.en);
-    switcher.changeLang();
+    switcher.change_language();
     world_.step();
     EXPECT_EQ(Prefs::get_string("lang"), "zh") << "pressed twice, back to Chinese";
     check(table.zh);
