@@ -46,10 +46,10 @@ void narrate(World& world, std::FILE* out) {
       if (cue.message != message) continue;
       // The menus also tell their tutorial of a level press, without the level.
       if (message == "level_btn_pressed"_n && arg.type() != ValueType::Int) return;
-      std::string text =
-          cue.text
-              ? cue.text
-              : "soldier down (" + std::to_string(game::mission_state().soldier_killed) + " killed)";
+      std::string text = cue.text ? cue.text
+                                  : "soldier down (" +
+                                        std::to_string(game::mission_state().soldier_killed) +
+                                        " killed)";
       // Missions count from 0 in the game, from 1 on screen.
       const int32_t shown_from = message == "mission_btn_pressed"_n ? 1 : 0;
       if (arg.type() == ValueType::Int) text += " " + std::to_string(arg.as_int() + shown_from);

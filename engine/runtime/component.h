@@ -147,16 +147,4 @@ U* ref_cast(From* from) {
                                                                     \
  private:
 
-// The same for a class whose content name differs from its C++ name:
-// CORVANE_COMPONENT_AS(MainMenu, "main_menu_1"). Content, messages and the schema use the
-// content name; code uses the class.
-#define CORVANE_COMPONENT_AS(TypeName, ContentName)                 \
- public:                                                            \
-  static constexpr std::string_view kTypeName = ContentName;        \
-  const ::corvane::ComponentType& type() const override {           \
-    return ::corvane::type_of<TypeName>();                          \
-  }                                                                 \
-                                                                    \
- private:
-
 }  // namespace corvane

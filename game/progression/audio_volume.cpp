@@ -2,8 +2,8 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/runtime/game_object.h"
+#include "game/core/game_state.h"
 #include "game/core/prefs.h"
-#include "game/mission/GameManager1.h"
 #include "game/progression/progress_keys.h"
 
 namespace corvane::game {
@@ -29,7 +29,7 @@ void AudioVolume::apply(bool publish) {
   const float volume =
       Prefs::get_float(is_music ? progress_keys::music_value : progress_keys::sound_value);
   if (source_) source_->set_volume(volume);
-  if (publish) (is_music ? GameManager1::music_volume : GameManager1::sound_volume) = volume;
+  if (publish) (is_music ? process_state().music_volume : process_state().sound_volume) = volume;
 }
 
 void AudioVolumeUnused::describe(ComponentDescriber<AudioVolumeUnused>& d) {

@@ -2,9 +2,9 @@
 
 #include "engine/animation/animation.h"
 #include "engine/runtime/world.h"
+#include "game/core/game_state.h"
 #include "game/core/lookups.h"
 #include "game/core/prefs.h"
-#include "game/core/shared_values.h"
 #include "game/core/ui_helpers.h"
 #include "game/progression/progress_keys.h"
 
@@ -34,7 +34,7 @@ int32_t LevelSelection::open_count(int32_t levels_unlocked, int32_t mission) {
 
 void LevelSelection::on_enable() {
   const int32_t a = Prefs::get_int(progress_keys::levels_unlocked, 1);
-  const int32_t mission = shared::main_menu_1::mission_no;
+  const int32_t mission = process_state().mission_no;
   const int32_t c = open_count(a, mission);
   for (int32_t i = 1; i <= kLevels; ++i) {
     GameObject* open = entry(unlocked_levels, i);

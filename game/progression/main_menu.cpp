@@ -8,18 +8,16 @@
 #include "engine/runtime/world.h"
 #include "engine/ui/text.h"
 #include "game/core/app_services.h"
+#include "game/core/game_state.h"
 #include "game/core/lookups.h"
 #include "game/core/names.h"
 #include "game/core/prefs.h"
-#include "game/core/shared_values.h"
 #include "game/core/ui_helpers.h"
-#include "game/mission/GameManager.h"
-#include "game/mission/GameManager1.h"
 #include "game/progression/progress_keys.h"
-#include "game/services/Constant.h"
-#include "game/services/RewardController.h"
-#include "game/services/Share.h"
+#include "game/services/host_gateway.h"
+#include "game/services/reward_controller.h"
 #include "game/services/screen_state.h"
+#include "game/services/share.h"
 
 namespace corvane::game {
 
@@ -28,12 +26,12 @@ constexpr std::string_view kFreeCoinReward = "FreeCoinReward";
 constexpr std::string_view kLevelLockedTip = "该关卡尚未解锁！";
 
 int32_t& mission_no() {
-  return shared::main_menu_1::mission_no;
+  return process_state().mission_no;
 }
 
 void report_main_menu() {
-  if (RewardController* controller = RewardController::Instance.get())
-    controller->ChangeThePanelState(static_cast<int32_t>(ScreenState::MainMenu), kFreeCoinReward);
+  if (RewardController* controller = RewardController::instance.get())
+    controller->change_panel_state(static_cast<int32_t>(HostScreen::MainMenu), kFreeCoinReward);
   else
     log("no RewardController instance: changeState skipped");
 }
@@ -42,7 +40,7 @@ void report_main_menu() {
 // has been opened.
 void apply_saved_settings() {
   if (Prefs::has_key(progress_keys::sen_value))
-    shared::MouseLook::sensitivity = Prefs::get_float(progress_keys::sen_value);
+    process_state().look_sensitivity = Prefs::get_float(progress_keys::sen_value);
   if (!Prefs::has_key(progress_keys::music)) return;
   const int32_t music = Prefs::get_int(progress_keys::music);
   if (music == 1) AudioListener::set_volume(1);
@@ -90,15 +88,15 @@ void MainMenu::describe(ComponentDescriber<MainMenu>& d) {
 void MainMenu::start() {
   progress_keys::create_first_run_keys();
   ui::set_shown(tutorials, true);
-  GameManager1::music_volume = Prefs::get_float(progress_keys::music_value);
-  GameManager1::sound_volume = Prefs::get_float(progress_keys::sound_value);
+  process_state().music_volume = Prefs::get_float(progress_keys::music_value);
+  process_state().sound_volume = Prefs::get_float(progress_keys::sound_value);
   apply_saved_settings();
   levels_unlocked_ = Prefs::get_int(progress_keys::levels_unlocked, 1);
-  if (GameManager1::make_weapon_selection) {
+  if (process_state().open_weapon_selection) {
     // Back from a won mission's "next": straight to the levels of the mission that holds the
     // next level. The chosen mission is kept, so level button k still plays mission x 10 + k.
-    GameManager1::make_weapon_selection = false;
-    const int32_t next = GameManager::level_no;
+    process_state().open_weapon_selection = false;
+    const int32_t next = process_state().level_no;
     if (next > level_number(mission_no(), kLevelsInMission) ||
         next <= level_number(mission_no(), 0))
       mission_no() = mission_of(next);
@@ -126,7 +124,7 @@ void MainMenu::click() {
 }
 
 void MainMenu::tell_tutorial(Name message) {
-  if (shared::tut_manager_for_main_menu::is_tut_running)
+  if (process_state().menu_tutorial_running)
     send_to_tagged(world(), tags::tut_manager_for_main_menu, message);
 }
 
@@ -136,16 +134,16 @@ void MainMenu::play_pressed() {
   ui::set_shown(adv_panel, false);
   ui::set_shown(mission_selection_panel, true);
   click();
-  report_screen_state(ScreenState::MissionSelection);
+  report_screen_state(HostScreen::MissionSelection);
 }
 
 void MainMenu::settings_pressed() {
   tell_tutorial("Setting_Btn_Menu"_n);
   ui::set_shown(main_menu_panel, false);
   ui::set_shown(setting_menu_panel, true);
-  if (shared::read_date::dev_release) show_ads_dev();
+  if (process_state().dev_release) show_ads_dev();
   click();
-  report_screen_state(ScreenState::Settings);
+  report_screen_state(HostScreen::Settings);
 }
 
 void MainMenu::back_of_settings_pressed() {
@@ -161,7 +159,7 @@ void MainMenu::mission_pressed(int32_t mission) {
   ui::set_shown(mission_selection_panel, false);
   ui::set_shown(level_selection_panel, true);
   click();
-  report_screen_state(ScreenState::LevelSelection);
+  report_screen_state(HostScreen::LevelSelection);
 }
 
 void MainMenu::back_of_mission_pressed() {
@@ -175,17 +173,17 @@ void MainMenu::back_of_mission_pressed() {
 void MainMenu::level_pressed(int32_t level_in_mission) {
   tell_tutorial("level_btn_pressed"_n);
   level_no_ = level_number(mission_no(), level_in_mission);
-  GameManager::level_no = level_no_;
+  process_state().level_no = level_no_;
   ui::set_shown(level_selection_panel, false);
   ui::set_shown(weapon_selection, true);
   click();
-  report_screen_state(ScreenState::WeaponSelection);
+  report_screen_state(HostScreen::WeaponSelection);
 }
 
 void MainMenu::back_of_level_selection_pressed() {
   ui::set_shown(level_selection_panel, false);
   ui::set_shown(mission_selection_panel, true);
-  report_screen_state(ScreenState::MissionSelection);
+  report_screen_state(HostScreen::MissionSelection);
 }
 
 void MainMenu::open_store(const Ref<GameObject>& store) {
@@ -206,7 +204,7 @@ void MainMenu::open_store_panel() {
 }
 
 void MainMenu::open_store_panel_play() {
-  report_screen_state(ScreenState::Store);
+  report_screen_state(HostScreen::Store);
   open_store(store_panel_play);
 }
 
@@ -220,50 +218,50 @@ void MainMenu::back_not_enough_coin() {
 // the way out.
 void MainMenu::exit() {
   if (Prefs::get_int(progress_keys::rate_us_pressed) != 0) {
-    if (shared::read_date::dev_release) show_ads_dev();
+    if (process_state().dev_release) show_ads_dev();
     AppServices::quit();
   }
   click();
 }
 
 void MainMenu::rate_us_pressed() {
-  AppServices::open_url(shared::links::rate_us_link);
+  AppServices::open_url(process_state().links.rate_us);
   click();
 }
 
 void MainMenu::more_games_pressed() {
-  AppServices::open_url(shared::links::more_games_link);
+  AppServices::open_url(process_state().links.more_games);
   click();
 }
 
 void MainMenu::open_more_games1() {
-  AppServices::open_url(shared::links::more_games_link1);
+  AppServices::open_url(process_state().links.more_games_alt);
 }
 
 void MainMenu::privacy_pressed() {
   click();
-  AppServices::open_url(shared::links::privacy_link);
+  AppServices::open_url(process_state().links.privacy);
 }
 
 void MainMenu::add_coins() {
-  Constant* bridge = Constant::reach("getReward");
-  if (!bridge || !bridge->getReward()) return;
-  bridge->openVideo([] {
+  HostGateway* bridge = HostGateway::reach("getReward");
+  if (!bridge || !bridge->get_reward()) return;
+  bridge->open_video([] {
     Prefs::set_int(progress_keys::total_coins,
                    Prefs::get_int(progress_keys::total_coins) + kCoinVideoReward);
   });
 }
 
 void MainMenu::unlock_all_levels() {
-  Constant* bridge = Constant::reach("getReward");
+  HostGateway* bridge = HostGateway::reach("getReward");
   if (!bridge) return;
-  if (!bridge->getReward()) {
-    bridge->showTip(kLevelLockedTip);
+  if (!bridge->get_reward()) {
+    bridge->show_tip(kLevelLockedTip);
     return;
   }
   // The unlock is saved even when the menu is gone by the time the video completes.
   Ref<MainMenu> self(this);
-  bridge->openVideo([self] {
+  bridge->open_video([self] {
     Prefs::set_int(progress_keys::levels_unlocked, kAllLevels);
     if (MainMenu* menu = self.get()) menu->refresh_level_panel();
   });

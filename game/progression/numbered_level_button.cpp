@@ -11,9 +11,9 @@
 #include "game/core/prefs.h"
 #include "game/core/ui_helpers.h"
 #include "game/progression/progress_keys.h"
-#include "game/services/Constant.h"
-#include "game/services/RewardController.h"
+#include "game/services/host_gateway.h"
 #include "game/services/localization_manager.h"
+#include "game/services/reward_controller.h"
 
 namespace corvane::game {
 
@@ -63,23 +63,23 @@ void NumberedLevelButton::load_select_scene() {
     Prefs::set_int(progress_keys::current_level, level_name);
     return;
   }
-  Constant* bridge = Constant::reach("showTip");
-  RewardController* rewards = RewardController::Instance.get();
-  if (!rewards || !rewards->isReward) {
-    if (bridge) bridge->showTip(chinese ? "关卡还未解锁" : "Levels have not been unlocked");
+  HostGateway* bridge = HostGateway::reach("showTip");
+  RewardController* rewards = RewardController::instance.get();
+  if (!rewards || !rewards->is_reward) {
+    if (bridge) bridge->show_tip(chinese ? "关卡还未解锁" : "Levels have not been unlocked");
     return;
   }
   if (level_name == u + 1) {
     if (!bridge) return;
     const int32_t level = level_name;
-    bridge->openVideo([level] {
+    bridge->open_video([level] {
       log("解锁新关卡");
       Prefs::set_int(progress_keys::unlock_level, level);
     });
     return;
   }
   if (bridge)
-    bridge->showTip(chinese ? "请先解锁之前的关卡" : "Please unlock the previous level first");
+    bridge->show_tip(chinese ? "请先解锁之前的关卡" : "Please unlock the previous level first");
 }
 
 CORVANE_REGISTER_COMPONENT(NumberedLevelButton);

@@ -2,8 +2,8 @@
 
 #include "engine/runtime/mathf.h"
 #include "engine/ui/slider.h"
+#include "game/core/game_state.h"
 #include "game/core/prefs.h"
-#include "game/core/shared_values.h"
 #include "game/progression/progress_keys.h"
 
 namespace corvane::game {
@@ -29,7 +29,7 @@ void SensitivitySlider::set_value() {
     slider->set_value_without_notify(shown);
     shown = slider->value;
   }
-  shared::MouseLook::sensitivity = 2 * shown;
+  process_state().look_sensitivity = 2 * shown;
 }
 
 void SensitivitySlider::on_slider_change() {

@@ -2,8 +2,8 @@
 
 #include "engine/runtime/mathf.h"
 #include "engine/ui/slider.h"
+#include "game/core/game_state.h"
 #include "game/core/prefs.h"
-#include "game/mission/GameManager1.h"
 #include "game/progression/progress_keys.h"
 
 namespace corvane::game {
@@ -38,14 +38,14 @@ std::string_view SoundVolumeSlider::key() const {
   return progress_keys::sound_value;
 }
 float& SoundVolumeSlider::volume() const {
-  return GameManager1::sound_volume;
+  return process_state().sound_volume;
 }
 
 std::string_view MusicVolumeSlider::key() const {
   return progress_keys::music_value;
 }
 float& MusicVolumeSlider::volume() const {
-  return GameManager1::music_volume;
+  return process_state().music_volume;
 }
 
 CORVANE_REGISTER_COMPONENT(SoundVolumeSlider);

@@ -4,12 +4,12 @@
 
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
+#include "game/core/game_state.h"
 #include "game/core/lookups.h"
 #include "game/core/names.h"
 #include "game/core/prefs.h"
-#include "game/core/shared_values.h"
 #include "game/core/ui_helpers.h"
-#include "game/progression/game_data.h"
+#include "game/progression/weapon_loadout.h"
 #include "game/services/screen_state.h"
 
 namespace corvane::game {
@@ -31,16 +31,16 @@ void WeaponPanelPlaceholder::describe(ComponentDescriber<WeaponPanelPlaceholder>
 }
 
 void WeaponPanelPlaceholder::carry_saved_weapon() {
-  game_data* data = game_data::Instance();
+  WeaponLoadout* data = WeaponLoadout::instance();
   if (!data) return;
-  const int32_t weapon = data->get_ist_weapon_no();
-  data->ist_clip_size = stat_level(weapon, "clipsize");
-  data->ist_damage = stat_level(weapon, "damage");
-  data->zoom = stat_level(weapon, "stability");
+  const int32_t weapon = data->weapon_no();
+  data->clip_size_level = stat_level(weapon, "clipsize");
+  data->damage_level = stat_level(weapon, "damage");
+  data->zoom_level = stat_level(weapon, "stability");
 }
 
 void WeaponPanelPlaceholder::next_pressed() {
-  if (shared::tut_manager_for_main_menu::is_tut_running)
+  if (process_state().menu_tutorial_running)
     send_to_tagged(world(), tags::tut_manager_for_main_menu, "weapon_next_btn_pressed"_n);
   carry_saved_weapon();
   game_object().set_active(false);
@@ -48,14 +48,14 @@ void WeaponPanelPlaceholder::next_pressed() {
   if (GameObject* loading = loading_panel.get())
     send(*loading, "start_loading"_n, Value(scene_names::mission));
   send_to_main_camera(world(), "Click"_n);
-  report_screen_state(ScreenState::MissionLoading);
+  report_screen_state(HostScreen::MissionLoading);
 }
 
 void WeaponPanelPlaceholder::back_pressed() {
   game_object().set_active(false);
   ui::set_shown(level_sel_panel, true);
   send_to_main_camera(world(), "Click"_n);
-  report_screen_state(ScreenState::LevelSelection);
+  report_screen_state(HostScreen::LevelSelection);
 }
 
 CORVANE_REGISTER_COMPONENT(WeaponPanelPlaceholder);

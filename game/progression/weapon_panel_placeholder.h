@@ -14,8 +14,8 @@ class WeaponPanelPlaceholder : public Component {
   Ref<GameObject> loading_panel;
   Ref<GameObject> level_sel_panel;
 
-  // The saved weapon and its three upgrade levels into game_data; a stat never stored reads as
-  // its first level, 1.
+  // The saved weapon and its three upgrade levels into the weapon loadout; a stat never stored
+  // reads as its first level, 1.
   static void carry_saved_weapon();
 
   // Into the mission, through the loading screen.

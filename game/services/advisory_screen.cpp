@@ -7,8 +7,8 @@
 #include "game/core/names.h"
 #include "game/core/prefs.h"
 #include "game/core/ui_helpers.h"
-#include "game/services/Constant.h"
 #include "game/services/channels.h"
+#include "game/services/host_gateway.h"
 #include "game/services/localization_manager.h"
 
 namespace corvane::game {
@@ -23,8 +23,8 @@ bool AdvisoryScreen::skips_advisory(std::string_view channel) {
 }
 
 void AdvisoryScreen::start() {
-  Constant* bridge = Constant::reach("getChannel");
-  const std::string channel = bridge ? bridge->getChannel() : std::string(channels::none);
+  HostGateway* bridge = HostGateway::reach("getChannel");
+  const std::string channel = bridge ? bridge->get_channel() : std::string(channels::none);
   const std::string_view language = channel == channels::overseas ? kEnglish : kChinese;
   Prefs::set_string(kLanguageKey, language);
   LocalizationManager::instance().set_language(language);

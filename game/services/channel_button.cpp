@@ -10,8 +10,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/core/prefs.h"
-#include "game/services/Constant.h"
 #include "game/services/channels.h"
+#include "game/services/host_gateway.h"
 #include "game/services/localization_manager.h"
 
 namespace corvane::game {
@@ -66,14 +66,14 @@ void ChannelButton::start() {
     click.operation = "on_clicked"_n;
     button_->on_click.push_back(click);
   }
-  Constant* bridge = Constant::reach("getChannel");
+  HostGateway* bridge = HostGateway::reach("getChannel");
   if (!bridge) return;
   const auto k = static_cast<ChannelButtonKind>(kind);
   bool shown = false;
   if (k == ChannelButtonKind::Reward)
-    shown = bridge->getReward();
+    shown = bridge->get_reward();
   else
-    shown = shown_on(k, bridge->getChannel());
+    shown = shown_on(k, bridge->get_channel());
   if (!shown) return;
   game_object().set_active(true);
   if (k == ChannelButtonKind::Age) show_age_badge();
@@ -82,9 +82,9 @@ void ChannelButton::start() {
 void ChannelButton::show_age_badge() {
   GameObject* img = game_object().find_child("img");
   GameObject* text = game_object().find_child("Text");
-  Constant* bridge = Constant::reach("getAge");
+  HostGateway* bridge = HostGateway::reach("getAge");
   if (!bridge) return;
-  const int32_t age = bridge->getAge();
+  const int32_t age = bridge->get_age();
   if (age > kAdultAge) {
     if (img) img->set_active(false);
     return;
@@ -126,20 +126,20 @@ void ChannelButton::on_clicked() {
 }
 
 void ChannelButton::click_reward() {
-  if (Constant* bridge = Constant::reach("openVideo"))
-    bridge->openVideo([] { log("激励回调成功"); });
+  if (HostGateway* bridge = HostGateway::reach("openVideo"))
+    bridge->open_video([] { log("激励回调成功"); });
 }
 
 void ChannelButton::exit() {
-  if (Constant* bridge = Constant::reach("exit")) bridge->exit();
+  if (HostGateway* bridge = HostGateway::reach("exit")) bridge->exit();
 }
 
 void ChannelButton::click_privacy() {
-  if (Constant* bridge = Constant::reach("clickYS")) bridge->clickYS();
+  if (HostGateway* bridge = HostGateway::reach("clickYS")) bridge->click_ys();
 }
 
 void ChannelButton::more_games() {
-  if (Constant* bridge = Constant::reach("moreGame")) bridge->moreGame();
+  if (HostGateway* bridge = HostGateway::reach("moreGame")) bridge->more_game();
 }
 
 void ChannelButton::change_language() {

@@ -4,8 +4,8 @@
 #include "engine/services/resources.h"
 #include "game/core/app_services.h"
 #include "game/core/prefs.h"
-#include "game/services/Constant.h"
 #include "game/services/channels.h"
+#include "game/services/host_gateway.h"
 
 namespace corvane::game {
 
@@ -16,8 +16,8 @@ std::unique_ptr<LocalizationManager>& LocalizationManager::slot() {
 
 void LocalizationManager::adopt_stored_language(LocalizationManager& manager) {
   if (!Prefs::has_key(kLanguageKey)) {
-    Constant* bridge = Constant::reach("getChannel");
-    const std::string channel = bridge ? bridge->getChannel() : std::string();
+    HostGateway* bridge = HostGateway::reach("getChannel");
+    const std::string channel = bridge ? bridge->get_channel() : std::string();
     Prefs::set_string(kLanguageKey, channel == channels::overseas ? kEnglish : kChinese);
   }
   manager.set_language(Prefs::get_string(kLanguageKey));

@@ -1,8 +1,8 @@
 #include "game/tutorial/main_menu_tutorial.h"
 
 #include "engine/runtime/game_object.h"
+#include "game/core/game_state.h"
 #include "game/core/prefs.h"
-#include "game/core/shared_values.h"
 #include "game/core/ui_helpers.h"
 #include "game/progression/progress_keys.h"
 
@@ -36,20 +36,20 @@ void MainMenuTutorial::describe(ComponentDescriber<MainMenuTutorial>& d) {
 }
 
 bool MainMenuTutorial::running() {
-  return shared::tut_manager_for_main_menu::is_tut_running;
+  return process_state().menu_tutorial_running;
 }
 
 void MainMenuTutorial::start() {
   if (!Prefs::has_key(progress_keys::main_menu_tut))
     Prefs::set_int(progress_keys::main_menu_tut, 0);
   if (Prefs::get_int(progress_keys::main_menu_tut) == kFinished) {
-    shared::tut_manager_for_main_menu::is_tut_running = false;
+    process_state().menu_tutorial_running = false;
     game_object().set_active(false);
     return;
   }
   // An unfinished walk starts again from the first step.
   Prefs::set_int(progress_keys::main_menu_tut, 1);
-  shared::tut_manager_for_main_menu::is_tut_running = true;
+  process_state().menu_tutorial_running = true;
   ui::set_shown(first_screen, true);
 }
 
@@ -60,7 +60,7 @@ void MainMenuTutorial::step(int32_t stored, const Ref<GameObject>& hide,
   Prefs::set_int(progress_keys::main_menu_tut, stored);
   ui::set_shown(hide, false);
   if (show) ui::set_shown(*show, true);
-  if (stored == kFinished) shared::tut_manager_for_main_menu::is_tut_running = false;
+  if (stored == kFinished) process_state().menu_tutorial_running = false;
 }
 
 void MainMenuTutorial::first_screen_clicked() {

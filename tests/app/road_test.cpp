@@ -15,9 +15,9 @@
 #include "engine/runtime/log.h"
 #include "engine/scenes/scene_manager.h"
 #include "engine/store/store.h"
-#include "game/mission/GameManager.h"
-#include "game/services/RewardController.h"
-#include "game/services/RewardNode.h"
+#include "game/core/game_state.h"
+#include "game/services/reward_controller.h"
+#include "game/services/reward_receiver.h"
 
 namespace corvane::app {
 namespace {
@@ -108,7 +108,7 @@ TEST_F(Road, AfterTheVerdictItGoesBackToTheMenuAndOnToTheNextLevel) {
   EXPECT_EQ(std::vector<int>(states.begin(), states.begin() + 6),
             (std::vector<int>{1, 3, 4, 5, 8, 9}));
   World& world = run->session().world();
-  std::vector<game::RewardNode*> nodes;
+  std::vector<game::RewardReceiver*> nodes;
   world.find_objects_of_type(nodes);
   std::vector<game::RewardController*> controllers;
   world.find_objects_of_type(controllers);
@@ -147,7 +147,7 @@ TEST_P(UnlockByVideo, ALockedLevelOpensOnlyWhenTheVideoIsWatched) {
   EXPECT_EQ(world.find("Menu/level_panel/grid/level_5/open") != nullptr, open);
   if (!open) return;
   tap(*run, "Menu/level_panel/grid/level_5/open");
-  EXPECT_EQ(game::GameManager::level_no, 5);
+  EXPECT_EQ(game::process_state().level_no, 5);
   EXPECT_NE(world.find("Menu/weapon_panel"), nullptr);
 }
 

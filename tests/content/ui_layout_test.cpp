@@ -20,10 +20,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/app_services.h"
+#include "game/core/game_state.h"
 #include "game/core/prefs.h"
-#include "game/core/shared_values.h"
-#include "game/mission/GameManager.h"
-#include "game/mission/GameManager1.h"
 #include "game/services/localization_manager.h"
 #include "support/test_world.h"
 
@@ -165,11 +163,11 @@ class UiLayout : public ::testing::TestWithParam<LayoutCase> {
     AppServices::reset();
     Prefs::reset_fallback();
     LocalizationManager::reset();
-    shared::main_menu_1::mission_no = 0;
-    shared::tut_manager_for_main_menu::is_tut_running = false;
-    GameManager1::make_weapon_selection = false;
-    GameManager::level_no = 1;
-    GameManager::soldier_killed = GameManager::headshots = 0;
+    process_state().mission_no = 0;
+    process_state().menu_tutorial_running = false;
+    process_state().open_weapon_selection = false;
+    process_state().level_no = 1;
+    mission_state().soldier_killed = mission_state().headshots = 0;
   }
 
   void load(std::string_view scene) {
@@ -252,8 +250,8 @@ TEST_P(UiLayout, MissionPanels) {
   see("paused");
   press("HUD/pause_panel/card/resume_button");
   // Numbers as long as a good mission gives.
-  GameManager::soldier_killed = 999;
-  GameManager::headshots = 999;
+  mission_state().soldier_killed = 999;
+  mission_state().headshots = 999;
   GameObject* hud = w->find("HUD");
   ASSERT_NE(hud, nullptr);
   w->send(*hud, "game_is_ended"_n, Value(true));

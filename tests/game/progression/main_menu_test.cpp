@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/progression/game_data.h"
+#include "game/progression/weapon_loadout.h"
 #include "game/tutorial/main_menu_tutorial.h"
 #include "menu_fixture.h"
 
@@ -41,7 +41,7 @@ TEST_F(MainMenuScene, FirstLaunchCreatesTheKeysAndASecondLaunchKeepsThem) {
   }
   EXPECT_FLOAT_EQ(Prefs::get_float("sound_value", -1), 0.5f);
   EXPECT_FLOAT_EQ(Prefs::get_float("music_value", -1), 0.5f);
-  EXPECT_FLOAT_EQ(GameManager1::sound_volume, 0.5f);
+  EXPECT_FLOAT_EQ(process_state().sound_volume, 0.5f);
   EXPECT_EQ(text_at("Menu/coins/coin_text"), "100");
 
   // Progress made since: a second launch changes none of it.
@@ -54,7 +54,7 @@ TEST_F(MainMenuScene, FirstLaunchCreatesTheKeysAndASecondLaunchKeepsThem) {
   EXPECT_EQ(Prefs::get_int("levels_unlocked"), 7);
   EXPECT_EQ(Prefs::get_int("rate_us_pressed"), 1);
   EXPECT_FLOAT_EQ(Prefs::get_float("music_value"), 0.2f);
-  EXPECT_FLOAT_EQ(GameManager1::music_volume, 0.2f);
+  EXPECT_FLOAT_EQ(process_state().music_volume, 0.2f);
   EXPECT_EQ(text_at("Menu/coins/coin_text"), "740");
 }
 
@@ -67,7 +67,7 @@ TEST_F(MainMenuScene, ThePanelChainReportsEachScreenAndPlaysMissionTimesTenPlusL
   EXPECT_FALSE(shown(kMissions));
   EXPECT_TRUE(shown(kLevels));
   press("Menu/level_panel/grid/level_3/open");
-  EXPECT_EQ(GameManager::level_no, 23);
+  EXPECT_EQ(process_state().level_no, 23);
   EXPECT_TRUE(shown(kWeapon));
   EXPECT_FALSE(shown(kLevels));
   press("Menu/weapon_panel/back_button");
@@ -94,11 +94,11 @@ TEST_F(MainMenuScene, NextCarriesTheSavedWeaponIntoTheMissionThroughTheLoadingSc
   press("Menu/level_panel/grid/level_1/open");
   world_.clear_messages();
   press("Menu/weapon_panel/next_button");
-  game_data* data = game_data::Instance();
+  WeaponLoadout* data = WeaponLoadout::instance();
   ASSERT_NE(data, nullptr);
-  EXPECT_EQ(data->ist_clip_size, 3);
-  EXPECT_EQ(data->ist_damage, 2);
-  EXPECT_EQ(data->zoom, 1) << "a stat never stored reads as its first level";
+  EXPECT_EQ(data->clip_size_level, 3);
+  EXPECT_EQ(data->damage_level, 2);
+  EXPECT_EQ(data->zoom_level, 1) << "a stat never stored reads as its first level";
   EXPECT_TRUE(shown("Menu/loading_panel"));
   auto loads = world_.messages_named("start_loading");
   ASSERT_EQ(loads.size(), 1u);
@@ -110,28 +110,28 @@ TEST_F(MainMenuScene, BackFromAWonMissionOpensTheLevelsOfTheMissionPlayed) {
   skip_tutorial();
   Prefs::set_int("levels_unlocked", 14);
   // Level 13 won: "next" asked for level 14 on the way out.
-  shared::main_menu_1::mission_no = 1;
-  GameManager::level_no = 14;
-  GameManager1::make_weapon_selection = true;
+  process_state().mission_no = 1;
+  process_state().level_no = 14;
+  process_state().open_weapon_selection = true;
   load("main_menu");
-  EXPECT_FALSE(GameManager1::make_weapon_selection);
+  EXPECT_FALSE(process_state().open_weapon_selection);
   EXPECT_FALSE(shown(kTitle));
   ASSERT_TRUE(shown(kLevels));
-  EXPECT_EQ(shared::main_menu_1::mission_no, 1) << "the chosen mission is kept";
+  EXPECT_EQ(process_state().mission_no, 1) << "the chosen mission is kept";
   EXPECT_TRUE(shown("Menu/level_panel/grid/level_4/open"));
   press("Menu/level_panel/grid/level_4/open");
-  EXPECT_EQ(GameManager::level_no, 14);
+  EXPECT_EQ(process_state().level_no, 14);
 
   // Level 10 won: the next level lies in the following mission.
-  shared::main_menu_1::mission_no = 0;
-  GameManager::level_no = 11;
-  GameManager1::make_weapon_selection = true;
+  process_state().mission_no = 0;
+  process_state().level_no = 11;
+  process_state().open_weapon_selection = true;
   load("main_menu");
-  EXPECT_EQ(shared::main_menu_1::mission_no, 1);
+  EXPECT_EQ(process_state().mission_no, 1);
 
   // The normal way in resets the mission.
   load("main_menu");
-  EXPECT_EQ(shared::main_menu_1::mission_no, 0);
+  EXPECT_EQ(process_state().mission_no, 0);
   EXPECT_TRUE(shown(kTitle));
 }
 

@@ -14,12 +14,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/core/app_services.h"
+#include "game/core/game_state.h"
 #include "game/core/prefs.h"
-#include "game/core/shared_values.h"
-#include "game/mission/GameManager.h"
-#include "game/mission/GameManager1.h"
-#include "game/services/Constant.h"
 #include "game/services/advisory_screen.h"
+#include "game/services/host_gateway.h"
 #include "game/services/localization_manager.h"
 #include "support/test_world.h"
 
@@ -30,11 +28,7 @@ inline void reset_menu_state() {
   AppServices::reset();
   Prefs::reset_fallback();
   LocalizationManager::reset();
-  shared::main_menu_1::mission_no = 0;
-  shared::tut_manager_for_main_menu::is_tut_running = false;
-  shared::MouseLook::sensitivity = 1.0f;
-  GameManager1::make_weapon_selection = false;
-  GameManager::level_no = 0;
+  reset_game_state();
 }
 
 class MenuFixture : public ::testing::Test {
@@ -84,7 +78,7 @@ class MenuFixture : public ::testing::Test {
     auto* t = object(path).get_component<Text>();
     return t ? t->text : std::string();
   }
-  Constant& bridge() { return *Constant::instance.get(); }
+  HostGateway& bridge() { return *HostGateway::instance.get(); }
   // The screen states reported, in order, as the log shows them.
   std::vector<int> states() const {
     std::vector<int> out;

@@ -56,9 +56,9 @@ TEST_F(Settings, SlidersStoreAndApplyAtOnce) {
   move("sound_row", 0.3f);
   move("music_row", 0.8f);
   EXPECT_FLOAT_EQ(Prefs::get_float("sound_value"), 0.3f);
-  EXPECT_FLOAT_EQ(GameManager1::sound_volume, 0.3f);
+  EXPECT_FLOAT_EQ(process_state().sound_volume, 0.3f);
   EXPECT_FLOAT_EQ(Prefs::get_float("music_value"), 0.8f);
-  EXPECT_FLOAT_EQ(GameManager1::music_volume, 0.8f);
+  EXPECT_FLOAT_EQ(process_state().music_volume, 0.8f);
   // Every source follows its kind within a frame.
   auto* click = object("main_camera").get_component<AudioSource>();
   auto* music = object("menu_music").get_component<AudioSource>();
@@ -70,10 +70,10 @@ TEST_F(Settings, SlidersStoreAndApplyAtOnce) {
   move("sensitivity_row", 0.0f);
   EXPECT_FLOAT_EQ(Prefs::get_float("sen_value"), 0.1f);
   EXPECT_FLOAT_EQ(slider("sensitivity_row").value, 0.05f);
-  EXPECT_FLOAT_EQ(shared::MouseLook::sensitivity, 0.1f);
+  EXPECT_FLOAT_EQ(process_state().look_sensitivity, 0.1f);
   move("sensitivity_row", 0.75f);
   EXPECT_FLOAT_EQ(Prefs::get_float("sen_value"), 1.5f);
-  EXPECT_FLOAT_EQ(shared::MouseLook::sensitivity, 1.5f);
+  EXPECT_FLOAT_EQ(process_state().look_sensitivity, 1.5f);
 }
 
 TEST_F(Settings, TheSwitchMutesEverySoundAndBack) {
@@ -96,7 +96,7 @@ TEST_F(Settings, SavedSensitivityAndSwitchHoldAtMenuStart) {
   Prefs::set_int("music", 0);
   load("main_menu");
   EXPECT_FALSE(shown("Menu/settings_panel"));
-  EXPECT_FLOAT_EQ(shared::MouseLook::sensitivity, 1.6f);
+  EXPECT_FLOAT_EQ(process_state().look_sensitivity, 1.6f);
   EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f);
 }
 
@@ -106,7 +106,7 @@ TEST_F(Settings, AMusicSourcePlaysAtTheStoredVolumeFromItsFirstFrame) {
       R"({"name": "radio", "components": [{"type": "AudioSource"},
           {"type": "AudioPause1", "isMusic": true}]})");
   EXPECT_FLOAT_EQ(o.get_component<AudioSource>()->volume, 0.2f);
-  EXPECT_FLOAT_EQ(GameManager1::music_volume, 0.2f);
+  EXPECT_FLOAT_EQ(process_state().music_volume, 0.2f);
 }
 
 }  // namespace
