@@ -56,8 +56,8 @@ bool usable(const Ref<GameObject>& o) {
 }
 }  // namespace
 
-Autopilot::Autopilot(World& world)
-    : world_(world), input_(world.system<InputSystem>()), eyes_(world) {}
+Autopilot::Autopilot(World& world, std::optional<int> level)
+    : world_(world), input_(world.system<InputSystem>()), eyes_(world), wanted_level_(level) {}
 
 void Autopilot::scan_controls() {
   next_scan_ = frame_ + kScanEveryFrames;
@@ -113,8 +113,15 @@ void Autopilot::feed(float dt) {
   if (frame_ >= next_scan_) scan_controls();
 
   const MissionState mission = read_mission(world_);
-  if (!mission.has_hud || mission.ended()) {
+  if (!mission.has_hud) {
     release_play_fingers();
+    result_seen_ = 0;
+    if (!tapping && tap_cooldown_ <= 0) walk_menus();
+    return;
+  }
+  if (mission.ended()) {
+    release_play_fingers();
+    if (!tapping && tap_cooldown_ <= 0) leave_result(mission, dt);
     return;
   }
   if (mission.mode == game::HudMode::StartPanel) {
@@ -209,7 +216,11 @@ void Autopilot::aim(const Camera& camera, float dt) {
 
 void Autopilot::drag_view(float dx, float dy) {
   if (!look_down_) {
-    auto anchor = look_anchor_.x > 0 ? std::optional<Vec2>(look_anchor_) : look_anchor();
+    // A thumb never lands on a control: the spot found earlier may be under one by now.
+    std::optional<Vec2> anchor;
+    if (look_anchor_.x > 0 && !world_.system<UiSystem>().raycast(look_anchor_))
+      anchor = look_anchor_;
+    if (!anchor) anchor = look_anchor();
     if (!anchor) return;
     look_anchor_ = *anchor;
     look_at_ = look_anchor_;

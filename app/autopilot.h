@@ -1,13 +1,16 @@
 #pragma once
-// A player made of code. It plays through the input layer only, as a person would: it taps the
-// start button, drags the view toward the nearest enemy in sight, holds the fire button while
+// A player made of code. It plays through the input layer only, as a person would: it walks the
+// menus (the tutorial's first screen, play, a mission, a level, the weapon panel's next), taps
+// the start button, drags the view toward the nearest enemy in sight, holds the fire button while
 // the crosshair is on one, reloads when the clip display runs dry, and taps the med kit and air
-// strike buttons when they help. It never calls the game's operations.
+// strike buttons when they help, and after the result goes on to the next level (or home after a
+// loss). It never calls the game's operations.
 //
 // Fingers: 0 holds fire, 1 drags the view, 2 taps buttons.
 #include <cstdint>
 #include <optional>
 #include <vector>
+#include <set>
 
 #include "app/eyes.h"
 #include "engine/runtime/handle.h"
@@ -20,13 +23,16 @@ class InputSystem;
 
 namespace corvane::app {
 
+struct MissionState;
+
 class Autopilot {
  public:
   static constexpr int kFireFinger = 0;
   static constexpr int kLookFinger = 1;
   static constexpr int kTapFinger = 2;
 
-  explicit Autopilot(World& world);
+  // `level`: the level to walk to in the menus; without one, the highest open level.
+  explicit Autopilot(World& world, std::optional<int> level = std::nullopt);
 
   // Between frames, before the world steps by dt.
   void feed(float dt);
@@ -45,6 +51,10 @@ class Autopilot {
   };
 
   void scan_controls();
+  // Menus (autopilot_menus.cpp): one tap at most per call.
+  void walk_menus();
+  bool tap_button(GameObject* button);
+  void leave_result(const MissionState& mission, float dt);
   void tap(Vec2 at);
   void release_play_fingers();
   void aim(const Camera& camera, float dt);
@@ -83,6 +93,14 @@ class Autopilot {
   bool have_previous_ = false;
   float learn_timer_ = 0;
   float play_time_ = 0;  // unscaled seconds in play; the view swings by itself at first
+
+  // Menus.
+  std::optional<int> wanted_level_;
+  int32_t chosen_mission_ = -1;
+  int mission_pages_ = 0;
+  std::set<int32_t> empty_missions_;
+  bool unlock_tried_ = false;
+  float result_seen_ = 0;
 
   Ref<GameObject> target_;
   float sweep_direction_ = 1;

@@ -60,7 +60,8 @@ std::unique_ptr<HeadlessRun> HeadlessRun::create(const Options& given, std::stri
       }
     run->script_ = std::make_unique<ScriptPlayer>(std::move(*script));
   }
-  if (options.autoplay) run->autopilot_ = std::make_unique<Autopilot>(run->session_->world());
+  if (options.autoplay)
+    run->autopilot_ = std::make_unique<Autopilot>(run->session_->world(), options.level);
   return run;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Tells a watcher what happens in an autoplayed mission: one line per notable event, read from
-// the messages the game sends its announcer and HUD (the same cues a player hears).
+// Tells a watcher what happens in an autoplayed run: the scenes entered, the menu choices, and
+// one line per notable event of the mission, read from the messages the game sends its menus,
+// announcer and HUD (the same cues a player sees and hears).
 #include <cstdio>
 
 #include "engine/runtime/world.h"

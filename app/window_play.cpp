@@ -35,7 +35,6 @@ Options headless_fallback(const Options& options) {
   h.headless = h.until_end = true;
   h.autoplay = h.input_script.empty();  // a script given to play plays headless instead
   h.echo_log = true;
-  if (!h.level && h.scene.empty()) h.level = 1;
   return h;
 }
 
@@ -122,7 +121,8 @@ int run_window(const Options& given) {
   World& world = session->world();
   InputSystem& input = world.system<InputSystem>();
   UiSystem& ui = world.system<UiSystem>();
-  std::unique_ptr<Autopilot> autopilot = o.autoplay ? std::make_unique<Autopilot>(world) : nullptr;
+  std::unique_ptr<Autopilot> autopilot =
+      o.autoplay ? std::make_unique<Autopilot>(world, o.level) : nullptr;
   std::unique_ptr<ScriptPlayer> player =
       script ? std::make_unique<ScriptPlayer>(std::move(*script)) : nullptr;
   const float fixed_dt = 1.0f / o.fps;

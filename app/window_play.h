@@ -5,7 +5,8 @@
 
 namespace corvane::app {
 
-// The options of the headless autoplayed mission that stands in when no window can open.
+// The options of the headless autoplayed run that stands in when no window can open: from the
+// first scene (the advisory screen) through the menus to the end of a mission.
 Options headless_fallback(const Options& options);
 
 int run_window(const Options& options);

@@ -596,7 +596,7 @@ void Renderer::ui_text(const DrawText& t, float sx, float sy) {
     x = std::round(x);
     y = std::round(y);
   };
-  if (const TextCache::Texture* tex = text_.get(t.utf8, px, static_cast<int>(rw))) {
+  if (const TextCache::Texture* tex = text_.get(t.utf8, px, static_cast<int>(rw), col)) {
     float x, y;
     place(static_cast<float>(tex->width), static_cast<float>(tex->height), x, y);
     ui_bind(tex->texture);

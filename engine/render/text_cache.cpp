@@ -57,15 +57,18 @@ void TextCache::release(Entry& e) {
   e.tex = {};
 }
 
-const TextCache::Texture* TextCache::get(std::string_view utf8, int pixel_size, int wrap_width) {
+const TextCache::Texture* TextCache::get(std::string_view utf8, int pixel_size, int wrap_width,
+                                         int column) {
   if (utf8.empty() || !has_font()) return nullptr;
   pixel_size = std::clamp(pixel_size, 4, 256);
   wrap_width = std::max(0, wrap_width);
+  column = std::clamp(column, 0, 2);
   uint64_t key = std::hash<std::string_view>{}(utf8) ^ (uint64_t(pixel_size) << 48) ^
-                 (uint64_t(wrap_width) << 32);
+                 (uint64_t(wrap_width) << 32) ^ (uint64_t(column) << 60);
   auto [lo, hi] = entries_.equal_range(key);
   for (auto it = lo; it != hi; ++it)
-    if (it->second.size == pixel_size && it->second.wrap == wrap_width && it->second.text == utf8) {
+    if (it->second.size == pixel_size && it->second.wrap == wrap_width &&
+        it->second.column == column && it->second.text == utf8) {
       it->second.last_used = frame_;
       return it->second.tex.texture ? &it->second.tex : nullptr;
     }
@@ -73,16 +76,21 @@ const TextCache::Texture* TextCache::get(std::string_view utf8, int pixel_size, 
   e.text.assign(utf8);
   e.size = pixel_size;
   e.wrap = wrap_width;
+  e.column = column;
   e.last_used = frame_;
   if (TTF_Font* f = font(pixel_size)) {
     SDL_Color white{255, 255, 255, 255};
     int w = 0, h = 0;
     TTF_SizeUTF8(f, e.text.c_str(), &w, &h);
     bool multi_line = e.text.find('\n') != std::string::npos;
-    SDL_Surface* s = (wrap_width > 0 && (w > wrap_width || multi_line))
-                         ? TTF_RenderUTF8_Blended_Wrapped(f, e.text.c_str(), white,
-                                                          static_cast<Uint32>(wrap_width))
-                         : TTF_RenderUTF8_Blended(f, e.text.c_str(), white);
+    const bool wrapped = wrap_width > 0 && (w > wrap_width || multi_line);
+    if (wrapped)
+      TTF_SetFontWrappedAlign(f, column == 1   ? TTF_WRAPPED_ALIGN_CENTER
+                                 : column == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                               : TTF_WRAPPED_ALIGN_LEFT);
+    SDL_Surface* s = wrapped ? TTF_RenderUTF8_Blended_Wrapped(f, e.text.c_str(), white,
+                                                              static_cast<Uint32>(wrap_width))
+                             : TTF_RenderUTF8_Blended(f, e.text.c_str(), white);
     if (s) {
       SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
       SDL_FreeSurface(s);

@@ -31,15 +31,16 @@ class TextCache {
   bool has_font() const { return !font_file_.empty(); }
   const std::string& font_file() const { return font_file_; }
 
-  // Null for empty text, no font, or a string the font cannot render.
-  const Texture* get(std::string_view utf8, int pixel_size, int wrap_width);
+  // Null for empty text, no font, or a string the font cannot render. Lines of a wrapped or
+  // multi-line text line up by `column` (0 left, 1 centre, 2 right) within the wrap width.
+  const Texture* get(std::string_view utf8, int pixel_size, int wrap_width, int column = 0);
   void end_frame();
   size_t size() const { return entries_.size(); }
 
  private:
   struct Entry {
     std::string text;
-    int size = 0, wrap = 0;
+    int size = 0, wrap = 0, column = 0;
     Texture tex;
     int64_t last_used = 0;
   };

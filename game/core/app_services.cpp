@@ -2,15 +2,23 @@
 
 #include <memory>
 
+#include "engine/scenes/content_root.h"
+
 namespace corvane::game {
 
 namespace {
+// Headless desktop, reading resources from the shipped content.
+ServicesConfig fallback_config() {
+  ServicesConfig config{PlatformId::Desktop, true};
+  config.content_root = content_root();
+  return config;
+}
+
 Services* g_services = nullptr;
 HostBridge* g_host = nullptr;
 
 std::unique_ptr<Services>& fallback() {
-  static std::unique_ptr<Services> s =
-      std::make_unique<Services>(ServicesConfig{PlatformId::Desktop, true});
+  static std::unique_ptr<Services> s = std::make_unique<Services>(fallback_config());
   return s;
 }
 
@@ -39,7 +47,7 @@ BridgeSettings& AppServices::settings() {
 void AppServices::reset() {
   g_services = nullptr;
   g_host = nullptr;
-  fallback() = std::make_unique<Services>(ServicesConfig{PlatformId::Desktop, true});
+  fallback() = std::make_unique<Services>(fallback_config());
   bridge_settings() = BridgeSettings{};
 }
 

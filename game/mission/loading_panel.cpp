@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/ui_helpers.h"
+#include "game/services/localization_manager.h"
 
 namespace corvane::game {
 
@@ -27,12 +28,14 @@ void LoadingPanel::update() {
   if (++looper < 8) return;
   looper = 0;
   ++changer;
+  const LocalizationManager& texts = LocalizationManager::instance();
   if (loaded) {
-    ui::set_text(loading_string, "Wait! Loading Completed");
+    ui::set_text(loading_string, texts.text_or("loading_completed", "Wait! Loading Completed"));
     return;
   }
+  static constexpr std::string_view kKeys[] = {"loading_0", "loading_1", "loading_2"};
   static constexpr std::string_view kCaptions[] = {"LOADING ...", "LOADING .", "LOADING .."};
-  ui::set_text(loading_string, kCaptions[changer % 3]);
+  ui::set_text(loading_string, texts.text_or(kKeys[changer % 3], kCaptions[changer % 3]));
 }
 
 void LoadingPanel::start_loading(std::string_view scene) {
@@ -62,7 +65,8 @@ Routine LoadingPanel::load_scene(Ref<LoadingPanel> self, std::string scene) {
       ui::set_text(me.percentage_loaded, std::to_string(percentage) + "%");
     } else if (me.counter > 14) {
       me.loaded = true;
-      ui::set_text(me.percentage_loaded, "Done");
+      ui::set_text(me.percentage_loaded,
+                   LocalizationManager::instance().text_or("loading_done", "Done"));
       ui::set_fill(me.loading_bar, 1);
       op->allow_scene_activation = true;
     } else {

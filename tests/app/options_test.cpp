@@ -5,6 +5,7 @@
 
 #include "app/app_fixture.h"
 #include "app/headless_run.h"
+#include "engine/runtime/log.h"
 
 namespace corvane::app {
 namespace {
@@ -146,6 +147,8 @@ TEST(Options, BadFilesFailTheRunWithExitCode2) {
     o.command = Command::Run;
     o.headless = true;
     if (!o.frames) o.frames = 1;
+    // The game's own log lines (the first scene has some) are not the command's error line.
+    LogCapture game_log;
     ::testing::internal::CaptureStderr();
     const int code = run_headless(o);
     const std::string err = ::testing::internal::GetCapturedStderr();

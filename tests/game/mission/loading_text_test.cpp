@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "game/mission/loading_panel.h"
 #include "game/mission/mission_hud.h"
+#include "game/services/localization_manager.h"
 #include "mission_fixture.h"
 
 namespace corvane::game::testing {
@@ -35,6 +36,9 @@ class LoadingTest : public MissionFixture {
  protected:
   void SetUp() override {
     MissionFixture::SetUp();
+    // The captions in English, as the table gives them.
+    Prefs::set_string("lang", "en");
+    LocalizationManager::reset();
     static int serial = 0;
     root_ = fs::temp_directory_path() /
             ("corvane_loading_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
@@ -149,6 +153,12 @@ TEST_F(LoadingTest, CaptionCyclesEveryEighthFrameEvenAtTimeScaleZero) {
     EXPECT_NE(seen.back(), before);
   }
   EXPECT_EQ(seen, expected);
+}
+
+TEST_F(LoadingTest, CaptionsFollowTheLanguage) {
+  LocalizationManager::instance().set_language("zh");
+  w.step(8);
+  EXPECT_EQ(text("loading/caption"), "加载中 .");
 }
 
 TEST_F(LoadingTest, CaptionTellsOfCompletionAfterRelease) {

@@ -1,0 +1,34 @@
+#include "game/services/localized_text.h"
+
+#include "engine/runtime/game_object.h"
+#include "engine/ui/text.h"
+#include "game/services/localization_manager.h"
+
+namespace corvane::game {
+
+void LocalizedText::describe(ComponentDescriber<LocalizedText>& d) {
+  d.field<&LocalizedText::key>("key");
+}
+
+void LocalizedText::awake() {
+  text_ = game_object().get_component<Text>();
+}
+
+void LocalizedText::start() {
+  apply();
+}
+
+void LocalizedText::update() {
+  apply();
+}
+
+// Compares before it writes, so a steady frame neither allocates nor touches the text.
+void LocalizedText::apply() {
+  if (!text_) return;
+  const std::string* value = LocalizationManager::instance().value(key);
+  if (value && text_->text != *value) text_->set_text(*value);
+}
+
+CORVANE_REGISTER_COMPONENT(LocalizedText);
+
+}  // namespace corvane::game

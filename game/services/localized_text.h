@@ -1,0 +1,31 @@
+#pragma once
+// Puts the text of `key` in the language in use on the Text of its object, at start and again
+// whenever the language changes. A missing key leaves the text as it was designed.
+#include <string>
+
+#include "engine/runtime/registry.h"
+
+namespace corvane {
+class Text;
+}
+
+namespace corvane::game {
+
+class LocalizedText : public Component {
+  CORVANE_COMPONENT_AS(LocalizedText, "LocalizationText")
+ public:
+  static void describe(ComponentDescriber<LocalizedText>& d);
+
+  std::string key = " ";
+
+ protected:
+  void awake() override;
+  void start() override;
+  void update() override;
+
+ private:
+  void apply();
+  Text* text_ = nullptr;  // on the same object; lives as long as this component
+};
+
+}  // namespace corvane::game

@@ -1,0 +1,282 @@
+// Every scene and every panel as the game shows them, in both languages: each visible text fits
+// its rect, and no text overlaps a sibling's text or button. Texts are measured with the font
+// and wrapping the renderer uses.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../game/services/fake_host.h"
+#include "engine/render/text_measure.h"
+#include "engine/runtime/game_object.h"
+#include "engine/scenes/scene_manager.h"
+#include "engine/services/services.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "game/core/app_services.h"
+#include "game/core/game_state.h"
+#include "game/core/prefs.h"
+#include "game/services/localization_manager.h"
+#include "support/test_world.h"
+
+namespace corvane::game {
+namespace {
+
+constexpr Vec2 kScreen{1280, 720};
+// Anti-aliased edges may touch; more than this is an overlap.
+constexpr float kSlack = 1.5f;
+
+struct Box {
+  float x0, y0, x1, y1;
+  bool overlaps(const Box& o) const {
+    return x0 + kSlack < o.x1 && o.x0 + kSlack < x1 && y0 + kSlack < o.y1 && o.y0 + kSlack < y1;
+  }
+};
+
+std::optional<UiRect> rect_of(const GameObject& o) {
+  for (const GameObject* p = &o; p; p = p->parent())
+    if (const auto* r = p->get_component<RectTransform>()) return r->screen_rect();
+  return std::nullopt;
+}
+
+Box box_of(const UiRect& r) {
+  return {r.x, r.y, r.x + r.width, r.y + r.height};
+}
+
+bool visible_text(const Text* t) {
+  return t && t->enabled() && t->game_object().active_in_hierarchy() && !t->text.empty() &&
+         t->color.a > 0;
+}
+
+// A layer that covers the whole screen and takes every touch: what lies under it is out of play.
+bool modal(const GameObject& o) {
+  if (!o.active_in_hierarchy()) return false;
+  if (const auto* img = o.get_component<Image>(); img && img->enabled() && img->raycast_target) {
+    auto r = rect_of(o);
+    if (r && r->x <= 0 && r->y <= 0 && r->x + r->width >= kScreen.x &&
+        r->y + r->height >= kScreen.y)
+      return true;
+  }
+  for (const GameObject* c : o.children())
+    if (modal(*c)) return true;
+  return false;
+}
+
+class LayoutChecker {
+ public:
+  explicit LayoutChecker(TextMeasure& measure) : measure_(measure) {}
+
+  // Everything on screen now; `where` names the panel state in failures.
+  void check(World& world, const std::string& where) {
+    std::vector<GameObject*> roots;
+    world.roots(roots);
+    for (GameObject* root : roots)
+      if (root->active_in_hierarchy() && root->get_component<Canvas>()) check_tree(*root, where);
+  }
+  int texts_checked() const { return texts_; }
+
+ private:
+  struct Item {
+    Box box;
+    std::string path, what;
+    bool text;
+  };
+
+  // The drawn box of a text: its measured size placed in its rect by its alignment.
+  std::optional<Box> ink(const Text& t, const std::string& where) {
+    auto r = rect_of(t.game_object());
+    if (!r) return std::nullopt;
+    const int px = TextMeasure::pixel_size(static_cast<float>(t.font_size));
+    const TextExtent e = measure_.measure(t.text, px, static_cast<int>(r->width));
+    ++texts_;
+    if (e.width > r->width + kSlack || e.height > r->height + kSlack)
+      ADD_FAILURE() << where << ": \"" << t.text << "\" (" << e.width << "x" << e.height
+                    << " px) does not fit " << t.game_object().path() << " (" << r->width << "x"
+                    << r->height << ")";
+    const int row = std::clamp(t.alignment, 0, 8) / 3, col = std::clamp(t.alignment, 0, 8) % 3;
+    const float w = static_cast<float>(e.width), h = static_cast<float>(e.height);
+    const float x = col == 0 ? r->x : col == 1 ? r->x + (r->width - w) / 2 : r->x + r->width - w;
+    const float y = row == 0 ? r->y + r->height - h : row == 1 ? r->y + (r->height - h) / 2 : r->y;
+    return Box{x, y, x + w, y + h};
+  }
+
+  void collect(GameObject& o, const std::string& where, std::vector<Item>& out) {
+    if (!o.active_in_hierarchy()) return;
+    if (const auto* t = o.get_component<Text>(); visible_text(t))
+      if (auto b = ink(*t, where)) out.push_back({*b, o.path(), "text \"" + t->text + "\"", true});
+    if (o.get_component<Button>())
+      if (auto r = rect_of(o)) out.push_back({box_of(*r), o.path(), "button", false});
+    for (GameObject* c : o.children()) collect(*c, where, out);
+  }
+
+  void check_tree(GameObject& parent, const std::string& where) {
+    std::vector<GameObject*> kids;
+    for (GameObject* c : parent.children())
+      if (c->active_in_hierarchy()) kids.push_back(c);
+    std::vector<std::vector<Item>> items(kids.size());
+    for (size_t i = 0; i < kids.size(); ++i) collect(*kids[i], where, items[i]);
+    for (size_t i = 0; i < kids.size(); ++i)
+      for (size_t j = i + 1; j < kids.size(); ++j) {
+        if (modal(*kids[j])) continue;  // drawn over the other and takes its touches
+        for (const Item& a : items[i])
+          for (const Item& b : items[j])
+            if ((a.text || b.text) && a.box.overlaps(b.box))
+              ADD_FAILURE() << where << ": " << a.what << " at " << a.path << " overlaps " << b.what
+                            << " at " << b.path;
+      }
+    for (GameObject* c : kids) check_tree(*c, where);
+  }
+
+  TextMeasure& measure_;
+  int texts_ = 0;
+};
+
+struct LayoutCase {
+  const char* name;
+  const char* language;
+  const char* channel;
+};
+
+class UiLayout : public ::testing::TestWithParam<LayoutCase> {
+ protected:
+  void SetUp() override {
+    if (!measure_.open()) GTEST_SKIP() << "no font to measure with";
+    if (!measure_.cjk()) GTEST_SKIP() << "no CJK font: Chinese cannot be measured";
+    reset();
+    services_ = std::make_unique<Services>(ServicesConfig{PlatformId::Android, true});
+    AppServices::use(services_.get());
+    AppServices::use_host(&host_);
+    host_.reward_answer = true;
+    host_.channel_answer = GetParam().channel;
+    host_.int_answer = 12;
+    Prefs::set_string("lang", GetParam().language);
+    w->system<UiSystem>().set_screen_size(kScreen);
+  }
+  void TearDown() override { reset(); }
+  static void reset() {
+    AppServices::reset();
+    Prefs::reset_fallback();
+    LocalizationManager::reset();
+    process_state().mission_no = 0;
+    process_state().menu_tutorial_running = false;
+    process_state().open_weapon_selection = false;
+    process_state().level_no = 1;
+    mission_state().soldier_killed = mission_state().headshots = 0;
+  }
+
+  void load(std::string_view scene) {
+    auto error = w->system<SceneManager>().load_scene_now(scene);
+    ASSERT_FALSE(error) << error->text();
+    w.step(2);
+  }
+  void see(const std::string& where) {
+    w.step();
+    checker_.check(w.world(), std::string(GetParam().name) + " " + where);
+  }
+  void press(std::string_view path) {
+    GameObject* o = w->find(path);
+    ASSERT_NE(o, nullptr) << path;
+    ASSERT_TRUE(o->get_component<Button>()->click()) << path;
+  }
+  // A panel the flows reach through parts not built here, shown as they would show it.
+  void show(std::string_view path, bool shown) {
+    std::vector<GameObject*> roots;
+    w->roots(roots);
+    std::string_view root = path.substr(0, path.find('/'));
+    for (GameObject* r : roots)
+      if (r->name() == root)
+        if (GameObject* o = r->find_child(path.substr(root.size() + 1))) o->set_active(shown);
+  }
+
+  TextMeasure measure_;
+  LayoutChecker checker_{measure_};
+  corvane::testing::TestWorld w;
+  game::testing::FakeHost host_;
+  std::unique_ptr<Services> services_;
+};
+
+TEST_P(UiLayout, AdvisoryScreen) {
+  load("health");
+  see("advisory");
+}
+
+TEST_P(UiLayout, MenuPanels) {
+  load("main_menu");
+  see("tutorial first screen");
+  press("Menu/tutorial/first_screen/card/begin_button");
+  see("title");
+  press("Menu/title_panel/settings_button");
+  see("settings");
+  press("Menu/settings_panel/card/tut_sound_hint/ok_button");
+  see("settings, back hint");
+  press("Menu/settings_panel/card/back_button");
+  see("title, play hint");
+  press("Menu/title_panel/play_button");
+  see("missions");
+  press("Menu/mission_panel/next_button");
+  see("a locked mission");
+  press("Menu/mission_panel/prev_button");
+  press("Menu/mission_panel/mission_1");
+  see("levels");
+  press("Menu/level_panel/grid/level_1/open");
+  see("weapon");
+  press("Menu/weapon_panel/back_button");
+  Prefs::set_int("levels_unlocked", 30);
+  press("Menu/level_panel/back_button");
+  press("Menu/mission_panel/mission_1");
+  see("levels all open");
+  show("Menu/not_enough_coin_panel", true);
+  see("not enough coins");
+  show("Menu/not_enough_coin_panel", false);
+  press("Menu/level_panel/grid/level_10/open");
+  press("Menu/weapon_panel/next_button");
+  see("loading");
+  EXPECT_GT(checker_.texts_checked(), 60);
+}
+
+TEST_P(UiLayout, MissionPanels) {
+  load("1");
+  see("start panel");
+  press("HUD/start_panel/card/start_button");
+  w.step(2);
+  see("playing");
+  press("HUD/ingame_panel/pause_button");
+  see("paused");
+  press("HUD/pause_panel/card/resume_button");
+  // Numbers as long as a good mission gives.
+  mission_state().soldier_killed = 999;
+  mission_state().headshots = 999;
+  GameObject* hud = w->find("HUD");
+  ASSERT_NE(hud, nullptr);
+  w->send(*hud, "game_is_ended"_n, Value(true));
+  w.run_for(1.5f);
+  see("won");
+  press("HUD/level_success_panel/card/bonus_button");
+  see("coins doubled");
+  show("HUD/doubled_panel", false);
+  show("HUD/level_success_panel", false);
+  show("HUD/level_fail_panel", true);
+  see("lost");
+  show("HUD/level_fail_panel", false);
+  show("HUD/not_enough_coin_panel", true);
+  see("not enough coins");
+  show("HUD/not_enough_coin_panel", false);
+  show("HUD/store_panel", true);
+  see("store");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, UiLayout,
+    ::testing::Values(LayoutCase{"zh_oppo", "zh", "oppo"}, LayoutCase{"en_oppo", "en", "oppo"},
+                      LayoutCase{"zh_hw", "zh", "hw"}, LayoutCase{"en_hw", "en", "hw"},
+                      LayoutCase{"zh_hwiaa", "zh", "hwiaa"}, LayoutCase{"en_hwiaa", "en", "hwiaa"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace corvane::game

@@ -1,0 +1,173 @@
+// Mission and level selection in the menu scene: which missions and levels show open, locked or
+// animated for each amount of progress, paging, and the numbered level buttons' video unlock.
+#include <gtest/gtest.h>
+
+#include "engine/animation/animation.h"
+#include "game/progression/level_selection.h"
+#include "game/progression/mission_selection.h"
+#include "game/tutorial/main_menu_tutorial.h"
+#include "menu_fixture.h"
+
+namespace corvane::game::testing {
+namespace {
+
+std::string mission_path(int m, bool locked) {
+  return "Menu/mission_panel/mission_" + std::to_string(m + 1) + (locked ? "_locked" : "");
+}
+std::string level_path(int i, const char* part) {
+  return "Menu/level_panel/grid/level_" + std::to_string(i) + "/" + part;
+}
+
+struct ProgressCase {
+  const char* name;
+  int levels_unlocked;
+  int mission_shown;  // the open mission the panel opens on
+  int mission;        // the mission whose levels are checked
+  int open_levels;    // levels 1..open_levels open, the rest locked
+  int animated;       // the open level that is animated, 0 for none
+};
+
+class Selection : public MenuFixture, public ::testing::WithParamInterface<ProgressCase> {
+ protected:
+  void SetUp() override {
+    MenuFixture::SetUp();
+    Prefs::set_int("main_menu_tut", MainMenuTutorial::kFinished);
+  }
+};
+
+TEST_P(Selection, OpenLockedAndAnimatedFollowTheLevelsUnlocked) {
+  const ProgressCase& c = GetParam();
+  Prefs::set_int("levels_unlocked", c.levels_unlocked);
+  load("main_menu");
+  press("Menu/title_panel/play_button");
+  for (int m = 0; m < 3; ++m) {
+    EXPECT_EQ(shown(mission_path(m, false)), m == c.mission_shown) << "mission " << m;
+    EXPECT_FALSE(shown(mission_path(m, true))) << "mission " << m;
+  }
+  // Page to the mission to check.
+  auto* panel = object("Menu/mission_panel").get_component<MissionSelection>();
+  ASSERT_NE(panel, nullptr);
+  while (panel->current_mission() != c.mission) press("Menu/mission_panel/next_button");
+  ASSERT_TRUE(shown(mission_path(c.mission, false)));
+  press(mission_path(c.mission, false));
+  for (int i = 1; i <= 10; ++i) {
+    const bool open = i <= c.open_levels;
+    EXPECT_EQ(shown(level_path(i, "open")), open) << "level " << i;
+    EXPECT_EQ(shown(level_path(i, "locked")), !open) << "level " << i;
+    if (!open) continue;
+    auto* animation = object(level_path(i, "open")).get_component<Animation>();
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->is_playing(), i == c.animated) << "level " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Progress, Selection,
+    ::testing::Values(ProgressCase{"first_run", 1, 0, 0, 1, 1},
+                      ProgressCase{"fifth_level", 5, 0, 0, 5, 5},
+                      // Ten done: mission 1 is offered with none of its levels open yet, while
+                      // mission 0 has all ten, the tenth animated.
+                      ProgressCase{"ten_mission_1", 10, 1, 1, 0, 0},
+                      ProgressCase{"ten_mission_0", 10, 1, 0, 10, 10},
+                      // The animated level must equal levels_unlocked, so none is here.
+                      ProgressCase{"fifteen", 15, 1, 1, 5, 0},
+                      ProgressCase{"all_opens_on_mission_0", 30, 0, 0, 10, 0},
+                      ProgressCase{"all_mission_2", 30, 0, 2, 10, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Selection, PagingWrapsAndShowsLockedMissions) {
+  load("main_menu");
+  press("Menu/title_panel/play_button");
+  press("Menu/mission_panel/next_button");
+  EXPECT_TRUE(shown(mission_path(1, true)));
+  EXPECT_FALSE(shown(mission_path(1, false)));
+  press("Menu/mission_panel/next_button");
+  EXPECT_TRUE(shown(mission_path(2, true)));
+  press("Menu/mission_panel/next_button");
+  EXPECT_TRUE(shown(mission_path(0, false))) << "past the last mission comes the first";
+  press("Menu/mission_panel/prev_button");
+  EXPECT_TRUE(shown(mission_path(2, true))) << "before the first comes the last";
+  EXPECT_EQ(world_.messages_named("level_btn_pressed").size(), 0u);
+}
+
+// A locked display is no button: nothing on it starts the level.
+TEST_F(Selection, ALockedLevelCannotBeStarted) {
+  load("main_menu");
+  press("Menu/title_panel/play_button");
+  press(mission_path(0, false));
+  EXPECT_EQ(object(level_path(2, "locked")).get_component<Button>(), nullptr);
+  EXPECT_FALSE(shown(level_path(2, "open")));
+}
+
+TEST(OpenLevels, CountPerMission) {
+  const struct {
+    int a, m, c;
+  } cases[] = {{1, 0, 1},   {9, 0, 9},  {10, 0, 10}, {10, 1, 0}, {15, 1, 5},
+               {15, 0, 15}, {15, 2, 0}, {30, 2, 30}, {30, 3, 0}, {29, 2, 9}};
+  for (const auto& k : cases)
+    EXPECT_EQ(LevelSelection::open_count(k.a, k.m), k.c) << "a=" << k.a << " m=" << k.m;
+}
+
+}  // namespace
+}  // namespace corvane::game::testing
+
+namespace corvane::game::testing {
+namespace {
+
+struct NumberedCase {
+  const char* name;
+  int unlock_level;  // "UnlockLevel" before the press
+  int button;        // the button's level
+  bool videos;       // RewardController.isReward
+  const char* language;
+  int unlock_after;
+  const char* log_line;  // expected in the log ("" for none)
+  bool video_asked;
+};
+
+class NumberedButtons : public MenuFixture, public ::testing::WithParamInterface<NumberedCase> {};
+
+TEST_P(NumberedButtons, OpenLoadsTheNextUnlocksByVideoLaterOnesTip) {
+  const NumberedCase& c = GetParam();
+  Prefs::set_int("UnlockLevel", c.unlock_level);
+  Prefs::set_string("lang", c.language);
+  world_.spawn(R"({"name": "Constant", "components": [{"type": "Constant", "isTest": false,
+      "bReward": )" +
+               std::string(c.videos ? "true" : "false") + R"(}]})");
+  world_.spawn(R"({"name": "RewardController", "components": [{"type": "RewardController"}],
+      "children": [{"name": "RewardCanvas_Portrait"}, {"name": "RewardCanvas_Landscape"}]})");
+  GameObject& b = world_.spawn(R"({"name": "level_button", "components": [{"type": "Button"},
+      {"type": "LevelSelectBtn", "levelName": )" +
+                               std::to_string(c.button) + R"(}],
+      "children": [{"name": "Lock"}, {"name": "Num", "components": [{"type": "Text"}]}]})");
+  world_.step(2);
+  EXPECT_EQ(b.find_child("Num")->get_component<Text>()->text, std::to_string(c.button));
+  EXPECT_EQ(b.find_child("Lock")->active_self(), c.button > c.unlock_level);
+  EXPECT_TRUE(b.get_component<Button>()->click());
+  world_.step(2);
+  EXPECT_EQ(Prefs::get_int("UnlockLevel", 1), c.unlock_after);
+  if (*c.log_line) {
+    EXPECT_TRUE(world_.log().contains(c.log_line)) << c.log_line;
+  }
+  EXPECT_EQ(world_.log().contains("openVideo"), c.video_asked);
+  EXPECT_EQ(b.find_child("Lock")->active_self(), c.button > c.unlock_after);
+  if (c.button <= c.unlock_level) {
+    EXPECT_EQ(Prefs::get_int("Current_Level"), c.button);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, NumberedButtons,
+    ::testing::Values(
+        NumberedCase{"open_loads", 2, 2, true, "zh", 2, "", false},
+        NumberedCase{"next_by_video", 2, 3, true, "zh", 3, "解锁新关卡", true},
+        NumberedCase{"two_ahead_zh", 2, 4, true, "zh", 2, "showTip：请先解锁之前的关卡", false},
+        NumberedCase{"two_ahead_en", 2, 4, true, "en", 2,
+                     "showTip：Please unlock the previous level first", false},
+        NumberedCase{"no_videos_zh", 1, 2, false, "zh", 1, "showTip：关卡还未解锁", false},
+        NumberedCase{"no_videos_en", 1, 2, false, "en", 1, "showTip：Levels have not been unlocked",
+                     false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace corvane::game::testing

@@ -1,0 +1,133 @@
+// The sales channel decides the start-up advisory, the channel buttons and the age badge.
+#include <gtest/gtest.h>
+
+#include "../progression/menu_fixture.h"
+#include "engine/ui/image.h"
+#include "game/services/advisory_screen.h"
+#include "game/services/channel_button.h"
+
+namespace corvane::game::testing {
+namespace {
+
+using K = ChannelButtonKind;
+
+struct ShownCase {
+  const char* channel;
+  std::vector<K> shown;  // of MoreGame, Privacy, Support, Age, Language, LogOff
+};
+
+class ChannelButtons : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(ChannelButtons, ShowByChannel) {
+  const ShownCase& c = GetParam();
+  for (K k : {K::MoreGame, K::Privacy, K::Support, K::Age, K::Language, K::LogOff}) {
+    const bool expected = std::find(c.shown.begin(), c.shown.end(), k) != c.shown.end();
+    EXPECT_EQ(ChannelButton::shown_on(k, c.channel), expected)
+        << c.channel << " button " << static_cast<int>(k);
+  }
+  EXPECT_TRUE(ChannelButton::shown_on(K::Exit, c.channel));
+}
+
+INSTANTIATE_TEST_SUITE_P(Channels, ChannelButtons,
+                         ::testing::Values(ShownCase{"none", {K::Age}}, ShownCase{"overseas", {}},
+                                           ShownCase{"oppo",
+                                                     {K::MoreGame, K::Privacy, K::Support, K::Age}},
+                                           ShownCase{"vivo", {K::Privacy, K::Support, K::Age}},
+                                           ShownCase{"hw", {K::Privacy, K::Age, K::Language}},
+                                           ShownCase{"hwedu", {K::Privacy, K::Support}},
+                                           ShownCase{"hwiaa", {K::Privacy, K::Age, K::LogOff}},
+                                           ShownCase{"xiaomi", {K::Privacy, K::Age}}),
+                         [](const auto& info) { return std::string(info.param.channel); });
+
+class ChannelScene : public MenuFixture {
+ protected:
+  void SetUp() override {
+    MenuFixture::SetUp();
+    go_android();
+    Prefs::set_int("main_menu_tut", 13);
+  }
+};
+
+TEST_F(ChannelScene, OverseasShowsNoPrivacySupportAgeOrLanguageAndSpeaksEnglish) {
+  host_.channel_answer = "overseas";
+  load("health");
+  // No advisory: straight on to the menu, in English.
+  EXPECT_FALSE(shown("Advisory/health"));
+  EXPECT_EQ(Prefs::get_string("lang"), "en");
+  finish_advisory();
+  for (const char* hidden : {"Menu/title_panel/privacy_button", "Menu/title_panel/support_button",
+                             "Menu/title_panel/age_badge"})
+    EXPECT_FALSE(shown(hidden)) << hidden;
+  EXPECT_TRUE(shown("Menu/title_panel/exit_button"));
+  EXPECT_EQ(text_at("Menu/title_panel/play_button/caption"), "PLAY");
+}
+
+TEST_F(ChannelScene, TheAdvisoryShowsForThreeSecondsOnOtherChannels) {
+  host_.channel_answer = "vivo";
+  Prefs::set_string("lang", "en");
+  load("health");
+  EXPECT_TRUE(shown("Advisory/health"));
+  EXPECT_EQ(Prefs::get_string("lang"), "zh") << "reset to the channel's language on every start";
+  world_.run_for(2.9f);
+  EXPECT_EQ(world_->system<SceneManager>().active_scene_name(), "health");
+  world_.run_for(0.2f);
+  finish_advisory();
+}
+
+struct AgeCase {
+  int age;
+  bool picture;
+};
+
+class AgeBadge : public ChannelScene, public ::testing::WithParamInterface<AgeCase> {};
+
+TEST_P(AgeBadge, AnAdultSeesTheTextOthersTheirAgesPicture) {
+  host_.channel_answer = "vivo";
+  host_.int_answer = GetParam().age;
+  load("main_menu");
+  const std::string badge = "Menu/title_panel/age_badge";
+  ASSERT_TRUE(shown(badge));
+  EXPECT_EQ(shown(badge + "/img"), GetParam().picture);
+  EXPECT_EQ(shown(badge + "/Text"), !GetParam().picture);
+  if (GetParam().picture) {
+    auto* img = object(badge + "/img").get_component<Image>();
+    auto expected = world_.content().get<Picture>("My/Textrues/" + std::to_string(GetParam().age));
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(img->sprite.get(), expected.get());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ages, AgeBadge,
+                         ::testing::Values(AgeCase{18, false}, AgeCase{12, true}, AgeCase{16, true},
+                                           AgeCase{8, true}),
+                         [](const auto& info) { return "age_" + std::to_string(info.param.age); });
+
+TEST_F(ChannelScene, HwShowsTheLanguageButtonAndHwiaaLogsOff) {
+  host_.channel_answer = "hw";
+  Prefs::set_string("lang", "zh");
+  load("main_menu");
+  press("Menu/title_panel/settings_button");
+  const std::string lang = "Menu/settings_panel/card/language_button";
+  ASSERT_TRUE(shown(lang));
+  press(lang);
+  EXPECT_EQ(Prefs::get_string("lang"), "en");
+  press(lang);
+  EXPECT_EQ(Prefs::get_string("lang"), "zh");
+
+  host_.channel_answer = "hwiaa";
+  Prefs::set_string("lang", "en");
+  load("main_menu");
+  Prefs::set_int("total_coins", 900);
+  Prefs::set_int("levels_unlocked", 12);
+  press("Menu/title_panel/log_off_button");
+  EXPECT_FALSE(Prefs::has_key("total_coins") && Prefs::get_int("total_coins") == 900);
+  EXPECT_EQ(Prefs::get_string("lang"), "zh");
+  EXPECT_EQ(LocalizationManager::instance().language(), "zh");
+  world_.step();  // the scene reloads at the end of the frame
+  // The reloaded menu creates the first-run keys again.
+  EXPECT_EQ(Prefs::get_int("total_coins"), 100);
+  EXPECT_EQ(Prefs::get_int("levels_unlocked"), 1);
+}
+
+}  // namespace
+}  // namespace corvane::game::testing

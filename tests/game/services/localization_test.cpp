@@ -1,0 +1,171 @@
+// The two-language table: its parser with the bad-line rule, the language a fresh install gets,
+// and texts and pictures that follow the language in use.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../progression/menu_fixture.h"
+#include "engine/ui/image.h"
+#include "game/services/channel_button.h"
+#include "game/services/language_table.h"
+#include "game/services/localized_text.h"
+
+namespace corvane::game::testing {
+namespace {
+
+struct TableCase {
+  const char* name;
+  const char* text;
+  std::vector<std::pair<std::string, std::string>> zh;  // key -> Chinese, all of them
+  std::string english_of_first;
+  std::vector<int> bad_lines;
+};
+
+class LanguageTableParse : public ::testing::TestWithParam<TableCase> {};
+
+TEST_P(LanguageTableParse, KeepsGoodLinesAndReportsBadOnesByNumber) {
+  const TableCase& c = GetParam();
+  std::vector<LanguageLineProblem> problems;
+  LanguageTable t = parse_language_table(c.text, problems);
+  ASSERT_EQ(t.zh.size(), c.zh.size());
+  EXPECT_EQ(t.en.size(), c.zh.size()) << "every line fills both languages";
+  for (const auto& [key, zh] : c.zh) {
+    ASSERT_TRUE(t.zh.contains(key)) << key;
+    EXPECT_EQ(t.zh.at(key), zh) << key;
+  }
+  if (!c.zh.empty()) {
+    EXPECT_EQ(t.en.at(c.zh.front().first), c.english_of_first);
+  }
+  std::vector<int> lines;
+  for (const auto& p : problems) lines.push_back(p.line);
+  EXPECT_EQ(lines, c.bad_lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LanguageTableParse,
+    ::testing::Values(
+        TableCase{"two_lines",
+                  "play=开始=PLAY\nback=返回=BACK",
+                  {{"play", "开始"}, {"back", "返回"}},
+                  "PLAY",
+                  {}},
+        TableCase{"extra_fields_ignored", "a=甲=A=junk=more", {{"a", "甲"}}, "A", {}},
+        TableCase{"line_break_marks", "two=一@@二=one@@two", {{"two", "一\n二"}}, "one\ntwo", {}},
+        TableCase{"closing_line_feed", "a=甲=A\n", {{"a", "甲"}}, "A", {}},
+        TableCase{"too_few_fields", "a=甲=A\nb=乙\nc", {{"a", "甲"}}, "A", {2, 3}},
+        TableCase{"blank_lines", "a=甲=A\n\n  \nb=乙=B", {{"a", "甲"}, {"b", "乙"}}, "A", {2, 3}},
+        TableCase{
+            "first_duplicate_wins", "a=甲=A\na=丙=C\nb=乙=B", {{"a", "甲"}, {"b", "乙"}}, "A", {2}},
+        TableCase{"empty_texts_are_fields", "a==", {{"a", ""}}, "", {}},
+        TableCase{"empty_resource", "", {}, "", {1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LanguageTableShipped, HasNoBadLinesAndNoRepeatedKeys) {
+  Loaded<std::string> text = AppServices::services().resources().load_text(kLanguageResource);
+  ASSERT_TRUE(text.ok()) << text.error;
+  std::vector<LanguageLineProblem> problems;
+  LanguageTable t = parse_language_table(*text.value, problems);
+  for (const auto& p : problems) ADD_FAILURE() << p.text();
+  EXPECT_GT(t.zh.size(), 50u);
+}
+
+class Localization : public MenuFixture {};
+
+// A bad line in the packed table is logged with its line number and skipped.
+TEST_F(Localization, ABadPackedLineIsLoggedWithItsNumber) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("corvane-lang-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "resources" / "My");
+  std::ofstream(root / "resources" / "My" / "lang.txt") << "ok=好=OK\nbroken\nok=坏=BAD";
+  services_ = std::make_unique<Services>(ServicesConfig{PlatformId::Desktop, true, root});
+  AppServices::use(services_.get());
+  LocalizationManager& m = LocalizationManager::instance();
+  EXPECT_TRUE(world_.log().contains(
+      "lang: My/lang line 2: fewer than 3 fields (key=Chinese=English); skipped"));
+  EXPECT_TRUE(world_.log().contains(
+      "lang: My/lang line 3: key \"ok\" repeated (the first one stays); skipped"));
+  m.set_language("en");
+  ASSERT_NE(m.value("ok"), nullptr);
+  EXPECT_EQ(*m.value("ok"), "OK");
+  EXPECT_EQ(m.value("broken"), nullptr);
+  std::filesystem::remove_all(root);
+}
+
+struct ChannelLanguage {
+  const char* channel;
+  const char* language;
+};
+
+class FirstLanguage : public MenuFixture, public ::testing::WithParamInterface<ChannelLanguage> {};
+
+TEST_P(FirstLanguage, AFreshInstallTakesTheChannelsLanguage) {
+  go_android();
+  host_.channel_answer = GetParam().channel;
+  world_.spawn(R"({"name": "Constant", "components": [{"type": "Constant", "isTest": false}]})");
+  EXPECT_EQ(LocalizationManager::instance().language(), GetParam().language);
+  EXPECT_EQ(Prefs::get_string("lang"), GetParam().language);
+}
+
+INSTANTIATE_TEST_SUITE_P(Channels, FirstLanguage,
+                         ::testing::Values(ChannelLanguage{"overseas", "en"},
+                                           ChannelLanguage{"hw", "zh"},
+                                           ChannelLanguage{"none", "zh"}),
+                         [](const auto& info) { return std::string(info.param.channel); });
+
+// Every text drawn from the table changes with the language within a frame, on every panel.
+TEST_F(Localization, TheLanguageSwitchChangesEveryVisibleText) {
+  Prefs::set_int("main_menu_tut", 13);
+  Prefs::set_string("lang", "zh");
+  load("main_menu");
+  const LanguageTable& table = LocalizationManager::instance().table();
+  ChannelButton switcher;  // the language button's action, as on channel "hw"
+  size_t checked = 0;
+  auto check = [&](const TextMap& language) {
+    std::vector<LocalizedText*> texts;
+    world_->find_objects_of_type(texts);
+    for (LocalizedText* t : texts) {
+      auto it = language.find(t->key);
+      ASSERT_NE(it, language.end())
+          << t->game_object().path() << ": key \"" << t->key << "\" is not in the table";
+      EXPECT_EQ(t->game_object().get_component<Text>()->text, it->second)
+          << t->game_object().path();
+      ++checked;
+    }
+  };
+  auto both_ways = [&] {
+    check(table.zh);
+    switcher.change_language();
+    world_.step();
+    EXPECT_EQ(Prefs::get_string("lang"), "en");
+    check(table.en);
+    switcher.change_language();
+    world_.step();
+    EXPECT_EQ(Prefs::get_string("lang"), "zh") << "pressed twice, back to Chinese";
+    check(table.zh);
+  };
+  both_ways();
+  for (const char* to : {"Menu/title_panel/settings_button", "Menu/settings_panel/card/back_button",
+                         "Menu/title_panel/play_button", "Menu/mission_panel/mission_1",
+                         "Menu/level_panel/grid/level_1/open"}) {
+    press(to);
+    both_ways();
+  }
+  EXPECT_GT(checked, 100u);
+}
+
+TEST_F(Localization, PicturesFollowTheLanguage) {
+  Prefs::set_string("lang", "zh");
+  GameObject& o = world_.spawn(R"({"name": "flag", "components": [{"type": "Image"},
+      {"type": "LocalizationImage", "zh": "ui_coin", "en": "ui_pointer"}]})");
+  world_.step();
+  auto* image = o.get_component<Image>();
+  EXPECT_EQ(image->sprite.get(), world_.content().get<Picture>("ui_coin").get());
+  LocalizationManager::instance().set_language("en");
+  world_.step();
+  EXPECT_EQ(image->sprite.get(), world_.content().get<Picture>("ui_pointer").get());
+}
+
+}  // namespace
+}  // namespace corvane::game::testing
