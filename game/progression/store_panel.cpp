@@ -27,6 +27,7 @@ void StorePanel::describe(ComponentDescriber<StorePanel>& d) {
       .field<&StorePanel::tab_pages>("panel_medic_airstirke")
       .field<&StorePanel::panel_to_activate>("panel_to_activate")
       .field<&StorePanel::nec_panel>("nec_panel")
+      .field<&StorePanel::hide_while_open>("hide_while_open")
       .field<&StorePanel::panels>("panels")
       .field<&StorePanel::level_selection_panel>("level_selection_panel")
       .field<&StorePanel::loading_panel>("loading_panel");
@@ -48,6 +49,7 @@ void StorePanel::start() {
   if (is_game_play) world().time().set_time_scale(0);
   instance = Ref<StorePanel>(this);
   started_ = true;
+  cover_overlays();
 }
 
 void StorePanel::on_enable() {
@@ -55,9 +57,29 @@ void StorePanel::on_enable() {
   if (!started_) return;
   if (is_game_play) world().time().set_time_scale(0);
   get_count_of_items();
+  cover_overlays();
 }
 
-void StorePanel::on_disable() { world().time().set_time_scale(1); }
+void StorePanel::on_disable() {
+  world().time().set_time_scale(1);
+  uncover_overlays();
+}
+
+void StorePanel::cover_overlays() {
+  covered_.clear();
+  for (const Ref<GameObject>& overlay : hide_while_open) {
+    GameObject* o = overlay.get();
+    if (!o || !o->active_self()) continue;
+    o->set_active(false);
+    covered_.push_back(overlay);
+  }
+}
+
+void StorePanel::uncover_overlays() {
+  for (const Ref<GameObject>& overlay : covered_)
+    if (GameObject* o = overlay.get()) o->set_active(true);
+  covered_.clear();
+}
 
 void StorePanel::show_tab(int32_t no) {
   for (const Ref<GameObject>& b : tab_buttons) ui::set_shown(b, false);

@@ -27,6 +27,8 @@ class StorePanel : public Component {
   int32_t total_medic_packs = 0;
   int32_t total_air_strike_packs = 0;
   Ref<GameObject> prev_panel;
+  // Overlays (the in-mission tutorial) hidden while the store is open, shown again after.
+  std::vector<Ref<GameObject>> hide_while_open;
   Ref<GameObject> prev_panel_for_header;
 
   // The offer is the clicked button's purchase_meta; without an argument, the control pressed.
@@ -50,7 +52,10 @@ class StorePanel : public Component {
   void buy(Item item, Ref<GameObject> obj_clicked);
   void show_tab(int32_t no);
   void click();
+  void cover_overlays();
+  void uncover_overlays();
   bool started_ = false;
+  std::vector<Ref<GameObject>> covered_;
 };
 
 }  // namespace corvane::game
