@@ -154,12 +154,8 @@ void ClipSoldier::face_player() {
 }
 
 void ClipSoldier::fire() {
-  const Transform* muzzle = bullet_fire_pos.get();
-  const Vec3 from = muzzle ? muzzle->position() : transform().position();
-  GameObject* shot = bullet_prefab
-                         ? instantiate_template(world(), bullet_prefab, from, Quat::identity())
-                         : nullptr;
-  auto* mover = shot ? shot->get_component<EnemyBullet>() : nullptr;
+  EnemyBullet* mover =
+      spawn_enemy_bullet(world(), bullet_prefab, bullet_fire_pos, transform().position());
   if (!mover) return;
   bullet_count += 1;
   if (bullet_count % kPlayerShotEvery == 0) {

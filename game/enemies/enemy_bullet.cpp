@@ -70,4 +70,13 @@ void EnemyBullet::on_trigger_enter(Collider& other) {
 
 CORVANE_REGISTER_COMPONENT(EnemyBullet);
 
+EnemyBullet* spawn_enemy_bullet(World& world, const TemplateRef& bullet,
+                                const TransformRef& muzzle, const Vec3& fallback) {
+  if (!bullet) return nullptr;
+  const Transform* at = muzzle.get();
+  GameObject* shot =
+      instantiate_template(world, bullet, at ? at->position() : fallback, Quat::identity());
+  return shot ? shot->get_component<EnemyBullet>() : nullptr;
+}
+
 }  // namespace corvane::game

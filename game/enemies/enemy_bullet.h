@@ -3,6 +3,8 @@
 // passes through the player's trigger volume. Its creator sets the target right after creating
 // it, through set_target (or the `target` field, for a non-zero point).
 #include "engine/runtime/registry.h"
+#include "engine/runtime/transform_ref.h"
+#include "game/core/templates.h"
 
 namespace corvane::game {
 
@@ -34,5 +36,10 @@ class EnemyBullet : public Component {
   void face_target();
   bool has_target() const { return target_set || !(target == Vec3{}); }
 };
+
+// A bullet from the template at the muzzle (or at `fallback` without one); null when the
+// template is unset or builds no EnemyBullet.
+EnemyBullet* spawn_enemy_bullet(World& world, const TemplateRef& bullet,
+                                const TransformRef& muzzle, const Vec3& fallback);
 
 }  // namespace corvane::game
