@@ -146,6 +146,9 @@ struct RuleCase {
   const char* fault;  // a part of the fault, or nullptr when the include is allowed
 };
 
+// Keeps ctest's listing readable instead of a dump of the struct's bytes.
+void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.name; }
+
 class IncludeRules : public ::testing::TestWithParam<RuleCase> {
  protected:
   static LayerTable table() {
