@@ -15,10 +15,28 @@ void EnemyEffectController::describe(ComponentDescriber<EnemyEffectController>& 
   d.op<&EnemyEffectController::start_the_effect>("start_the_effect");
 }
 
+namespace {
+bool answers(const GameObject& o, Name operation) {
+  for (const auto& c : o.components())
+    if (c && !c->destroyed() && c->cached_type().find_operation(operation)) return true;
+  return false;
+}
+
+// The creature's own root: the nearest of its object and its parents that answers the strike.
+// A bird placed inside a level layout is not a scene root, and the layout's root would drop the
+// strike, leaving the game in slow motion for good.
+GameObject& strike_receiver(GameObject& creature) {
+  for (GameObject* o = &creature; o; o = o->parent())
+    if (answers(*o, "start_killing_player"_n)) return *o;
+  return *creature.root();
+}
+}  // namespace
+
 void EnemyEffectController::awake() {
   if (GameObject* p = world().find_with_tag(tags::Player)) {
     player_obj = Ref<GameObject>(p);
-    touch_script = Ref<TouchLook>(p->get_component<TouchLook>());
+    // The look control may sit on the player's view object below it.
+    touch_script = Ref<TouchLook>(p->get_component_in_children<TouchLook>(true));
   }
 }
 
@@ -38,11 +56,18 @@ void EnemyEffectController::start_the_effect(Ref<Animation> creature) {
   enemy_anim = creature;
   if (GameObject* fade = fade_in_object.get()) fade->set_active(true);
   GameObject* player = player_obj.get();
+  TouchLook* look = touch_script.get();
   if (const Animation* a = creature.get(); a && player) {
-    const Vec3 d = a->transform().position() - player->transform().position();
+    const Vec3 target = a->transform().position();
+    const Vec3 d = target - player->transform().position();
     if (d.sqr_length() > 1e-8f) player->transform().set_rotation(Quat::look_rotation(d));
+    // A view object below the player keeps its own turn; face it too, so the view meets the bird.
+    if (look && &look->game_object() != player) {
+      const Vec3 v = target - look->transform().position();
+      if (v.sqr_length() > 1e-8f) look->transform().set_rotation(Quat::look_rotation(v));
+    }
   }
-  if (TouchLook* look = touch_script.get()) look->set_enabled(false);
+  if (look) look->set_enabled(false);
   world().time().set_time_scale(kSlowMotion);
   start_routine(wait_for_fade(creature));
 }
@@ -61,7 +86,7 @@ Routine EnemyEffectController::wait_for_fade(Ref<Animation> creature) {
     if (GameObject* fade = fade_in_object.get()) fade->set_active(false);
     co_return;
   }
-  send(*a->game_object().root(), "start_killing_player"_n);
+  send(strike_receiver(a->game_object()), "start_killing_player"_n);
   if (GameObject* player = player_obj.get()) send(*player, "hide_gun"_n);
 }
 

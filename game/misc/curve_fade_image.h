@@ -7,10 +7,11 @@
 #include "engine/runtime/curve.h"
 #include "engine/runtime/registry.h"
 #include "engine/runtime/vector.h"
+#include "game/core/fade_progress.h"
 
 namespace corvane::game {
 
-class CurveFadeImage : public Component {
+class CurveFadeImage : public Component, public FadeProgress {
   CORVANE_COMPONENT_AS(CurveFadeImage, "curve_fadeout_image")
  public:
   static void describe(ComponentDescriber<CurveFadeImage>& d);
@@ -25,6 +26,7 @@ class CurveFadeImage : public Component {
   std::vector<Ref<GameObject>> next_obj;
 
   float increment_step() const { return increment_step_; }
+  float fade_progress() const override { return increment_step_; }
 
  protected:
   void on_enable() override;

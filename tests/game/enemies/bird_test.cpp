@@ -5,6 +5,8 @@
 
 #include "game/core/fade_progress.h"
 #include "game/enemies/bird_movement.h"
+#include "game/misc/curve_fade_image.h"
+#include "game/weapons/touch_look.h"
 #include "tests/game/enemies/enemy_fixtures.h"
 
 namespace corvane::game {
@@ -22,9 +24,11 @@ class StubFader : public Component, public FadeProgress {
 
 class BirdTest : public fixtures::EnemyTest {
  protected:
+  enum class Fade { none, stub, screen };
   // The player's viewpoint at (0, 2, 0), the strike sequence, and a container with `waypoints`
-  // points at 10 units out (and one hidden one, which is never a waypoint).
-  void build(int waypoints, bool with_fader = false) {
+  // points at 10 units out (and one hidden one, which is never a waypoint). The fade is absent,
+  // a stub the test drives, or the game's screen fade, hidden until the strike shows it.
+  void build(int waypoints, Fade fade = Fade::none) {
     json points = json::array();
     for (int i = 0; i < waypoints; ++i)
       points.push_back(at("w" + std::to_string(i), {-12.0f + 8 * i, 10, 10}));
@@ -32,13 +36,19 @@ class BirdTest : public fixtures::EnemyTest {
     hidden["active"] = false;
     points.push_back(hidden);
     json effects = {{"type", "enemy_effect_controller"}};
-    if (with_fader) effects["fade_in_object"] = "fade";
+    if (fade != Fade::none) effects["fade_in_object"] = "fade";
+    json fade_object = {{"name", "fade"}};
+    if (fade == Fade::screen) {
+      fade_object["active"] = false;
+      fade_object["components"] = {{{"type", "Image"}, {"color", {0.5, 0, 0, 1}}},
+                                   {{"type", "curve_fadeout_image"}, {"should_disable", true}}};
+    }
     scene({tagged("player", "Player", {0, 0, 0}),
            {{"name", "camera"},
             {"tag", "MainCamera"},
             {"transform", {{"position", {0, 2, 0}}}},
             {"components", {{{"type", "Camera"}}}}},
-           {{"name", "fade"}},
+           fade_object,
            {{"name", "effects"},
             {"tag", "enemy_effect_controller"},
             {"components", json::array({effects})}},
@@ -46,7 +56,7 @@ class BirdTest : public fixtures::EnemyTest {
             {"tag", "bird_moving_container"},
             {"transform", {{"position", {0, 40, 40}}}},
             {"children", points}}});
-    if (with_fader) fader = root("fade")->add_component<StubFader>();
+    if (fade == Fade::stub) fader = root("fade")->add_component<StubFader>();
   }
   bool step_until(const std::function<bool()>& done, float seconds) {
     for (int i = 0; i < static_cast<int>(seconds / corvane::testing::TestWorld::kFrame); ++i) {
@@ -171,7 +181,7 @@ TEST_F(BirdTest, DivingBirdIgnoresFurtherAlerts) {
 }
 
 TEST_F(BirdTest, StrikeWaitsForTheFade) {
-  build(3, true);
+  build(3, Fade::stub);
   GameObject& b = bird();
   auto* m = b.get_component<BirdMovement>();
   w.step();
@@ -188,6 +198,77 @@ TEST_F(BirdTest, StrikeWaitsForTheFade) {
   EXPECT_EQ(time_scale(), 1.0f);
 }
 
+TEST_F(BirdTest, ScreenFadePlaysBeforeTheKill) {
+  build(3, Fade::screen);
+  GameObject& b = bird();
+  auto* m = b.get_component<BirdMovement>();
+  GameObject& fade = *root("fade");
+  w.step();
+  w->send(b, "start_shooting"_n);
+  ASSERT_TRUE(step_until([&] { return time_scale() < 1; }, 20));
+  ASSERT_TRUE(fade.active_self()) << "the strike shows the fade";
+  auto* fader = fade.get_component<CurveFadeImage>();
+  ASSERT_NE(fader, nullptr);
+  int fade_done = -1, strike = -1, frame = 0;
+  while (!m->player_killed && frame < 60 * 30) {
+    w.step();
+    ++frame;
+    if (fade_done < 0 && fader->increment_step() >= 1) fade_done = frame;
+    if (strike < 0 && m->kill_the_player) strike = frame;
+    if (strike < 0) {
+      ASSERT_LT(fader->increment_step(), 1.0f + 0.1f) << "the fade ran on without a strike";
+      ASSERT_EQ(sent("hide_gun"), 0u);
+      ASSERT_EQ(sent("kill_the_player"), 0u);
+    }
+  }
+  ASSERT_TRUE(m->player_killed);
+  EXPECT_GT(fade_done, 1) << "the fade takes frames, even in slow motion";
+  EXPECT_GE(strike, fade_done);
+  EXPECT_LE(strike, fade_done + 1) << "the strike follows the fade's end";
+  EXPECT_FALSE(fade.active_self()) << "this fade hides itself when done";
+  // The bird asks at 2 units and again at 0.5, so the fade may play twice; one kill either way.
+  EXPECT_GE(sent("hide_gun"), 1u);
+  EXPECT_EQ(sent("kill_the_player"), 1u);
+  EXPECT_EQ(time_scale(), 1.0f);
+}
+
+// The shipped flock placed inside a level layout: its birds are not scene roots, yet the strike
+// reaches them, and the view (a look control below the player) turns to face the bird with the
+// look off.
+TEST_F(BirdTest, FlockInsideALayoutCruisesAndStrikes) {
+  scene({{{"name", "player"},
+          {"tag", "Player"},
+          {"children",
+           {{{"name", "look"},
+             {"transform", {{"position", {0, 1.6, 0}}, {"rotation", {0, 90, 0}}}},
+             {"components", {{{"type", "MouseLook"}}}}}}}},
+         {{"name", "camera"},
+          {"tag", "MainCamera"},
+          {"transform", {{"position", {0, 2, 0}}}},
+          {"components", {{{"type", "Camera"}}}}},
+         {{"name", "effects"},
+          {"tag", "enemy_effect_controller"},
+          {"components", {{{"type", "enemy_effect_controller"}}}}},
+         {{"name", "layout"}, {"children", {{{"template", "bird_flock"}}}}}});
+  GameObject* flock = root("layout")->find_child("bird_flock");
+  ASSERT_NE(flock, nullptr);
+  GameObject& b = *flock->find_child("bird_1");
+  auto* m = b.get_component<BirdMovement>();
+  auto* look = root("player")->find_child("look")->get_component<TouchLook>();
+  w.run_for(10);
+  EXPECT_EQ(m->way_points.size(), 6u) << "the container and its five points";
+  EXPECT_NE(m->current_pt, 0);
+  EXPECT_EQ(time_scale(), 1.0f);
+  w->send(b, "start_shooting"_n);
+  ASSERT_TRUE(step_until([&] { return time_scale() < 1; }, 30));
+  EXPECT_FALSE(look->enabled());
+  const Vec3 to_bird = b.transform().position() - look->transform().position();
+  EXPECT_GT(dot(look->transform().forward(), to_bird.normalized()), 0.99f);
+  ASSERT_TRUE(step_until([&] { return m->player_killed; }, 20));
+  EXPECT_EQ(time_scale(), 1.0f);
+  EXPECT_EQ(sent("kill_the_player"), 1u);
+}
+
 // Shot down while the sequence waits, or during its final strike: time runs at full speed again
 // and nobody is killed.
 struct ShotDown {
@@ -198,7 +279,7 @@ struct ShotDown {
 class BirdShotDownTest : public BirdTest, public ::testing::WithParamInterface<ShotDown> {};
 
 TEST_P(BirdShotDownTest, RestoresTimeAndKillsNobody) {
-  build(3, true);
+  build(3, Fade::stub);
   GameObject& b = bird();
   Ref<GameObject> alive(&b);
   w.step();
