@@ -178,6 +178,64 @@ bool read_numbers(const NumberTexts& n, Options& o, std::string& error) {
   return true;
 }
 
+struct SweepTexts {
+  std::string levels, seeds, jobs, timeout;
+};
+
+void add_sweep(CLI::App* cmd, Options& o, SweepTexts& t) {
+  cmd->add_option("--levels", t.levels, "Levels, A-B or A")->required();
+  cmd->add_option("--seeds", t.seeds, "Seeds, A-B or A")->required();
+  cmd->add_option("-j,--jobs", t.jobs, "Runs at once (default: one per core)");
+  cmd->add_option("--out", o.sweep_out, "Folder for the CSV, the chart and the runs (default sweep)");
+  cmd->add_option("--timeout", t.timeout,
+                  "Wall seconds after which a run counts as hung and is killed (default 600)");
+  cmd->add_option("--content-dir", o.content_dir, "Content folder the runs read")
+      ->check(CLI::ExistingDirectory);
+}
+
+bool read_sweep(const SweepTexts& t, Options& o, std::string& error) {
+  constexpr uint64_t kMostLevels = std::numeric_limits<int32_t>::max();
+  // A typo such as 1-100000000 would otherwise queue runs for a lifetime.
+  constexpr uint64_t kMostRuns = 100'000;
+  std::string why;
+  auto levels = parse_number_range(t.levels, 1, kMostLevels, why);
+  if (!levels) {
+    error = "--levels: " + why + ", " + got(t.levels);
+    return false;
+  }
+  auto seeds = parse_number_range(t.seeds, 0, std::numeric_limits<uint64_t>::max() - 1, why);
+  if (!seeds) {
+    error = "--seeds: " + why + ", " + got(t.seeds);
+    return false;
+  }
+  if (levels->count() > kMostRuns || seeds->count() > kMostRuns ||
+      levels->count() * seeds->count() > kMostRuns) {
+    error = "--levels, --seeds: at most " + std::to_string(kMostRuns) + " runs in one sweep";
+    return false;
+  }
+  o.sweep_levels = *levels;
+  o.sweep_seeds = *seeds;
+  if (!t.jobs.empty()) {
+    std::optional<int32_t> jobs;
+    if (!read_whole("--jobs", t.jobs, int32_t{1}, int32_t{1024}, jobs, error)) return false;
+    o.jobs = *jobs;
+  }
+  if (!t.timeout.empty()) {
+    std::optional<double> timeout;
+    if (!read_real("--timeout", t.timeout, 0, 7 * 24 * 60 * 60, timeout, error)) return false;
+    if (*timeout <= 0) {
+      error = "--timeout: expected a number above 0, " + got(t.timeout);
+      return false;
+    }
+    o.sweep_timeout_seconds = *timeout;
+  }
+  if (o.sweep_out.empty()) {
+    error = "--out: expected a folder";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 ParseResult parse_options(int argc, const char* const* argv) {
@@ -225,6 +283,11 @@ ParseResult parse_options(int argc, const char* const* argv) {
   validate->add_option("dir", o.content_dir, "Content folder")->check(CLI::ExistingDirectory);
   auto* schema = app.add_subcommand("schema", "Print the JSON Schema of content files");
 
+  SweepTexts sweep_texts;
+  auto* sweep = app.add_subcommand(
+      "sweep", "Autoplay every level and seed of a range, each its own process; CSV and chart");
+  add_sweep(sweep, o, sweep_texts);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -271,6 +334,9 @@ ParseResult parse_options(int argc, const char* const* argv) {
     o.command = Command::Validate;
   } else if (*schema) {
     o.command = Command::Schema;
+  } else if (*sweep) {
+    o.command = Command::Sweep;
+    if (!read_sweep(sweep_texts, o, result.error)) return result;
   }
   result.options = o;
   return result;

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "app/sweep_range.h"
+
 namespace corvane::app {
 
-enum class Command { Default, Play, Run, Validate, Schema };
+enum class Command { Default, Play, Run, Validate, Schema, Sweep };
 enum class HostVideo { Complete, Decline, After };
 
 struct UtcDay {
@@ -49,8 +51,13 @@ struct Options {
   float host_video_after = 0;
   // The default command echoes the game's log lines to stdout as they come.
   bool echo_log = false;
-  // validate
+  // validate; for sweep, the content its runs read (default: the usual content folder)
   std::string content_dir;
+  // sweep
+  NumberRange sweep_levels{1, 1}, sweep_seeds{1, 1};
+  int jobs = 0;  // 0: one per core
+  std::string sweep_out = "sweep";
+  double sweep_timeout_seconds = 600;
 };
 
 struct ParseResult {

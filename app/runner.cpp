@@ -6,6 +6,7 @@
 
 #include "app/headless_run.h"
 #include "app/output_file.h"
+#include "app/sweep.h"
 #include "app/window_play.h"
 #include "engine/render/window_front_end.h"
 #include "engine/runtime/log.h"
@@ -95,6 +96,8 @@ int run(const Options& options) {
       return run_validate(o);
     case Command::Schema:
       return run_schema();
+    case Command::Sweep:
+      return run_sweep(o);
     case Command::Default:
       break;
   }
