@@ -39,9 +39,10 @@ std::string text(double x, double y, const std::string& body, const char* anchor
          extra + ">" + body + "</text>\n";
 }
 
-std::string line(double x1, double y1, double x2, double y2, const char* stroke) {
+std::string line(double x1, double y1, double x2, double y2, const char* stroke,
+                 double width = 1) {
   return "<line x1=\"" + num(x1) + "\" y1=\"" + num(y1) + "\" x2=\"" + num(x2) + "\" y2=\"" +
-         num(y2) + "\" stroke=\"" + stroke + "\"/>\n";
+         num(y2) + "\" stroke=\"" + stroke + "\" stroke-width=\"" + num(width) + "\"/>\n";
 }
 
 }  // namespace
@@ -116,7 +117,7 @@ std::string sweep_chart_svg(const std::vector<LevelStats>& stats) {
   svg += "<rect x=\"" + num(kLeft) + "\" y=\"" + num(ly - 10) + "\" width=\"14\" height=\"12\" fill=\"" +
          kBarColour + "\"/>\n";
   svg += text(kLeft + 20, ly, "win rate", "start");
-  svg += line(right - 150, ly - 4, right - 128, ly - 4, kLineColour);
+  svg += line(right - 150, ly - 4, right - 128, ly - 4, kLineColour, 2);
   svg += text(right - 122, ly, "mean duration", "start");
   svg += "</svg>\n";
   return svg;

@@ -12,13 +12,17 @@ namespace {
 
 constexpr size_t kLongestReason = 160;
 
-std::string first_line(const std::filesystem::path& file) {
+// The program's own one-line error ("corvane: ...") when it left one, else the first line.
+std::string reason_in(const std::filesystem::path& file) {
   std::ifstream in(file);
-  std::string line;
-  while (std::getline(in, line))
-    if (!line.empty()) break;
-  if (line.size() > kLongestReason) line = line.substr(0, kLongestReason) + "...";
-  return line;
+  std::string line, first, own;
+  while (std::getline(in, line)) {
+    if (first.empty()) first = line;
+    if (line.rfind("corvane: ", 0) == 0) own = line.substr(9);
+  }
+  std::string reason = own.empty() ? first : own;
+  if (reason.size() > kLongestReason) reason = reason.substr(0, kLongestReason) + "...";
+  return reason;
 }
 
 std::string signal_name(int sig) {
@@ -111,7 +115,7 @@ SweepRow read_sweep_row(int32_t level, uint64_t seed, const ProcessResult& ended
       break;
   }
   if (ended.code != 0) {
-    const std::string reason = first_line(stderr_file);
+    const std::string reason = reason_in(stderr_file);
     row.why = "exit " + std::to_string(ended.code) + (reason.empty() ? "" : ": " + reason);
     return row;
   }

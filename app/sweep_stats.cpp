@@ -44,9 +44,10 @@ std::string stats_table(const std::vector<LevelStats>& stats) {
   std::string out = "level  runs  wins  win %  mean s  capped  crashed  timeout\n";
   char line[128];
   for (const LevelStats& s : stats) {
-    std::snprintf(line, sizeof line, "%5d  %4d  %4d  %5.1f  %6.1f  %6d  %7d  %7d\n", s.level,
-                  s.runs, s.wins, s.win_percent(), s.mean_seconds, s.capped, s.crashed,
-                  s.timeouts);
+    char mean[16] = "     -";
+    if (s.finished() > 0) std::snprintf(mean, sizeof mean, "%6.1f", s.mean_seconds);
+    std::snprintf(line, sizeof line, "%5d  %4d  %4d  %5.1f  %s  %6d  %7d  %7d\n", s.level, s.runs,
+                  s.wins, s.win_percent(), mean, s.capped, s.crashed, s.timeouts);
     out += line;
   }
   return out;
