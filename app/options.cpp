@@ -186,7 +186,8 @@ void add_sweep(CLI::App* cmd, Options& o, SweepTexts& t) {
   cmd->add_option("--levels", t.levels, "Levels, A-B or A")->required();
   cmd->add_option("--seeds", t.seeds, "Seeds, A-B or A")->required();
   cmd->add_option("-j,--jobs", t.jobs, "Runs at once (default: one per core)");
-  cmd->add_option("--out", o.sweep_out, "Folder for the CSV, the chart and the runs (default sweep)");
+  cmd->add_option("--out", o.sweep_out,
+                  "Folder for the CSV, the chart and the runs (default sweep)");
   cmd->add_option("--timeout", t.timeout,
                   "Wall seconds after which a run counts as hung and is killed (default 600)");
   cmd->add_option("--content-dir", o.content_dir, "Content folder the runs read")

@@ -1,6 +1,6 @@
 #include "app/sweep.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <iostream>
 #include <thread>
 
@@ -34,8 +34,7 @@ std::string progress_line(size_t done, size_t total, const SweepRow& row) {
                      std::to_string(row.level) + " seed " + std::to_string(row.seed) + ": " +
                      outcome_name(row.outcome);
   if (row.has_summary()) {
-    line += " at " + csv_seconds(row.game_seconds) + " s, " + std::to_string(row.kills) +
-            " kills";
+    line += " at " + csv_seconds(row.game_seconds) + " s, " + std::to_string(row.kills) + " kills";
   } else if (!row.why.empty()) {
     line += " (" + row.why + ")";
   }
@@ -56,9 +55,12 @@ bool prepare(const PlannedRun& run, const StartingPrefs& prefs, std::string& err
 }
 
 std::vector<std::string> child_args(const PlannedRun& run) {
-  return {"run",      "--headless",          "--level",       std::to_string(run.level),
-          "--seed",   std::to_string(run.seed), "--autoplay", "--until-end",
-          "--summary", run.summary().string(), "--data-dir",  run.data().string(),
+  return {"run",        "--headless",
+          "--level",    std::to_string(run.level),
+          "--seed",     std::to_string(run.seed),
+          "--autoplay", "--until-end",
+          "--summary",  run.summary().string(),
+          "--data-dir", run.data().string(),
           "--prefs-in", run.prefs().string()};
 }
 
@@ -82,9 +84,9 @@ int run_sweep(const Options& o) {
   runs.reserve(o.sweep_levels.count() * o.sweep_seeds.count());
   for (uint64_t level = o.sweep_levels.first; level <= o.sweep_levels.last; ++level) {
     for (uint64_t seed = o.sweep_seeds.first;; ++seed) {
-      PlannedRun run{static_cast<int32_t>(level), seed,
-                     out / "runs" / ("level-" + std::to_string(level) + "-seed-" +
-                                     std::to_string(seed))};
+      PlannedRun run{
+          static_cast<int32_t>(level), seed,
+          out / "runs" / ("level-" + std::to_string(level) + "-seed-" + std::to_string(seed))};
       if (!prepare(run, prefs, error)) {
         std::cerr << "corvane: " << error << "\n";
         return 2;
@@ -102,7 +104,8 @@ int run_sweep(const Options& o) {
   settings.parallel =
       o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   settings.timeout_seconds = o.sweep_timeout_seconds;
-  if (!o.content_dir.empty()) settings.environment.push_back("CORVANE_CONTENT_DIR=" + content.string());
+  if (!o.content_dir.empty())
+    settings.environment.push_back("CORVANE_CONTENT_DIR=" + content.string());
 
   std::cerr << "sweep: " << runs.size() << " runs, " << settings.parallel << " at once, into "
             << out.string() << "\n";

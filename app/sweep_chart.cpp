@@ -35,12 +35,11 @@ double tick_step(double top) {
 
 std::string text(double x, double y, const std::string& body, const char* anchor,
                  const std::string& extra = "") {
-  return "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\" text-anchor=\"" + anchor + "\"" +
-         extra + ">" + body + "</text>\n";
+  return "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\" text-anchor=\"" + anchor + "\"" + extra +
+         ">" + body + "</text>\n";
 }
 
-std::string line(double x1, double y1, double x2, double y2, const char* stroke,
-                 double width = 1) {
+std::string line(double x1, double y1, double x2, double y2, const char* stroke, double width = 1) {
   return "<line x1=\"" + num(x1) + "\" y1=\"" + num(y1) + "\" x2=\"" + num(x2) + "\" y2=\"" +
          num(y2) + "\" stroke=\"" + stroke + "\" stroke-width=\"" + num(width) + "\"/>\n";
 }
@@ -80,8 +79,8 @@ std::string sweep_chart_svg(const std::vector<LevelStats>& stats) {
     const LevelStats& s = stats[i];
     const double h = kPlotH * s.win_percent() / 100;
     const double x = kLeft + slot * static_cast<double>(i) + slot * 0.15;
-    svg += "<rect x=\"" + num(x) + "\" y=\"" + num(bottom - h) + "\" width=\"" +
-           num(slot * 0.7) + "\" height=\"" + num(h) + "\" fill=\"" + kBarColour + "\"><title>level " +
+    svg += "<rect x=\"" + num(x) + "\" y=\"" + num(bottom - h) + "\" width=\"" + num(slot * 0.7) +
+           "\" height=\"" + num(h) + "\" fill=\"" + kBarColour + "\"><title>level " +
            std::to_string(s.level) + ": " + std::to_string(s.wins) + " of " +
            std::to_string(s.runs) + " won</title></rect>\n";
     if (i % label_every == 0)
@@ -98,9 +97,9 @@ std::string sweep_chart_svg(const std::vector<LevelStats>& stats) {
     const double x = kLeft + slot * (static_cast<double>(i) + 0.5);
     const double y = bottom - kPlotH * s.mean_seconds / seconds_top;
     points += (points.empty() ? "" : " ") + num(x) + "," + num(y);
-    dots += "<circle cx=\"" + num(x) + "\" cy=\"" + num(y) + "\" r=\"3.5\" fill=\"" +
-            kLineColour + "\"><title>level " + std::to_string(s.level) + ": mean " +
-            num(s.mean_seconds) + " s</title></circle>\n";
+    dots += "<circle cx=\"" + num(x) + "\" cy=\"" + num(y) + "\" r=\"3.5\" fill=\"" + kLineColour +
+            "\"><title>level " + std::to_string(s.level) + ": mean " + num(s.mean_seconds) +
+            " s</title></circle>\n";
   }
   if (!points.empty())
     svg += "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" + kLineColour +
@@ -114,8 +113,8 @@ std::string sweep_chart_svg(const std::vector<LevelStats>& stats) {
   svg += text(kWidth - 22, kTop + kPlotH / 2, "mean game seconds", "middle",
               " transform=\"rotate(90 " + num(kWidth - 22) + " " + num(kTop + kPlotH / 2) + ")\"");
   const double ly = kHeight - 20;
-  svg += "<rect x=\"" + num(kLeft) + "\" y=\"" + num(ly - 10) + "\" width=\"14\" height=\"12\" fill=\"" +
-         kBarColour + "\"/>\n";
+  svg += "<rect x=\"" + num(kLeft) + "\" y=\"" + num(ly - 10) +
+         "\" width=\"14\" height=\"12\" fill=\"" + kBarColour + "\"/>\n";
   svg += text(kLeft + 20, ly, "win rate", "start");
   svg += line(right - 150, ly - 4, right - 128, ly - 4, kLineColour, 2);
   svg += text(right - 122, ly, "mean duration", "start");

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <ostream>
+#include <string>
 
 namespace corvane::app {
 
@@ -26,8 +28,8 @@ struct Upgrade {
 };
 // What a player buys first: weapon 1 (the one every run plays) stat by stat.
 constexpr Upgrade kUpgradeOrder[] = {
-    {"damage", 2, 500},    {"clipsize", 2, 500},  {"stability", 2, 500},
-    {"damage", 3, 1500},   {"clipsize", 3, 1500}, {"stability", 3, 1500},
+    {"damage", 2, 500},  {"clipsize", 2, 500},  {"stability", 2, 500},
+    {"damage", 3, 1500}, {"clipsize", 3, 1500}, {"stability", 3, 1500},
 };
 
 json read_json(const fs::path& file, std::string& why) {

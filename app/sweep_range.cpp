@@ -24,8 +24,8 @@ std::optional<NumberRange> parse_number_range(std::string_view text, uint64_t lo
   const std::optional<uint64_t> last =
       dash == std::string_view::npos ? first : whole(text.substr(dash + 1));
   if (!first || !last) {
-    error = "expected A-B or A, whole numbers from " + std::to_string(lo) + " to " +
-            std::to_string(hi);
+    error =
+        "expected A-B or A, whole numbers from " + std::to_string(lo) + " to " + std::to_string(hi);
     return std::nullopt;
   }
   if (*first < lo || *last > hi) {

@@ -10,15 +10,15 @@
 namespace corvane::app {
 
 struct ProcessJob {
-  std::vector<std::string> args;        // not counting the program
-  std::filesystem::path stderr_file;    // the child's stderr; its stdout is dropped
+  std::vector<std::string> args;      // not counting the program
+  std::filesystem::path stderr_file;  // the child's stderr; its stdout is dropped
 };
 
 enum class ProcessEnd { Exited, Signalled, TimedOut, NotStarted };
 
 struct ProcessResult {
   ProcessEnd end = ProcessEnd::NotStarted;
-  int code = 0;  // exit code, or the signal
+  int code = 0;     // exit code, or the signal
   std::string why;  // NotStarted: the system's reason
 };
 

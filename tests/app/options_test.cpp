@@ -66,6 +66,23 @@ TEST(Options, GoodCommandLinesGiveWhatTheyAsk) {
       {{"play", "--date", "2024-02-29"}, [](const Options& o) { EXPECT_TRUE(o.date); }},
       {{"validate"}, [](const Options& o) { EXPECT_EQ(o.command, Command::Validate); }},
       {{"schema"}, [](const Options& o) { EXPECT_EQ(o.command, Command::Schema); }},
+      {{"sweep", "--levels", "2-5", "--seeds", "7", "-j", "3", "--timeout", "1.5", "--out", "o"},
+       [](const Options& o) {
+         EXPECT_EQ(o.command, Command::Sweep);
+         EXPECT_EQ(o.sweep_levels.first, 2u);
+         EXPECT_EQ(o.sweep_levels.last, 5u);
+         EXPECT_EQ(o.sweep_seeds.first, 7u);
+         EXPECT_EQ(o.sweep_seeds.last, 7u);
+         EXPECT_EQ(o.jobs, 3);
+         EXPECT_DOUBLE_EQ(o.sweep_timeout_seconds, 1.5);
+         EXPECT_EQ(o.sweep_out, "o");
+       }},
+      {{"sweep", "--levels", "1", "--seeds", "0-19"},
+       [](const Options& o) {
+         EXPECT_EQ(o.jobs, 0);  // one per core
+         EXPECT_EQ(o.sweep_seeds.count(), 20u);
+         EXPECT_EQ(o.sweep_out, "sweep");
+       }},
   };
   for (const auto& c : cases) {
     ParseResult r = parse(c.args);
@@ -100,6 +117,11 @@ TEST(Options, BadCommandLinesGiveOneLineAndExitCode2) {
       {"run", "--date", "2023-02-29"},
       {"run", "--date", "2016-13-01"},
       {"run", "--date", "2016-05-27x"},
+      {"sweep", "--levels", "1-2"},
+      {"sweep", "--levels", "1-2", "--seeds", "1", "-j", "0"},
+      {"sweep", "--levels", "1-2", "--seeds", "1", "--timeout", "0"},
+      {"sweep", "--levels", "1-2", "--seeds", "1", "--timeout", "nan"},
+      {"sweep", "--levels", "1-2", "--seeds", "1", "--content-dir", "/no/such/dir"},
   };
   for (const auto& args : cases) {
     ParseResult r = parse(args);

@@ -23,10 +23,10 @@ TEST(SweepRange, ReadsRangesAndRefusesTheRest) {
     bool good;
     uint64_t first, last;
   };
-  const Case cases[] = {{"3", true, 3, 3},     {"1-30", true, 1, 30},  {"7-7", true, 7, 7},
-                        {"", false, 0, 0},     {"-", false, 0, 0},     {"2-1", false, 0, 0},
-                        {"1-2-3", false, 0, 0}, {"+1", false, 0, 0},   {" 1", false, 0, 0},
-                        {"0-3", false, 0, 0},  {"1-101", false, 0, 0}, {"1.5", false, 0, 0}};
+  const Case cases[] = {{"3", true, 3, 3},      {"1-30", true, 1, 30},  {"7-7", true, 7, 7},
+                        {"", false, 0, 0},      {"-", false, 0, 0},     {"2-1", false, 0, 0},
+                        {"1-2-3", false, 0, 0}, {"+1", false, 0, 0},    {" 1", false, 0, 0},
+                        {"0-3", false, 0, 0},   {"1-101", false, 0, 0}, {"1.5", false, 0, 0}};
   for (const Case& c : cases) {
     std::string error;
     const auto range = parse_number_range(c.text, 1, 100, error);
@@ -129,15 +129,25 @@ TEST(SweepRow, ReadsTheChildsEndThenItsSummary) {
        R"({"outcome": "won", "stopped_by": "end", "level": 5, "game_seconds": 3,
         "soldier_killed": 0, "coins_earned": 0, "heli_destroyed": 0, "humvee_destroyed": 0})",
        "", SweepOutcome::Crashed, "level 5"},
-      {"exit 2 with its own error", {ProcessEnd::Exited, 2, ""}, kWonSummary,
-       "[scenes] log line\ncorvane: templates/x.json: bad\n", SweepOutcome::Crashed,
+      {"exit 2 with its own error",
+       {ProcessEnd::Exited, 2, ""},
+       kWonSummary,
+       "[scenes] log line\ncorvane: templates/x.json: bad\n",
+       SweepOutcome::Crashed,
        "exit 2: templates/x.json: bad"},
-      {"signal", {ProcessEnd::Signalled, SIGSEGV, ""}, kWonSummary, "", SweepOutcome::Crashed,
-       ""},
-      {"time-out", {ProcessEnd::TimedOut, 0, ""}, kWonSummary, "", SweepOutcome::Timeout,
+      {"signal", {ProcessEnd::Signalled, SIGSEGV, ""}, kWonSummary, "", SweepOutcome::Crashed, ""},
+      {"time-out",
+       {ProcessEnd::TimedOut, 0, ""},
+       kWonSummary,
+       "",
+       SweepOutcome::Timeout,
        "time-out"},
-      {"not started", {ProcessEnd::NotStarted, 0, "cannot start x"}, nullptr, "",
-       SweepOutcome::Crashed, "cannot start x"},
+      {"not started",
+       {ProcessEnd::NotStarted, 0, "cannot start x"},
+       nullptr,
+       "",
+       SweepOutcome::Crashed,
+       "cannot start x"},
   };
   for (const Case& c : cases) {
     testing::TempDir dir;
@@ -168,11 +178,10 @@ SweepRow row(int32_t level, uint64_t seed, SweepOutcome outcome, double seconds 
 }
 
 TEST(SweepCsv, SortsByLevelThenSeedAndLeavesUnknownCountersEmpty) {
-  const std::vector<SweepRow> rows = {row(10, 2, SweepOutcome::Lost, 90.126),
-                                      row(2, 11, SweepOutcome::Won, 12),
-                                      row(10, 1, SweepOutcome::Timeout),
-                                      row(2, 3, SweepOutcome::Capped, 1200),
-                                      row(2, 4, SweepOutcome::Crashed)};
+  const std::vector<SweepRow> rows = {
+      row(10, 2, SweepOutcome::Lost, 90.126), row(2, 11, SweepOutcome::Won, 12),
+      row(10, 1, SweepOutcome::Timeout), row(2, 3, SweepOutcome::Capped, 1200),
+      row(2, 4, SweepOutcome::Crashed)};
   EXPECT_EQ(sweep_csv(rows),
             "level,seed,outcome,game_seconds,kills,coins,helicopters,humvees\n"
             "2,3,capped,1200.00,4,120,0,0\n"
@@ -183,10 +192,10 @@ TEST(SweepCsv, SortsByLevelThenSeedAndLeavesUnknownCountersEmpty) {
 }
 
 TEST(SweepStats, WinRateOverAllRunsMeanOverThoseThatFinished) {
-  const std::vector<LevelStats> stats = level_stats(
-      {row(3, 1, SweepOutcome::Won, 10), row(3, 2, SweepOutcome::Lost, 30),
-       row(3, 3, SweepOutcome::Crashed), row(3, 4, SweepOutcome::Timeout),
-       row(1, 1, SweepOutcome::Crashed)});
+  const std::vector<LevelStats> stats =
+      level_stats({row(3, 1, SweepOutcome::Won, 10), row(3, 2, SweepOutcome::Lost, 30),
+                   row(3, 3, SweepOutcome::Crashed), row(3, 4, SweepOutcome::Timeout),
+                   row(1, 1, SweepOutcome::Crashed)});
   ASSERT_EQ(stats.size(), 2u);
   EXPECT_EQ(stats[0].level, 1);
   EXPECT_EQ(stats[0].finished(), 0);
@@ -228,8 +237,8 @@ TEST(SweepChart, OneBarPerLevelAndALineThroughTheLevelsThatFinished) {
 
 TEST(SweepPrefs, MeanWaveSizeHoldsTheDrawToTwoToTen) {
   EXPECT_DOUBLE_EQ(mean_wave_size(1), 2);
-  EXPECT_DOUBLE_EQ(mean_wave_size(3), 2);                       // draws 1, 2
-  EXPECT_DOUBLE_EQ(mean_wave_size(5), (2 + 2 + 3 + 4) / 4.0);   // draws 1 to 4
+  EXPECT_DOUBLE_EQ(mean_wave_size(3), 2);                      // draws 1, 2
+  EXPECT_DOUBLE_EQ(mean_wave_size(5), (2 + 2 + 3 + 4) / 4.0);  // draws 1 to 4
   EXPECT_DOUBLE_EQ(mean_wave_size(15), (2 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 * 5) / 14.0);
 }
 
@@ -241,12 +250,12 @@ TEST(SweepPrefs, CoinsOfTheLevelsBeforeBuyUpgradesInOrder) {
     int coins, damage, clipsize, stability, air_strikes;
   };
   const Case cases[] = {
-      {1, 100, 1, 1, 1, 1},    // a fresh install
-      {2, 0, 2, 1, 1, 1},      // 500: damage 2 exactly
-      {3, 400, 2, 1, 1, 1},    // 900: clip size 2 still out of reach
-      {5, 200, 2, 2, 2, 1},    // 1700: the three level-2 upgrades
-      {10, 700, 3, 2, 2, 4},   // 3700: damage 3 too; level 9's three air strikes
-      {12, 0, 3, 3, 2, 4},     // 4500: clip size 3 exactly
+      {1, 100, 1, 1, 1, 1},   // a fresh install
+      {2, 0, 2, 1, 1, 1},     // 500: damage 2 exactly
+      {3, 400, 2, 1, 1, 1},   // 900: clip size 2 still out of reach
+      {5, 200, 2, 2, 2, 1},   // 1700: the three level-2 upgrades
+      {10, 700, 3, 2, 2, 4},  // 3700: damage 3 too; level 9's three air strikes
+      {12, 0, 3, 3, 2, 4},    // 4500: clip size 3 exactly
   };
   for (const Case& c : cases) {
     const nlohmann::json p = prefs.for_level(c.level);

@@ -1,8 +1,8 @@
 // `corvane sweep` as a user runs it: its CSV agrees with single runs of the same level, seed and
 // starting prefs; a level that cannot load and a run that hangs are recorded and the sweep goes
 // on to the end.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,11 +98,11 @@ TEST_F(Sweep, RowsAgreeWithSingleRunsOfTheSameLevelSeedAndPrefs) {
     const std::string tag = "single-" + level + "-" + seed;
     const fs::path prefs = out_ / "runs" / ("level-" + level + "-seed-" + seed) / "prefs.json";
     ASSERT_TRUE(fs::exists(prefs)) << prefs;
-    ASSERT_EQ(corvane({"run", "--headless", "--level", level, "--seed", seed, "--autoplay",
-                       "--until-end", "--prefs-in", prefs.string(), "--data-dir",
-                       (dir_.path() / tag).string(), "--summary",
-                       (dir_.path() / (tag + ".json")).string()}),
-              0);
+    ASSERT_EQ(
+        corvane({"run", "--headless", "--level", level, "--seed", seed, "--autoplay", "--until-end",
+                 "--prefs-in", prefs.string(), "--data-dir", (dir_.path() / tag).string(),
+                 "--summary", (dir_.path() / (tag + ".json")).string()}),
+        0);
     const nlohmann::json single = nlohmann::json::parse(dir_.read(tag + ".json"));
     const CsvRow expected = {level,
                              seed,
@@ -147,8 +147,7 @@ TEST_F(Sweep, ALevelThatCannotLoadIsACrashAndTheOthersStillRun) {
   for (const char* level : {"1", "3"})
     EXPECT_TRUE(outcome[level] == "won" || outcome[level] == "lost") << outcome[level];
   // The crash keeps the run's own reason for a look afterwards.
-  EXPECT_NE(dir_.read("out/runs/level-2-seed-1/stderr.txt").find("env_nowhere"),
-            std::string::npos);
+  EXPECT_NE(dir_.read("out/runs/level-2-seed-1/stderr.txt").find("env_nowhere"), std::string::npos);
 }
 
 TEST_F(Sweep, AHungRunIsKilledAtItsTimeOut) {
