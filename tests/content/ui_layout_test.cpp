@@ -217,6 +217,9 @@ TEST_P(UiLayout, MenuPanels) {
   see("settings, back hint");
   press("Menu/settings_panel/card/back_button");
   see("title, play hint");
+  show("Menu/rate_us_panel", true);
+  see("rate us, on the way out");
+  show("Menu/rate_us_panel", false);
   press("Menu/title_panel/play_button");
   see("missions");
   press("Menu/mission_panel/next_button");
