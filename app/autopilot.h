@@ -101,6 +101,11 @@ class Autopilot {
   std::set<int32_t> empty_missions_;
   bool unlock_tried_ = false;
   float result_seen_ = 0;
+  // Shopping on the weapon panel before each mission (autopilot_menus.cpp).
+  bool shop();
+  bool store_done_ = false;
+  bool upgrades_done_ = false;
+  std::optional<int> cheapest_upgrade_;  // the lowest upgrade price seen so far
 
   Ref<GameObject> target_;
   float sweep_direction_ = 1;

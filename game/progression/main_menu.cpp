@@ -60,7 +60,8 @@ void MainMenu::describe(ComponentDescriber<MainMenu>& d) {
       .field<&MainMenu::not_enough_coin_panel>("not_enough_coin_panel")
       .field<&MainMenu::tutorials>("tutorials")
       .field<&MainMenu::coin_text>("coinText")
-      .field<&MainMenu::level_add>("levelAdd");
+      .field<&MainMenu::level_add>("levelAdd")
+      .field<&MainMenu::rate_us_panel>("rate_us_panel");
   d.op<&MainMenu::play_pressed>("play_btn_presssed")
       .op<&MainMenu::settings_pressed>("setting_btn_pressed")
       .op<&MainMenu::back_of_settings_pressed>("back_of_setting_pressed")
@@ -214,12 +215,14 @@ void MainMenu::back_not_enough_coin() {
   click();
 }
 
-// Quits only once the player has opened the rating page; until then the rate-us panel offers
-// the way out.
+// Quits only once the player has opened the rating page; until then the rate-us panel comes up
+// and offers the way out.
 void MainMenu::exit() {
   if (Prefs::get_int(progress_keys::rate_us_pressed) != 0) {
     if (process_state().dev_release) show_ads_dev();
     AppServices::quit();
+  } else {
+    ui::set_shown(rate_us_panel, true);
   }
   click();
 }

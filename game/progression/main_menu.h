@@ -42,6 +42,8 @@ class MainMenu : public Component {
   Ref<GameObject> tutorials;
   Ref<Text> coin_text;
   Ref<GameObject> level_add;
+  // The exit flow's rating prompt, shown by exit until the player has rated.
+  Ref<GameObject> rate_us_panel;
 
   // Buttons.
   void play_pressed();

@@ -31,8 +31,8 @@ void StorePanel::describe(ComponentDescriber<StorePanel>& d) {
       .field<&StorePanel::panels>("panels")
       .field<&StorePanel::level_selection_panel>("level_selection_panel")
       .field<&StorePanel::loading_panel>("loading_panel");
-  d.op<&StorePanel::buy_medic_pack>("buy_medic_pack")
-      .op<&StorePanel::buy_air_strike_pack>("buy_air_strike_pack")
+  d.op<&StorePanel::buy_medic_pack_pressed>("buy_medic_pack")
+      .op<&StorePanel::buy_air_strike_pack_pressed>("buy_air_strike_pack")
       .op<&StorePanel::button_item_clicked>("button_item_clicked")
       .op<&StorePanel::open_nec_panel>("open_nec_panel")
       .op<&StorePanel::back_pressed>("back_pressed")

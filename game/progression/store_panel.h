@@ -34,6 +34,10 @@ class StorePanel : public Component {
   // The offer is the clicked button's purchase_meta; without an argument, the control pressed.
   void buy_medic_pack(Ref<GameObject> obj_clicked);
   void buy_air_strike_pack(Ref<GameObject> obj_clicked);
+  // What the offer buttons call: a click binding carries no object, so the pressed control is
+  // the offer.
+  void buy_medic_pack_pressed() { buy_medic_pack({}); }
+  void buy_air_strike_pack_pressed() { buy_air_strike_pack({}); }
   void button_item_clicked(int32_t no);
   void open_nec_panel();
   void back_pressed();

@@ -189,9 +189,40 @@ TEST_F(MainMenuScene, ExitQuitsOnlyOnceTheRatingPageWasOpened) {
   ASSERT_NE(menu, nullptr);
   menu->exit();
   EXPECT_FALSE(AppServices::services().quit_requested());
-  Prefs::set_int("rate_us_pressed", 1);
+  ASSERT_TRUE(shown("Menu/rate_us_panel")) << "the rating prompt is the way out";
+  press("Menu/rate_us_panel/rate_now_button");
+  EXPECT_EQ(Prefs::get_int("rate_us_pressed"), 1);
+  EXPECT_FALSE(shown("Menu/rate_us_panel"));
+  EXPECT_FALSE(AppServices::services().quit_requested());
   menu->exit();
   EXPECT_TRUE(AppServices::services().quit_requested());
+}
+
+TEST_F(MainMenuScene, ThePromptsExitButtonQuitsWithoutRating) {
+  skip_tutorial();
+  load("main_menu");
+  press("Menu/title_panel/exit_button");
+  ASSERT_TRUE(shown("Menu/rate_us_panel"));
+  press("Menu/rate_us_panel/exit_button");
+  EXPECT_TRUE(AppServices::services().quit_requested());
+  EXPECT_EQ(Prefs::get_int("rate_us_pressed"), 0);
+}
+
+TEST_F(MainMenuScene, TheTitleShowsOneBannerAndScreensChangeIt) {
+  skip_tutorial();
+  load("main_menu");
+  auto banners_shown = [&] {
+    int n = 0;
+    for (int k = 1; k <= 3; ++k) n += shown("Menu/adv_panel/banner/banner_" + std::to_string(k));
+    return n;
+  };
+  EXPECT_EQ(banners_shown(), 1);
+  for (int i = 0; i < 5; ++i) {
+    world_->send(object("Menu/adv_panel/banner"), "screen_change"_n);
+    EXPECT_EQ(banners_shown(), 1);
+  }
+  press("Menu/title_panel/play_button");
+  EXPECT_FALSE(shown("Menu/adv_panel")) << "the banner belongs to the title screen";
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// On a weapon's card: EQUIP for a weapon that is not the saved one, EQUIPPED and the way on to
+// the mission for the saved one.
+#include <cstdint>
+
+#include "engine/runtime/registry.h"
+
+namespace corvane::game {
+
+class EquipButtons : public Component {
+  CORVANE_COMPONENT_AS(EquipButtons, "equip_weapon_buttons")
+ public:
+  static void describe(ComponentDescriber<EquipButtons>& d);
+
+  Ref<GameObject> equip_btn_obj;
+  Ref<GameObject> equiped_btn_obj;
+  Ref<GameObject> play_button;
+  int32_t my_weapon_no = -1;
+  int32_t weapon_no = 0;
+
+  void btn_equip();
+  void refresh();
+
+ protected:
+  void start() override;
+  void on_enable() override;
+
+ private:
+  bool started_ = false;
+};
+
+}  // namespace corvane::game
