@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/transform.h"
 #include "engine/scenes/content_root.h"
+#include "game/enemies/bird_movement.h"
 #include "game/enemies/cover_point.h"
 #include "game/enemies/firing_positions.h"
 #include "game/enemies/position_distributor.h"
@@ -23,7 +25,9 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kLevels = 10;
+constexpr int kMissions = 3;
+constexpr int kLevelsPerMission = 10;
+constexpr int kLevels = kMissions * kLevelsPerMission;
 
 json mission_scene() {
   std::ifstream in(content_root() / "scenes" / "1.json");
@@ -80,6 +84,18 @@ std::vector<Vec3> positions(const std::vector<TransformRef>& refs) {
     if (r) out.push_back(r->position());
   }
   return out;
+}
+
+std::vector<Vec3> child_positions(const GameObject& holder) {
+  std::vector<Vec3> out;
+  for (const GameObject* c : holder.children())
+    if (c->active_in_hierarchy()) out.push_back(c->transform().position());
+  return out;
+}
+
+// Degrees of yaw from the player's spot to p; 0 looks down +z.
+float yaw_to(const Vec3& from, const Vec3& p) {
+  return std::atan2(p.x - from.x, p.z - from.z) * 180.0f / 3.14159265f;
 }
 
 class LevelLayoutContent : public ::testing::TestWithParam<int> {};
@@ -178,22 +194,77 @@ TEST_P(LevelLayoutContent, PlacesAreOnTheNavMeshAndEnough) {
     ASSERT_NE(holder, nullptr) << route;
     EXPECT_FALSE(holder->children().empty()) << route;
   }
+  // A humvee drives from any start to any end point on the nav mesh.
+  const Vec3 wide{1.0f, 0.6f, 1.0f};
+  for (const Vec3& s : child_positions(*w->find_with_tag("humvee_spawn_pos"_n))) {
+    std::optional<Vec3> a = mesh->sample_position(s, wide);
+    ASSERT_TRUE(a) << "humvee start off the nav mesh: " << s.x << ", " << s.z;
+    for (const Vec3& e : child_positions(*w->find_with_tag("humvee_end_pos"_n))) {
+      std::optional<Vec3> b = mesh->sample_position(e, wide);
+      ASSERT_TRUE(b) << "humvee end off the nav mesh: " << e.x << ", " << e.z;
+      EXPECT_TRUE(mesh->calculate_path(*a, *b, corners))
+          << "no road from " << s.x << ", " << s.z << " to " << e.x << ", " << e.z;
+    }
+  }
+
+  // Birds cruise between at least two waypoints, all within the player's look limits, so a
+  // bird that holds the waves back can be found and shot.
+  GameObject* container = w->find_with_tag("bird_moving_container"_n);
+  ASSERT_NE(container, nullptr);
+  const std::vector<Vec3> waypoints = child_positions(*container);
+  EXPECT_GE(waypoints.size(), 2u);
+  const Vec3 eye = layout->player_start_pos->position();
+  for (const Vec3& p : waypoints) {
+    const float yaw = yaw_to(eye, p);
+    EXPECT_LT(yaw, limits.x) << "bird waypoint out of sight: " << p.x << ", " << p.z;
+    EXPECT_GT(yaw, limits.y) << "bird waypoint out of sight: " << p.x << ", " << p.z;
+    EXPECT_GT(p.y, eye.y) << "bird waypoint below the player: " << p.x << ", " << p.z;
+  }
+  std::vector<BirdMovement*> birds;
+  env.get_components_in_children<BirdMovement>(birds);
+  for (const BirdMovement* b : birds) EXPECT_TRUE(b->game_object().compare_tag("enemy_soldier"_n));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelLayoutContent, ::testing::Range(1, kLevels + 1));
+INSTANTIATE_TEST_SUITE_P(Levels, LevelLayoutContent, ::testing::Range(1, kLevels + 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "level_" + std::to_string(info.param);
+                         });
 
-// One entry per level, rising difficulty, and gentle first levels.
-TEST(LevelLists, CoverEveryLevelAndRise) {
+// What one level throws at the player, for comparing levels.
+struct Load {
+  int waves, largest, vehicles;
+};
+
+Load load_of(const MissionLists& l, int level) {
+  return {l.waves[level], largest_wave(l.wave_bound[level]), l.helis[level] + l.humvees[level]};
+}
+
+// One entry per level; within a mission the levels rise, and each mission opens gently, below
+// where the one before it closed.
+TEST(LevelLists, CoverEveryLevelAndRiseWithinEachMission) {
   MissionLists lists;
   ASSERT_NO_FATAL_FAILURE(read_lists(lists));
   for (const auto* list : {&lists.waves, &lists.wave_bound, &lists.helis, &lists.humvees})
     ASSERT_EQ(static_cast<int>(list->size()), kLevels + 1);
-  for (int level = 2; level <= kLevels; ++level) {
-    EXPECT_GE(lists.waves[level], lists.waves[level - 1]) << "level " << level;
-    EXPECT_GE(lists.wave_bound[level], lists.wave_bound[level - 1]) << "level " << level;
+  for (int mission = 0; mission < kMissions; ++mission) {
+    const int first = mission * kLevelsPerMission + 1;
+    const int last = first + kLevelsPerMission - 1;
+    for (int level = first + 1; level <= last; ++level) {
+      EXPECT_GE(lists.waves[level], lists.waves[level - 1]) << "level " << level;
+      EXPECT_GE(lists.wave_bound[level], lists.wave_bound[level - 1]) << "level " << level;
+    }
+    const Load opening = load_of(lists, first), closing = load_of(lists, last);
+    EXPECT_GT(closing.waves, opening.waves) << "mission " << mission;
+    EXPECT_GT(closing.largest, opening.largest) << "mission " << mission;
+    EXPECT_LE(opening.waves, 3) << "level " << first;
+    EXPECT_LE(opening.largest, 3) << "level " << first;
+    EXPECT_EQ(opening.vehicles, 0) << "level " << first;
+    if (mission > 0) {
+      const Load before = load_of(lists, first - 1);
+      EXPECT_LT(opening.waves, before.waves) << "level " << first;
+      EXPECT_LT(opening.largest, before.largest) << "level " << first;
+    }
   }
-  EXPECT_GT(lists.waves[kLevels], lists.waves[1]);
-  EXPECT_GT(lists.wave_bound[kLevels], lists.wave_bound[1]);
   for (int level = 1; level <= 3; ++level) {
     EXPECT_LE(lists.waves[level], 3) << "level " << level;
     EXPECT_LE(largest_wave(lists.wave_bound[level]), 3) << "level " << level;
