@@ -104,6 +104,12 @@ void Autopilot::feed(float dt) {
     release_play_fingers();
     return;
   }
+  if (store_visit_ != StoreVisit::None) {
+    // The store stops the clock; play resumes once it is closed.
+    release_play_fingers();
+    if (!tapping && tap_cooldown_ <= 0) visit_store(dt);
+    return;
+  }
   const Camera* camera = Camera::main(world_);
   if (!camera) return;
   eyes_.look(*camera);

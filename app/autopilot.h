@@ -45,6 +45,7 @@ class Autopilot {
   int64_t taps() const { return taps_; }
   int64_t re_aims() const { return re_aims_; }
   int64_t targets_given_up() const { return targets_given_up_; }
+  int64_t store_visits() const { return store_visits_; }
 
  private:
   struct Axis {
@@ -74,6 +75,10 @@ class Autopilot {
   // Reloading and items (autopilot_items.cpp).
   void reload();
   void use_items(float dt);
+  // The HUD's store, in a mission (autopilot_store.cpp).
+  enum class StoreVisit { None, Opening, Bought };
+  bool open_store_for_air_strikes();
+  void visit_store(float dt);
   bool on_crosshair(const Camera& camera, const GameObject& object);
   bool barrel_in_sight(const Camera& camera, const Ref<GameObject>& barrel);
   Ref<GameObject> find_barrel(const Camera& camera);
@@ -123,6 +128,10 @@ class Autopilot {
   float sweep_timer_ = 0;
   float sweep_from_yaw_ = 0;
   float unseen_ = 0;  // game seconds with no enemy in sight
+  StoreVisit store_visit_ = StoreVisit::None;
+  float store_wait_ = 0;
+  int strikes_before_ = 0;  // air strikes the store showed before the purchase
+  int64_t store_visits_ = 0;
 
   float reload_cooldown_ = 0;
   float medkit_cooldown_ = 0;

@@ -78,13 +78,18 @@ void Autopilot::use_items(float dt) {
     if (s.object && s.object->compare_tag(kSoldierTag)) ++soldiers_in_sight;
   const bool crowded = soldiers_in_sight >= kCrowdForAirStrike;
   const bool hidden = unseen_ >= kUnseenForAirStrike;
-  if (air_strike_cooldown_ <= 0 && (crowded || hidden || health < kAirStrikeBelowHealth) &&
-      usable(air_strike_button_) && shown_count(gui->air_strike_count) > 0) {
+  if (air_strike_cooldown_ > 0 || !(crowded || hidden || health < kAirStrikeBelowHealth) ||
+      !usable(air_strike_button_))
+    return;
+  if (shown_count(gui->air_strike_count) > 0) {
     if (auto at = visible_centre(world_, *air_strike_button_)) {
       tap(*at);
       air_strike_cooldown_ = kAirStrikeCooldown;
       unseen_ = 0;
     }
+  } else if (hidden) {
+    // Only a strike reaches them: see whether the store has one to spare.
+    open_store_for_air_strikes();
   }
 }
 

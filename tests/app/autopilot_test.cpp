@@ -1,7 +1,11 @@
 // The mission autopilot: when aiming lands no hits it starts over and then gives the target up;
 // runs that once stuck with a soldier in plain sight (or hidden for good) now end; and it uses
 // the items it owns through the HUD's buttons, only when they help.
+#include "app/autopilot.h"
+
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include "app/aim_watch.h"
 #include "app/app_fixture.h"
@@ -30,6 +34,9 @@ struct WatchCase {
   float seconds;      // watched this long, at 0.1 s a frame
   int re_aims, give_ups;
 };
+void PrintTo(const WatchCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class WatchRun : public ::testing::TestWithParam<WatchCase> {};
 
@@ -132,6 +139,9 @@ struct StuckRun {
   double before;  // game seconds the run took (or was capped at) before the mend
   double bound;   // it must end within this now
 };
+void PrintTo(const StuckRun& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class OnceStuck : public ::testing::TestWithParam<StuckRun> {};
 
@@ -164,9 +174,10 @@ INSTANTIATE_TEST_SUITE_P(Runs, OnceStuck,
 // Level 1 played by the autopilot up to a moment of the test's choosing, with items owned.
 class Items : public ::testing::Test {
  protected:
-  void start(int med_kits, int air_strikes) {
+  void start(int med_kits, int air_strikes, int coins = 0) {
     const std::string prefs = R"({"medic_pack_count": )" + std::to_string(med_kits) +
-                              R"(, "air_strike_count": )" + std::to_string(air_strikes) + "}";
+                              R"(, "air_strike_count": )" + std::to_string(air_strikes) +
+                              R"(, "total_coins": )" + std::to_string(coins) + "}";
     std::string error;
     run_ = HeadlessRun::create(autoplay_level(dir_, 1, 1, prefs), error);
     ASSERT_TRUE(run_) << error;
@@ -212,6 +223,9 @@ struct MedKitCase {
   int owned;
   bool used;
 };
+void PrintTo(const MedKitCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class MedKit : public Items, public ::testing::WithParamInterface<MedKitCase> {};
 
@@ -238,6 +252,9 @@ struct AirStrikeCase {
   int owned;
   bool called;
 };
+void PrintTo(const AirStrikeCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class AirStrike : public Items, public ::testing::WithParamInterface<AirStrikeCase> {};
 
@@ -271,6 +288,55 @@ INSTANTIATE_TEST_SUITE_P(Cases, AirStrike,
                          ::testing::Values(AirStrikeCase{"crowd", 4, 1, true},
                                            AirStrikeCase{"few", 0, 1, false},
                                            AirStrikeCase{"crowd_none_owned", 4, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct HiddenCase {
+  const char* name;
+  int owned, coins;
+  int owned_after;
+  bool store_visited;
+};
+void PrintTo(const HiddenCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class Hidden : public Items, public ::testing::WithParamInterface<HiddenCase> {
+ protected:
+  // Every soldier held deep under the ground, where no sight line or shot reaches, as if each
+  // stood behind cover for good. The player takes no hits meanwhile.
+  void hide_soldiers_and_play(float seconds) {
+    std::vector<GameObject*> soldiers;
+    for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
+      world().find_all_with_tag(Name("enemy_soldier"), soldiers);
+      for (GameObject* s : soldiers) {
+        const Vec3 p = s->transform().position();
+        s->transform().set_position({p.x, -100, p.z});
+      }
+      player().can_damage = false;
+      ASSERT_TRUE(run_->step()) << run_->summary().to_json().dump();
+    }
+  }
+};
+
+TEST_P(Hidden, EnemiesNoShotReachesCallTheAirStrike) {
+  const HiddenCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(start(0, c.owned, c.coins));
+  ASSERT_NO_FATAL_FAILURE(hide_soldiers_and_play(20));
+  EXPECT_EQ(stored("air_strike_count"), c.owned) << "called before the wait was up";
+  ASSERT_NO_FATAL_FAILURE(hide_soldiers_and_play(15));
+  EXPECT_EQ(stored("air_strike_count"), c.owned_after);
+  EXPECT_EQ(stored("total_coins"), c.coins) << "coins spent";
+  ASSERT_NE(run_->autopilot(), nullptr);
+  EXPECT_EQ(run_->autopilot()->store_visits() > 0, c.store_visited);
+  // Whatever happened in the store, it is closed again and the mission runs on.
+  EXPECT_TRUE(still_playing());
+  EXPECT_EQ(world().time().time_scale(), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Hidden,
+                         ::testing::Values(HiddenCase{"strike_owned", 1, 0, 0, false},
+                                           // The offer costs more: looked at, left alone.
+                                           HiddenCase{"too_few_coins", 0, 100, 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
