@@ -4,14 +4,16 @@
 // the start button, drags the view toward the nearest enemy in sight, holds the fire button while
 // the crosshair is on one, reloads when the clip display runs dry, and taps the med kit and air
 // strike buttons when they help, and after the result goes on to the next level (or home after a
-// loss). It never calls the game's operations.
+// loss). It never calls the game's operations. A target in sight that takes no hit for a while is
+// aimed at afresh, then given up for another (AimWatch).
 //
 // Fingers: 0 holds fire, 1 drags the view, 2 taps buttons.
 #include <cstdint>
 #include <optional>
-#include <vector>
 #include <set>
+#include <vector>
 
+#include "app/aim_watch.h"
 #include "app/eyes.h"
 #include "engine/runtime/handle.h"
 #include "engine/runtime/world.h"
@@ -41,13 +43,17 @@ class Autopilot {
   const Ref<GameObject>& target() const { return target_; }
   bool firing() const { return fire_down_; }
   int64_t taps() const { return taps_; }
+  int64_t re_aims() const { return re_aims_; }
+  int64_t targets_given_up() const { return targets_given_up_; }
+  int64_t store_visits() const { return store_visits_; }
 
  private:
   struct Axis {
-    float previous = 0;           // the view angle last frame
-    float commanded = 0;          // pixels dragged since the last estimate
-    float observed = 0;           // degrees turned since the last estimate
-    float degrees_per_px = 0.1f;  // learnt from how the view answers
+    static constexpr float kFirstDegreesPerPixel = 0.1f;
+    float previous = 0;                            // the view angle last frame
+    float commanded = 0;                           // pixels dragged since the last estimate
+    float observed = 0;                            // degrees turned since the last estimate
+    float degrees_per_px = kFirstDegreesPerPixel;  // learnt from how the view answers
   };
 
   void scan_controls();
@@ -57,12 +63,22 @@ class Autopilot {
   void leave_result(const MissionState& mission, float dt);
   void tap(Vec2 at);
   void release_play_fingers();
+  // Aiming (autopilot_aim.cpp).
   void aim(const Camera& camera, float dt);
+  void choose_target(const Camera& camera);
+  // Whether aiming started over this frame.
+  bool watch_aim(const Camera& camera, const SeenEnemy* seen, float game_dt);
+  void re_aim();
   void drag_view(float dx, float dy);
   void learn(Axis& axis, float angle_now);
   void fire(const Camera& camera, float dt);
-  void reload(float dt);
+  // Reloading and items (autopilot_items.cpp).
+  void reload();
   void use_items(float dt);
+  // The HUD's store, in a mission (autopilot_store.cpp).
+  enum class StoreVisit { None, Opening, Bought };
+  bool open_store_for_air_strikes();
+  void visit_store(float dt);
   bool on_crosshair(const Camera& camera, const GameObject& object);
   bool barrel_in_sight(const Camera& camera, const Ref<GameObject>& barrel);
   Ref<GameObject> find_barrel(const Camera& camera);
@@ -92,7 +108,8 @@ class Autopilot {
   Axis yaw_, pitch_;
   bool have_previous_ = false;
   float learn_timer_ = 0;
-  float play_time_ = 0;  // unscaled seconds in play; the view swings by itself at first
+  bool window_fired_ = false;  // the fire button was held in this learning window
+  float play_time_ = 0;        // unscaled seconds in play; the view swings by itself at first
 
   // Menus.
   std::optional<int> wanted_level_;
@@ -108,8 +125,18 @@ class Autopilot {
   std::optional<int> cheapest_upgrade_;  // the lowest upgrade price seen so far
 
   Ref<GameObject> target_;
+  int aim_choice_ = 0;  // which of the target's aim points in sight; moves on with each re-aim
+  AimWatch watch_;
+  int64_t re_aims_ = 0;
+  int64_t targets_given_up_ = 0;
   float sweep_direction_ = 1;
-  float sweep_stuck_ = 0;
+  float sweep_timer_ = 0;
+  float sweep_from_yaw_ = 0;
+  float unseen_ = 0;  // game seconds with no enemy in sight
+  StoreVisit store_visit_ = StoreVisit::None;
+  float store_wait_ = 0;
+  int strikes_before_ = 0;  // air strikes the store showed before the purchase
+  int64_t store_visits_ = 0;
 
   float reload_cooldown_ = 0;
   float medkit_cooldown_ = 0;

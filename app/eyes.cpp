@@ -6,6 +6,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
+#include "game/enemies/health_bar.h"
 
 namespace corvane::app {
 
@@ -57,6 +58,23 @@ const RaycastHit* Eyes::first_hit(const GameObject& viewer_root, const Vec3& fro
   return hit_ ? &*hit_ : nullptr;
 }
 
+// What a player reads off the floating bar: how much of it is left.
+float Eyes::shown_health(const GameObject& enemy) {
+  const auto* bar = enemy.get_component_in_children<game::HealthBar>();
+  const GameObject* fg = bar ? bar->fg_object.get() : nullptr;
+  if (!fg || !fg->active_in_hierarchy()) return -1;
+  return fg->transform().local_scale().x;
+}
+
+bool Eyes::in_sight(const GameObject& viewer_root, const Vec3& eye, const GameObject& enemy,
+                    const Vec3& point) {
+  const Vec3 to = point - eye;
+  const float distance = to.length();
+  if (distance < 1e-3f) return false;
+  const RaycastHit* hit = first_hit(viewer_root, eye, to / distance, distance + 1.0f);
+  return hit && is_within(hit->game_object.get(), enemy);
+}
+
 void Eyes::look(const Camera& camera) {
   seen_.clear();
   GameObject& viewer_root = *camera.game_object().root();
@@ -68,14 +86,11 @@ void Eyes::look(const Camera& camera) {
       aim_points_of(*enemy);
       for (const auto& [volume, aim] : points_) {
         (void)volume;
-        const Vec3 to = aim - eye;
-        const float distance = to.length();
-        if (distance < 1e-3f) continue;
-        const RaycastHit* hit = first_hit(viewer_root, eye, to / distance, distance + 1.0f);
-        if (!hit || !is_within(hit->game_object.get(), *enemy)) continue;
+        if (!in_sight(viewer_root, eye, *enemy, aim)) continue;
         const Vec3 p = camera.world_to_screen_point(aim);
         const bool on_screen = p.z > 0 && p.x >= 0 && p.y >= 0 && p.x < screen.x && p.y < screen.y;
-        seen_.push_back({Ref<GameObject>(enemy), aim, distance, on_screen});
+        seen_.push_back(
+            {Ref<GameObject>(enemy), aim, (aim - eye).length(), on_screen, shown_health(*enemy)});
         break;
       }
     }
@@ -88,6 +103,20 @@ const SeenEnemy* Eyes::find(const GameObject& enemy) const {
   for (const SeenEnemy& s : seen_)
     if (s.object.get() == &enemy) return &s;
   return nullptr;
+}
+
+std::optional<Vec3> Eyes::aim_point(const Camera& camera, const GameObject& enemy, int choice) {
+  GameObject& viewer_root = *camera.game_object().root();
+  const Vec3 eye = camera.transform().position();
+  aim_points_of(enemy);
+  in_sight_.clear();
+  for (const auto& [volume, aim] : points_) {
+    (void)volume;
+    if (in_sight(viewer_root, eye, enemy, aim)) in_sight_.push_back(aim);
+  }
+  if (in_sight_.empty()) return std::nullopt;
+  const int n = static_cast<int>(in_sight_.size());
+  return in_sight_[static_cast<size_t>(((choice % n) + n) % n)];
 }
 
 GameObject* Eyes::under_crosshair(const Camera& camera) {

@@ -21,6 +21,7 @@ struct SeenEnemy {
   Vec3 aim_point;  // the best part of it in sight
   float distance = 0;
   bool on_screen = false;
+  float shown_health = -1;  // the fill of its floating health bar, or -1 when it has none
 };
 
 class Eyes {
@@ -34,6 +35,8 @@ class Eyes {
   const SeenEnemy* find(const GameObject& enemy) const;
   // The live enemy the crosshair is on, or null.
   GameObject* under_crosshair(const Camera& camera);
+  // The `choice`-th of the enemy's aim points in sight (counting round), or none in sight.
+  std::optional<Vec3> aim_point(const Camera& camera, const GameObject& enemy, int choice);
 
  private:
   // Points worth aiming at, best first: the middle of each shape, biggest first, then the top of
@@ -43,10 +46,14 @@ class Eyes {
   const RaycastHit* first_hit(const GameObject& viewer_root, const Vec3& from, const Vec3& dir,
                               float max_distance);
   static bool is_enemy(const GameObject& object);
+  static float shown_health(const GameObject& enemy);
+  bool in_sight(const GameObject& viewer_root, const Vec3& eye, const GameObject& enemy,
+                const Vec3& point);
 
   World& world_;
   std::vector<GameObject*> candidates_;
   std::vector<Collider*> colliders_;
+  std::vector<Vec3> in_sight_;
   std::optional<RaycastHit> hit_;
   std::vector<std::pair<float, Vec3>> points_;
   std::vector<SeenEnemy> seen_;

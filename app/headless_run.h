@@ -47,6 +47,8 @@ class HeadlessRun {
   bool write_outputs(std::string& error) const;
 
   Session& session() { return *session_; }
+  // The autopilot playing this run (--autoplay), or null.
+  const Autopilot* autopilot() const { return autopilot_.get(); }
   int64_t frames() const { return frames_; }
 
  private:
