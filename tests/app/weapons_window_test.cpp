@@ -86,6 +86,12 @@ TEST(WeaponsWindow, MuzzleFlashBlastAndKillCamAreDrawn) {
     if (!flash && pool_showing(world, "effects/muzzle_flashes")) {
       shoot("muzzle_flash.png");
       flash = true;
+      // The gun in hand shows its animated model, and the spreading crosshair is drawn.
+      const GameObject* arms =
+          world.find("Player/look/recoil/main_camera/weapons/assault_rifle/model/arms");
+      EXPECT_TRUE(arms && arms->active_in_hierarchy());
+      const GameObject* cross = world.find("HUD/ingame_panel/non_zoom_panel/spread_crosshair");
+      EXPECT_TRUE(cross && cross->active_in_hierarchy());
     }
     if (!blast && (has_root_named(world, "barrel_explosion") || pool_showing(world, "effects/blasts")))
       if (++blast_age == 6) {
