@@ -144,6 +144,7 @@ void WeaponAnimationController::start() {
 }
 
 void WeaponAnimationController::update() {
+  run_timers();
   trigger_.poll(fire_button);
   input_rules();
   mirror();
@@ -201,7 +202,7 @@ void WeaponAnimationController::input_rules() {
     set_flag(switch_to_alt1 ? F::AltFire : F::Fire, true);
   }
   if (b0 && clip == 0 && ammo_reserve > 0) {
-    start_routine(stop_fire_sound(), "StopFireSound"_n);
+    stop_fire_sound_soon();
     set({F::EmptyReload}, {F::AltFire, F::Idle, F::Move, F::Fire, F::Select});
   } else if (b0 && clip > 0) {
     if (!switch_to_alt1)
@@ -210,7 +211,7 @@ void WeaponAnimationController::input_rules() {
       set({F::AltFire}, {F::EmptyReload, F::Select});
   }
   if (b0 && clip == 0 && ammo_reserve == 0) {
-    start_routine(stop_fire_sound(), "StopFireSound"_n);
+    stop_fire_sound_soon();
     set({F::DryFire}, {F::AltFire, F::Fire, F::EmptyReload, F::Idle, F::Move});
   } else if (b0_up) {
     set({F::Idle}, {F::EmptyReload});
@@ -257,7 +258,7 @@ void WeaponAnimationController::input_rules() {
     shown(crosshair, false);
   }
   if (b0 && b1 && clip == 0 && ammo_reserve == 0) {
-    start_routine(stop_fire_sound(), "StopFireSound"_n);
+    stop_fire_sound_soon();
     set({F::ZoomIdle}, {F::Move, F::ZoomFire, F::AltZoomFire, F::EmptyReload});
   }
   if (b0_down && b1 && clip == 0 && ammo_reserve == 0) {
@@ -281,7 +282,7 @@ void WeaponAnimationController::input_rules() {
     shown(crosshair, false);
   }
   if (b0 && b1 && clip == 0 && ammo_reserve > 0) {
-    start_routine(stop_fire_sound(), "StopFireSound"_n);
+    stop_fire_sound_soon();
     set({F::EmptyReload}, {F::ZoomFire, F::AltZoomFire, F::Idle, F::Move});
   }
   // 22: melee, else the idle block.
@@ -411,24 +412,33 @@ void WeaponAnimationController::add_shotgun_ammo() {
 }
 
 void WeaponAnimationController::add_ammo() {
-  start_routine(transfer_rounds(ammo_quantity < clip + ammo_reserve), "WaitForClip"_n);
+  transfer_fills_ = ammo_quantity < clip + ammo_reserve;
+  transfer_in_ = kTransferSeconds;
 }
 
-// The reserve fills the magazine when it can; otherwise everything left goes in.
-Routine WeaponAnimationController::transfer_rounds(bool fill_from_reserve) {
-  co_await wait_seconds(kTransferSeconds);
-  if (fill_from_reserve) {
-    ammo_reserve -= ammo_quantity - clip;
-    clip = ammo_quantity;
-  } else {
-    clip += ammo_reserve;
-    ammo_reserve = 0;
+// The waits are timers, not routines: the empty-magazine rules ask for the fire sound's stop
+// every frame the trigger is held, and a steady frame must not allocate.
+void WeaponAnimationController::stop_fire_sound_soon() {
+  if (fire_sound_stop_in_ < 0) fire_sound_stop_in_ = kStopFireSoundSeconds;
+}
+
+void WeaponAnimationController::run_timers() {
+  const float dt = time().delta();
+  if (fire_sound_stop_in_ >= 0 && (fire_sound_stop_in_ -= dt) <= 0) {
+    fire_sound_stop_in_ = -1;
+    if (AudioSource* s = fire_sound.get()) s->stop();
   }
-}
-
-Routine WeaponAnimationController::stop_fire_sound() {
-  co_await wait_seconds(kStopFireSoundSeconds);
-  if (AudioSource* s = fire_sound.get()) s->stop();
+  if (transfer_in_ >= 0 && (transfer_in_ -= dt) <= 0) {
+    transfer_in_ = -1;
+    // The reserve fills the magazine when it can; otherwise everything left goes in.
+    if (transfer_fills_) {
+      ammo_reserve -= ammo_quantity - clip;
+      clip = ammo_quantity;
+    } else {
+      clip += ammo_reserve;
+      ammo_reserve = 0;
+    }
+  }
 }
 
 Routine WeaponAnimationController::alt_to_and_from_delay() {
@@ -440,6 +450,7 @@ void WeaponAnimationController::deactivation() {
   shown(ammo_icon1, true);
   shown(ammo_icon2, false);
   flags_.fill(false);
+  fire_sound_stop_in_ = transfer_in_ = -1;  // as routines, they would end with the object
   // The parameters too: shown again, the machine leaves its put-away for the select.
   for (size_t i = 0; i < kWeaponFlagCount; ++i) param(static_cast<WeaponFlag>(i), false);
   switch_to_alt1 = switch_to_alt2 = false;

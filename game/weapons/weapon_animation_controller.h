@@ -112,11 +112,14 @@ class WeaponAnimationController : public Component {
   void set(std::initializer_list<WeaponFlag> on, std::initializer_list<WeaponFlag> off);
   void param(WeaponFlag f, bool value);
   void shown(const Ref<GameObject>& o, bool on);
-  Routine transfer_rounds(bool fill_from_reserve);
-  Routine stop_fire_sound();
+  void stop_fire_sound_soon();
+  void run_timers();
   Routine alt_to_and_from_delay();
 
   FireTrigger trigger_;
+  float fire_sound_stop_in_ = -1;  // seconds to the fire sound's stop; < 0: none pending
+  float transfer_in_ = -1;         // seconds to the reload's rounds; < 0: none pending
+  bool transfer_fills_ = false;    // the reserve fills the magazine
   std::array<bool, kWeaponFlagCount> flags_{};
   std::array<Name, kWeaponFlagCount> names_{};
 };

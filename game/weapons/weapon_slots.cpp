@@ -66,8 +66,10 @@ void WeaponSlots::update() {
   const GunHolder* holder = holder_.get();
   if (!holder) return;
   if (wanted_ == 0) wanted_ = holder->gun_index;
-  const GameObject* gui = world().find_with_tag(tags::ingamegui);
-  const MissionHud* hud = gui ? gui->get_component<MissionHud>() : nullptr;
+  if (!hud_)
+    if (GameObject* gui = world().find_with_tag(tags::ingamegui))
+      hud_ = Ref<MissionHud>(gui->get_component<MissionHud>());
+  const MissionHud* hud = hud_.get();
   if (!hud || hud->mode == HudMode::Playing)
     for (int32_t n = 1; n <= kWeaponSlotCount; ++n)
       if (weapon_slot_key_pressed(n)) take(n);  // in ascending order: the last one wins

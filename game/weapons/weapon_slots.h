@@ -11,6 +11,7 @@
 namespace corvane::game {
 
 class GunHolder;
+class MissionHud;
 
 class WeaponSlots : public Component {
   CORVANE_COMPONENT_AS(WeaponSlots, "Gun_Activation")
@@ -42,6 +43,7 @@ class WeaponSlots : public Component {
   void settle();
 
   Ref<GunHolder> holder_;
+  Ref<MissionHud> hud_;
   int32_t wanted_ = 0;
   float put_away_for_ = 0;  // seconds the weapon in hand has been going away
 };
