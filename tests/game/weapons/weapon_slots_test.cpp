@@ -151,5 +151,36 @@ TEST_F(WeaponSlotsTest, KeysWaitWhileTheMissionIsPaused) {
   EXPECT_EQ(holder->gun_index, 2);
 }
 
+// The unlock offers of owned weapons go on the next frame; entry i is weapon i + 2.
+TEST_F(WeaponSlotsTest, OffersOfOwnedWeaponsAreHiddenAndNeverShownAgain) {
+  Prefs::set_int(weapon_keys::unlocked(4), 1);
+  Prefs::set_int(weapon_keys::unlocked(5), 2);  // only 1 means owned
+  json offers = json::array(), paths = json::array();
+  for (int weapon = 2; weapon <= 5; ++weapon) {  // a list one short: weapon 6 has no entry
+    offers.push_back({{"name", "offer_" + std::to_string(weapon)}});
+    paths.push_back("offer_" + std::to_string(weapon));
+  }
+  GameObject& panel =
+      spawn({{"name", "unlocks"}, {"components", {{{"type", "CheckGun"}, {"guns", paths}}}},
+             {"children", offers}});
+  Prefs::set_int(weapon_keys::unlocked(6), 1);
+  w.step();
+  auto shown = [&](int weapon) {
+    return panel.find_child("offer_" + std::to_string(weapon))->active_self();
+  };
+  EXPECT_TRUE(shown(2));
+  EXPECT_TRUE(shown(3));
+  EXPECT_FALSE(shown(4));
+  EXPECT_TRUE(shown(5));
+  Prefs::set_int(weapon_keys::unlocked(2), 1);
+  w.step();
+  EXPECT_FALSE(shown(2)) << "owned meanwhile";
+  Prefs::set_int(weapon_keys::unlocked(4), 0);
+  panel.find_child("offer_3")->set_active(false);
+  w.step();
+  EXPECT_FALSE(shown(4)) << "it never shows an offer";
+  EXPECT_FALSE(shown(3));
+}
+
 }  // namespace
 }  // namespace corvane::game::testing
