@@ -29,7 +29,8 @@ class WeaponSlotsTest : public WeaponsFixture {
       children.push_back(
           {{"name", g},
            {"active", n == 1},
-           {"components", {{{"type", "Gun"}}}},
+           {"components",
+            {{{"type", "Gun"}, {"zoom_panel", "zoom_panel"}, {"non_zoom_panel", "non_zoom_panel"}}}},
            {"children",
             {{{"name", "arms"},
               {"components",
@@ -37,6 +38,8 @@ class WeaponSlotsTest : public WeaponsFixture {
                 {{"type", "Gun_Controller"}, {"animator", g + "/arms"}}}},
               {"children", {{{"name", "model"}}}}}}}});
     }
+    children.push_back({{"name", "zoom_panel"}, {"active", false}});
+    children.push_back({{"name", "non_zoom_panel"}});
     player = &spawn({{"name", "player"},
                      {"tag", "Player"},
                      {"components", {{{"type", "GunHanddle"}, {"Guns", guns}}, slots}},
@@ -136,6 +139,20 @@ TEST_F(WeaponSlotsTest, TwoKeysInOneFrameTakeTheHigherOwnedOne) {
   press({Key::Digit2, Key::Digit3});
   w.run_for(1.0f);
   EXPECT_EQ(holder->gun_index, 3);
+}
+
+TEST_F(WeaponSlotsTest, AWeaponTakenWhileZoomedBringsTheCrosshairPanelBack) {
+  own(2);
+  build();
+  w.run_for(0.7f);
+  holder->zoom();
+  w.step();
+  ASSERT_FALSE(player->find_child("non_zoom_panel")->active_self());
+  press({Key::Digit2});
+  w.run_for(1.0f);
+  ASSERT_EQ(holder->gun_index, 2);
+  EXPECT_FALSE(player->find_child("zoom_panel")->active_self());
+  EXPECT_TRUE(player->find_child("non_zoom_panel")->active_self());
 }
 
 TEST_F(WeaponSlotsTest, KeysWaitWhileTheMissionIsPaused) {
