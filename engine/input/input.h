@@ -42,6 +42,8 @@ enum class Key : uint8_t {
   Escape,
   Space,
   Return,
+  Plus,   // = and + on the number row, + on the keypad
+  Minus,  // - on the number row and the keypad
   Count,
   Alpha1 = Digit1,
   Alpha2 = Digit2,
@@ -53,7 +55,8 @@ enum class Key : uint8_t {
 };
 inline constexpr int kKeyCount = static_cast<int>(Key::Count);
 
-// "1".."7", "R", ..., "LeftShift", "LeftAlt", "Delete", "Escape", "Space", "Return".
+// "1".."7", "R", ..., "LeftShift", "LeftAlt", "Delete", "Escape", "Space", "Return", "Plus",
+// "Minus".
 std::string_view key_name(Key key);
 // The inverse of key_name; also accepts lower case ("r", "escape"). Scripts name keys this way.
 std::optional<Key> key_from_name(std::string_view name);

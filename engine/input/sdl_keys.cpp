@@ -57,6 +57,13 @@ std::optional<Key> key_from_sdl(int32_t code) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
       return Key::Return;
+    case SDLK_EQUALS:
+    case SDLK_PLUS:
+    case SDLK_KP_PLUS:
+      return Key::Plus;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+      return Key::Minus;
     default:
       return std::nullopt;
   }

@@ -8,4 +8,17 @@ bool delete_key_pressed() {
   return Input::get_key_down(Key::Delete);
 }
 
+bool weapon_slot_key_pressed(int32_t slot) {
+  if (slot < 1 || slot > kWeaponSlotCount) return false;
+  return Input::get_key_down(static_cast<Key>(static_cast<int32_t>(Key::Digit1) + slot - 1));
+}
+
+bool zoom_in_key_pressed() {
+  return Input::get_key_down(Key::Plus);
+}
+
+bool zoom_out_key_pressed() {
+  return Input::get_key_down(Key::Minus);
+}
+
 }  // namespace corvane::game

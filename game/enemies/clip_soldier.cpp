@@ -108,6 +108,8 @@ void ClipSoldier::update() {
     }
     return;
   }
+  // The kill-cam holds it: no descent, no turning, no shot.
+  if (mission_state().golden_bullet_running) return;
   if (is_running) {
     if (++counter > 4) {
       counter = 0;
@@ -134,7 +136,7 @@ void ClipSoldier::update() {
   if (a->is_playing(current_animation)) return;
   cross_fade(current_animation, 0.01f);
   const std::string* firing = animations.size() > kFiringClip ? &animations[kFiringClip] : nullptr;
-  if (firing && current_animation == *firing && !mission_state().golden_bullet_running) fire();
+  if (firing && current_animation == *firing) fire();
 }
 
 void ClipSoldier::landed() {

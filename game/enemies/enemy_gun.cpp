@@ -4,6 +4,7 @@
 #include "engine/runtime/log.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
+#include "game/core/game_state.h"
 #include "game/core/lookups.h"
 #include "game/core/names.h"
 #include "game/core/templates.h"
@@ -59,6 +60,7 @@ void EnemyGun::draw_mode() {
 
 void EnemyGun::update() {
   if (enemy_links::hud_mode(gui_script.get()) != HudMode::Playing) return;
+  if (mission_state().golden_bullet_running) return;
   Vec3 to_player = player_pos - transform().position();
   if (to_player.sqr_length() > 1e-10f) transform().set_rotation(Quat::look_rotation(to_player));
   if (can_fire) {

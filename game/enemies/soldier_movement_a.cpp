@@ -3,6 +3,7 @@
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/world.h"
+#include "game/core/game_state.h"
 #include "game/core/names.h"
 #include "game/enemies/cover_point.h"
 #include "game/enemies/firing_positions.h"
@@ -195,6 +196,19 @@ void SoldierMovementA::update() {
     is_soldier_dead = true;
     stop_nav_mesh();
     return;
+  }
+  // The kill-cam holds every soldier where it stands, also one that came with a later wave.
+  NavMeshAgent* agent = navmesh.get();
+  if (mission_state().golden_bullet_running) {
+    if (agent && !agent->is_stopped()) {
+      agent->set_is_stopped(true);
+      held_for_kill_cam_ = true;
+    }
+    return;
+  }
+  if (held_for_kill_cam_) {
+    held_for_kill_cam_ = false;
+    if (agent) agent->set_is_stopped(false);
   }
   const Vec3 here = transform().position();
 

@@ -82,6 +82,7 @@ class SoldierMovementA : public Component {
 
   bool firing_target_set_ = false;
   bool missing_places_logged_ = false;
+  bool held_for_kill_cam_ = false;  // its agent was stopped by the kill-cam, not by itself
 };
 
 }  // namespace corvane::game

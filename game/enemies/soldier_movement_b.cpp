@@ -110,7 +110,11 @@ void SoldierMovementB::move_to_next_pos() {
 }
 
 void SoldierMovementB::update() {
-  if (mission_state().golden_bullet_running) return;
+  if (mission_state().golden_bullet_running) {
+    // The stop message reaches the soldiers of its moment; one that came later stops here.
+    if (NavMeshAgent* a = agent_.get(); a && !a->is_stopped()) stop_movement();
+    return;
+  }
   if (golden_bullet_start) {
     golden_bullet_start = false;
     start_movement();

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
+#include "game/core/game_state.h"
 #include "game/core/names.h"
 #include "game/enemies/enemy_gun.h"
 #include "game/enemies/enemy_links.h"
@@ -26,6 +27,7 @@ void SoldierStandFire::fire_shot() {
   if (!gun || !gun->is_active_and_enabled()) return;
   if (const SoldierHealth* d = damage_.get(); d && d->is_dead) return;
   if (enemy_links::hud_mode(gun->gui_script.get()) != HudMode::Playing) return;
+  if (mission_state().golden_bullet_running) return;
   // Every stand, not only the first: a soldier never fires with its back to the player.
   if (!player_)
     if (GameObject* p = world().find_with_tag(tags::Player))

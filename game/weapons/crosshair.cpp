@@ -16,7 +16,8 @@ void Crosshair::describe(ComponentDescriber<Crosshair>& d) {
       .field<&Crosshair::max_spread>("maxSpread")
       .field<&Crosshair::min_spread>("minSpread")
       .field<&Crosshair::spread_per_second>("spreadPerSecond")
-      .field<&Crosshair::decrease_per_second>("decreasePerSecond");
+      .field<&Crosshair::decrease_per_second>("decreasePerSecond")
+      .field<&Crosshair::fire_button>("fire_button");
 }
 
 void Crosshair::awake() {
@@ -32,7 +33,8 @@ void Crosshair::set_color(Color color) {
 
 void Crosshair::update() {
   const float dt = time().delta();
-  if (Input::get_mouse_button(0) || Input::get_key(Key::W)) {
+  trigger_.poll(fire_button);
+  if (trigger_.held() || Input::get_key(Key::W)) {
     spread += spread_per_second * dt * kRateFactor;
     fire();
   } else {

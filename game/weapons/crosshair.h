@@ -3,6 +3,7 @@
 // It hides its own object when created and is drawn while another component shows it.
 #include "engine/runtime/registry.h"
 #include "engine/ui/gui.h"
+#include "game/weapons/fire_trigger.h"
 
 namespace corvane::game {
 
@@ -23,6 +24,8 @@ class Crosshair : public Component {
   float min_spread = 20;
   float spread_per_second = 30;    // opening rate while firing (applied x 5)
   float decrease_per_second = 25;  // closing rate otherwise (applied x 5)
+  // The on-screen fire control it opens for; unset: the pointer's primary button.
+  Ref<GameObject> fire_button;
 
   // Called on every frame the arms open; a hook for effects.
   void fire() {}
@@ -36,6 +39,7 @@ class Crosshair : public Component {
 
  private:
   GuiStyle line_style_;
+  FireTrigger trigger_;
 };
 
 }  // namespace corvane::game

@@ -378,6 +378,8 @@ void Gun::set_gun_active(bool on) {
   game_object().set_active(on);
   mission_state().zooming = false;
   ui::set_shown(zoom_panel, false);
+  // A gun taken in hand while the last one was zoomed brings the crosshair panel back.
+  if (on) show_zoom_panels();
   mission_state().zoom_index = 0;
   if (Camera* cam = normal_camera.get()) cam->field_of_view = base_fov;
   // A gun taken in hand is raised into view.

@@ -31,12 +31,6 @@ bool move_key_released() {
   return Input::get_key_up(Key::W) || Input::get_key_up(Key::A) || Input::get_key_up(Key::S) ||
          Input::get_key_up(Key::D);
 }
-bool digit_pressed() {
-  for (Key k : {Key::Digit1, Key::Digit2, Key::Digit3, Key::Digit4, Key::Digit5, Key::Digit6,
-                Key::Digit7})
-    if (Input::get_key_down(k)) return true;
-  return false;
-}
 void play(const Ref<AudioSource>& source) {
   if (AudioSource* s = source.get()) {
     s->stop();
@@ -60,6 +54,7 @@ void WeaponAnimationController::describe(ComponentDescriber<WeaponAnimationContr
       .field<&C::collimator>("Collimator")
       .field<&C::ammo_icon1>("AmmoIcon1")
       .field<&C::ammo_icon2>("AmmoIcon2")
+      .field<&C::fire_button>("fire_button")
       .field<&C::fire_sound>("FireSound")
       .field<&C::dry_fire_sound>("DryFireSound")
       .field<&C::reload_part1_sound>("ReloadPart1Sound")
@@ -132,8 +127,11 @@ void WeaponAnimationController::set(std::initializer_list<WeaponFlag> on,
   for (WeaponFlag f : on) set_flag(f, true);
 }
 
-void WeaponAnimationController::start() {
+void WeaponAnimationController::awake() {
   for (size_t i = 0; i < kWeaponFlagCount; ++i) names_[i] = Name(kFlagNames[i]);
+}
+
+void WeaponAnimationController::start() {
   transform().rotate(Vec3{0, -180, 0});
   shown(collimator, false);
   shown(ammo_icon1, true);
@@ -146,13 +144,14 @@ void WeaponAnimationController::start() {
 }
 
 void WeaponAnimationController::update() {
+  run_timers();
+  trigger_.poll(fire_button);
   input_rules();
   mirror();
 }
 
 void WeaponAnimationController::input_rules() {
-  const bool b0 = Input::get_mouse_button(0), b0_down = Input::get_mouse_button_down(0),
-             b0_up = Input::get_mouse_button_up(0);
+  const bool b0 = trigger_.held(), b0_down = trigger_.pressed(), b0_up = trigger_.released();
   const bool b1 = Input::get_mouse_button(1), b1_down = Input::get_mouse_button_down(1),
              b1_up = Input::get_mouse_button_up(1);
   const bool x_down = Input::get_key_down(Key::X);
@@ -180,8 +179,8 @@ void WeaponAnimationController::input_rules() {
       shown(ammo_icon2, true);
     }
   }
-  // 3: another weapon is chosen.
-  if (digit_pressed()) set({F::PutAway}, {F::Idle, F::Select, F::Fire, F::AltFire});
+  // 3: another weapon is chosen; the weapon slots call put_away(), so a locked slot's digit
+  // leaves this weapon in hand.
   // 4: walking.
   if (move_key_pressed())
     set({F::Move}, {F::Fire, F::AltFire, F::FastMove, F::Idle, F::Select});
@@ -203,7 +202,7 @@ void WeaponAnimationController::input_rules() {
     set_flag(switch_to_alt1 ? F::AltFire : F::Fire, true);
   }
   if (b0 && clip == 0 && ammo_reserve > 0) {
-    start_routine(stop_fire_sound(), "StopFireSound"_n);
+    stop_fire_sound_soon();
     set({F::EmptyReload}, {F::AltFire, F::Idle, F::Move, F::Fire, F::Select});
   } else if (b0 && clip > 0) {
     if (!switch_to_alt1)
@@ -212,7 +211,7 @@ void WeaponAnimationController::input_rules() {
       set({F::AltFire}, {F::EmptyReload, F::Select});
   }
   if (b0 && clip == 0 && ammo_reserve == 0) {
-    start_routine(stop_fire_sound(), "StopFireSound"_n);
+    stop_fire_sound_soon();
     set({F::DryFire}, {F::AltFire, F::Fire, F::EmptyReload, F::Idle, F::Move});
   } else if (b0_up) {
     set({F::Idle}, {F::EmptyReload});
@@ -259,7 +258,7 @@ void WeaponAnimationController::input_rules() {
     shown(crosshair, false);
   }
   if (b0 && b1 && clip == 0 && ammo_reserve == 0) {
-    start_routine(stop_fire_sound(), "StopFireSound"_n);
+    stop_fire_sound_soon();
     set({F::ZoomIdle}, {F::Move, F::ZoomFire, F::AltZoomFire, F::EmptyReload});
   }
   if (b0_down && b1 && clip == 0 && ammo_reserve == 0) {
@@ -283,7 +282,7 @@ void WeaponAnimationController::input_rules() {
     shown(crosshair, false);
   }
   if (b0 && b1 && clip == 0 && ammo_reserve > 0) {
-    start_routine(stop_fire_sound(), "StopFireSound"_n);
+    stop_fire_sound_soon();
     set({F::EmptyReload}, {F::ZoomFire, F::AltZoomFire, F::Idle, F::Move});
   }
   // 22: melee, else the idle block.
@@ -390,12 +389,16 @@ void WeaponAnimationController::alt_from_change_layer_weight() {
 void WeaponAnimationController::show_collimator() { shown(collimator, true); }
 void WeaponAnimationController::hide_collimator() { shown(collimator, false); }
 
+void WeaponAnimationController::put_away() {
+  set({F::PutAway}, {F::Idle, F::Select, F::Fire, F::AltFire});
+}
+
 void WeaponAnimationController::single_fire_ammo_counter() {
-  if (Input::get_mouse_button(0) && clip > 0) clip -= 1;
+  if (trigger_.held() && clip > 0) clip -= 1;
 }
 
 void WeaponAnimationController::auto_fire_ammo_counter() {
-  if (!Input::get_mouse_button(0) || clip < 1) return;
+  if (!trigger_.held() || clip < 1) return;
   counter_speed -= 1;
   if (counter_speed == 0) {
     clip -= 1;
@@ -409,24 +412,33 @@ void WeaponAnimationController::add_shotgun_ammo() {
 }
 
 void WeaponAnimationController::add_ammo() {
-  start_routine(transfer_rounds(ammo_quantity < clip + ammo_reserve), "WaitForClip"_n);
+  transfer_fills_ = ammo_quantity < clip + ammo_reserve;
+  transfer_in_ = kTransferSeconds;
 }
 
-// The reserve fills the magazine when it can; otherwise everything left goes in.
-Routine WeaponAnimationController::transfer_rounds(bool fill_from_reserve) {
-  co_await wait_seconds(kTransferSeconds);
-  if (fill_from_reserve) {
-    ammo_reserve -= ammo_quantity - clip;
-    clip = ammo_quantity;
-  } else {
-    clip += ammo_reserve;
-    ammo_reserve = 0;
+// The waits are timers, not routines: the empty-magazine rules ask for the fire sound's stop
+// every frame the trigger is held, and a steady frame must not allocate.
+void WeaponAnimationController::stop_fire_sound_soon() {
+  if (fire_sound_stop_in_ < 0) fire_sound_stop_in_ = kStopFireSoundSeconds;
+}
+
+void WeaponAnimationController::run_timers() {
+  const float dt = time().delta();
+  if (fire_sound_stop_in_ >= 0 && (fire_sound_stop_in_ -= dt) <= 0) {
+    fire_sound_stop_in_ = -1;
+    if (AudioSource* s = fire_sound.get()) s->stop();
   }
-}
-
-Routine WeaponAnimationController::stop_fire_sound() {
-  co_await wait_seconds(kStopFireSoundSeconds);
-  if (AudioSource* s = fire_sound.get()) s->stop();
+  if (transfer_in_ >= 0 && (transfer_in_ -= dt) <= 0) {
+    transfer_in_ = -1;
+    // The reserve fills the magazine when it can; otherwise everything left goes in.
+    if (transfer_fills_) {
+      ammo_reserve -= ammo_quantity - clip;
+      clip = ammo_quantity;
+    } else {
+      clip += ammo_reserve;
+      ammo_reserve = 0;
+    }
+  }
 }
 
 Routine WeaponAnimationController::alt_to_and_from_delay() {
@@ -438,6 +450,9 @@ void WeaponAnimationController::deactivation() {
   shown(ammo_icon1, true);
   shown(ammo_icon2, false);
   flags_.fill(false);
+  fire_sound_stop_in_ = transfer_in_ = -1;  // as routines, they would end with the object
+  // The parameters too: shown again, the machine leaves its put-away for the select.
+  for (size_t i = 0; i < kWeaponFlagCount; ++i) param(static_cast<WeaponFlag>(i), false);
   switch_to_alt1 = switch_to_alt2 = false;
   shown(crosshair, false);
   game_object().set_active(false);

@@ -9,6 +9,7 @@
 #include "engine/runtime/name.h"
 #include "engine/runtime/registry.h"
 #include "engine/runtime/routine.h"
+#include "game/weapons/fire_trigger.h"
 
 namespace corvane {
 class Animator;
@@ -64,6 +65,8 @@ class WeaponAnimationController : public Component {
   int32_t is_shotgun = 0;
   Ref<GameObject> muzzle_flash1, muzzle_flash2, muzzle_flash_light, shell_ejecting;
   Ref<GameObject> crosshair, collimator, ammo_icon1, ammo_icon2;
+  // The on-screen fire control the trigger follows; unset: the pointer's primary button.
+  Ref<GameObject> fire_button;
   Ref<AudioSource> fire_sound, dry_fire_sound, reload_part1_sound, reload_part2_sound,
       reload_part3_sound, reload_part4_sound, reload_part5_sound, reload_part6_sound,
       reload_part7_sound, reload_part8_sound, cock_sound, retrieve_sound, putaway_sound,
@@ -72,6 +75,10 @@ class WeaponAnimationController : public Component {
 
   bool flag(WeaponFlag f) const { return flags_[static_cast<size_t>(f)]; }
   void set_flag(WeaponFlag f, bool on) { flags_[static_cast<size_t>(f)] = on; }
+
+  // Another weapon is taken in hand: the put-away runs, and its Deactivation callback hides
+  // this weapon. The weapon slots call it only for a weapon that can be taken.
+  void put_away();
 
   // Animation callbacks.
   template <Ref<AudioSource> WeaponAnimationController::*Source>
@@ -93,6 +100,7 @@ class WeaponAnimationController : public Component {
   void deactivation();
 
  protected:
+  void awake() override;
   void start() override;
   void update() override;
   void on_gui() override;
@@ -104,10 +112,14 @@ class WeaponAnimationController : public Component {
   void set(std::initializer_list<WeaponFlag> on, std::initializer_list<WeaponFlag> off);
   void param(WeaponFlag f, bool value);
   void shown(const Ref<GameObject>& o, bool on);
-  Routine transfer_rounds(bool fill_from_reserve);
-  Routine stop_fire_sound();
+  void stop_fire_sound_soon();
+  void run_timers();
   Routine alt_to_and_from_delay();
 
+  FireTrigger trigger_;
+  float fire_sound_stop_in_ = -1;  // seconds to the fire sound's stop; < 0: none pending
+  float transfer_in_ = -1;         // seconds to the reload's rounds; < 0: none pending
+  bool transfer_fills_ = false;    // the reserve fills the magazine
   std::array<bool, kWeaponFlagCount> flags_{};
   std::array<Name, kWeaponFlagCount> names_{};
 };

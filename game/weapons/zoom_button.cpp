@@ -4,6 +4,7 @@
 #include "engine/ui/gui.h"
 #include "engine/ui/slider.h"
 #include "game/core/game_state.h"
+#include "game/core/input_keys.h"
 
 namespace corvane::game {
 
@@ -31,6 +32,9 @@ void ZoomButton::update() {
       button_pressed_action();
     }
   }
+  // The keyboard steps as the buttons do, while they are on screen.
+  const bool zoom_in = button_type == static_cast<int32_t>(ZoomButtonType::ZoomIn);
+  if (zoom_in ? zoom_in_key_pressed() : zoom_out_key_pressed()) button_pressed_action();
 }
 
 void ZoomButton::button_pressed_action() {

@@ -1,6 +1,7 @@
 #pragma once
 // A drawn touch button that steps the zoom index up or down when a touch that began on it ends
-// on it. The index moves the zoom slider to its step, so the view follows.
+// on it, or when its key goes down (Plus steps in, Minus out). The index moves the zoom slider to
+// its step, so the view follows.
 #include <cstdint>
 
 #include "engine/runtime/registry.h"

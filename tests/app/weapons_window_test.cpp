@@ -86,6 +86,12 @@ TEST(WeaponsWindow, MuzzleFlashBlastAndKillCamAreDrawn) {
     if (!flash && pool_showing(world, "effects/muzzle_flashes")) {
       shoot("muzzle_flash.png");
       flash = true;
+      // The gun in hand shows its animated model, and the spreading crosshair is drawn.
+      const GameObject* arms =
+          world.find("Player/look/recoil/main_camera/weapons/assault_rifle/model/arms");
+      EXPECT_TRUE(arms && arms->active_in_hierarchy());
+      const GameObject* cross = world.find("HUD/ingame_panel/non_zoom_panel/spread_crosshair");
+      EXPECT_TRUE(cross && cross->active_in_hierarchy());
     }
     if (!blast && (has_root_named(world, "barrel_explosion") || pool_showing(world, "effects/blasts")))
       if (++blast_age == 6) {
@@ -126,6 +132,22 @@ TEST(WeaponsWindow, MuzzleFlashBlastAndKillCamAreDrawn) {
       shoot("zoom.png");
     }
   }
+  // The digit key of an owned weapon: the rifle goes down, the carbine comes up.
+  game::Prefs::set_int("weapons_unlocked_2", 1);
+  auto& keys = world.system<InputSystem>();
+  keys.key_down(Key::Digit2);
+  for (int i = 0; i < 90; ++i) {
+    ASSERT_TRUE(front->pump(world));
+    pilot.feed(dt);
+    world.step(dt);
+    session->between_frames(dt);
+    front->render(world);
+    keys.key_up(Key::Digit2);
+  }
+  shoot("weapon_2.png");
+  const GameObject* carbine =
+      world.find("Player/look/recoil/main_camera/weapons/carbine/model/arms");
+  EXPECT_TRUE(carbine && carbine->active_in_hierarchy()) << "the carbine is in hand";
   EXPECT_TRUE(flash) << "no muzzle flash seen";
   EXPECT_TRUE(blast) << "no explosion seen";
   EXPECT_TRUE(kill_cam) << "no kill-cam seen";

@@ -182,5 +182,41 @@ TEST_F(WeaponAnimationTest, ZoomButtonsStepTheIndexAndTheSliderOnlyOnATapThatEnd
   EXPECT_EQ(mission_state().zoom_index, 0);
 }
 
+TEST_F(WeaponAnimationTest, PlusAndMinusStepTheZoomLikeTheButtonsWhileTheyAreShown) {
+  json slider = {{"name", "slider"},
+                 {"components", {{{"type", "RectTransform"}}, {{"type", "Slider"}}}}};
+  auto button = [&](const char* name, ZoomButtonType type) {
+    return json{{"name", name},
+                {"components",
+                 {{{"type", "ZoomInOut"},
+                   {"btnType", static_cast<int32_t>(type)},
+                   {"zoom_slider", "panel/slider"}}}}};
+  };
+  const json doc = {{"objects",
+                     {{{"name", "panel"},
+                       {"children",
+                        {slider, button("in", ZoomButtonType::ZoomIn),
+                         button("out", ZoomButtonType::ZoomOut)}}}}}};
+  SceneBuild built = w.load_scene_json(doc.dump());
+  ASSERT_TRUE(built.ok()) << built.error->text();
+  GameObject& panel = *built.roots.at(0);
+  auto key = [&](Key k) {
+    input().key_down(k);
+    w.step();
+    input().key_up(k);
+    w.step();
+  };
+  const int32_t& index = mission_state().zoom_index;
+  for (int i = 0; i < 4; ++i) key(Key::Plus);
+  EXPECT_EQ(index, 3) << "the top step holds";
+  EXPECT_FLOAT_EQ(panel.find_child("slider")->get_component<Slider>()->value, 1.0f);
+  key(Key::Minus);
+  EXPECT_EQ(index, 2) << "one step for one press, from the zoom-out button only";
+  EXPECT_NEAR(panel.find_child("slider")->get_component<Slider>()->value, 2.0f / 3.0f, 1e-6f);
+  panel.set_active(false);  // the zoom panel is hidden outside the zoomed view
+  key(Key::Minus);
+  EXPECT_EQ(index, 2);
+}
+
 }  // namespace
 }  // namespace corvane::game::testing

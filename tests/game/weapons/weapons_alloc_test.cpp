@@ -3,12 +3,14 @@
 
 #include "support/alloc_counter.h"
 
+#include "engine/input/input_system.h"
 #include "engine/runtime/game_object.h"
 #include "game/core/game_state.h"
 #include "game/core/templates.h"
 #include "game/weapons/effect_pool.h"
 #include "game/weapons/golden_bullet.h"
 #include "game/weapons/gun.h"
+#include "game/weapons/weapon_animation_controller.h"
 #include "support/test_world.h"
 
 namespace corvane::game {
@@ -98,6 +100,34 @@ TEST(WeaponsAllocation, PooledEffectsBlastsAndTheKillCamRunWithoutAllocating) {
   w.step(10);
   EXPECT_EQ(::allocation_count() - before, 0) << "the kill-cam's flight";
   mission_state().golden_bullet_running = false;
+}
+
+// The weapon model's machine, the slots and the crosshair while fire is held: the fire clip
+// loops, the magazine runs down and reloads from the reserve, the arms spread and hold open.
+TEST(WeaponsAllocation, TheWeaponModelSlotsAndCrosshairRunWithoutAllocating) {
+  TestWorld w;
+  w.spawn(R"({"name": "hud", "tag": "ingamegui", "components": [{"type": "InGameGUI"}]})");
+  GameObject& cross = w.spawn(R"({"name": "cross", "components": [{"type": "Crosshair"}]})");
+  GameObject& player = w.spawn(R"({"name": "player", "tag": "Player", "components": [
+      {"type": "GunHanddle", "Guns": [null, "gun"]},
+      {"type": "Gun_Activation", "WeaponSlot01": "gun/arms"}],
+    "children": [{"name": "gun", "components": [{"type": "Gun"}], "children": [{"name": "arms",
+      "components": [{"type": "Animator", "controller": "weapon"},
+                     {"type": "Gun_Controller", "animator": "gun/arms", "AmmoQuantity": 30,
+                      "AmmoReserve": 100000}],
+      "children": [{"name": "model"}]}]}]})");
+  auto* controller = player.find_child("gun/arms")->get_component<WeaponAnimationController>();
+  w->set_message_observer({});
+  w.run_for(1.0f);
+  cross.set_active(true);
+  w->system<InputSystem>().mouse_button(0, true, {640, 360});
+  w.run_for(5.0f);
+  const int32_t reserve = controller->ammo_reserve;
+  ASSERT_LT(reserve, 100000) << "the magazine ran down and was filled again";
+  const long before = ::allocation_count();
+  w.run_for(5.0f);
+  EXPECT_EQ(::allocation_count() - before, 0) << "holding fire on the weapon model";
+  EXPECT_LT(controller->ammo_reserve, reserve) << "it went on firing and reloading";
 }
 
 }  // namespace
