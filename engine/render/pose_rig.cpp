@@ -80,6 +80,17 @@ void compute_pose_matrices(const Pose& pose, PoseMatrices& out) {
   }
 }
 
+const Mat4& PoseChains::bone(Bone b) {
+  const size_t i = static_cast<size_t>(b);
+  const uint32_t bit = 1u << i;
+  if (!(computed_ & bit)) {
+    Mat4 own = local(pose_[b], rig_joint(b));
+    bones_[i] = b == Bone::Root ? own : bone(rig_parent(b)) * own;
+    computed_ |= bit;
+  }
+  return bones_[i];
+}
+
 Mat4 bone_matrix_about(const Pose& pose, const PoseMatrices& matrices, Bone b, const Vec3& pivot) {
   Mat4 own = local(pose[b], pivot);
   return b == Bone::Root ? own : matrices.bones[static_cast<size_t>(rig_parent(b))] * own;

@@ -25,15 +25,12 @@ void PoseHitShape::describe(ComponentDescriber<PoseHitShape>& d) {
 }
 
 Vec3 PoseHitShape::posed_point(const Pose& pose, Bone b, const Vec3& rest_point) {
-  PoseMatrices m;
-  compute_pose_matrices(pose, m);
-  return m.bones[static_cast<size_t>(b)].transform_point(rest_point);
+  return PoseChains(pose).bone(b).transform_point(rest_point);
 }
 
 PoseHitShape::BodySpan PoseHitShape::body_span(const Pose& pose, float radius) {
-  PoseMatrices m;
-  compute_pose_matrices(pose, m);
-  auto at = [&](Bone b, Vec3 p) { return m.bones[static_cast<size_t>(b)].transform_point(p); };
+  PoseChains chains(pose);
+  auto at = [&](Bone b, Vec3 p) { return chains.bone(b).transform_point(p); };
   const Vec3 top = at(Bone::Head, {0, kNeck, 0});
   const Vec3 feet = (at(Bone::ShinL, {-0.1f, kFoot, 0}) + at(Bone::ShinR, {0.1f, kFoot, 0})) * 0.5f;
   const Vec3 axis = top - feet;
