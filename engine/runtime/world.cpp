@@ -88,9 +88,15 @@ void World::Construction::finish() {
 void World::attach_component(GameObject& object, Component& c) {
   if (!object.active_in_hierarchy_) return;
   c.awoken_ = true;
-  behaviours_.push_back(&c);
+  add_behaviour(c);
   c.awake();
   if (!c.destroyed_ && c.enabled_ && object.active_in_hierarchy_) enable_component(c);
+}
+
+void World::add_behaviour(Component& c) {
+  const uint8_t hooks = c.frame_hooks();
+  for (size_t i = 0; i < behaviours_.size(); ++i)
+    if (hooks & (1u << i)) behaviours_[i].push_back(&c);
 }
 
 void World::mark_tree_built(GameObject& root, std::vector<GameObject*>& order) {
@@ -113,7 +119,7 @@ void World::wake_in_order(const std::vector<GameObject*>& order) {
       if (!c || c->destroyed_) continue;
       if (!c->awoken_) {
         c->awoken_ = true;
-        behaviours_.push_back(c);
+        add_behaviour(*c);
         c->awake();
       }
       if (r.get() && !c->destroyed_ && c->enabled_ && o->active_in_hierarchy_) enable_component(*c);
@@ -144,7 +150,7 @@ void World::refresh_activation(GameObject& object, bool parent_active) {
       if (active) {
         if (!c->awoken_) {
           c->awoken_ = true;
-          behaviours_.push_back(c);
+          add_behaviour(*c);
           c->awake();
         }
         if (r.get() && !c->destroyed_ && c->enabled_ && o->active_in_hierarchy_)
@@ -265,7 +271,7 @@ void World::run_delayed_destroys() {
 
 void World::end_frame() {
   if (behaviours_need_compaction_) {
-    std::erase_if(behaviours_, [](Component* c) { return c->destroyed_; });
+    for (auto& list : behaviours_) std::erase_if(list, [](Component* c) { return c->destroyed_; });
     behaviours_need_compaction_ = false;
   }
   if (objects_need_compaction_) {
