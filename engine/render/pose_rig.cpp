@@ -3,8 +3,13 @@
 namespace corvane {
 namespace {
 
+// What trs(t, identity, one) gives, bit for bit, without the three quaternion turns.
 Mat4 translate(const Vec3& t) {
-  return Mat4::trs(t, Quat::identity(), Vec3::one());
+  Mat4 out;
+  out.m[12] = t.x;
+  out.m[13] = t.y;
+  out.m[14] = t.z;
+  return out;
 }
 
 Mat4 local(const BonePose& bp, const Vec3& pivot) {

@@ -48,6 +48,7 @@ GameObject& World::new_object(std::string name, GameObject* parent, bool constru
   }
   objects_.push_back(std::move(owned));
   ++live_objects_;
+  GameObject::structure_changed();
   tag_index_add(o);
   if (!constructing)
     o.active_in_hierarchy_ = o.active_self_ && (!o.parent_ || o.parent_->active_in_hierarchy_);
@@ -100,6 +101,7 @@ void World::add_behaviour(Component& c) {
 }
 
 void World::mark_tree_built(GameObject& root, std::vector<GameObject*>& order) {
+  GameObject::structure_changed();
   auto visit = [&](auto&& self, GameObject& o, bool parent_active) -> void {
     o.constructing_ = false;
     o.active_in_hierarchy_ = o.active_self_ && parent_active;
@@ -128,6 +130,7 @@ void World::wake_in_order(const std::vector<GameObject*>& order) {
 }
 
 void World::refresh_activation(GameObject& object, bool parent_active) {
+  GameObject::structure_changed();
   std::vector<GameObject*> changed;
   auto visit = [&](auto&& self, GameObject& o, bool pa) -> void {
     if (o.destroyed_ || o.constructing_) return;
@@ -164,6 +167,7 @@ void World::refresh_activation(GameObject& object, bool parent_active) {
 }
 
 void World::enable_component(Component& c) {
+  GameObject::structure_changed();
   if (c.enable_in_effect_ || c.destroyed_) return;
   c.enable_in_effect_ = true;
   c.on_enable();
@@ -172,8 +176,10 @@ void World::enable_component(Component& c) {
 
 void World::disable_component(Component& c) {
   if (!c.enable_in_effect_) return;
+  GameObject::structure_changed();
   c.enable_in_effect_ = false;
   c.on_disable();
+  GameObject::structure_changed();
 }
 
 void World::queue_start(Component& c) {
@@ -209,6 +215,7 @@ void World::destroy(GameObject& object) {
     object.transform_.set_local_position(object.transform_.local_position());
   }
   objects_need_compaction_ = true;
+  GameObject::structure_changed();
 }
 
 void World::destroy(GameObject& object, float seconds) {
@@ -218,6 +225,7 @@ void World::destroy(GameObject& object, float seconds) {
 }
 
 void World::destroy_tree(GameObject& o) {
+  GameObject::structure_changed();
   o.destroyed_ = true;
   o.invalidate_handle();
   tag_index_remove(o);
@@ -227,6 +235,7 @@ void World::destroy_tree(GameObject& o) {
   o.active_in_hierarchy_ = false;
   for (GameObject* child : o.children_)
     if (!child->destroyed_) destroy_tree(*child);
+  GameObject::structure_changed();
 }
 
 void World::destroy(Component& c) {
@@ -235,6 +244,7 @@ void World::destroy(Component& c) {
 }
 
 void World::destroy_component_now(Component& c) {
+  GameObject::structure_changed();
   c.destroyed_ = true;
   c.invalidate_handle();
   behaviours_need_compaction_ = true;
