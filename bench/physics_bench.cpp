@@ -89,5 +89,26 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
 
+// The per-frame collider sync of 30 soldier-like trees (a kinematic body, colliders three levels
+// down) with nothing structural changing: no parent walks to find each collider's body.
+void BM_SyncThirtySoldierTrees(benchmark::State& state) {
+  World world;
+  build_level(world);
+  for (int i = 0; i < 30; ++i) {
+    GameObject& root = world.create_object("soldier");
+    root.transform().set_position({static_cast<float>(i % 6) * 3 - 9, 0, 10.0f + i / 6});
+    root.add_component<Rigidbody>()->is_kinematic = true;
+    GameObject& hips = world.create_object("hips", &root);
+    GameObject& spine = world.create_object("spine", &hips);
+    GameObject& head = world.create_object("head", &spine);
+    head.add_component<SphereCollider>()->radius = 0.15f;
+    spine.add_component<CapsuleCollider>();
+    hips.add_component<BoxCollider>()->size = {0.4f, 0.3f, 0.3f};
+  }
+  world.step_frames(5, 1 / 60.f);
+  for (auto _ : state) world.step(1 / 60.f);
+}
+BENCHMARK(BM_SyncThirtySoldierTrees)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace corvane
