@@ -12,6 +12,7 @@
 
 #include "engine/animation/animation.h"
 #include "engine/animation/animator.h"
+#include "engine/render/pose_rig.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/registry.h"
 #include "engine/runtime/world.h"
@@ -214,6 +215,28 @@ void BM_EvaluatePose(benchmark::State& state) {
   }
 }
 
+// A soldier's hit shapes need the head and both shins: the chains on demand against every bone.
+void BM_HitShapeBonesAllChains(benchmark::State& state) {
+  Pose pose = evaluate_pose(PoseId::Run, 0.3f);
+  PoseMatrices m;
+  for (auto _ : state) {
+    compute_pose_matrices(pose, m);
+    benchmark::DoNotOptimize(m.bones[static_cast<size_t>(Bone::Head)].m[12] +
+                             m.bones[static_cast<size_t>(Bone::ShinL)].m[12] +
+                             m.bones[static_cast<size_t>(Bone::ShinR)].m[12]);
+  }
+}
+void BM_HitShapeBonesOnDemand(benchmark::State& state) {
+  Pose pose = evaluate_pose(PoseId::Run, 0.3f);
+  for (auto _ : state) {
+    PoseChains chains(pose);
+    benchmark::DoNotOptimize(chains.bone(Bone::Head).m[12] + chains.bone(Bone::ShinL).m[12] +
+                             chains.bone(Bone::ShinR).m[12]);
+  }
+}
+
+BENCHMARK(BM_HitShapeBonesAllChains);
+BENCHMARK(BM_HitShapeBonesOnDemand);
 BENCHMARK(BM_AnimatorFrame)->Arg(30);
 BENCHMARK(BM_ClipPlayerFrame)->Arg(30);
 BENCHMARK(BM_EvaluatePose);

@@ -89,5 +89,33 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
 
+// The per-frame collider sync of 30 soldier-like trees (a kinematic body at the root, colliders
+// three levels down, a handful of other components on every level) while nothing structural
+// changes: the bodies are not looked up again by walking up from each collider.
+struct Bystander : Component {
+  CORVANE_COMPONENT(Bystander)
+};
+
+void BM_SyncThirtySoldierTrees(benchmark::State& state) {
+  World world;
+  for (int i = 0; i < 30; ++i) {
+    GameObject& root = world.create_object("soldier");
+    root.transform().set_position({static_cast<float>(i % 6) * 3 - 9, 0, 10.0f + i / 6});
+    GameObject& hips = world.create_object("hips", &root);
+    GameObject& spine = world.create_object("spine", &hips);
+    GameObject& head = world.create_object("head", &spine);
+    for (GameObject* o : {&root, &hips, &spine, &head})
+      for (int k = 0; k < 6; ++k) o->add_component<Bystander>();
+    root.add_component<Rigidbody>()->is_kinematic = true;
+    for (GameObject* o : {&hips, &spine, &head}) {
+      o->add_component<SphereCollider>()->radius = 0.15f;
+      o->add_component<BoxCollider>()->size = {0.4f, 0.3f, 0.3f};
+    }
+  }
+  world.step_frames(5, 1 / 60.f);
+  for (auto _ : state) world.step(1 / 60.f);
+}
+BENCHMARK(BM_SyncThirtySoldierTrees)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace corvane

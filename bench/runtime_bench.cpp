@@ -1,4 +1,5 @@
-// Message dispatch against a virtual call, the update pass, and routine resumption.
+// Message dispatch against a virtual call, the update pass (with and without components that
+// have no frame hooks), and routine resumption.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -140,6 +141,27 @@ void BM_UpdateThousandObjectsThreeComponents(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 3000);
 }
 BENCHMARK(BM_UpdateThousandObjectsThreeComponents);
+
+// Most components of a mission object only answer messages; the frame passes skip them.
+struct Listener : Component {
+  CORVANE_COMPONENT(Listener)
+ public:
+  int32_t heard = 0;
+};
+
+void BM_UpdateThousandObjectsOneMoverTwoListeners(benchmark::State& state) {
+  World world;
+  for (int i = 0; i < 1000; ++i) {
+    GameObject& o = world.create_object("o");
+    o.add_component<Listener>();
+    o.add_component<Mover>();
+    o.add_component<Listener>();
+  }
+  world.step(1 / 60.f);
+  for (auto _ : state) world.step(1 / 60.f);
+  state.SetItemsProcessed(state.iterations() * 3000);
+}
+BENCHMARK(BM_UpdateThousandObjectsOneMoverTwoListeners);
 
 struct Looper : Component {
   CORVANE_COMPONENT(Looper)

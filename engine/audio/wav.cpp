@@ -117,8 +117,19 @@ bool read_wav_file(const std::filesystem::path& file, const std::string& label, 
     error = label.empty() ? std::string("cannot open") : label + ": cannot open";
     return false;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+  // One read of the whole file; a byte-wise stream copy costs more than the decoding.
+  std::vector<uint8_t> bytes;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) {
+    bytes.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    bytes.resize(static_cast<size_t>(in.gcount()));
+  } else if (size < 0) {  // not seekable (a pipe): copy the stream
+    in.clear();
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   std::string why;
   if (!decode_wav(bytes, out, why)) {
     error = label.empty() ? why : label + ": " + why;

@@ -99,6 +99,9 @@ struct PhysicsImpl {
   std::vector<std::unique_ptr<BodyProxy>> bodies;
   std::vector<int> free_bodies;
   bool topology_dirty = true;
+  // The structure epoch (GameObject::structure_epoch) at which every collider's rigidbody was
+  // last looked up; 0 when a proxy came or went since.
+  uint64_t bodies_checked_epoch = 0;
   uint64_t synced_epoch = 0;
   int64_t synced_phase = -1;  // frame and fixed-step flag of the last full sync
   int in_world_count = 0;

@@ -33,7 +33,13 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         all_(all) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return accept_proxy(impl_, proxy, mask_, triggers_);
+    if (!accept_proxy(impl_, proxy, mask_, triggers_)) return false;
+    if (!ignored_root_) return true;
+    // A lone collider of the ignored tree would only be dropped after its narrow-phase cast.
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object->getUserIndex2() == kBodyTag) return true;
+    const Collider* c = impl_.colliders[impl_.resolve(object, -1)]->collider.get();
+    return c && c->game_object().root() != ignored_root_;
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {

@@ -126,6 +126,7 @@ int PhysicsImpl::add_collider(Collider& c) {
   p.role = ObjectRole::None;
   p.has_step_pose = false;
   topology_dirty = true;
+  bodies_checked_epoch = 0;
   return id;
 }
 
@@ -143,6 +144,7 @@ void PhysicsImpl::remove_collider(int id) {
   p.body = -1;
   free_colliders.push_back(id);
   topology_dirty = true;
+  bodies_checked_epoch = 0;
 }
 
 int PhysicsImpl::add_body(Rigidbody& rb) {
@@ -153,6 +155,7 @@ int PhysicsImpl::add_body(Rigidbody& rb) {
   b.live = true;
   b.kinematic = rb.is_kinematic;
   topology_dirty = true;
+  bodies_checked_epoch = 0;
   return id;
 }
 
@@ -175,6 +178,7 @@ void PhysicsImpl::remove_body(int id) {
   b = BodyProxy{};
   free_bodies.push_back(id);
   topology_dirty = true;
+  bodies_checked_epoch = 0;
 }
 
 void PhysicsImpl::detach_from_body(ColliderProxy& p) {
@@ -444,7 +448,10 @@ void PhysicsImpl::sync(bool force) {
 void PhysicsImpl::sync_fields(int64_t phase) {
   synced_phase = phase;
 
-  // Shapes, and which body each collider belongs to.
+  // Shapes, and which body each collider belongs to. The body only changes with the structure
+  // of the objects (or the proxies), so the parent walks are skipped while that holds.
+  const uint64_t structure = GameObject::structure_epoch();
+  const bool check_bodies = structure != bodies_checked_epoch;
   for (size_t i = 0; i < colliders.size(); ++i) {
     ColliderProxy& p = *colliders[i];
     if (!p.live) continue;
@@ -454,6 +461,7 @@ void PhysicsImpl::sync_fields(int64_t phase) {
       continue;
     }
     if (!p.built || !(signature_of(*c) == p.signature)) build_shape(p, *c);
+    if (!check_bodies) continue;
     Rigidbody* rb = c->attached_rigidbody();
     int b = rb ? rb->proxy_ : -1;
     if (b != p.body) {
@@ -462,6 +470,7 @@ void PhysicsImpl::sync_fields(int64_t phase) {
       topology_dirty = true;
     }
   }
+  if (check_bodies) bodies_checked_epoch = structure;
   for (size_t i = 0; i < bodies.size(); ++i) {
     BodyProxy& b = *bodies[i];
     if (!b.live) continue;

@@ -3,8 +3,13 @@
 namespace corvane {
 namespace {
 
+// What trs(t, identity, one) gives, bit for bit, without the three quaternion turns.
 Mat4 translate(const Vec3& t) {
-  return Mat4::trs(t, Quat::identity(), Vec3::one());
+  Mat4 out;
+  out.m[12] = t.x;
+  out.m[13] = t.y;
+  out.m[14] = t.z;
+  return out;
 }
 
 Mat4 local(const BonePose& bp, const Vec3& pivot) {
@@ -78,6 +83,17 @@ void compute_pose_matrices(const Pose& pose, PoseMatrices& out) {
     Mat4 own = local(pose[b], rig_joint(b));
     out.bones[i] = b == Bone::Root ? own : out.bones[static_cast<size_t>(rig_parent(b))] * own;
   }
+}
+
+const Mat4& PoseChains::bone(Bone b) {
+  const size_t i = static_cast<size_t>(b);
+  const uint32_t bit = 1u << i;
+  if (!(computed_ & bit)) {
+    Mat4 own = local(pose_[b], rig_joint(b));
+    bones_[i] = b == Bone::Root ? own : bone(rig_parent(b)) * own;
+    computed_ |= bit;
+  }
+  return bones_[i];
 }
 
 Mat4 bone_matrix_about(const Pose& pose, const PoseMatrices& matrices, Bone b, const Vec3& pivot) {

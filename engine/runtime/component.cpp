@@ -15,6 +15,7 @@ const Time& Component::time() const { return owner_->world().time(); }
 void Component::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  GameObject::structure_changed();
   if (destroyed_ || !owner_ || owner_->constructing_ || !awoken_) return;
   if (!owner_->active_in_hierarchy()) return;
   if (enabled)

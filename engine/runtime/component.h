@@ -1,5 +1,6 @@
 #pragma once
 // Base of every component: life-cycle hooks, messages, delayed calls and routines.
+#include <cstdint>
 #include <string_view>
 #include <type_traits>
 
@@ -21,6 +22,10 @@ struct ComponentType;
 
 enum class SendMode : uint8_t { Optional, RequireReceiver };
 
+// The frame passes, in World's order; bits of Component::frame_hooks.
+enum class FrameHook : uint8_t { FixedUpdate, Update, LateUpdate, OnGui, Count };
+inline constexpr uint8_t kAllFrameHooks = (1u << static_cast<int>(FrameHook::Count)) - 1;
+
 class Component : public Handled {
  public:
   Component() = default;
@@ -31,6 +36,9 @@ class Component : public Handled {
   World& world() const;
   const Time& time() const;
   virtual const ComponentType& type() const = 0;
+  // Which of the per-frame hooks (fixed_update, update, late_update, on_gui) the class
+  // overrides, one FrameHook bit each, so the frame passes visit only those components.
+  virtual uint8_t frame_hooks() const { return kAllFrameHooks; }
   // The same record, cached: dispatch reads it without a virtual call.
   const ComponentType& cached_type() const {
     if (!type_cache_) type_cache_ = &type();
@@ -143,6 +151,15 @@ U* ref_cast(From* from) {
   static constexpr std::string_view kTypeName = ContentName;        \
   const ::corvane::ComponentType& type() const override {           \
     return ::corvane::type_of<TypeName>();                          \
+  }                                                                 \
+  /* A hook the class (or a base below Component) declares has a  */ \
+  /* member pointer type other than Component's.                  */ \
+  uint8_t frame_hooks() const override {                            \
+    using Hook = void (::corvane::Component::*)();                  \
+    return (std::is_same_v<decltype(&TypeName::fixed_update), Hook> ? 0 : 1) | \
+           (std::is_same_v<decltype(&TypeName::update), Hook> ? 0 : 2) |       \
+           (std::is_same_v<decltype(&TypeName::late_update), Hook> ? 0 : 4) |  \
+           (std::is_same_v<decltype(&TypeName::on_gui), Hook> ? 0 : 8);        \
   }                                                                 \
                                                                     \
  private:

@@ -26,6 +26,7 @@ void GameObject::set_tag(Name tag) {
 void GameObject::set_active(bool active) {
   if (active_self_ == active) return;
   active_self_ = active;
+  structure_changed();
   if (destroyed_ || constructing_) return;
   world_->refresh_activation(*this, parent_ ? parent_->active_in_hierarchy_ : true);
 }
@@ -49,6 +50,7 @@ void GameObject::set_parent(GameObject* parent, bool keep_world_pose) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  structure_changed();
   if (keep_world_pose) {
     transform_.set_position(position);
     transform_.set_rotation(rotation);
@@ -90,6 +92,7 @@ Component* GameObject::add_component(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->owner_ = this;
   components_.push_back(std::move(component));
+  structure_changed();
   if (!destroyed_ && !constructing_) world_->attach_component(*this, *c);
   return c;
 }

@@ -95,9 +95,17 @@ class GameObject : public Handled {
   }
   Component* get_component(std::string_view type_name) const;
 
+  // Counts changes to what is attached where and what is live: a component added, enabled,
+  // disabled or destroyed; an object made, (de)activated, re-parented or destroyed. A cache of
+  // such answers (the rigidbody a collider belongs to) holds while this stays the same.
+  static uint64_t structure_epoch() { return structure_epoch_; }
+
  private:
   friend class World;
   friend class Component;
+
+  static void structure_changed() { ++structure_epoch_; }
+  static inline uint64_t structure_epoch_ = 1;
 
   World* world_;
   std::string name_;

@@ -5,14 +5,20 @@
 namespace corvane {
 
 namespace {
-struct Slot {
-  Handled* target = nullptr;
-  uint32_t generation = 1;
-};
+using handle_table::Slot;
 struct Table {
+  Table() { publish(); }
+  ~Table() {
+    handle_table::detail::slots = nullptr;
+    handle_table::detail::slot_count = 0;
+  }
   std::vector<Slot> slots{Slot{}};  // index 0 means null
   std::vector<uint32_t> free_list;
   size_t live = 0;
+  void publish() {
+    handle_table::detail::slots = slots.data();
+    handle_table::detail::slot_count = static_cast<uint32_t>(slots.size());
+  }
 };
 Table& table() {
   static Table t;
@@ -28,6 +34,7 @@ Handled::Handled() {
   } else {
     index_ = static_cast<uint32_t>(t.slots.size());
     t.slots.emplace_back();
+    t.publish();
   }
   Slot& s = t.slots[index_];
   s.target = this;
@@ -53,12 +60,6 @@ void Handled::invalidate_handle() {
 }
 
 namespace handle_table {
-Handled* resolve(uint32_t index, uint32_t generation) {
-  auto& t = table();
-  if (index >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[index];
-  return s.generation == generation ? s.target : nullptr;
-}
 size_t live_count() { return table().live; }
 }  // namespace handle_table
 

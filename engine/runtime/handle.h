@@ -29,7 +29,21 @@ class Handled {
 
 // Process-wide slot table behind every Ref. Main thread only.
 namespace handle_table {
-Handled* resolve(uint32_t index, uint32_t generation);
+struct Slot {
+  Handled* target = nullptr;
+  uint32_t generation = 1;
+};
+namespace detail {
+// The table's storage, kept current by handle.cpp, so that a lookup inlines into every Ref read.
+// Constant-initialised: valid before any static constructor runs.
+inline const Slot* slots = nullptr;
+inline uint32_t slot_count = 0;
+}  // namespace detail
+inline Handled* resolve(uint32_t index, uint32_t generation) {
+  if (index >= detail::slot_count) return nullptr;
+  const Slot& s = detail::slots[index];
+  return s.generation == generation ? s.target : nullptr;
+}
 size_t live_count();
 }  // namespace handle_table
 

@@ -38,13 +38,17 @@ Mat4 Mat4::orthographic(float l, float r, float b, float t, float n, float f) {
 }
 
 Mat4 operator*(const Mat4& a, const Mat4& b) {
+  // Column at a time, rows side by side so the compiler can use vector lanes; each element still
+  // sums its four products in the same order, so results stay bit-identical.
   Mat4 out;
-  for (int c = 0; c < 4; ++c)
-    for (int r = 0; r < 4; ++r) {
-      float s = 0;
-      for (int k = 0; k < 4; ++k) s += a.at(r, k) * b.at(k, c);
-      out.at(r, c) = s;
+  for (int c = 0; c < 4; ++c) {
+    float s[4] = {0, 0, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+      const float bk = b.m[c * 4 + k];
+      for (int r = 0; r < 4; ++r) s[r] += a.m[k * 4 + r] * bk;
     }
+    for (int r = 0; r < 4; ++r) out.m[c * 4 + r] = s[r];
+  }
   return out;
 }
 

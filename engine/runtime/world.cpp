@@ -48,6 +48,7 @@ GameObject& World::new_object(std::string name, GameObject* parent, bool constru
   }
   objects_.push_back(std::move(owned));
   ++live_objects_;
+  GameObject::structure_changed();
   tag_index_add(o);
   if (!constructing)
     o.active_in_hierarchy_ = o.active_self_ && (!o.parent_ || o.parent_->active_in_hierarchy_);
@@ -88,12 +89,19 @@ void World::Construction::finish() {
 void World::attach_component(GameObject& object, Component& c) {
   if (!object.active_in_hierarchy_) return;
   c.awoken_ = true;
-  behaviours_.push_back(&c);
+  add_behaviour(c);
   c.awake();
   if (!c.destroyed_ && c.enabled_ && object.active_in_hierarchy_) enable_component(c);
 }
 
+void World::add_behaviour(Component& c) {
+  const uint8_t hooks = c.frame_hooks();
+  for (size_t i = 0; i < behaviours_.size(); ++i)
+    if (hooks & (1u << i)) behaviours_[i].push_back(&c);
+}
+
 void World::mark_tree_built(GameObject& root, std::vector<GameObject*>& order) {
+  GameObject::structure_changed();
   auto visit = [&](auto&& self, GameObject& o, bool parent_active) -> void {
     o.constructing_ = false;
     o.active_in_hierarchy_ = o.active_self_ && parent_active;
@@ -113,7 +121,7 @@ void World::wake_in_order(const std::vector<GameObject*>& order) {
       if (!c || c->destroyed_) continue;
       if (!c->awoken_) {
         c->awoken_ = true;
-        behaviours_.push_back(c);
+        add_behaviour(*c);
         c->awake();
       }
       if (r.get() && !c->destroyed_ && c->enabled_ && o->active_in_hierarchy_) enable_component(*c);
@@ -122,6 +130,7 @@ void World::wake_in_order(const std::vector<GameObject*>& order) {
 }
 
 void World::refresh_activation(GameObject& object, bool parent_active) {
+  GameObject::structure_changed();
   std::vector<GameObject*> changed;
   auto visit = [&](auto&& self, GameObject& o, bool pa) -> void {
     if (o.destroyed_ || o.constructing_) return;
@@ -144,7 +153,7 @@ void World::refresh_activation(GameObject& object, bool parent_active) {
       if (active) {
         if (!c->awoken_) {
           c->awoken_ = true;
-          behaviours_.push_back(c);
+          add_behaviour(*c);
           c->awake();
         }
         if (r.get() && !c->destroyed_ && c->enabled_ && o->active_in_hierarchy_)
@@ -158,6 +167,7 @@ void World::refresh_activation(GameObject& object, bool parent_active) {
 }
 
 void World::enable_component(Component& c) {
+  GameObject::structure_changed();
   if (c.enable_in_effect_ || c.destroyed_) return;
   c.enable_in_effect_ = true;
   c.on_enable();
@@ -166,8 +176,10 @@ void World::enable_component(Component& c) {
 
 void World::disable_component(Component& c) {
   if (!c.enable_in_effect_) return;
+  GameObject::structure_changed();
   c.enable_in_effect_ = false;
   c.on_disable();
+  GameObject::structure_changed();
 }
 
 void World::queue_start(Component& c) {
@@ -203,6 +215,7 @@ void World::destroy(GameObject& object) {
     object.transform_.set_local_position(object.transform_.local_position());
   }
   objects_need_compaction_ = true;
+  GameObject::structure_changed();
 }
 
 void World::destroy(GameObject& object, float seconds) {
@@ -212,6 +225,7 @@ void World::destroy(GameObject& object, float seconds) {
 }
 
 void World::destroy_tree(GameObject& o) {
+  GameObject::structure_changed();
   o.destroyed_ = true;
   o.invalidate_handle();
   tag_index_remove(o);
@@ -221,6 +235,7 @@ void World::destroy_tree(GameObject& o) {
   o.active_in_hierarchy_ = false;
   for (GameObject* child : o.children_)
     if (!child->destroyed_) destroy_tree(*child);
+  GameObject::structure_changed();
 }
 
 void World::destroy(Component& c) {
@@ -229,6 +244,7 @@ void World::destroy(Component& c) {
 }
 
 void World::destroy_component_now(Component& c) {
+  GameObject::structure_changed();
   c.destroyed_ = true;
   c.invalidate_handle();
   behaviours_need_compaction_ = true;
@@ -265,7 +281,7 @@ void World::run_delayed_destroys() {
 
 void World::end_frame() {
   if (behaviours_need_compaction_) {
-    std::erase_if(behaviours_, [](Component* c) { return c->destroyed_; });
+    for (auto& list : behaviours_) std::erase_if(list, [](Component* c) { return c->destroyed_; });
     behaviours_need_compaction_ = false;
   }
   if (objects_need_compaction_) {

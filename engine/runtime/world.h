@@ -1,5 +1,6 @@
 #pragma once
 // The world: owns objects, runs the frame loop, dispatches messages, delayed calls and routines.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -198,7 +199,8 @@ class World {
   void destroy_component_now(Component& c);
   void tag_index_add(GameObject& o);
   void tag_index_remove(GameObject& o);
-  void run_update_pass(int which);
+  void add_behaviour(Component& c);
+  void run_update_pass(FrameHook pass);
   void run_routines(bool fixed_step);
   void resume(size_t slot_index);
   void run_delayed_calls();
@@ -212,7 +214,9 @@ class World {
   size_t live_objects_ = 0;
   uint64_t next_serial_ = 1;
   bool objects_need_compaction_ = false;
-  std::vector<Component*> behaviours_;  // awoken components, creation order; null once gone
+  // Awoken components, creation order, one list a frame pass: only those whose class overrides
+  // the pass's hook.
+  std::array<std::vector<Component*>, static_cast<size_t>(FrameHook::Count)> behaviours_;
   bool behaviours_need_compaction_ = false;
   std::vector<Ref<Component>> pending_starts_;
   std::unordered_map<uint32_t, std::vector<GameObject*>> tags_;  // by Name id

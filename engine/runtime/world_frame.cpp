@@ -6,27 +6,27 @@
 
 namespace corvane {
 
-namespace {
-enum Pass { kFixed, kUpdate, kLate, kGui };
-}
-
-void World::run_update_pass(int which) {
-  const size_t n = behaviours_.size();
+void World::run_update_pass(FrameHook pass) {
+  const std::vector<Component*>& list = behaviours_[static_cast<size_t>(pass)];
+  // Components made during the pass wait for the next one.
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i];
+    Component* c = list[i];
     if (c->destroyed_ || !c->started_ || !c->enable_in_effect_) continue;
-    switch (which) {
-      case kFixed:
+    switch (pass) {
+      case FrameHook::FixedUpdate:
         c->fixed_update();
         break;
-      case kUpdate:
+      case FrameHook::Update:
         c->update();
         break;
-      case kLate:
+      case FrameHook::LateUpdate:
         c->late_update();
         break;
-      case kGui:
+      case FrameHook::OnGui:
         c->on_gui();
+        break;
+      case FrameHook::Count:
         break;
     }
   }
@@ -54,7 +54,7 @@ void World::step(float unscaled_dt) {
     time_.fixed_time_ += fixed;
     time_.in_fixed_step_ = true;
     run_pending_starts();
-    run_update_pass(kFixed);
+    run_update_pass(FrameHook::FixedUpdate);
     for (size_t i = 0; i < systems_.size(); ++i)
       systems_[i]->physics_step(*this, time_.fixed_delta_);
     run_routines(true);
@@ -64,13 +64,13 @@ void World::step(float unscaled_dt) {
   if (fixed_accumulator_ >= fixed) fixed_accumulator_ = std::fmod(fixed_accumulator_, fixed);
 
   run_pending_starts();
-  run_update_pass(kUpdate);
+  run_update_pass(FrameHook::Update);
   run_routines(false);
   run_delayed_calls();
   run_delayed_destroys();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->post_update(*this);
-  run_update_pass(kLate);
-  run_update_pass(kGui);
+  run_update_pass(FrameHook::LateUpdate);
+  run_update_pass(FrameHook::OnGui);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render(*this);
   end_frame();
 }

@@ -38,6 +38,7 @@ const Text* as_text(const Component& c) {
 UiSystem::UiSystem(World& world) : world_(world), input_(world.system<InputSystem>()) {
   roots_.reserve(64);
   canvases_.reserve(16);
+  found_canvases_.reserve(16);
   hidden_.reserve(16);
   hits_.reserve(128);
   presses_.reserve(16);
@@ -58,15 +59,23 @@ Vec2 UiSystem::screen_size_of(const World& world) {
 // ---- layout -------------------------------------------------------------------------------------
 
 void UiSystem::collect_canvases() {
-  roots_.clear();
-  canvases_.clear();
-  world_.roots(roots_);
-  auto visit = [this](auto& self, GameObject& o) -> void {
-    if (!o.active_in_hierarchy() || o.destroyed()) return;
-    if (Canvas* c = ui_parts(o).canvas; c && c->enabled()) canvases_.push_back(c);
-    for (GameObject* child : o.children()) self(self, *child);
-  };
-  for (GameObject* root : roots_) visit(visit, *root);
+  // Which canvases are live only changes with the objects' structure; the walk over every
+  // object (soldiers and props included) is skipped while it holds.
+  const uint64_t epoch = GameObject::structure_epoch();
+  if (epoch != canvases_epoch_) {
+    canvases_epoch_ = epoch;
+    roots_.clear();
+    found_canvases_.clear();
+    world_.roots(roots_);
+    auto visit = [this](auto& self, GameObject& o) -> void {
+      if (!o.active_in_hierarchy() || o.destroyed()) return;
+      if (Canvas* c = ui_parts(o).canvas; c && c->enabled()) found_canvases_.push_back(c);
+      for (GameObject* child : o.children()) self(self, *child);
+    };
+    for (GameObject* root : roots_) visit(visit, *root);
+  }
+  canvases_.assign(found_canvases_.begin(), found_canvases_.end());
+  // Sort orders are fields, so the sort runs every time.
   // Insertion sort: stable, and no scratch buffer.
   for (size_t i = 1; i < canvases_.size(); ++i)
     for (size_t j = i; j > 0 && canvases_[j - 1]->sort_order > canvases_[j]->sort_order; --j)
@@ -302,6 +311,8 @@ void UiSystem::scene_cleared(World&) {
   hits_frame_ = -1;
   selected_.reset();
   canvases_.clear();
+  found_canvases_.clear();
+  canvases_epoch_ = 0;
   roots_.clear();
   hidden_.clear();
   dirty_ = true;

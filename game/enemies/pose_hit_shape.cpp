@@ -1,6 +1,7 @@
 #include "game/enemies/pose_hit_shape.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/capsule_collider.h"
 #include "engine/render/pose_rig.h"
@@ -18,6 +19,21 @@ constexpr float kStep = 0.05f;
 float snapped(float v) {
   return std::round(v / kStep) * kStep;
 }
+
+// A soldier's head part and body read the same pose one after the other: the chains of the last
+// pose seen are kept, keyed by the pose's bytes, so the shared bones are turned once.
+PoseChains& chains_for(const Pose& pose) {
+  struct Memo {
+    Pose pose;
+    std::optional<PoseChains> chains;
+  };
+  thread_local Memo memo;
+  if (!memo.chains || std::memcmp(&memo.pose, &pose, sizeof(Pose)) != 0) {
+    memo.pose = pose;
+    memo.chains.emplace(memo.pose);
+  }
+  return *memo.chains;
+}
 }  // namespace
 
 void PoseHitShape::describe(ComponentDescriber<PoseHitShape>& d) {
@@ -25,15 +41,12 @@ void PoseHitShape::describe(ComponentDescriber<PoseHitShape>& d) {
 }
 
 Vec3 PoseHitShape::posed_point(const Pose& pose, Bone b, const Vec3& rest_point) {
-  PoseMatrices m;
-  compute_pose_matrices(pose, m);
-  return m.bones[static_cast<size_t>(b)].transform_point(rest_point);
+  return chains_for(pose).bone(b).transform_point(rest_point);
 }
 
 PoseHitShape::BodySpan PoseHitShape::body_span(const Pose& pose, float radius) {
-  PoseMatrices m;
-  compute_pose_matrices(pose, m);
-  auto at = [&](Bone b, Vec3 p) { return m.bones[static_cast<size_t>(b)].transform_point(p); };
+  PoseChains& chains = chains_for(pose);
+  auto at = [&](Bone b, Vec3 p) { return chains.bone(b).transform_point(p); };
   const Vec3 top = at(Bone::Head, {0, kNeck, 0});
   const Vec3 feet = (at(Bone::ShinL, {-0.1f, kFoot, 0}) + at(Bone::ShinR, {0.1f, kFoot, 0})) * 0.5f;
   const Vec3 axis = top - feet;

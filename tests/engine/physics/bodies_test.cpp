@@ -112,6 +112,43 @@ TEST_F(BodiesTest, FreezeRotationAndChildCollidersMoveWithTheBody) {
   EXPECT_NEAR(hit->point.y, 2.0f, 0.06f);
 }
 
+// Which body a collider belongs to is looked up again only after the objects' structure changes;
+// each kind of change must still move the collider in or out of a body.
+TEST_F(BodiesTest, ColliderFollowsItsBodyThroughEveryStructureChange) {
+  box("ground", {0, -0.5f, 0}, {40, 1, 40});
+  GameObject& cart = world().create_object("cart");
+  cart.transform().set_position({0, 3, 0});
+  cart.add_component<BoxCollider>()->size = {2, 1, 1};
+  Rigidbody& rb = body(cart, 1, false);
+  GameObject& flag = box("flag", {5, 4, 0}, {0.2f, 1, 0.2f});
+  step();
+  auto body_under = [&](Vec3 from) -> Rigidbody* {
+    step();
+    auto hit = raycast(world(), from, {0, -1, 0});
+    return hit ? hit->rigidbody.get() : nullptr;
+  };
+  EXPECT_EQ(body_under({5, 10, 0}), nullptr);
+  flag.set_parent(&cart);  // joins the body
+  EXPECT_EQ(body_under({5, 10, 0}), &rb);
+  rb.set_enabled(false);  // both stand alone
+  EXPECT_EQ(body_under({5, 10, 0}), nullptr);
+  EXPECT_EQ(body_under({0, 10, 0}), nullptr);
+  rb.set_enabled(true);
+  EXPECT_EQ(body_under({5, 10, 0}), &rb);
+  cart.set_active(false);  // the body and the flag leave the world
+  auto gone = raycast(world(), {5, 10, 0}, {0, -1, 0});
+  ASSERT_TRUE(gone.has_value());
+  EXPECT_EQ(gone->game_object.get()->name(), "ground");
+  cart.set_active(true);
+  EXPECT_EQ(body_under({5, 10, 0}), &rb);
+  flag.set_parent(nullptr);  // leaves it again
+  EXPECT_EQ(body_under({5, 10, 0}), nullptr);
+  Rigidbody& own = body(flag, 1, false);  // a body of its own
+  EXPECT_EQ(body_under({5, 10, 0}), &own);
+  world().destroy(own);
+  EXPECT_EQ(body_under({5, 10, 0}), nullptr);
+}
+
 TEST_F(BodiesTest, CharacterControllerSlidesAndGrounds) {
   box("floor", {0, -0.5f, 0}, {40, 1, 40});
   box("wall", {0, 1, 5}, {40, 4, 1});

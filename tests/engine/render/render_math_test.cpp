@@ -1,6 +1,8 @@
 // Renderer pieces that need no GL: the camera, material properties, the pose rig, PNG output.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/animation/pose.h"
 #include "engine/render/camera.h"
 #include "engine/render/png_reader.h"
@@ -127,6 +129,62 @@ TEST(PoseRig, BonesTurnAboutTheirJointsAndCarryTheirChildren) {
   Mat4 wheel = bone_matrix_about(pose, m, Bone::Wheels, {1, 0.4f, 2});
   expect_near(wheel.transform_point({1, 0.4f, 2}), {1, 0.4f, 2});
   expect_near(wheel.transform_point({1, 0.8f, 2}), {1, 0.0f, 2});
+}
+
+bool same_bits(const Mat4& a, const Mat4& b) {
+  return std::memcmp(a.m, b.m, sizeof a.m) == 0;
+}
+
+// Hit shapes read a few chains on demand; they must be the full pass's matrices to the bit, or
+// shots would land differently than before.
+TEST(PoseRig, ChainsOnDemandMatchTheFullPassBitForBit) {
+  Pose crouch_aim = Pose::rest();
+  crouch_aim[Bone::Hips].offset = {0.01f, -0.37f, 0.05f};
+  crouch_aim[Bone::Spine].rotation = Quat::euler(21.5f, -13, 2);
+  crouch_aim[Bone::ArmR].rotation = Quat::euler(-88, 7.25f, -3);
+  crouch_aim[Bone::ForearmR].rotation = Quat::euler(-33, 0, 11);
+  crouch_aim[Bone::ShinL].rotation = Quat::euler(71, 0, 0);
+  Pose falling = crouch_aim;
+  falling[Bone::Root].rotation = Quat::euler(-84.3f, 12, 0);
+  falling[Bone::Root].offset = {0.3f, -0.1f, 1.7f};
+  falling[Bone::Head].rotation = Quat::euler(0, 45, -17);
+  Pose vehicle = Pose::rest();
+  vehicle[Bone::Turret].rotation = Quat::euler(0, 133, 0);
+  vehicle[Bone::Barrel].rotation = Quat::euler(-9, 0, 0);
+  vehicle[Bone::Barrel].offset = {0, 0, -0.12f};
+  vehicle[Bone::Rotor].rotation = Quat::euler(0, 271.5f, 0);
+  for (const Pose* pose : {&crouch_aim, &falling, &vehicle}) {
+    PoseMatrices full;
+    compute_pose_matrices(*pose, full);
+    // Leaves first, then everything backwards, so chains are built from every entry point.
+    PoseChains chains(*pose);
+    for (Bone b : {Bone::ShinR, Bone::Head, Bone::Barrel, Bone::ForearmL})
+      EXPECT_TRUE(same_bits(chains.bone(b), full.bones[static_cast<size_t>(b)])) << bone_name(b);
+    for (size_t i = kBoneCount; i-- > 0;)
+      EXPECT_TRUE(same_bits(chains.bone(static_cast<Bone>(i)), full.bones[i]))
+          << bone_name(static_cast<Bone>(i));
+  }
+}
+
+// The product is written for vector lanes; each element must still sum in row-by-column order,
+// and a pure translation built from trs must be the plain matrix the rig builds directly.
+TEST(Mat4, ProductSumsEachElementInOrderAndTranslationsAreExact) {
+  Mat4 a = Mat4::trs({1.5f, -2.25f, 3.1f}, Quat::euler(33, -71, 12.5f), {1.1f, 0.7f, -2});
+  Mat4 b = Mat4::trs({-0.3f, 9.7f, 0.01f}, Quat::euler(-5, 180, 91), {3, 3, 0.5f});
+  b.at(3, 0) = 0.25f;  // not affine: every term counts
+  Mat4 expected;
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) {
+      float sum = 0;
+      for (int k = 0; k < 4; ++k) sum += a.at(r, k) * b.at(k, c);
+      expected.at(r, c) = sum;
+    }
+  EXPECT_TRUE(same_bits(a * b, expected));
+  Mat4 moved;
+  moved.at(0, 3) = 0.1f;
+  moved.at(1, 3) = -7.3f;
+  moved.at(2, 3) = 1e-7f;
+  EXPECT_TRUE(same_bits(Mat4::trs({0.1f, -7.3f, 1e-7f}, Quat::identity(), Vec3::one()), moved));
 }
 
 TEST(Png, EncodesPixelsThatReadBackExactly) {

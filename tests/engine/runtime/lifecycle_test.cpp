@@ -190,6 +190,63 @@ TEST_F(Lifecycle, FrameRunsUpdateThenRoutinesThenDelayedCallsThenLateWork) {
   EXPECT_EQ(journal(), (Strings{"update", "routine", "delayed call", "late", "gui"}));
 }
 
+// Hook lists: each pass visits only classes that override its hook, still in creation order.
+struct LateOnly : Component {
+  CORVANE_COMPONENT(LateOnly)
+ public:
+  std::string label;
+
+ protected:
+  void late_update() override { journal().push_back(label + ".late"); }
+};
+
+struct Mover : Component {
+  CORVANE_COMPONENT(Mover)
+ public:
+  std::string label;
+
+ protected:
+  void update() override { journal().push_back(label + ".update"); }
+};
+
+// Overrides nothing itself: inherits Mover's update.
+struct FastMover : Mover {
+  CORVANE_COMPONENT(FastMover)
+};
+
+struct Idle : Component {
+  CORVANE_COMPONENT(Idle)
+};
+
+TEST_F(Lifecycle, FramePassesVisitTheClassesThatOverrideTheirHookInCreationOrder) {
+  constexpr auto bit = [](FrameHook h) { return uint8_t(1u << static_cast<int>(h)); };
+  EXPECT_EQ(LateOnly().frame_hooks(), bit(FrameHook::LateUpdate));
+  EXPECT_EQ(FastMover().frame_hooks(), bit(FrameHook::Update));
+  EXPECT_EQ(Idle().frame_hooks(), 0);
+  EXPECT_EQ(Order().frame_hooks(),
+            bit(FrameHook::Update) | bit(FrameHook::LateUpdate) | bit(FrameHook::OnGui));
+  EXPECT_EQ(Watch().frame_hooks(), bit(FrameHook::Update) | bit(FrameHook::FixedUpdate));
+
+  GameObject& o = w.create_object("o");
+  LateOnly& a = *o.add_component<LateOnly>();
+  a.label = "a";
+  o.add_component<Idle>();
+  FastMover& b = *o.add_component<FastMover>();
+  b.label = "b";
+  o.add_component<Mover>()->label = "c";
+  GameObject& later = w.create_object("later");
+  later.add_component<LateOnly>()->label = "d";
+  tw.step(1, 0.01f);
+  EXPECT_EQ(journal(), (Strings{"b.update", "c.update", "a.late", "d.late"}));
+
+  // A disabled component is skipped, and a destroyed one is gone from every list.
+  journal().clear();
+  b.set_enabled(false);
+  w.destroy(a);
+  tw.step(2, 0.01f);
+  EXPECT_EQ(journal(), (Strings{"c.update", "d.late", "c.update", "d.late"}));
+}
+
 struct FixedStepCase {
   float frame_dt;
   int frames;
