@@ -136,7 +136,7 @@ json StartingPrefs::for_level(int32_t level) const {
   for (int32_t before = 1; before < level && static_cast<size_t>(before) < levels_.size(); ++before)
     coins += levels_[static_cast<size_t>(before)].mean_reward();
   json prefs = {{"total_coins", 0},
-                {"air_strike_count", 1 + (level > kLevelNine ? kAirStrikesAtLevelNine : 0)},
+                {"air_strike_count", 1 + (level == kLevelNine + 1 ? kAirStrikesAtLevelNine : 0)},
                 {"medic_pack_count", 1},
                 {"levels_unlocked", level},
                 {"weapons_unlocked_1", 1},

@@ -6,8 +6,8 @@
 //            mean), soldiers being the opening ones plus waves × the mean wave size;
 //   spent    on weapon 1's upgrades in a fixed order (kUpgradeOrder), each bought as soon as the
 //            coins allow, never skipping ahead; the rest stays as "total_coins";
-//   items    1 med kit and 1 air strike (the first-run counts), + 3 air strikes from level 10
-//            on (winning level 9 for the first time gives them);
+//   items    1 med kit and 1 air strike (the first-run counts), + 3 air strikes on level 10
+//            (winning level 9 for the first time gives them; later levels find them spent);
 //   progress "levels_unlocked" = L; from level 2 on both tutorials are done.
 // The figures come from the content the runs read (the mission scene's spawner lists and the
 // level layouts' opening enemies), so the rule follows the levels as they are balanced.

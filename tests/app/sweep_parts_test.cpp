@@ -255,7 +255,7 @@ TEST(SweepPrefs, CoinsOfTheLevelsBeforeBuyUpgradesInOrder) {
       {3, 400, 2, 1, 1, 1},   // 900: clip size 2 still out of reach
       {5, 200, 2, 2, 2, 1},   // 1700: the three level-2 upgrades
       {10, 700, 3, 2, 2, 4},  // 3700: damage 3 too; level 9's three air strikes
-      {12, 0, 3, 3, 2, 4},    // 4500: clip size 3 exactly
+      {12, 0, 3, 3, 2, 1},    // 4500: clip size 3 exactly; level 9's strikes spent on level 10
   };
   for (const Case& c : cases) {
     const nlohmann::json p = prefs.for_level(c.level);
