@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "engine/animation/animator.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -168,6 +169,7 @@ struct HeldRunCase {
   Cover cover;
   bool kill_cam_flag;  // false: the stop came but the kill-cam could not be made
 };
+void PrintTo(const HeldRunCase& c, std::ostream* os) { *os << c.name; }
 
 class HeldRunTest : public MovementTest, public ::testing::WithParamInterface<HeldRunCase> {};
 
