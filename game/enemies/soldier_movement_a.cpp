@@ -91,6 +91,7 @@ void SoldierMovementA::face_player() {
 }
 
 void SoldierMovementA::clear_and_stop() {
+  moving_ = false;
   if (NavMeshAgent* agent = navmesh.get()) {
     agent->reset_path();
     agent->set_is_stopped(true);
@@ -130,8 +131,7 @@ void SoldierMovementA::move_next_target() {
   Transform* place = target_transform.get();
   NavMeshAgent* agent = navmesh.get();
   if (!place || !agent) return;
-  agent->set_destination(place->position());
-  agent->set_is_stopped(false);
+  head_for(*agent, place->position());
   target_point_wand = place->position();
 }
 
@@ -165,16 +165,28 @@ void SoldierMovementA::move_firing_positions() {
   if (!place || !agent) return;
   if (firing_mode_activated) set_param("scared_run"_n, true);
   set_param("crouch"_n, false);
-  agent->set_destination(place->position());
+  head_for(*agent, place->position());
   crouching = false;
-  agent->set_is_stopped(false);
   target_point_firing = place->position();
   firing_target_set_ = true;
 }
 
+void SoldierMovementA::head_for(NavMeshAgent& agent, const Vec3& place) {
+  agent.set_destination(place);
+  agent.set_is_stopped(false);
+  moving_to_ = place;
+  moving_ = true;
+}
+
+// Each run sets its destination only once, so the soldier remembers where it was going and
+// takes that run up again when the kill-cam lets go.
 void SoldierMovementA::golden_shot_stop_navmesh_agent() {
   if (!can_act()) return;
-  clear_and_stop();
+  if (NavMeshAgent* agent = navmesh.get()) {
+    agent->reset_path();
+    agent->set_is_stopped(true);
+  }
+  held_for_kill_cam_ = true;
 }
 
 void SoldierMovementA::stop_nav_mesh() {
@@ -208,7 +220,10 @@ void SoldierMovementA::update() {
   }
   if (held_for_kill_cam_) {
     held_for_kill_cam_ = false;
-    if (agent) agent->set_is_stopped(false);
+    if (agent && moving_)
+      head_for(*agent, moving_to_);
+    else if (agent)
+      agent->set_is_stopped(false);
   }
   const Vec3 here = transform().position();
 
@@ -273,8 +288,10 @@ void SoldierMovementA::pillar_steps() {
     if (CoverPoint* props = cover.get()) pillar_exit = props->get_pillar_new_destination();
     if (agent) {
       agent->reset_path();
-      if (Transform* exit = pillar_exit.get()) agent->set_destination(exit->position());
-      agent->set_is_stopped(false);
+      if (Transform* exit = pillar_exit.get())
+        head_for(*agent, exit->position());
+      else
+        agent->set_is_stopped(false);
     }
     set_param("idle_pillar"_n, false);
     set_param("after_pillar_run"_n, true);

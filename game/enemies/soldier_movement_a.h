@@ -74,6 +74,7 @@ class SoldierMovementA : public Component {
   void set_param(Name parameter, bool value);
   void face_player();
   void clear_and_stop();
+  void head_for(NavMeshAgent& agent, const Vec3& place);
   void ask_wandering();
   void ask_firing();
   void firing_arrival();
@@ -83,6 +84,8 @@ class SoldierMovementA : public Component {
   bool firing_target_set_ = false;
   bool missing_places_logged_ = false;
   bool held_for_kill_cam_ = false;  // its agent was stopped by the kill-cam, not by itself
+  bool moving_ = false;             // on a run of its own to moving_to_, kept across a hold
+  Vec3 moving_to_{};
 };
 
 }  // namespace corvane::game

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "engine/animation/animator.h"
 #include "engine/navigation/nav_mesh_agent.h"
+#include "game/core/game_state.h"
 #include "game/enemies/firing_positions.h"
 #include "game/enemies/position_distributor.h"
 #include "game/enemies/soldier_health.h"
@@ -159,6 +161,63 @@ TEST_F(MovementTest, APillarIsRunFromOnceAndTheNextPillarIsHeldInPlace) {
   ASSERT_TRUE(step_until([&] { return movement->received_firing_index != second; }, 30, watch));
   EXPECT_EQ(pillar_runs, 1);
 }
+
+// A kill-cam stops every soldier and clears its path. A run sets its destination only once, so
+// the soldier must take the run up again afterwards, or it stands there for good.
+struct HeldRunCase {
+  const char* name;
+  Cover cover;
+  bool kill_cam_flag;  // false: the stop came but the kill-cam could not be made
+};
+void PrintTo(const HeldRunCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldRunTest : public MovementTest, public ::testing::WithParamInterface<HeldRunCase> {};
+
+TEST_P(HeldRunTest, AStopInTheMiddleOfARunIsTakenUpAgainAfter) {
+  const HeldRunCase& c = GetParam();
+  layout(c.cover);
+  w.step();
+  w->send(*soldier, "start_shooting"_n);
+  const int first = movement->received_firing_index;
+  ASSERT_GE(first, 0);
+  const Vec3 place = firing->dest_pos[first]->position();
+  const Vec3 goal = c.cover == Cover::Pillar ? place + Vec3{first == 0 ? 3.0f : -3.0f, 0, 0}
+                                             : place;
+  // Catch it halfway: on the pillar run just begun, or on the way to the blocker.
+  if (c.cover == Cover::Pillar) {
+    ASSERT_TRUE(step_until([&] { return movement->one_time; }, 20));
+    w.step(3);
+  } else {
+    ASSERT_TRUE(step_until([&] { return agent->has_path(); }, 2));
+    w.step(20);
+  }
+  ASSERT_GT(distance(soldier->transform().position(), goal), 1.5f) << "caught too late";
+
+  w->send(*soldier, "golden_shot_stop_navmesh_agent"_n);
+  mission_state().golden_bullet_running = c.kill_cam_flag;
+  w.step(60);
+  mission_state().golden_bullet_running = false;
+  if (c.kill_cam_flag) {
+    EXPECT_FALSE(agent->has_path());
+  }
+
+  if (c.cover == Cover::Pillar) {
+    ASSERT_TRUE(step_until([&] { return state().is_name("pillar_fire"); }, 15))
+        << "it never reached the pillar's exit";
+    EXPECT_LE(distance(soldier->transform().position(), goal), 2.0f);
+  } else {
+    ASSERT_TRUE(step_until([&] { return state().is_name("fire_stand"); }, 15))
+        << "it never reached its firing place";
+    EXPECT_LE(distance(soldier->transform().position(), goal), 1.0f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(KillCam, HeldRunTest,
+                         ::testing::Values(HeldRunCase{"pillar_run", Cover::Pillar, true},
+                                           HeldRunCase{"run_to_blocker", Cover::Blocker, true},
+                                           HeldRunCase{"stop_without_kill_cam", Cover::Pillar,
+                                                       false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct DelayedCase {
   bool dies;
