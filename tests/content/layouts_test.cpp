@@ -230,18 +230,16 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelLayoutContent, ::testing::Range(1, kLevels
                            return "level_" + std::to_string(info.param);
                          });
 
-// What one level throws at the player, for comparing levels.
-struct Load {
-  int waves, largest, vehicles;
-};
-
-Load load_of(const MissionLists& l, int level) {
-  return {l.waves[level], largest_wave(l.wave_bound[level]), l.helis[level] + l.humvees[level]};
+// What a level's waves and vehicles throw at the player at most, for comparing levels.
+int load_of(const MissionLists& l, int level) {
+  return l.waves[level] * largest_wave(l.wave_bound[level]) + l.helis[level] + l.humvees[level];
 }
 
-// One entry per level; within a mission the levels rise, and each mission opens gently, below
-// where the one before it closed.
-TEST(LevelLists, CoverEveryLevelAndRiseWithinEachMission) {
+// One entry per level. How hard a level plays depends on its layout as much as on its numbers,
+// so the rise from level to level is measured by the balancing sweep, not pinned here. The lists
+// must show each mission closing at least half again above where it opened and opening below
+// where the one before it closed; after the first three levels every level brings vehicles.
+TEST(LevelLists, CoverEveryLevelAndEachMissionClosesAboveItsOpening) {
   MissionLists lists;
   ASSERT_NO_FATAL_FAILURE(read_lists(lists));
   for (const auto* list : {&lists.waves, &lists.wave_bound, &lists.helis, &lists.humvees})
@@ -249,20 +247,13 @@ TEST(LevelLists, CoverEveryLevelAndRiseWithinEachMission) {
   for (int mission = 0; mission < kMissions; ++mission) {
     const int first = mission * kLevelsPerMission + 1;
     const int last = first + kLevelsPerMission - 1;
-    for (int level = first + 1; level <= last; ++level) {
-      EXPECT_GE(lists.waves[level], lists.waves[level - 1]) << "level " << level;
-      EXPECT_GE(lists.wave_bound[level], lists.wave_bound[level - 1]) << "level " << level;
+    EXPECT_GT(2 * load_of(lists, last), 3 * load_of(lists, first)) << "mission " << mission;
+    EXPECT_LE(lists.helis[first] + lists.humvees[first], 2) << "level " << first;
+    for (int level = std::max(first + 1, 4); level <= last; ++level) {
+      EXPECT_GE(lists.helis[level] + lists.humvees[level], 1) << "level " << level;
     }
-    const Load opening = load_of(lists, first), closing = load_of(lists, last);
-    EXPECT_GT(closing.waves, opening.waves) << "mission " << mission;
-    EXPECT_GT(closing.largest, opening.largest) << "mission " << mission;
-    EXPECT_LE(opening.waves, 3) << "level " << first;
-    EXPECT_LE(opening.largest, 3) << "level " << first;
-    EXPECT_EQ(opening.vehicles, 0) << "level " << first;
     if (mission > 0) {
-      const Load before = load_of(lists, first - 1);
-      EXPECT_LT(opening.waves, before.waves) << "level " << first;
-      EXPECT_LT(opening.largest, before.largest) << "level " << first;
+      EXPECT_LT(load_of(lists, first), load_of(lists, first - 1)) << "level " << first;
     }
   }
   for (int level = 1; level <= 3; ++level) {

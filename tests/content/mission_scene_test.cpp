@@ -9,6 +9,7 @@
 #include "engine/runtime/transform.h"
 #include "engine/scenes/scene_manager.h"
 #include "engine/ui/button.h"
+#include "game/enemies/bird_movement.h"
 #include "game/core/app_services.h"
 #include "game/core/game_state.h"
 #include "game/core/prefs.h"
@@ -76,7 +77,11 @@ TEST_P(MissionScene, BuildsTheLevelAndStartsOnThePress) {
   EXPECT_EQ(gui->mode, HudMode::StartPanel);
   EXPECT_EQ(w->time().time_scale(), 0.0f);
   EXPECT_EQ(w->find_with_tag("enemy_spawner"_n), nullptr);
-  EXPECT_EQ(w->find_all_with_tag("enemy_soldier"_n).size(), layout->level_elements.size());
+  // Birds carry the soldiers' tag too, so they hold the waves back until shot down.
+  size_t soldiers = 0;
+  for (GameObject* enemy : w->find_all_with_tag("enemy_soldier"_n))
+    if (!enemy->get_component<BirdMovement>()) ++soldiers;
+  EXPECT_EQ(soldiers, layout->level_elements.size());
 
   GameObject* start = find("HUD/start_panel/card/start_button");
   ASSERT_NE(start, nullptr);

@@ -4,8 +4,10 @@ Each row: the layout, the opening enemies (indices into game_starter.prefabs_ene
 0 soldier, 1 soldier B, 2 paratrooper), the number of waves, the wave size bound (a wave is
 drawn in [1, bound) and clamped to 2 .. 10), the helicopter and humvee quotas, and the birds.
 
-Within a mission the levels get harder; each mission opens easier than the one before closed,
-and brings in more of the later enemies (soldier B, paratroopers, vehicles, birds).
+Within a mission the levels get harder; each mission opens easier than the one before closed.
+The rows were tuned against the autopilot's win rates from `corvane sweep --levels 1-30
+--seeds 1-20`: the same numbers play differently on each layout, so rerun the sweep after any
+change here.
 """
 
 import json
@@ -45,32 +47,32 @@ LEVELS = [
     L("village", [0, 0], 2, 3),
     L("ridge", [0, 0], 2, 4),
     L("village", [0, 0], 3, 4),
-    L("depot", [0, 1, 2, 0, 0, 1], 4, 7, helis=1),
-    L("ridge", [0, 1, 0, 1, 0, 1], 4, 8, humvees=1),
-    L("village", [0, 1, 1, 2, 0, 0, 1], 5, 8, helis=1),
-    L("depot", [0, 1, 2, 2, 0, 1, 0], 5, 8, humvees=1),
-    L("ridge", [0, 1, 0, 1, 0, 1, 0], 5, 8, helis=1, humvees=1),
-    L("village", [0, 1, 2, 1, 2, 0, 1, 0], 6, 9, helis=1, birds=1),
-    L("depot", [0, 1, 0, 2, 0, 0, 1, 2, 0], 7, 12, helis=2, humvees=2),
+    L("depot", [0, 1, 2, 2, 0, 1, 0], 6, 9, helis=1, humvees=1),
+    L("ridge", [0, 1, 0, 1, 0, 1, 2], 4, 10, helis=2, humvees=2, birds=2),
+    L("ridge", [0, 1, 0, 1, 0, 1, 2], 5, 8, helis=2, humvees=2, birds=2),
+    L("ridge", [0, 1, 0, 1, 0, 1, 0, 2], 6, 7, helis=2, humvees=2, birds=1),
+    L("depot", [0, 1, 2, 2, 0, 1, 0, 1], 7, 9, helis=2, humvees=1, birds=1),
+    L("depot", [0, 1, 2, 1, 2, 0, 1, 0, 1], 13, 5, helis=2, humvees=2, birds=2),
+    L("airfield", [0, 1, 0, 2, 0, 0, 1, 2, 0, 1], 23, 4, helis=4, humvees=3, birds=2),
     # Mission 2: the airfield, the harbour and the factory join; the first birds.
-    L("airfield", [0, 1, 0, 0, 1, 0], 3, 4),
-    L("harbour", [0, 1, 0, 1, 0, 1], 4, 7),
-    L("factory", [0, 1, 2, 0, 1, 0], 5, 7, helis=1),
-    L("village", [0, 1, 0, 2, 1, 0, 1], 5, 8, helis=1, humvees=1),
-    L("ridge", [0, 1, 0, 1, 2, 0], 5, 8, helis=1, humvees=1),
-    L("airfield", [0, 1, 2, 1, 0, 1, 0], 6, 9, helis=1, humvees=1, birds=1),
-    L("harbour", [0, 1, 2, 2, 0, 1, 0, 1], 6, 10, helis=1, humvees=1),
+    L("airfield", [0, 1, 0, 0, 1, 0], 5, 9, helis=1, humvees=1),
+    L("harbour", [0, 1, 0, 1, 0, 1], 8, 10, helis=2, humvees=1),
+    L("factory", [0, 1, 2, 0, 1, 0], 9, 10, helis=2, humvees=2, birds=1),
+    L("harbour", [0, 1, 0, 2, 1, 0, 1], 8, 10, helis=2, humvees=2),
+    L("ridge", [0, 1, 0, 1, 2, 0], 5, 8, helis=2, humvees=2, birds=2),
+    L("airfield", [0, 1, 2, 1, 0, 1, 0], 7, 9, helis=2, humvees=1, birds=1),
+    L("harbour", [0, 1, 2, 2, 0, 1, 0, 1], 9, 10, helis=2, humvees=2),
     L("depot", [0, 1, 0, 2, 1, 0, 1], 6, 10, helis=2, humvees=1),
-    L("factory", [0, 1, 2, 1, 2, 0, 1, 0], 6, 10, helis=2, humvees=1, birds=1),
+    L("factory", [0, 1, 2, 1, 2, 0, 1, 0], 8, 11, helis=2, humvees=2, birds=1),
     L("harbour", [0, 1, 0, 2, 1, 2, 0, 1, 0], 8, 12, helis=2, humvees=2, birds=1),
     # Mission 3: every enemy kind, more vehicles and birds.
-    L("harbour", [0, 1, 0, 1, 0], 3, 4),
-    L("factory", [0, 1, 2, 0, 1, 0], 5, 7, helis=1, birds=1),
-    L("airfield", [0, 1, 2, 0, 1, 0, 1], 5, 8, helis=1, humvees=1),
-    L("ridge", [0, 1, 2, 1, 0, 1], 5, 8, helis=1, humvees=1, birds=1),
-    L("village", [0, 1, 2, 0, 2, 1, 0, 1], 6, 8, helis=1, humvees=1),
-    L("harbour", [0, 1, 2, 1, 2, 0, 1, 0], 7, 10, helis=2, humvees=1, birds=1),
-    L("factory", [0, 1, 0, 2, 1, 2, 0, 1, 0], 7, 11, helis=2, humvees=2, birds=2),
+    L("harbour", [0, 1, 0, 1, 0], 6, 9, helis=1, humvees=1),
+    L("factory", [0, 1, 2, 0, 1, 0], 8, 11, helis=2, humvees=2, birds=2),
+    L("airfield", [0, 1, 2, 0, 1, 0, 1], 6, 9, helis=2, humvees=1, birds=1),
+    L("ridge", [0, 1, 2, 1, 0, 1], 5, 8, helis=2, humvees=2, birds=2),
+    L("depot", [0, 1, 2, 0, 2, 1, 0, 1], 6, 9, helis=2, humvees=1, birds=1),
+    L("harbour", [0, 1, 2, 1, 2, 0, 1, 0], 7, 11, helis=2, humvees=2, birds=1),
+    L("factory", [0, 1, 0, 2, 1, 2, 0, 1, 0], 9, 12, helis=3, humvees=2, birds=2),
     L("depot", [0, 1, 2, 1, 2, 0, 1, 0], 7, 11, helis=2, humvees=1, birds=1),
     L("airfield", [0, 1, 2, 1, 2, 0, 1, 0, 1], 7, 11, helis=2, humvees=2, birds=1),
     L("harbour", [0, 1, 2, 1, 2, 0, 2, 1, 0, 1, 0], 8, 12, helis=3, humvees=3, birds=2),
