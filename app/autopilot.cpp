@@ -7,6 +7,7 @@
 #include "app/ui_controls.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
 
@@ -20,6 +21,8 @@ constexpr float kReleaseFireAfter = 0.2f;
 // A barrel is worth a shot when a soldier stands within its killing radius.
 constexpr float kBarrelKillRadius = 5.5f;
 constexpr int kPlayerLayer = 8;
+const Name kSoldierTag{"enemy_soldier"};
+const Name kBarrelTag{"explosion_barrel"};
 }  // namespace
 
 Autopilot::Autopilot(World& world, std::optional<int> level)
@@ -66,6 +69,7 @@ void Autopilot::release_play_fingers() {
 
 void Autopilot::feed(float dt) {
   ++frame_;
+  eyes_.next_frame();
   tap_cooldown_ -= dt;
   reload_cooldown_ -= dt;
   medkit_cooldown_ -= dt;
@@ -156,16 +160,26 @@ bool Autopilot::barrel_in_sight(const Camera& camera, const Ref<GameObject>& bar
   const Vec3 at = b->transform().position();
   const Vec3 to = at - from;
   if (dot(to, camera.transform().forward()) <= 0) return false;
-  auto hit = raycast(world_, from, to, to.length() + 1, ~layer_bit(kPlayerLayer));
-  if (!hit || hit->game_object.get() != b) return false;
-  world_.find_all_with_tag(Name("enemy_soldier"), soldiers_);
+  // The cheap test first; the sight line is only drawn for a barrel with a soldier beside it.
+  // A query syncs the physics world first, and that sync still happens when the line is not
+  // drawn, so the world steps from the same state either way.
+  world_.find_all_with_tag(kSoldierTag, soldiers_);
+  bool soldier_near = false;
   for (GameObject* s : soldiers_)
-    if ((s->transform().position() - at).length() < kBarrelKillRadius) return true;
-  return false;
+    if ((s->transform().position() - at).length() < kBarrelKillRadius) {
+      soldier_near = true;
+      break;
+    }
+  if (!soldier_near) {
+    world_.system<PhysicsWorld>().sync();
+    return false;
+  }
+  auto hit = raycast(world_, from, to, to.length() + 1, ~layer_bit(kPlayerLayer));
+  return hit && hit->game_object.get() == b;
 }
 
 Ref<GameObject> Autopilot::find_barrel(const Camera& camera) {
-  world_.find_all_with_tag(Name("explosion_barrel"), barrels_);
+  world_.find_all_with_tag(kBarrelTag, barrels_);
   for (GameObject* b : barrels_) {
     Ref<GameObject> ref(b);
     if (!watch_.given_up(*b) && barrel_in_sight(camera, ref)) return ref;

@@ -23,6 +23,7 @@ constexpr float kAirStrikeBelowHealth = 0.25f;
 constexpr float kUnseenForAirStrike = 30;
 constexpr float kAirStrikeCooldown = 8;
 const Name kSoldierTag{"enemy_soldier"};
+const Name kVehicleTag{"Enemy"};
 }  // namespace
 
 void Autopilot::reload() {
@@ -62,7 +63,7 @@ void Autopilot::use_items(float dt) {
   if (rocket_cooldown_ <= 0 && usable(rocket_button_)) {
     const Camera* camera = Camera::main(world_);
     GameObject* aimed = camera ? eyes_.under_crosshair(*camera) : nullptr;
-    const bool worth_it = aimed && (aimed->compare_tag(Name("Enemy")) || eyes_.seen().size() >= 3);
+    const bool worth_it = aimed && (aimed->compare_tag(kVehicleTag) || eyes_.seen().size() >= 3);
     const GameObject* label = rocket_button_->find_child("rocket_count");
     const Ref<Text> count(label ? label->get_component<Text>() : nullptr);
     if (worth_it && shown_count(count) > 0) {

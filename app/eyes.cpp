@@ -120,6 +120,10 @@ std::optional<Vec3> Eyes::aim_point(const Camera& camera, const GameObject& enem
 }
 
 GameObject* Eyes::under_crosshair(const Camera& camera) {
+  if (crosshair_seen_ && crosshair_camera_ == &camera) return crosshair_enemy_.get();
+  crosshair_seen_ = true;
+  crosshair_camera_ = &camera;
+  crosshair_enemy_.reset();
   const Vec2 screen = UiSystem::screen_size_of(world_);
   const Ray ray = camera.screen_point_to_ray(screen * 0.5f);
   const RaycastHit* hit =
@@ -127,7 +131,10 @@ GameObject* Eyes::under_crosshair(const Camera& camera) {
   if (!hit) return nullptr;
   // The enemy is the tagged object on the way up from what was hit.
   for (GameObject* o = hit->game_object.get(); o; o = o->parent())
-    if (is_enemy(*o)) return o;
+    if (is_enemy(*o)) {
+      crosshair_enemy_ = Ref<GameObject>(o);
+      return o;
+    }
   return nullptr;
 }
 

@@ -33,8 +33,11 @@ class Eyes {
   const std::vector<SeenEnemy>& seen() const { return seen_; }
   // Whether the enemy is still in sight (as of the last look).
   const SeenEnemy* find(const GameObject& enemy) const;
-  // The live enemy the crosshair is on, or null.
+  // The live enemy the crosshair is on, or null. Asked several times between two frames, it
+  // draws the sight line once: nothing moves while the autopilot thinks.
   GameObject* under_crosshair(const Camera& camera);
+  // A new frame: what the crosshair was on is to be looked at again.
+  void next_frame() { crosshair_seen_ = false; }
   // The `choice`-th of the enemy's aim points in sight (counting round), or none in sight.
   std::optional<Vec3> aim_point(const Camera& camera, const GameObject& enemy, int choice);
 
@@ -57,6 +60,9 @@ class Eyes {
   std::optional<RaycastHit> hit_;
   std::vector<std::pair<float, Vec3>> points_;
   std::vector<SeenEnemy> seen_;
+  bool crosshair_seen_ = false;
+  const Camera* crosshair_camera_ = nullptr;
+  Ref<GameObject> crosshair_enemy_;
 };
 
 }  // namespace corvane::app

@@ -83,6 +83,14 @@ struct PairEvent {
   Collision collision;  // for collisions
 };
 
+// A body the nearest-hit ray walk may test: where the ray enters its box, and its place in
+// the broadphase's own walk order (which settles equally near hits).
+struct RayCandidate {
+  btCollisionObject* object = nullptr;
+  btScalar entry = 0;
+  int order = 0;
+};
+
 struct PhysicsImpl {
   explicit PhysicsImpl(World& w);
   ~PhysicsImpl();
@@ -118,6 +126,7 @@ struct PhysicsImpl {
   std::vector<std::pair<uint64_t, uint64_t>> next_previous;
   std::vector<PairEvent> events;
   std::vector<int> scratch_ints;
+  std::vector<RayCandidate> ray_candidates;
 
   int add_collider(Collider& c);
   void remove_collider(int id);

@@ -1,6 +1,7 @@
 // Ray casts, overlap tests and screen rays.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_impl.h"
@@ -104,17 +105,25 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   std::vector<int>& found_;
 };
 
-// Bullet's own broadphase ray walk for the nearest hit, but an object whose bounding box the ray
-// only enters beyond the nearest hit so far is skipped: nothing inside that box can be nearer,
-// so the answer is the same, with far fewer narrow-phase casts along a long ray.
-struct NearestRayWalk : btBroadphaseRayCallback {
-  NearestRayWalk(const btVector3& from, const btVector3& to,
-                 btCollisionWorld::RayResultCallback& result)
-      : from_(from), result_(result) {
-    from_pose_.setIdentity();
-    from_pose_.setOrigin(from);
-    to_pose_.setIdentity();
-    to_pose_.setOrigin(to);
+// The fraction of the ray from `from` (with `inverse` = 1 / (to - from) per axis) at which it
+// enters the box; 0 when it starts inside.
+btScalar ray_entry(const btVector3& from, const btVector3& inverse, const btVector3& lo,
+                   const btVector3& hi) {
+  btScalar t = 0;
+  for (int k = 0; k < 3; ++k) {
+    const btScalar a = (lo[k] - from[k]) * inverse[k], b = (hi[k] - from[k]) * inverse[k];
+    t = std::max(t, std::min(a, b));
+  }
+  return t;
+}
+
+// Collects the objects whose bounding box the ray crosses, in the broadphase's walk order,
+// keeping only those the result callback wants.
+struct RayCandidateWalk : btBroadphaseRayCallback {
+  RayCandidateWalk(const btVector3& from, const btVector3& to,
+                   const btCollisionWorld::RayResultCallback& result,
+                   std::vector<RayCandidate>& out)
+      : from_(from), result_(result), out_(out) {
     const btVector3 d = to - from;
     btVector3 dir = d.normalized();
     for (int k = 0; k < 3; ++k) {
@@ -125,39 +134,59 @@ struct NearestRayWalk : btBroadphaseRayCallback {
     m_lambda_max = dir.dot(d);
   }
 
-  // The fraction of the ray at which it enters the box (0 when it starts inside).
-  btScalar entry(const btVector3& lo, const btVector3& hi) const {
-    btScalar t = 0;
-    for (int k = 0; k < 3; ++k) {
-      const btScalar a = (lo[k] - from_[k]) * inverse_[k], b = (hi[k] - from_[k]) * inverse_[k];
-      t = std::max(t, std::min(a, b));
-    }
-    return t;
-  }
-
   bool process(const btBroadphaseProxy* proxy) override {
-    if (result_.m_closestHitFraction == btScalar(0)) return false;
-    // A margin keeps the skip safe from rounding in the slab test.
-    if (entry(proxy->m_aabbMin, proxy->m_aabbMax) > result_.m_closestHitFraction + btScalar(1e-4))
-      return true;
+    const int order = order_++;
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (result_.needsCollision(object->getBroadphaseHandle()))
-      btCollisionWorld::rayTestSingle(from_pose_, to_pose_, object, object->getCollisionShape(),
-                                      object->getWorldTransform(), result_);
+    if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
+    out_.push_back({object, ray_entry(from_, inverse_, proxy->m_aabbMin, proxy->m_aabbMax), order});
     return true;
   }
 
   btVector3 from_;
   btVector3 inverse_;
-  btTransform from_pose_, to_pose_;
-  btCollisionWorld::RayResultCallback& result_;
+  const btCollisionWorld::RayResultCallback& result_;
+  std::vector<RayCandidate>& out_;
+  int order_ = 0;
 };
 
+// The nearest hit, as Bullet's own walk finds it, testing the nearest boxes first: once the ray
+// enters the next box beyond the nearest hit so far, nothing further can be nearer, so far fewer
+// narrow-phase casts are made. Of hits at exactly the same fraction the broadphase's walk order
+// keeps the first, as that walk does (a cast reports only hits nearer than the best so far).
 void nearest_ray_test(PhysicsImpl& impl, const btVector3& from, const btVector3& to,
                       btCollisionWorld::RayResultCallback& result) {
-  NearestRayWalk walk(from, to, result);
+  std::vector<RayCandidate>& candidates = impl.ray_candidates;
+  candidates.clear();
+  RayCandidateWalk walk(from, to, result, candidates);
   impl.broadphase.rayTest(from, to, walk);
+  std::sort(candidates.begin(), candidates.end(), [](const RayCandidate& a, const RayCandidate& b) {
+    return a.entry != b.entry ? a.entry < b.entry : a.order < b.order;
+  });
+  btTransform from_pose, to_pose;
+  from_pose.setIdentity();
+  from_pose.setOrigin(from);
+  to_pose.setIdentity();
+  to_pose.setOrigin(to);
+  constexpr int kNone = std::numeric_limits<int>::max();
+  int best_order = kNone;
+  for (const RayCandidate& c : candidates) {
+    const btScalar closest = result.m_closestHitFraction;
+    // A margin keeps the cut safe from rounding in the slab test.
+    if (c.entry > closest + btScalar(1e-4)) break;
+    const bool first_in_walk = best_order != kNone && c.order < best_order;
+    if (closest == btScalar(0) && !first_in_walk) continue;
+    // Walked before the best so far, this one would have been cast first and kept a tie.
+    if (first_in_walk) result.m_closestHitFraction = std::nextafter(closest, btScalar(2));
+    const btCollisionObject* before = result.m_collisionObject;
+    btCollisionWorld::rayTestSingle(from_pose, to_pose, c.object, c.object->getCollisionShape(),
+                                    c.object->getWorldTransform(), result);
+    if (result.m_collisionObject != before || result.m_closestHitFraction < closest)
+      best_order = c.order;
+    else
+      result.m_closestHitFraction = closest;
+  }
 }
+
 
 bool ray_ends(const Vec3& origin, const Vec3& direction, float max_distance, btVector3& from,
               btVector3& to, float& length) {

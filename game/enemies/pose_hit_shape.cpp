@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/animation/animation_system.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/render/pose_rig.h"
 #include "engine/runtime/game_object.h"
@@ -71,17 +72,17 @@ void PoseHitShape::awake() {
     if (!capsule_)
       log("pose_hit_shape: fit_body without a CapsuleCollider on " + game_object().path());
   }
+  // Every pose source is an animated component, so the per-frame read needs no cross cast.
   for (GameObject* o = &game_object(); o && !source_; o = o->parent())
     for (const auto& c : o->components())
-      if (c && dynamic_cast<const PoseSource*>(c.get())) {
-        source_ = Ref<Component>(c.get());
+      if (auto* animated = component_cast<AnimatedComponent>(c.get())) {
+        source_ = Ref<AnimatedComponent>(animated);
         break;
       }
 }
 
 const PoseSource* PoseHitShape::pose_source() const {
-  const Component* c = source_.get();
-  return c ? dynamic_cast<const PoseSource*>(c) : nullptr;
+  return source_.get();
 }
 
 // After the poses of this frame are evaluated, so the shapes match what is drawn and what the

@@ -10,6 +10,7 @@
 #include "engine/runtime/registry.h"
 
 namespace corvane {
+class AnimatedComponent;
 class CapsuleCollider;
 }
 
@@ -43,7 +44,7 @@ class PoseHitShape : public Component {
   std::optional<Bone> bone_;
   Vec3 rest_local_{};
   Ref<CapsuleCollider> capsule_;
-  Ref<Component> source_;
+  Ref<AnimatedComponent> source_;
 };
 
 }  // namespace corvane::game

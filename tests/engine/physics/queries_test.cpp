@@ -79,6 +79,52 @@ TEST_F(QueriesTest, RaycastAllIsSortedAndReportsEachColliderOnce) {
   EXPECT_LT(hits[1].distance, hits[2].distance);
 }
 
+// The nearest hit is the one raycast_all puts first, however the colliders were made (so the
+// broadphase holds them in no particular order), through a field of overlapping boxes and
+// spheres, with two twins in the same place and a ray that starts inside a box.
+TEST_F(QueriesTest, NearestHitIsTheFirstOfAllHits) {
+  const struct {
+    const char* name;
+    Vec3 at;
+    float size;  // box edge, or sphere radius when negative
+  } bodies[] = {
+      {"far_wall", {0, 0, 60}, 8},  {"sphere_a", {0.5f, 0, 25}, -1.5f}, {"box_b", {-1, 1, 12}, 3},
+      {"twin_1", {4, 0, 18}, 2},    {"twin_2", {4, 0, 18}, 2},          {"sphere_c", {3, 2, 8}, -1},
+      {"box_d", {0, -1, 30}, 4},    {"start_box", {-3, 0, 0}, 2},       {"box_e", {1, 0, 40}, 6},
+  };
+  for (const auto& b : bodies)
+    if (b.size < 0)
+      sphere(b.name, b.at, -b.size);
+    else
+      box(b.name, b.at, {b.size, b.size, b.size});
+  const struct {
+    const char* label;
+    Vec3 from, to;
+  } rays[] = {
+      {"along the field", {0, 0, -5}, {0, 0, 100}},
+      {"through the twins", {4, 0, 0}, {4, 0, 100}},
+      {"from inside a box", {-3, 0, 0}, {0, 0, 60}},
+      {"slanted", {-6, 2, 0}, {6, -1, 70}},
+      {"grazing the spheres", {3, 0.9f, 0}, {0.5f, 1.4f, 40}},
+      {"back toward the start", {0, 0, 70}, {0, 0, -10}},
+      {"past everything", {20, 20, 0}, {20, 20, 100}},
+  };
+  for (const auto& r : rays) {
+    SCOPED_TRACE(r.label);
+    const Vec3 dir = r.to - r.from;
+    auto all = raycast_all(world(), r.from, dir, dir.length());
+    auto nearest = raycast(world(), r.from, dir, dir.length());
+    ASSERT_EQ(nearest.has_value(), !all.empty());
+    if (all.empty()) continue;
+    EXPECT_FLOAT_EQ(nearest->distance, all.front().distance);
+    // Twins are hit at the same distance: either is the nearest.
+    const std::string got = nearest->game_object->name(), first = all.front().game_object->name();
+    if (got.rfind("twin", 0) != 0 || first.rfind("twin", 0) != 0) {
+      EXPECT_EQ(got, first);
+    }
+  }
+}
+
 TEST_F(QueriesTest, OverlapSphereFindsTouchingAndInsideColliders) {
   box("floor", {0, -0.5f, 0}, {20, 1, 20});
   sphere("ball", {3, 1, 0}, 0.5f);
