@@ -187,7 +187,6 @@ void nearest_ray_test(PhysicsImpl& impl, const btVector3& from, const btVector3&
   }
 }
 
-
 bool ray_ends(const Vec3& origin, const Vec3& direction, float max_distance, btVector3& from,
               btVector3& to, float& length) {
   float len = direction.length();
