@@ -108,6 +108,7 @@ void Autopilot::feed(float dt) {
     release_play_fingers();
     return;
   }
+  if (!tapping && tap_cooldown_ <= 0 && step_tutorial(dt)) return;
   if (store_visit_ != StoreVisit::None) {
     // The store stops the clock; play resumes once it is closed.
     release_play_fingers();

@@ -17,6 +17,8 @@
 #include "app/eyes.h"
 #include "engine/runtime/handle.h"
 #include "engine/runtime/world.h"
+#include "engine/ui/button.h"
+#include "game/tutorial/ingame_tutorial.h"
 
 namespace corvane {
 class Camera;
@@ -77,6 +79,7 @@ class Autopilot {
   void use_items(float dt);
   // The HUD's store, in a mission (autopilot_store.cpp).
   enum class StoreVisit { None, Opening, Bought };
+  bool step_tutorial(float dt);
   bool open_store_for_air_strikes();
   void visit_store(float dt);
   bool on_crosshair(const Camera& camera, const GameObject& object);
@@ -110,6 +113,13 @@ class Autopilot {
   float learn_timer_ = 0;
   bool window_fired_ = false;  // the fire button was held in this learning window
   float play_time_ = 0;        // unscaled seconds in play; the view swings by itself at first
+
+  // The in-mission walk-through (autopilot_tutorial.cpp).
+  Ref<game::IngameTutorial> tutorial_;
+  bool tutorial_done_ = false;
+  float tutorial_panel_up_ = 0;
+  int64_t next_tutorial_look_ = 0;
+  std::vector<Button*> tutorial_buttons_;
 
   // Menus.
   std::optional<int> wanted_level_;

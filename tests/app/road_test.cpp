@@ -85,6 +85,9 @@ TEST_F(Road, TheAutopilotWalksFromTheAdvisoryToTheVerdict) {
   EXPECT_EQ(host_states(log), (std::vector<int>{1, 3, 4, 5, 8, 9}));
   EXPECT_EQ(log.count("Constant Start"), 3u) << "one bridge in each scene";
   EXPECT_EQ(log.count("no Constant instance: changeState skipped"), 0u);
+  // It reads the walk-through through as a player does, so no panel stays over the fight.
+  EXPECT_EQ(log.count("tutorial: welcome"), 1u);
+  EXPECT_EQ(log.count("tutorial: finished"), 1u);
 }
 
 TEST_F(Road, AfterTheVerdictItGoesBackToTheMenuAndOnToTheNextLevel) {
