@@ -87,7 +87,7 @@ const Animation::State* Animation::find(std::string_view name) const {
   return nullptr;
 }
 
-void Animation::start(State& s) {
+void Animation::start_state(State& s) {
   if (s.playing) return;
   if (s.finished) {
     s.clock.seek(s.clip.get(), 0, loops(*s.clip));
@@ -107,7 +107,7 @@ bool Animation::play(std::string_view name) {
   State* s = find(name, true);
   if (!s) return false;
   auto_play_pending_ = false;
-  start(*s);
+  start_state(*s);
   s->weight = s->target_weight = 1;
   s->fade_rate = 0;
   for (auto& other : states_)
@@ -129,7 +129,7 @@ bool Animation::cross_fade(std::string_view name, float fade_length) {
   State* s = find(name, true);
   if (!s) return false;
   auto_play_pending_ = false;
-  start(*s);
+  start_state(*s);
   const float rate = 1.0f / fade_length;
   for (auto& other : states_) {
     if (!other.playing) continue;

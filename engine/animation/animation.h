@@ -77,7 +77,7 @@ class Animation : public AnimatedComponent {
   void rebuild_states();
   State* find(std::string_view name, bool log_missing);
   const State* find(std::string_view name) const;
-  void start(State& s);
+  void start_state(State& s);
   static void halt(State& s);
   void compute_pose();
   void apply_curves();
