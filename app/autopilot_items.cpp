@@ -74,13 +74,16 @@ void Autopilot::use_items(float dt) {
       }
     }
   }
-  // The crowd is counted last: it takes a sight line per soldier.
+  // The crowd is counted last, and only when it could call a strike: it takes a sight line per
+  // soldier.
   const bool hidden = unseen_ >= kUnseenForAirStrike;
   if (air_strike_cooldown_ > 0 || !usable(air_strike_button_)) return;
+  const bool owned = shown_count(gui->air_strike_count) > 0;
+  if (!owned && !hidden) return;
   if (!hidden && !(health < kAirStrikeBelowHealth) &&
       !eyes_.sees_at_least(kCrowdForAirStrike, kSoldierTag))
     return;
-  if (shown_count(gui->air_strike_count) > 0) {
+  if (owned) {
     if (auto at = visible_centre(world_, *air_strike_button_)) {
       tap(*at);
       air_strike_cooldown_ = kAirStrikeCooldown;
