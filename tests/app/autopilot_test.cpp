@@ -344,8 +344,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, Hidden,
 TEST_F(Items, EyesAskedPiecemealAnswerAsTheWholeList) {
   ASSERT_NO_FATAL_FAILURE(start(0, 0));
   int frames_with_enemies_in_sight = 0;
-  for (int frame = 0; frame < 40; ++frame) {
-    ASSERT_NO_FATAL_FAILURE(play(0.25f));
+  // Every fifth frame until the mission (a short one) is over.
+  for (int frame = 0; frame < 1200 && still_playing(); ++frame) {
+    if (!run_->step()) break;
+    if (frame % 5 != 0) continue;
     const Camera* camera = Camera::main(world());
     ASSERT_NE(camera, nullptr);
     Eyes whole(world()), piecemeal(world());
@@ -368,6 +370,8 @@ TEST_F(Items, EyesAskedPiecemealAnswerAsTheWholeList) {
       EXPECT_EQ(found->distance, listed->distance);
       EXPECT_EQ(found->on_screen, listed->on_screen);
       EXPECT_EQ(found->shown_health, listed->shown_health);
+      // What it is seen by is its first aim point in sight.
+      EXPECT_EQ(piecemeal.aim_point(*camera, *enemy, 0), found->aim_point) << enemy->path();
       for (int choice = 0; choice < 4; ++choice)
         EXPECT_EQ(piecemeal.aim_point(*camera, *enemy, choice),
                   whole.aim_point(*camera, *enemy, choice))
