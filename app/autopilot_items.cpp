@@ -63,7 +63,7 @@ void Autopilot::use_items(float dt) {
   if (rocket_cooldown_ <= 0 && usable(rocket_button_)) {
     const Camera* camera = Camera::main(world_);
     GameObject* aimed = camera ? eyes_.under_crosshair(*camera) : nullptr;
-    const bool worth_it = aimed && (aimed->compare_tag(kVehicleTag) || eyes_.seen().size() >= 3);
+    const bool worth_it = aimed && (aimed->compare_tag(kVehicleTag) || eyes_.sees_at_least(3));
     const GameObject* label = rocket_button_->find_child("rocket_count");
     const Ref<Text> count(label ? label->get_component<Text>() : nullptr);
     if (worth_it && shown_count(count) > 0) {
@@ -74,15 +74,16 @@ void Autopilot::use_items(float dt) {
       }
     }
   }
-  size_t soldiers_in_sight = 0;
-  for (const SeenEnemy& s : eyes_.seen())
-    if (s.object && s.object->compare_tag(kSoldierTag)) ++soldiers_in_sight;
-  const bool crowded = soldiers_in_sight >= kCrowdForAirStrike;
+  // The crowd is counted last, and only when it could call a strike: it takes a sight line per
+  // soldier.
   const bool hidden = unseen_ >= kUnseenForAirStrike;
-  if (air_strike_cooldown_ > 0 || !(crowded || hidden || health < kAirStrikeBelowHealth) ||
-      !usable(air_strike_button_))
+  if (air_strike_cooldown_ > 0 || !usable(air_strike_button_)) return;
+  const bool owned = shown_count(gui->air_strike_count) > 0;
+  if (!owned && !hidden) return;
+  if (!hidden && !(health < kAirStrikeBelowHealth) &&
+      !eyes_.sees_at_least(kCrowdForAirStrike, kSoldierTag))
     return;
-  if (shown_count(gui->air_strike_count) > 0) {
+  if (owned) {
     if (auto at = visible_centre(world_, *air_strike_button_)) {
       tap(*at);
       air_strike_cooldown_ = kAirStrikeCooldown;

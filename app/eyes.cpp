@@ -76,43 +76,104 @@ bool Eyes::in_sight(const GameObject& viewer_root, const Vec3& eye, const GameOb
 }
 
 void Eyes::look(const Camera& camera) {
+  look_camera_ = &camera;
+  viewer_root_ = camera.game_object().root();
+  eye_ = camera.transform().position();
+  screen_ = UiSystem::screen_size_of(world_);
+  looked_.clear();
+  looked_points_.clear();
   seen_.clear();
-  GameObject& viewer_root = *camera.game_object().root();
-  const Vec3 eye = camera.transform().position();
-  const Vec2 screen = UiSystem::screen_size_of(world_);
+  seen_built_ = false;
+  // The aim points are read now (their shapes' boxes sync the physics world as before); the
+  // sight lines wait until something asks.
   for (const Name tag : {kSoldierTag, kVehicleTag}) {
     world_.find_all_with_tag(tag, candidates_);
     for (GameObject* enemy : candidates_) {
       aim_points_of(*enemy);
+      Looked l;
+      l.object = enemy;
+      l.first_point = looked_points_.size();
+      l.point_count = points_.size();
       for (const auto& [volume, aim] : points_) {
         (void)volume;
-        if (!in_sight(viewer_root, eye, *enemy, aim)) continue;
-        const Vec3 p = camera.world_to_screen_point(aim);
-        const bool on_screen = p.z > 0 && p.x >= 0 && p.y >= 0 && p.x < screen.x && p.y < screen.y;
-        seen_.push_back(
-            {Ref<GameObject>(enemy), aim, (aim - eye).length(), on_screen, shown_health(*enemy)});
-        break;
+        looked_points_.push_back(aim);
       }
+      looked_.push_back(l);
     }
   }
-  std::sort(seen_.begin(), seen_.end(),
-            [](const SeenEnemy& a, const SeenEnemy& b) { return a.distance < b.distance; });
+  point_sight_.assign(looked_points_.size(), Sight::Unknown);
 }
 
-const SeenEnemy* Eyes::find(const GameObject& enemy) const {
-  for (const SeenEnemy& s : seen_)
-    if (s.object.get() == &enemy) return &s;
+bool Eyes::point_in_sight(const Looked& enemy, size_t point) {
+  Sight& sight = point_sight_[enemy.first_point + point];
+  if (sight == Sight::Unknown)
+    sight = in_sight(*viewer_root_, eye_, *enemy.object, looked_points_[enemy.first_point + point])
+                ? Sight::Clear
+                : Sight::Blocked;
+  return sight == Sight::Clear;
+}
+
+const Eyes::Looked& Eyes::judge(Looked& enemy) {
+  if (enemy.judged) return enemy;
+  enemy.judged = true;
+  for (size_t i = 0; i < enemy.point_count; ++i) {
+    if (!point_in_sight(enemy, i)) continue;
+    const Vec3 aim = looked_points_[enemy.first_point + i];
+    const Vec3 p = look_camera_->world_to_screen_point(aim);
+    const bool on_screen =
+        p.z > 0 && p.x >= 0 && p.y >= 0 && p.x < screen_.x && p.y < screen_.y;
+    enemy.in_sight = true;
+    enemy.seen = {Ref<GameObject>(enemy.object), aim, (aim - eye_).length(), on_screen,
+                  shown_health(*enemy.object)};
+    break;
+  }
+  return enemy;
+}
+
+Eyes::Looked* Eyes::looked_of(const GameObject& enemy) {
+  for (Looked& l : looked_)
+    if (l.object == &enemy) return &l;
   return nullptr;
 }
 
+const std::vector<SeenEnemy>& Eyes::seen() {
+  if (seen_built_) return seen_;
+  seen_built_ = true;
+  for (Looked& l : looked_)
+    if (judge(l).in_sight) seen_.push_back(l.seen);
+  std::sort(seen_.begin(), seen_.end(),
+            [](const SeenEnemy& a, const SeenEnemy& b) { return a.distance < b.distance; });
+  return seen_;
+}
+
+const SeenEnemy* Eyes::find(const GameObject& enemy) {
+  Looked* l = looked_of(enemy);
+  return l && judge(*l).in_sight ? &l->seen : nullptr;
+}
+
+bool Eyes::sees_at_least(size_t n, std::optional<Name> tag) {
+  size_t count = 0;
+  for (Looked& l : looked_) {
+    if (count >= n) break;
+    if (tag && !l.object->compare_tag(*tag)) continue;
+    if (judge(l).in_sight) ++count;
+  }
+  return count >= n;
+}
+
 std::optional<Vec3> Eyes::aim_point(const Camera& camera, const GameObject& enemy, int choice) {
-  GameObject& viewer_root = *camera.game_object().root();
-  const Vec3 eye = camera.transform().position();
-  aim_points_of(enemy);
   in_sight_.clear();
-  for (const auto& [volume, aim] : points_) {
-    (void)volume;
-    if (in_sight(viewer_root, eye, enemy, aim)) in_sight_.push_back(aim);
+  if (Looked* l = &camera == look_camera_ ? looked_of(enemy) : nullptr) {
+    for (size_t i = 0; i < l->point_count; ++i)
+      if (point_in_sight(*l, i)) in_sight_.push_back(looked_points_[l->first_point + i]);
+  } else {
+    GameObject& viewer_root = *camera.game_object().root();
+    const Vec3 eye = camera.transform().position();
+    aim_points_of(enemy);
+    for (const auto& [volume, aim] : points_) {
+      (void)volume;
+      if (in_sight(viewer_root, eye, enemy, aim)) in_sight_.push_back(aim);
+    }
   }
   if (in_sight_.empty()) return std::nullopt;
   const int n = static_cast<int>(in_sight_.size());

@@ -28,11 +28,16 @@ class Eyes {
  public:
   explicit Eyes(World& world);
 
-  // Refreshes the list of enemies in sight of the camera, nearest first.
+  // Takes in the enemies and their aim points as the camera sees them now. Sight lines are drawn
+  // only when an answer needs them, each at most once until the next look: nothing moves while
+  // the autopilot thinks, so a line drawn later meets what it would have met now.
   void look(const Camera& camera);
-  const std::vector<SeenEnemy>& seen() const { return seen_; }
+  // The enemies in sight as of the last look, nearest first.
+  const std::vector<SeenEnemy>& seen();
   // Whether the enemy is still in sight (as of the last look).
-  const SeenEnemy* find(const GameObject& enemy) const;
+  const SeenEnemy* find(const GameObject& enemy);
+  // Whether at least `n` enemies are in sight (only those tagged `tag`, when given).
+  bool sees_at_least(size_t n, std::optional<Name> tag = std::nullopt);
   // The live enemy the crosshair is on, or null. Asked several times between two frames, it
   // draws the sight line once: nothing moves while the autopilot thinks.
   GameObject* under_crosshair(const Camera& camera);
@@ -42,6 +47,16 @@ class Eyes {
   std::optional<Vec3> aim_point(const Camera& camera, const GameObject& enemy, int choice);
 
  private:
+  // An enemy of the last look: its aim points (a run of looked_points_) and what is known yet.
+  struct Looked {
+    GameObject* object = nullptr;
+    size_t first_point = 0, point_count = 0;
+    bool judged = false;  // whether `seen` below is settled
+    bool in_sight = false;
+    SeenEnemy seen;
+  };
+  enum class Sight : uint8_t { Unknown, Clear, Blocked };
+
   // Points worth aiming at, best first: the middle of each shape, biggest first, then the top of
   // the biggest (what shows over cover).
   void aim_points_of(const GameObject& enemy);
@@ -52,6 +67,11 @@ class Eyes {
   static float shown_health(const GameObject& enemy);
   bool in_sight(const GameObject& viewer_root, const Vec3& eye, const GameObject& enemy,
                 const Vec3& point);
+  // The sight line to the point-th aim point of the last look, drawn once.
+  bool point_in_sight(const Looked& enemy, size_t point);
+  // Settles whether the enemy is in sight: its first aim point in sight, in order.
+  const Looked& judge(Looked& enemy);
+  Looked* looked_of(const GameObject& enemy);
 
   World& world_;
   std::vector<GameObject*> candidates_;
@@ -59,6 +79,15 @@ class Eyes {
   std::vector<Vec3> in_sight_;
   std::optional<RaycastHit> hit_;
   std::vector<std::pair<float, Vec3>> points_;
+  // The last look: where from, the enemies, their aim points and the sight lines drawn so far.
+  const Camera* look_camera_ = nullptr;
+  GameObject* viewer_root_ = nullptr;
+  Vec3 eye_;
+  Vec2 screen_;
+  std::vector<Looked> looked_;
+  std::vector<Vec3> looked_points_;
+  std::vector<Sight> point_sight_;
+  bool seen_built_ = false;
   std::vector<SeenEnemy> seen_;
   bool crosshair_seen_ = false;
   const Camera* crosshair_camera_ = nullptr;

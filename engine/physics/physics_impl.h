@@ -126,6 +126,7 @@ struct PhysicsImpl {
   std::vector<std::pair<uint64_t, uint64_t>> next_previous;
   std::vector<PairEvent> events;
   std::vector<int> scratch_ints;
+  std::vector<int> solid_counts;  // solid colliders per body, while the topology is redone
   std::vector<RayCandidate> ray_candidates;
 
   int add_collider(Collider& c);

@@ -493,7 +493,8 @@ void PhysicsImpl::sync_fields(int64_t phase) {
     // A body is made of its solid colliders; one with triggers only is a moving trigger.
     std::vector<int>& merge = scratch_ints;
     merge.assign(colliders.size(), 0);
-    std::vector<int> solid_storage(bodies.size(), 0);  // topology changes only
+    std::vector<int>& solid_storage = solid_counts;  // reused: shapes change most frames
+    solid_storage.assign(bodies.size(), 0);
     for (auto& p : colliders)
       if (p->live && p->shape && p->body >= 0) {
         const Collider* c = p->collider.get();

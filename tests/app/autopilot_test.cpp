@@ -339,5 +339,60 @@ INSTANTIATE_TEST_SUITE_P(Cases, Hidden,
                                            HiddenCase{"too_few_coins", 0, 100, 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The eyes draw sight lines only as answers need them: asked one enemy at a time, for counts or
+// for aim points, they must answer as the whole list of enemies in sight does.
+TEST_F(Items, EyesAskedPiecemealAnswerAsTheWholeList) {
+  ASSERT_NO_FATAL_FAILURE(start(0, 0));
+  int frames_with_enemies_in_sight = 0;
+  // Every fifth frame until the mission (a short one) is over.
+  for (int frame = 0; frame < 1200 && still_playing(); ++frame) {
+    if (!run_->step()) break;
+    if (frame % 5 != 0) continue;
+    const Camera* camera = Camera::main(world());
+    ASSERT_NE(camera, nullptr);
+    Eyes whole(world()), piecemeal(world());
+    whole.look(*camera);
+    piecemeal.look(*camera);
+    const std::vector<SeenEnemy> list = whole.seen();
+    if (!list.empty()) ++frames_with_enemies_in_sight;
+    std::vector<GameObject*> enemies;
+    for (const char* tag : {"enemy_soldier", "Enemy"}) {
+      std::vector<GameObject*> tagged;
+      world().find_all_with_tag(Name(tag), tagged);
+      enemies.insert(enemies.end(), tagged.begin(), tagged.end());
+    }
+    for (GameObject* enemy : enemies) {
+      const SeenEnemy* listed = whole.find(*enemy);
+      const SeenEnemy* found = piecemeal.find(*enemy);
+      ASSERT_EQ(found != nullptr, listed != nullptr) << enemy->path();
+      if (!found) continue;
+      EXPECT_EQ(found->aim_point, listed->aim_point) << enemy->path();
+      EXPECT_EQ(found->distance, listed->distance);
+      EXPECT_EQ(found->on_screen, listed->on_screen);
+      EXPECT_EQ(found->shown_health, listed->shown_health);
+      // What it is seen by is its first aim point in sight.
+      EXPECT_EQ(piecemeal.aim_point(*camera, *enemy, 0), found->aim_point) << enemy->path();
+      for (int choice = 0; choice < 4; ++choice)
+        EXPECT_EQ(piecemeal.aim_point(*camera, *enemy, choice),
+                  whole.aim_point(*camera, *enemy, choice))
+            << enemy->path() << " choice " << choice;
+    }
+    size_t soldiers = 0;
+    for (const SeenEnemy& s : list) soldiers += s.object->compare_tag(Name("enemy_soldier"));
+    for (size_t n = 0; n <= list.size() + 1; ++n) {
+      EXPECT_EQ(piecemeal.sees_at_least(n), list.size() >= n) << n;
+      EXPECT_EQ(piecemeal.sees_at_least(n, Name("enemy_soldier")), soldiers >= n) << n;
+    }
+    // Built after piecemeal questions, the list is the same list.
+    const std::vector<SeenEnemy>& later = piecemeal.seen();
+    ASSERT_EQ(later.size(), list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+      EXPECT_EQ(later[i].object.get(), list[i].object.get());
+      EXPECT_EQ(later[i].aim_point, list[i].aim_point);
+    }
+  }
+  EXPECT_GT(frames_with_enemies_in_sight, 0) << "nothing was ever in sight to compare";
+}
+
 }  // namespace
 }  // namespace corvane::app
