@@ -30,13 +30,16 @@ Autopilot::Autopilot(World& world, std::optional<int> level)
 
 void Autopilot::scan_controls() {
   next_scan_ = frame_ + kScanEveryFrames;
-  start_button_ = Ref<GameObject>(find_button_calling(world_, Name("start_the_game")));
+  // One walk of the scene for all the buttons asked about.
+  scan_buttons_.clear();
+  world_.find_objects_of_type<Button>(scan_buttons_);
+  start_button_ = Ref<GameObject>(find_button_calling(scan_buttons_, "start_the_game"_n));
   GameObject* fire = find_object_with(world_, "continous_clicked");
-  if (!fire) fire = find_button_calling(world_, Name("shoot_pressed"));
+  if (!fire) fire = find_button_calling(scan_buttons_, "shoot_pressed"_n);
   fire_button_ = Ref<GameObject>(fire);
-  medkit_button_ = Ref<GameObject>(find_button_calling(world_, Name("medi_kit_pressed")));
-  air_strike_button_ = Ref<GameObject>(find_button_calling(world_, Name("air_strike_pressed")));
-  reload_button_ = Ref<GameObject>(find_button_calling(world_, Name("Reload")));
+  medkit_button_ = Ref<GameObject>(find_button_calling(scan_buttons_, "medi_kit_pressed"_n));
+  air_strike_button_ = Ref<GameObject>(find_button_calling(scan_buttons_, "air_strike_pressed"_n));
+  reload_button_ = Ref<GameObject>(find_button_calling(scan_buttons_, "Reload"_n));
   clip_display_ = Ref<GameObject>(find_object_with(world_, "clip_size_manager"));
   rocket_button_ = Ref<GameObject>(find_object_with(world_, "rocket_count_label"));
   if (auto anchor = look_anchor()) look_anchor_ = *anchor;

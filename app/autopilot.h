@@ -97,6 +97,7 @@ class Autopilot {
   Ref<GameObject> start_button_, fire_button_, medkit_button_, air_strike_button_, reload_button_,
       clip_display_;
   int64_t next_scan_ = 0;
+  std::vector<Button*> scan_buttons_;  // gathered by each scan, kept for its storage
 
   std::optional<Vec2> tap_up_;  // the tap finger lifts at the next frame
   float tap_cooldown_ = 0;

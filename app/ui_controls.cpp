@@ -43,6 +43,10 @@ std::optional<Vec2> control_centre(World& world, std::string_view path, std::str
 GameObject* find_button_calling(World& world, Name operation) {
   std::vector<Button*> buttons;
   world.find_objects_of_type<Button>(buttons);
+  return find_button_calling(buttons, operation);
+}
+
+GameObject* find_button_calling(const std::vector<Button*>& buttons, Name operation) {
   for (Button* b : buttons) {
     if (!b->is_interactable()) continue;
     for (const Binding& binding : b->on_click)

@@ -4,10 +4,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/runtime/name.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/ui_rect.h"
+
+namespace corvane {
+class Button;
+}
 
 namespace corvane::app {
 
@@ -21,6 +26,8 @@ std::optional<Vec2> control_centre(World& world, std::string_view path, std::str
 
 // The first active, interactable button whose click calls `operation`, or null.
 GameObject* find_button_calling(World& world, Name operation);
+// The same among buttons already gathered (find_objects_of_type), for several asks in a row.
+GameObject* find_button_calling(const std::vector<Button*>& buttons, Name operation);
 
 // The first object (active only, unless asked) carrying a component registered under that type
 // name, in scene order; null when there is none.

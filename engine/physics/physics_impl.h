@@ -51,6 +51,7 @@ struct ColliderProxy {
   std::vector<int> mesh_indices;
   std::unique_ptr<btCollisionObject> object;  // the standalone object
   ShapeSignature signature;
+  uint64_t scale_version = 0;  // transform version at which the signature's scale held
   bool built = false;
   ObjectRole role = ObjectRole::None;  // standalone role while in the world
   uint64_t synced_version = 0;

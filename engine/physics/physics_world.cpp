@@ -35,6 +35,32 @@ ShapeSignature signature_of(const Collider& c) {
   return s;
 }
 
+// Whether the collider still has the shape its proxy was built with (the same test as comparing
+// signatures, without making one). The scale is read again only once its transform or an ancestor
+// changed.
+bool matches_signature(ColliderProxy& p, const Collider& c) {
+  const ShapeSignature& s = p.signature;
+  const ShapeDesc d = c.shape();
+  const auto& v = s.values;
+  if (s.kind != static_cast<int>(d.kind) || s.trigger != c.is_trigger ||
+      s.mesh_revision != d.mesh_revision)
+    return false;
+  if (!(v[0] == c.center.x && v[1] == c.center.y && v[2] == c.center.z && v[3] == d.size.x &&
+        v[4] == d.size.y && v[5] == d.size.z && v[6] == d.radius && v[7] == d.height &&
+        v[8] == static_cast<float>(d.direction)))
+    return false;
+  if ((d.vertices ? d.vertices->size() : 0) != s.vertex_count ||
+      (d.indices ? d.indices->size() : 0) != s.index_count)
+    return false;
+  const uint64_t version = c.transform().version();
+  if (version != p.scale_version) {
+    const Vec3 sc = c.transform().lossy_scale();
+    if (!(v[9] == sc.x && v[10] == sc.y && v[11] == sc.z)) return false;
+    p.scale_version = version;
+  }
+  return true;
+}
+
 Vec3 abs3(const Vec3& v) {
   return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
@@ -291,6 +317,7 @@ void PhysicsImpl::build_shape(ColliderProxy& p, const Collider& c) {
     }
   }
   p.signature = signature_of(c);
+  p.scale_version = c.transform().version();
   p.built = true;
   topology_dirty = true;
 }
@@ -460,7 +487,7 @@ void PhysicsImpl::sync_fields(int64_t phase) {
       remove_collider(static_cast<int>(i));
       continue;
     }
-    if (!p.built || !(signature_of(*c) == p.signature)) build_shape(p, *c);
+    if (!p.built || !matches_signature(p, *c)) build_shape(p, *c);
     if (!check_bodies) continue;
     Rigidbody* rb = c->attached_rigidbody();
     int b = rb ? rb->proxy_ : -1;

@@ -14,8 +14,13 @@ void Transform::touched() {
 }
 
 uint64_t Transform::version() const {
+  const uint64_t structure = GameObject::structure_epoch();
+  if (version_epoch_ == epoch_ && version_structure_ == structure) return version_;
   uint64_t v = own_version_;
   for (Transform* p = parent(); p; p = p->parent()) v = v > p->own_version_ ? v : p->own_version_;
+  version_ = v;
+  version_epoch_ = epoch_;
+  version_structure_ = structure;
   return v;
 }
 

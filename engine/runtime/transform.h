@@ -74,6 +74,11 @@ class Transform {
   uint64_t own_version_ = 0;
   mutable WorldPose world_;
   mutable uint64_t world_version_ = ~uint64_t{0};  // none yet
+  // The last answer of version(), and the change and structure epochs it was read at: while
+  // neither moved, nothing on the way up changed, so the walk up is not redone.
+  mutable uint64_t version_ = 0;
+  mutable uint64_t version_epoch_ = 0;
+  mutable uint64_t version_structure_ = 0;
   static inline uint64_t epoch_ = 1;
 };
 

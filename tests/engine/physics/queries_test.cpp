@@ -190,6 +190,13 @@ TEST_F(QueriesTest, TransformAndFieldEditsSyncBeforeTheNextQuery) {
   ASSERT_TRUE(down.has_value());
   EXPECT_EQ(down->game_object.get(), &child);
   EXPECT_NEAR(down->point.y, 22.0f, 1e-3f);  // centre 20, half height 2
+  // A later scale change of the parent alone reaches the shape by the next frame.
+  step();
+  parent.transform().set_local_scale({2, 2, 2});
+  step();
+  down = raycast(world(), {0, 50, 0}, {0, -1, 0});
+  ASSERT_TRUE(down.has_value());
+  EXPECT_NEAR(down->point.y, 11.0f, 1e-3f);  // centre 10, half height 1
 }
 
 TEST_F(QueriesTest, BadMeshIndicesAreSkippedWithOneLine) {

@@ -138,6 +138,36 @@ TEST_F(Objects, ParentingKeepsWorldPoseAndRefusesCycles) {
   EXPECT_EQ(parent.parent(), nullptr);
 }
 
+TEST_F(Objects, VersionMovesWithEveryChangeOnTheWayUpAndOnlyThen) {
+  GameObject& root = w.create_object("root");
+  GameObject& mid = w.create_object("mid");
+  GameObject& leaf = w.create_object("leaf");
+  mid.set_parent(&root);
+  leaf.set_parent(&mid);
+  GameObject& other = w.create_object("other");
+  const Transform& t = leaf.transform();
+  uint64_t v = t.version();
+  EXPECT_EQ(t.version(), v) << "nothing changed";
+  other.transform().set_position({1, 0, 0});
+  EXPECT_EQ(t.version(), v) << "a change elsewhere is not this one's";
+  root.transform().set_position({0, 1, 0});
+  EXPECT_GT(t.version(), v);
+  v = t.version();
+  mid.transform().set_local_scale({2, 2, 2});
+  EXPECT_GT(t.version(), v);
+  v = t.version();
+  EXPECT_NEAR(t.lossy_scale().x, 2, 1e-6);
+  leaf.set_parent(&other);
+  EXPECT_GT(t.version(), v);
+  EXPECT_NEAR(t.lossy_scale().x, 2, 1e-6) << "the world pose is kept";
+  v = t.version();
+  mid.transform().set_local_scale({3, 3, 3});
+  EXPECT_EQ(t.version(), v) << "the old parent no longer counts";
+  other.transform().set_local_scale({0.5f, 0.5f, 0.5f});
+  EXPECT_GT(t.version(), v);
+  EXPECT_NEAR(t.lossy_scale().x, 1, 1e-6);
+}
+
 TEST_F(Objects, ObjectsKeptAcrossSceneClearSurvive) {
   GameObject& keep = w.create_object("keep");
   keep.set_keep_across_scenes(true);
