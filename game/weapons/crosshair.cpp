@@ -4,6 +4,9 @@
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/mathf.h"
 #include "engine/runtime/time.h"
+#include "engine/runtime/world.h"
+#include "game/core/names.h"
+#include "game/mission/mission_hud.h"
 
 namespace corvane::game {
 
@@ -23,6 +26,13 @@ void Crosshair::describe(ComponentDescriber<Crosshair>& d) {
 void Crosshair::awake() {
   game_object().set_active(false);
   set_color(crosshair_color);
+  on_enemy_style_.background = AssetRef<Picture>(Picture::solid(1, 1, Color::red()));
+  on_enemy_style_.background_color = Color::white();
+}
+
+void Crosshair::start() {
+  if (GameObject* gui = world().find_with_tag(tags::ingamegui))
+    hud_ = Ref<MissionHud>(gui->get_component<MissionHud>());
 }
 
 void Crosshair::set_color(Color color) {
@@ -49,10 +59,15 @@ void Crosshair::on_gui() {
   const float cx = static_cast<float>(static_cast<int>(screen.x) / 2);
   const float cy = static_cast<float>(static_cast<int>(screen.y) / 2);
   const float s = spread, w = width, h = height;
-  Gui::box({cx - w / 2, cy - (h + s), w, h}, {}, line_style_);  // top
-  Gui::box({cx - w / 2, cy + s, w, h}, {}, line_style_);        // bottom
-  Gui::box({cx + s, cy - w / 2, h, w}, {}, line_style_);        // right
-  Gui::box({cx - (h + s), cy - w / 2, h, w}, {}, line_style_);  // left
+  const MissionHud* hud = hud_.get();
+  // The flag is kept up only while the player may fire (the launcher holder's rule).
+  const bool on_enemy = hud && hud->mode == HudMode::Playing && hud->can_fire &&
+                        hud->should_show_crosshair && hud->red_cross_hair;
+  const GuiStyle& style = on_enemy ? on_enemy_style_ : line_style_;
+  Gui::box({cx - w / 2, cy - (h + s), w, h}, {}, style);  // top
+  Gui::box({cx - w / 2, cy + s, w, h}, {}, style);        // bottom
+  Gui::box({cx + s, cy - w / 2, h, w}, {}, style);        // right
+  Gui::box({cx - (h + s), cy - w / 2, h, w}, {}, style);  // left
 }
 
 CORVANE_REGISTER_COMPONENT(Crosshair);

@@ -1,9 +1,14 @@
 #pragma once
 // A drawn crosshair whose four arms open while the player fires and close when the fire stops.
-// It hides its own object when created and is drawn while another component shows it.
+// It hides its own object when created and is drawn while another component shows it. It turns
+// red while the HUD says the aim is on an enemy.
 #include "engine/runtime/registry.h"
 #include "engine/ui/gui.h"
 #include "game/weapons/fire_trigger.h"
+
+namespace corvane::game {
+class MissionHud;
+}
 
 namespace corvane::game {
 
@@ -34,11 +39,14 @@ class Crosshair : public Component {
 
  protected:
   void awake() override;
+  void start() override;
   void update() override;
   void on_gui() override;
 
  private:
   GuiStyle line_style_;
+  GuiStyle on_enemy_style_;
+  Ref<MissionHud> hud_;
   FireTrigger trigger_;
 };
 

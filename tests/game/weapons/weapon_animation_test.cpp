@@ -153,6 +153,33 @@ TEST_F(WeaponAnimationTest, TheCrosshairOpensWhileFiringAndClosesAfter) {
   EXPECT_FLOAT_EQ(cross->spread, 20);
 }
 
+TEST_F(WeaponAnimationTest, TheCrosshairIsRedWhileTheHudSaysTheAimIsOnAnEnemy) {
+  MissionHud& gui = hud(HudMode::Playing);
+  GameObject& o = spawn({{"name", "cross"}, {"components", {{{"type", "Crosshair"}}}}});
+  o.set_active(true);
+  UiSystem& ui = w->system<UiSystem>();
+  ui.set_drawing(true);
+  // How many arms of each colour the next frame draws.
+  auto arms = [&](Color colour) {
+    w.step();
+    int n = 0;
+    for (const DrawRect& r : ui.build_draw_list().rects())
+      n += r.picture && r.picture->pixel(0, 0) == colour;
+    return n;
+  };
+  w.step();  // the HUD starts: no firing yet, no enemy in the aim
+  EXPECT_EQ(arms(Color::white()), 4);
+  gui.can_fire = true;
+  gui.should_show_crosshair = true;
+  gui.red_cross_hair = true;
+  EXPECT_EQ(arms(Color::red()), 4);
+  gui.can_fire = false;  // the flag is not kept up meanwhile (a kill-cam, a reload pause)
+  EXPECT_EQ(arms(Color::white()), 4);
+  gui.can_fire = true;
+  gui.should_show_crosshair = false;  // a launcher slot is in hand
+  EXPECT_EQ(arms(Color::white()), 4);
+}
+
 TEST_F(WeaponAnimationTest, ZoomButtonsStepTheIndexAndTheSliderOnlyOnATapThatEndsOnThem) {
   GameObject& o = spawn({{"name", "zoom_in"},
                          {"components",
