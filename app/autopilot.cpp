@@ -10,6 +10,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/names.h"
 
 namespace corvane::app {
 
@@ -21,8 +22,6 @@ constexpr float kReleaseFireAfter = 0.2f;
 // A barrel is worth a shot when a soldier stands within its killing radius.
 constexpr float kBarrelKillRadius = 5.5f;
 constexpr int kPlayerLayer = 8;
-const Name kSoldierTag{"enemy_soldier"};
-const Name kBarrelTag{"explosion_barrel"};
 }  // namespace
 
 Autopilot::Autopilot(World& world, std::optional<int> level)
@@ -167,7 +166,7 @@ bool Autopilot::barrel_in_sight(const Camera& camera, const Ref<GameObject>& bar
   // The cheap test first; the sight line is only drawn for a barrel with a soldier beside it.
   // A query syncs the physics world first, and that sync still happens when the line is not
   // drawn, so the world steps from the same state either way.
-  world_.find_all_with_tag(kSoldierTag, soldiers_);
+  world_.find_all_with_tag(game::tags::enemy_soldier, soldiers_);
   bool soldier_near = false;
   for (GameObject* s : soldiers_)
     if ((s->transform().position() - at).length() < kBarrelKillRadius) {
@@ -183,7 +182,7 @@ bool Autopilot::barrel_in_sight(const Camera& camera, const Ref<GameObject>& bar
 }
 
 Ref<GameObject> Autopilot::find_barrel(const Camera& camera) {
-  world_.find_all_with_tag(kBarrelTag, barrels_);
+  world_.find_all_with_tag(game::tags::explosion_barrel, barrels_);
   for (GameObject* b : barrels_) {
     Ref<GameObject> ref(b);
     if (!watch_.given_up(*b) && barrel_in_sight(camera, ref)) return ref;

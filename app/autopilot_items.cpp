@@ -5,6 +5,7 @@
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
+#include "game/core/names.h"
 #include "game/mission/mission_hud.h"
 #include "game/weapons/clip_display.h"
 
@@ -22,8 +23,6 @@ constexpr float kAirStrikeBelowHealth = 0.25f;
 // Enemies still on the field that nobody has seen for this long hide where no shot reaches.
 constexpr float kUnseenForAirStrike = 30;
 constexpr float kAirStrikeCooldown = 8;
-const Name kSoldierTag{"enemy_soldier"};
-const Name kVehicleTag{"Enemy"};
 }  // namespace
 
 void Autopilot::reload() {
@@ -63,7 +62,8 @@ void Autopilot::use_items(float dt) {
   if (rocket_cooldown_ <= 0 && usable(rocket_button_)) {
     const Camera* camera = Camera::main(world_);
     GameObject* aimed = camera ? eyes_.under_crosshair(*camera) : nullptr;
-    const bool worth_it = aimed && (aimed->compare_tag(kVehicleTag) || eyes_.sees_at_least(3));
+    const bool worth_it =
+        aimed && (aimed->compare_tag(game::tags::Enemy) || eyes_.sees_at_least(3));
     const GameObject* label = rocket_button_->find_child("rocket_count");
     const Ref<Text> count(label ? label->get_component<Text>() : nullptr);
     if (worth_it && shown_count(count) > 0) {
@@ -81,7 +81,7 @@ void Autopilot::use_items(float dt) {
   const bool owned = shown_count(gui->air_strike_count) > 0;
   if (!owned && !hidden) return;
   if (!hidden && !(health < kAirStrikeBelowHealth) &&
-      !eyes_.sees_at_least(kCrowdForAirStrike, kSoldierTag))
+      !eyes_.sees_at_least(kCrowdForAirStrike, game::tags::enemy_soldier))
     return;
   if (owned) {
     if (auto at = visible_centre(world_, *air_strike_button_)) {

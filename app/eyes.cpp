@@ -6,13 +6,12 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/names.h"
 #include "game/enemies/health_bar.h"
 
 namespace corvane::app {
 
 namespace {
-const Name kSoldierTag{"enemy_soldier"};
-const Name kVehicleTag{"Enemy"};
 // Shots pass through this layer (see-through cover), so eyes do too.
 constexpr int kSeeThroughLayer = 8;
 constexpr uint32_t kSightMask = ~layer_bit(kSeeThroughLayer);
@@ -27,7 +26,7 @@ bool is_within(const GameObject* o, const GameObject& ancestor) {
 Eyes::Eyes(World& world) : world_(world) {}
 
 bool Eyes::is_enemy(const GameObject& object) {
-  return object.compare_tag(kSoldierTag) || object.compare_tag(kVehicleTag);
+  return object.compare_tag(game::tags::enemy_soldier) || object.compare_tag(game::tags::Enemy);
 }
 
 void Eyes::aim_points_of(const GameObject& enemy) {
@@ -86,7 +85,7 @@ void Eyes::look(const Camera& camera) {
   seen_built_ = false;
   // The aim points are read now (their shapes' boxes sync the physics world as before); the
   // sight lines wait until something asks.
-  for (const Name tag : {kSoldierTag, kVehicleTag}) {
+  for (const Name tag : {game::tags::enemy_soldier, game::tags::Enemy}) {
     world_.find_all_with_tag(tag, candidates_);
     for (GameObject* enemy : candidates_) {
       aim_points_of(*enemy);
@@ -120,8 +119,7 @@ const Eyes::Looked& Eyes::judge(Looked& enemy) {
     if (!point_in_sight(enemy, i)) continue;
     const Vec3 aim = looked_points_[enemy.first_point + i];
     const Vec3 p = look_camera_->world_to_screen_point(aim);
-    const bool on_screen =
-        p.z > 0 && p.x >= 0 && p.y >= 0 && p.x < screen_.x && p.y < screen_.y;
+    const bool on_screen = p.z > 0 && p.x >= 0 && p.y >= 0 && p.x < screen_.x && p.y < screen_.y;
     enemy.in_sight = true;
     enemy.seen = {Ref<GameObject>(enemy.object), aim, (aim - eye_).length(), on_screen,
                   shown_health(*enemy.object)};
