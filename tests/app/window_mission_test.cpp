@@ -7,31 +7,19 @@
 
 #include "app/autopilot.h"
 #include "app/headless_run.h"
-#include "app/window_play.h"
 #include "app/session.h"
 #include "app/ui_controls.h"
+#include "app/window_play.h"
 #include "app_fixture.h"
 #include "engine/audio/audio_system.h"
 #include "engine/render/png_reader.h"
 #include "engine/render/window_front_end.h"
+#include "window_driver.h"
 
 namespace corvane::app {
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
-
-// Pixels inside a bottom-left-origin rect that differ noticeably between two images.
-int changed_pixels(const testing::PngImage& a, const testing::PngImage& b, int x0, int y0, int x1,
-                   int y1) {
-  int changed = 0;
-  for (int y = std::max(0, y0); y < std::min(kHeight, y1); ++y)
-    for (int x = std::max(0, x0); x < std::min(kWidth, x1); ++x) {
-      const uint8_t* p = a.at(x, kHeight - 1 - y);
-      const uint8_t* q = b.at(x, kHeight - 1 - y);
-      if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24) ++changed;
-    }
-  return changed;
-}
 
 TEST(WindowMission, TheEnemyInSightAndTheHudAreDrawn) {
   AudioSystem::use_headless();
@@ -96,12 +84,13 @@ TEST(WindowMission, TheEnemyInSightAndTheHudAreDrawn) {
 
   // The enemy sits under the crosshair, at the centre of the screen. Far away it covers only a
   // few pixels, but two renders of one state are identical, so any change is the enemy.
-  EXPECT_GT(changed_pixels(with_all, without_enemy, kWidth / 2 - 60, kHeight / 2 - 60,
-                           kWidth / 2 + 60, kHeight / 2 + 60),
+  EXPECT_GT(testing::changed_pixels(
+                with_all, without_enemy,
+                {kWidth / 2 - 60, kHeight / 2 - 60, kWidth / 2 + 60, kHeight / 2 + 60}),
             2);
   const UiRect r = *fire_rect;
-  EXPECT_GT(changed_pixels(without_enemy, without_hud, int(r.x), int(r.y), int(r.x + r.width),
-                           int(r.y + r.height)),
+  EXPECT_GT(testing::changed_pixels(without_enemy, without_hud,
+                                    {int(r.x), int(r.y), int(r.x + r.width), int(r.y + r.height)}),
             int(r.width * r.height / 10))
       << "the fire button's pixels come from the HUD";
 }

@@ -3,115 +3,54 @@
 // change. Set CORVANE_SHOT_DIR to keep the screenshots.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "app/session.h"
-#include "app/ui_controls.h"
-#include "app_fixture.h"
-#include "engine/audio/audio_system.h"
-#include "engine/input/input_system.h"
-#include "engine/render/png_reader.h"
-#include "engine/render/window_front_end.h"
-#include "engine/store/store.h"
+#include "engine/runtime/game_object.h"
 #include "game/services/localization_manager.h"
+#include "window_driver.h"
 
 namespace corvane::app {
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
-
 class WindowShop : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    AudioSystem::use_headless();
     std::string error;
-    WindowOptions window;
-    window.width = kWidth;
-    window.height = kHeight;
-    front_ = WindowFrontEnd::open(window, error);
-    if (!front_) GTEST_SKIP() << error;
+    if (!window_.open(error)) GTEST_SKIP() << error;
   }
   void start(std::string_view scene) {
-    std::string error;
     Options o;
-    o.command = Command::Play;
     o.scene = std::string(scene);
     o.level = 1;
     o.seed = 1;
-    o.data_dir = dir_.path().string();
-    session_ = Session::create(o, false, error);
-    ASSERT_TRUE(session_) << error;
-    session_->store().set_int("main_menu_tut", 13);
-    session_->store().set_int("total_coins", 380);
-    session_->store().set_string("lang", GetParam());
-    ASSERT_TRUE(session_->load_first_scene(o, error)) << error;
+    window_.start(o, [](Store& store) {
+      store.set_int("main_menu_tut", 13);
+      store.set_int("total_coins", 380);
+      store.set_string("lang", GetParam());
+    });
     game::LocalizationManager::instance().set_language(GetParam());
     frames(10);
   }
-  void frames(int n) {
-    World& world = session_->world();
-    for (int i = 0; i < n; ++i) {
-      ASSERT_TRUE(front_->pump(world));
-      world.step(1.0f / 30);
-      session_->between_frames(1.0f / 30);
-      front_->render(world);
-    }
-  }
-  void tap(std::string_view path) {
-    World& world = session_->world();
-    std::string why;
-    auto at = control_centre(world, path, why);
-    ASSERT_TRUE(at) << path << ": " << why;
-    world.system<InputSystem>().touch_down(7, *at);
-    frames(1);
-    world.system<InputSystem>().touch_up(7, *at);
-    frames(2);
-  }
+  void frames(int n) { window_.frames(n); }
+  void tap(std::string_view path) { window_.tap(path); }
   testing::PngImage shoot(const std::string& name) {
-    std::string error;
-    for (int i = 0; i < 2; ++i) {
-      session_->world().step(0);
-      front_->render(session_->world());
-    }
-    const auto file = dir_.path() / (name + "_" + GetParam() + ".png");
-    EXPECT_TRUE(front_->save_screenshot(file, error)) << error;
-    if (const char* keep = std::getenv("CORVANE_SHOT_DIR")) {
-      std::filesystem::create_directories(keep);
-      std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
-                                 std::filesystem::copy_options::overwrite_existing);
-    }
-    testing::PngImage image;
-    EXPECT_TRUE(testing::read_png_file(file, image, error)) << error;
-    return image;
+    return window_.shoot(name + "_" + GetParam() + ".png");
   }
   // The pixels of the control at `path` that change when `panel` is hidden: it is drawn.
   void expect_drawn(const testing::PngImage& shot, std::string_view panel,
                     std::string_view control) {
-    World& world = session_->world();
-    GameObject* c = world.find(control);
-    ASSERT_NE(c, nullptr) << control;
-    const auto r = screen_rect_of(*c);
-    ASSERT_TRUE(r) << control;
+    World& world = window_.world();
+    const testing::Area r = testing::area_of(world, control);
+    ASSERT_GT(r.size(), 0) << control;
     GameObject* p = world.find(panel);
     ASSERT_NE(p, nullptr) << panel;
     p->set_active(false);
     const testing::PngImage bare = shoot("bare");
     p->set_active(true);
     frames(1);
-    int changed = 0;
-    for (int y = std::max(0, int(r->y)); y < std::min(kHeight, int(r->y + r->height)); ++y)
-      for (int x = std::max(0, int(r->x)); x < std::min(kWidth, int(r->x + r->width)); ++x) {
-        const uint8_t* a = shot.at(x, kHeight - 1 - y);
-        const uint8_t* b = bare.at(x, kHeight - 1 - y);
-        if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24) ++changed;
-      }
-    EXPECT_GT(changed, int(r->width * r->height / 3)) << control << " is not on screen";
+    EXPECT_GT(testing::changed_pixels(shot, bare, r), r.size() / 3)
+        << control << " is not on screen";
   }
 
-  testing::TempDir dir_;
-  std::unique_ptr<WindowFrontEnd> front_;
-  std::unique_ptr<Session> session_;
+  testing::WindowDriver window_;
 };
 
 TEST_P(WindowShop, TheWeaponUpgradeAndStorePanelsAreOnScreen) {
@@ -138,11 +77,11 @@ TEST_P(WindowShop, TheStoreInAMissionIsOnScreen) {
   start("1");
   tap("HUD/start_panel/card/start_button");
   frames(10);
-  GameObject* store = session_->world().find("HUD/store_panel");
+  GameObject* store = window_.world().find("HUD/store_panel");
   if (!store) {
     // Shown as the HUD shows it when an item runs out.
     std::vector<GameObject*> roots;
-    session_->world().roots(roots);
+    window_.world().roots(roots);
     for (GameObject* r : roots)
       if (r->name() == "HUD")
         if (GameObject* s = r->find_child("store_panel")) s->set_active(true);

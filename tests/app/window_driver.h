@@ -1,0 +1,53 @@
+#pragma once
+// For the window tests (under Xvfb): a session in a real window that steps, taps controls the
+// way a finger does and takes screenshots, and the pixel comparisons that prove something drawn.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/options.h"
+#include "app/session.h"
+#include "app_fixture.h"
+#include "engine/render/png_reader.h"
+#include "engine/render/window_front_end.h"
+#include "engine/store/store.h"
+
+namespace corvane::testing {
+
+// A rect in pixels, bottom-left origin, as the UI lays out.
+struct Area {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  int size() const { return (x1 - x0) * (y1 - y0); }
+};
+
+// The screen rect of the object at that path; an empty area (and a failure) when it is missing.
+Area area_of(World& world, std::string_view path);
+// Pixels inside the area that differ noticeably between two screenshots.
+int changed_pixels(const PngImage& a, const PngImage& b, Area area);
+
+class WindowDriver {
+ public:
+  static constexpr int kWidth = 1280, kHeight = 720;
+
+  // Opens the window; false, with the reason, where there is no display.
+  bool open(std::string& why);
+  // Makes the session, lets `prepare` set stored keys and loads the first scene.
+  void start(const app::Options& options, const std::function<void(Store&)>& prepare);
+  void frames(int n);
+  // A finger down on the control's centre, a frame, and up again.
+  void tap(std::string_view path);
+  // Two frames of the same state drawn, so whichever buffer the capture reads holds it; the
+  // file stays in the temp folder, and is copied to CORVANE_SHOT_DIR when that is set.
+  PngImage shoot(const std::string& file_name);
+
+  World& world() { return session_->world(); }
+  const TempDir& dir() const { return dir_; }
+
+ private:
+  TempDir dir_;
+  std::unique_ptr<WindowFrontEnd> front_;
+  std::unique_ptr<app::Session> session_;
+};
+
+}  // namespace corvane::testing
