@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/image.h"
@@ -83,7 +84,14 @@ void LauncherHolder::update() {
   if (!gui || gui->mode != HudMode::Playing || !gui->can_fire) return;
   if (current_weapon == kCrosshairSlot) {
     bool on_enemy = false;
-    if (const Camera* cam = Camera::main(world())) {
+    const Camera* cam = Camera::main(world());
+    const UiSystem* ui = world().find_system<UiSystem>();
+    if (cam && !(ui && ui->drawing())) {
+      // Only the drawn crosshair reads the answer, so with nothing drawn the ray is left out.
+      // The physics still catches up here as the ray would make it, which keeps a headless run
+      // playing exactly as one in a window.
+      world().system<PhysicsWorld>().sync();
+    } else if (cam) {
       const Vec2 screen = UiSystem::screen_size_of(world());
       const Vec2 mid{static_cast<float>(static_cast<int>(screen.x) / 2),
                      static_cast<float>(static_cast<int>(screen.y) / 2)};

@@ -180,6 +180,34 @@ TEST_F(WeaponAnimationTest, TheCrosshairIsRedWhileTheHudSaysTheAimIsOnAnEnemy) {
   EXPECT_EQ(arms(Color::white()), 4);
 }
 
+// The launcher holder's ray raises the flag over an enemy. Only the drawn crosshair reads it, so
+// with nothing drawn the ray is left out and the flag stays down.
+TEST_F(WeaponAnimationTest, TheAimOnAnEnemyIsLookedForOnlyWhileTheCrosshairIsDrawn) {
+  MissionHud& gui = hud(HudMode::Playing);
+  camera();
+  spawn({{"name", "holder"}, {"components", {{{"type", "WeaponController"}}}}});
+  GameObject& enemy = spawn({{"name", "enemy"},
+                             {"tag", "enemy_soldier"},
+                             {"transform", {{"position", {0, 0, 10}}}},
+                             {"components", {{{"type", "BoxCollider"}, {"size", {2, 2, 2}}}}}});
+  UiSystem& ui = w->system<UiSystem>();
+  w.step();
+  gui.can_fire = true;
+  struct Case {
+    bool drawing;
+    Vec3 enemy_at;
+    bool red;
+  };
+  for (const Case& c : {Case{true, {0, 0, 10}, true}, Case{true, {30, 0, 10}, false},
+                        Case{false, {0, 0, 10}, false}}) {
+    ui.set_drawing(c.drawing);
+    enemy.transform().set_position(c.enemy_at);
+    w.step();
+    EXPECT_EQ(gui.red_cross_hair, c.red) << "drawing " << c.drawing << ", enemy at x "
+                                         << c.enemy_at.x;
+  }
+}
+
 TEST_F(WeaponAnimationTest, ZoomButtonsStepTheIndexAndTheSliderOnlyOnATapThatEndsOnThem) {
   GameObject& o = spawn({{"name", "zoom_in"},
                          {"components",
