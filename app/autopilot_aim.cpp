@@ -143,7 +143,7 @@ void Autopilot::aim(const Camera& camera, float dt) {
   if (barrel_ || seen) {
     Vec3 aim_at = barrel_ ? barrel_->transform().position() : seen->aim_point;
     if (!barrel_ && aim_choice_ > 0)
-      aim_at = eyes_.aim_point(camera, *target_, aim_choice_).value_or(aim_at);
+      aim_at = eyes_.aim_point(*target_, aim_choice_).value_or(aim_at);
     const Vec3 to = aim_at - camera.transform().position();
     const float yaw_error = wrap_degrees(yaw_of(to) - yaw) - yaw_speed * lag_frames;
     const float pitch_error = (pitch_of(to) - pitch) - pitch_speed * lag_frames;

@@ -159,20 +159,11 @@ bool Eyes::sees_at_least(size_t n, std::optional<Name> tag) {
   return count >= n;
 }
 
-std::optional<Vec3> Eyes::aim_point(const Camera& camera, const GameObject& enemy, int choice) {
+std::optional<Vec3> Eyes::aim_point(const GameObject& enemy, int choice) {
   in_sight_.clear();
-  if (Looked* l = &camera == look_camera_ ? looked_of(enemy) : nullptr) {
+  if (const Looked* l = looked_of(enemy))
     for (size_t i = 0; i < l->point_count; ++i)
       if (point_in_sight(*l, i)) in_sight_.push_back(looked_points_[l->first_point + i]);
-  } else {
-    GameObject& viewer_root = *camera.game_object().root();
-    const Vec3 eye = camera.transform().position();
-    aim_points_of(enemy);
-    for (const auto& [volume, aim] : points_) {
-      (void)volume;
-      if (in_sight(viewer_root, eye, enemy, aim)) in_sight_.push_back(aim);
-    }
-  }
   if (in_sight_.empty()) return std::nullopt;
   const int n = static_cast<int>(in_sight_.size());
   return in_sight_[static_cast<size_t>(((choice % n) + n) % n)];

@@ -43,8 +43,9 @@ class Eyes {
   GameObject* under_crosshair(const Camera& camera);
   // A new frame: what the crosshair was on is to be looked at again.
   void next_frame() { crosshair_seen_ = false; }
-  // The `choice`-th of the enemy's aim points in sight (counting round), or none in sight.
-  std::optional<Vec3> aim_point(const Camera& camera, const GameObject& enemy, int choice);
+  // The `choice`-th of the enemy's aim points in sight (counting round) as of the last look, or
+  // none in sight (or not in that look).
+  std::optional<Vec3> aim_point(const GameObject& enemy, int choice);
 
  private:
   // An enemy of the last look: its aim points (a run of looked_points_) and what is known yet.

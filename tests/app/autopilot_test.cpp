@@ -371,10 +371,10 @@ TEST_F(Items, EyesAskedPiecemealAnswerAsTheWholeList) {
       EXPECT_EQ(found->on_screen, listed->on_screen);
       EXPECT_EQ(found->shown_health, listed->shown_health);
       // What it is seen by is its first aim point in sight.
-      EXPECT_EQ(piecemeal.aim_point(*camera, *enemy, 0), found->aim_point) << enemy->path();
+      EXPECT_EQ(piecemeal.aim_point(*enemy, 0), found->aim_point) << enemy->path();
       for (int choice = 0; choice < 4; ++choice)
-        EXPECT_EQ(piecemeal.aim_point(*camera, *enemy, choice),
-                  whole.aim_point(*camera, *enemy, choice))
+        EXPECT_EQ(piecemeal.aim_point(*enemy, choice),
+                  whole.aim_point(*enemy, choice))
             << enemy->path() << " choice " << choice;
     }
     size_t soldiers = 0;
