@@ -7,10 +7,8 @@
 #include "game/weapons/fire_trigger.h"
 
 namespace corvane::game {
-class MissionHud;
-}
 
-namespace corvane::game {
+class MissionHud;
 
 class Crosshair : public Component {
   CORVANE_COMPONENT_AS(Crosshair, "Crosshair")

@@ -52,10 +52,11 @@ void WindowDriver::start(const app::Options& options, const std::function<void(S
   ASSERT_TRUE(session_->load_first_scene(o, error)) << error;
 }
 
-void WindowDriver::frames(int n) {
+void WindowDriver::frames(int n, const std::function<void()>& before_step) {
   World& w = world();
   for (int i = 0; i < n; ++i) {
     ASSERT_TRUE(front_->pump(w));
+    if (before_step) before_step();
     w.step(1.0f / 30);
     session_->between_frames(1.0f / 30);
     front_->render(w);
@@ -73,9 +74,9 @@ void WindowDriver::tap(std::string_view path) {
   frames(2);
 }
 
-PngImage WindowDriver::shoot(const std::string& file_name) {
+PngImage WindowDriver::shoot(const std::string& file_name, bool new_frame) {
   for (int i = 0; i < 2; ++i) {
-    world().step(0);
+    if (new_frame) world().step(0);
     front_->render(world());
   }
   std::string error;
@@ -89,6 +90,7 @@ PngImage WindowDriver::shoot(const std::string& file_name) {
   PngImage image;
   EXPECT_TRUE(read_png_file(file, image, error)) << error;
   EXPECT_EQ(image.width, kWidth);
+  EXPECT_EQ(image.height, kHeight);
   return image;
 }
 

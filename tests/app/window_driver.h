@@ -34,12 +34,16 @@ class WindowDriver {
   bool open(std::string& why);
   // Makes the session, lets `prepare` set stored keys and loads the first scene.
   void start(const app::Options& options, const std::function<void(Store&)>& prepare);
-  void frames(int n);
+  // Each frame: window events, then `before_step` (an autopilot's feed, say), the step and the
+  // render.
+  void frames(int n, const std::function<void()>& before_step = {});
   // A finger down on the control's centre, a frame, and up again.
   void tap(std::string_view path);
   // Two frames of the same state drawn, so whichever buffer the capture reads holds it; the
-  // file stays in the temp folder, and is copied to CORVANE_SHOT_DIR when that is set.
-  PngImage shoot(const std::string& file_name);
+  // file stays in the temp folder, and is copied to CORVANE_SHOT_DIR when that is set. The UI
+  // draw list is rebuilt once per frame, so UI changes need `new_frame` (zero-length frames:
+  // nothing moves but per-frame easing); the 3D pass reads the scene as it is either way.
+  PngImage shoot(const std::string& file_name, bool new_frame = true);
 
   World& world() { return session_->world(); }
   const TempDir& dir() const { return dir_; }

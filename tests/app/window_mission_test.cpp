@@ -19,60 +19,29 @@
 namespace corvane::app {
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kWidth = testing::WindowDriver::kWidth, kHeight = testing::WindowDriver::kHeight;
 
 TEST(WindowMission, TheEnemyInSightAndTheHudAreDrawn) {
-  AudioSystem::use_headless();
+  testing::WindowDriver window;
   std::string error;
-  WindowOptions window;
-  window.width = kWidth;
-  window.height = kHeight;
-  auto front = WindowFrontEnd::open(window, error);
-  if (!front) GTEST_SKIP() << error;
-
-  testing::TempDir dir;
+  if (!window.open(error)) GTEST_SKIP() << error;
   Options o;
-  o.command = Command::Play;
   o.level = 1;
   o.seed = 1;
-  o.data_dir = dir.path().string();
-  auto session = Session::create(o, false, error);
-  ASSERT_TRUE(session) << error;
-  ASSERT_TRUE(session->load_first_scene(o, error)) << error;
-  World& world = session->world();
+  ASSERT_NO_FATAL_FAILURE(window.start(o, {}));
+  World& world = window.world();
 
   Autopilot pilot(world);
-  const float dt = 1.0f / 30.0f;
   bool on_target = false;
   for (int frame = 0; frame < 30 * 60 && !on_target; ++frame) {
-    ASSERT_TRUE(front->pump(world));
-    pilot.feed(dt);
-    world.step(dt);
-    session->between_frames(dt);
-    front->render(world);
+    ASSERT_NO_FATAL_FAILURE(window.frames(1, [&] { pilot.feed(1.0f / 30); }));
     on_target = pilot.firing() && pilot.target();
   }
   ASSERT_TRUE(on_target) << "the autopilot never had an enemy under the crosshair";
 
-  // The 3D pass reads the scene as it is; the UI draw list is rebuilt once per frame, so the
-  // HUD shot needs a frame (of zero length, so nothing moves but per-frame easing).
-  auto shoot = [&](const char* name, bool new_frame) {
-    const auto file = dir.path() / name;
-    // Two frames of the same state, so whichever buffer the capture reads holds it.
-    for (int i = 0; i < 2; ++i) {
-      if (new_frame) world.step(0);
-      front->render(world);
-    }
-    EXPECT_TRUE(front->save_screenshot(file, error)) << error;
-    testing::PngImage image;
-    EXPECT_TRUE(testing::read_png_file(file, image, error)) << error;
-    EXPECT_EQ(image.width, kWidth);
-    EXPECT_EQ(image.height, kHeight);
-    return image;
-  };
-  const testing::PngImage with_all = shoot("all.png", false);
+  const testing::PngImage with_all = window.shoot("all.png", false);
   pilot.target()->set_active(false);
-  const testing::PngImage without_enemy = shoot("no_enemy.png", false);
+  const testing::PngImage without_enemy = window.shoot("no_enemy.png", false);
   GameObject* fire = find_object_with(world, "continous_clicked");
   ASSERT_NE(fire, nullptr);
   const auto fire_rect = screen_rect_of(*fire);
@@ -80,7 +49,7 @@ TEST(WindowMission, TheEnemyInSightAndTheHudAreDrawn) {
   GameObject* hud = world.find("HUD");
   ASSERT_NE(hud, nullptr);
   hud->set_active(false);
-  const testing::PngImage without_hud = shoot("no_hud.png", true);
+  const testing::PngImage without_hud = window.shoot("no_hud.png");
 
   // The enemy sits under the crosshair, at the centre of the screen. Far away it covers only a
   // few pixels, but two renders of one state are identical, so any change is the enemy.
