@@ -2,7 +2,9 @@
 # The fuzz preset builds with clang, whose extra warnings are reported but do not stop it.
 option(CORVANE_WARNINGS_AS_ERRORS "Treat warnings in our code as errors" ON)
 function(corvane_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers
+    $<$<COMPILE_LANGUAGE:CXX>:-Wshadow -Wpedantic -Wold-style-cast -Wnon-virtual-dtor
+    -Woverloaded-virtual>)
   if(CORVANE_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         WatchCase{"no_bar_off_crosshair", false, 0, false, 8, 2, 1},
         // A hit every 3 s comes after each re-aim, so the target is never given up.
         WatchCase{"hits_too_rare", true, 30, false, 12, 4, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(AimWatch, ANewTargetOrLostSightRestartsOrHoldsTheClock) {
   World world;
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, OnceStuck,
                          ::testing::Values(StuckRun{"level_3_seed_2", 3, 2, 329, 150},
                                            StuckRun{"level_4_seed_20", 4, 20, 1198, 300},
                                            StuckRun{"level_5_seed_10", 5, 10, 1190, 300}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 // --- Items ---
 
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MedKit,
                          ::testing::Values(MedKitCase{"below_half", 60, 2, true},
                                            MedKitCase{"above_half", 40, 2, false},
                                            MedKitCase{"none_owned", 60, 0, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 struct AirStrikeCase {
   const char* name;
@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AirStrike,
                          ::testing::Values(AirStrikeCase{"crowd", 4, 1, true},
                                            AirStrikeCase{"few", 0, 1, false},
                                            AirStrikeCase{"crowd_none_owned", 4, 0, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 struct HiddenCase {
   const char* name;
@@ -337,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Hidden,
                          ::testing::Values(HiddenCase{"strike_owned", 1, 0, 0, false},
                                            // The offer costs more: looked at, left alone.
                                            HiddenCase{"too_few_coins", 0, 100, 0, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 // The eyes draw sight lines only as answers need them: asked one enemy at a time, for counts or
 // for aim points, they must answer as the whole list of enemies in sight does.

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"long_missing_input",
                 {"run", "--input", "/no/such/" + std::string(500, 'q') + ".json"},
                 "--input"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(SafetyCap, HoldsForTheLongestRunTheCommandLineAllows) {
   ParseResult r = parse_options(Args{"corvane", "run", "--seconds", "86400"});
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                               nullptr, "screen points"},
                       BadFile{"dev_zero", "", "/dev/zero", "not a regular file"},
                       BadFile{"fifo", "", "fifo", "not a regular file"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 std::string many_ones(int n) {
   std::string out = "1";
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"float_beyond_range", R"({"sound_value": {"float": 1e300}})", nullptr,
                               "key 'sound_value': number out of the float range"},
                       BadFile{"dev_zero", "", "/dev/zero", "not a regular file"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 // --- script scaling ------------------------------------------------------------------------------
 

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"PauseRestartAndBackgroundLoad",
                 {"--level", "1", "--seed", "5", "--seconds", "10"},
                 true}),
-    [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RunCase>& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace
 }  // namespace corvane::app

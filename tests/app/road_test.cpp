@@ -157,7 +157,7 @@ TEST_P(UnlockByVideo, ALockedLevelOpensOnlyWhenTheVideoIsWatched) {
 INSTANTIATE_TEST_SUITE_P(Host, UnlockByVideo,
                          ::testing::Values(UnlockCase{"complete", HostVideo::Complete, 30},
                                            UnlockCase{"decline", HostVideo::Decline, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 class StartPanelVideos : public Road, public ::testing::WithParamInterface<UnlockCase> {};
 
@@ -187,7 +187,7 @@ TEST_P(StartPanelVideos, GrantTheirItemsWhenTheVideoIsWatched) {
 INSTANTIATE_TEST_SUITE_P(Host, StartPanelVideos,
                          ::testing::Values(UnlockCase{"complete", HostVideo::Complete, 0},
                                            UnlockCase{"decline", HostVideo::Decline, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 // EXIT goes through the host's own exit flow (the substitute host's dialog, confirmed headless).
 TEST_F(Road, TheExitButtonRunsTheHostsExitFlow) {

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClipCase{"clip_size_first", 300, 50, 2, 30},
                       ClipCase{"then_what_it_can_pay", 1000, 100, 3, 40},
                       ClipCase{"a_med_kit_first_when_out", 300, 50, 1, 20, 0, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace
 }  // namespace corvane::app

@@ -91,7 +91,7 @@ TEST_P(WindowShop, TheStoreInAMissionIsOnScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WindowShop, ::testing::Values("en", "zh"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& test_case) { return std::string(test_case.param); });
 
 }  // namespace
 }  // namespace corvane::app

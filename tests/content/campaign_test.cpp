@@ -115,9 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{2, 1, 21, "harbour_quay"}, LevelCase{2, 2, 22, "factory_yard"},
                       LevelCase{2, 5, 25, "depot_yard"},
                       LevelCase{2, 10, 30, "harbour_quay"}),
-    [](const ::testing::TestParamInfo<LevelCase>& info) {
-      return "mission_" + std::to_string(info.param.mission) + "_level_" +
-             std::to_string(info.param.level_in_mission);
+    [](const ::testing::TestParamInfo<LevelCase>& test_case) {
+      return "mission_" + std::to_string(test_case.param.mission) + "_level_" +
+             std::to_string(test_case.param.level_in_mission);
     });
 
 }  // namespace

@@ -226,8 +226,8 @@ TEST_P(LevelLayoutContent, PlacesAreOnTheNavMeshAndEnough) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelLayoutContent, ::testing::Range(1, kLevels + 1),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return "level_" + std::to_string(info.param);
+                         [](const ::testing::TestParamInfo<int>& test_case) {
+                           return "level_" + std::to_string(test_case.param);
                          });
 
 // What a level's waves and vehicles throw at the player at most, for comparing levels.

@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LayoutCase{"zh_oppo", "zh", "oppo"}, LayoutCase{"en_oppo", "en", "oppo"},
                       LayoutCase{"zh_hw", "zh", "hw"}, LayoutCase{"en_hw", "en", "hw"},
                       LayoutCase{"zh_hwiaa", "zh", "hwiaa"}, LayoutCase{"en_hwiaa", "en", "hwiaa"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace
 }  // namespace corvane::game

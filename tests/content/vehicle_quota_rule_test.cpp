@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "helicopter quota of 1 but its layout gone is missing",
                    "scenes/1.json: /objects/1/components/0/number_of_helis/5: level 5 has a "
                    "helicopter quota of 1 but no layout"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace
 }  // namespace corvane::game

@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                  A, nullptr},
         RuleCase{"library_by_folder", "engine/render/gl.cpp", "epoxy/gl.h", A, nullptr},
         RuleCase{"tests_library_header", "tests/engine/store/store_test.cpp", "SDL.h", A, nullptr}),
-    [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RuleCase>& test_case) { return std::string(test_case.param.name); });
 
 TEST(LayerTableText, ReadsTheReadmeForm) {
   const std::string markdown =

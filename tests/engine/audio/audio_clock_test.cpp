@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClockCase{"half_pitch_lasts_twice", 1.0f, 0.5f, false, 1.9, true},
                       ClockCase{"half_pitch_ends", 1.0f, 0.5f, false, 2.05, false},
                       ClockCase{"loop_keeps_playing", 0.5f, 1.0f, true, 5.0, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(AudioFixture, OneShotsKeepIsPlayingUntilTheLastEnds) {
   AudioSource* s = make_source(clip_of(1.0f));

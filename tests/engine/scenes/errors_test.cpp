@@ -65,7 +65,7 @@ TEST_P(BadContent, FailsWithOneErrorAndLeavesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, BadContent, ::testing::ValuesIn(kBadScenes),
-                         [](const auto& info) { return std::string(info.param.file); });
+                         [](const auto& test_case) { return std::string(test_case.param.file); });
 
 struct BadValue {
   const char* name;
@@ -119,7 +119,7 @@ TEST_P(BadValues, NameTheFieldAndWhatIsWrong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, BadValues, ::testing::ValuesIn(kBadValues),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(BadObjects, UnknownKeysAndLayersAreNamed) {
   TestWorld w;

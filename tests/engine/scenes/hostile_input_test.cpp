@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "nested deeper than 8 levels", "/coins/int/0/0/0/0/0/0"},
         TextCase{"long_garbage_token", "{\"a\": " + std::string(100000, 'x') + "}",
                  JsonKind::ContentAsset, "malformed JSON", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 // The deep-children pointer is long, so only its start is checked above (nullptr skips the
 // exact match); this checks it goes down the children.
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"fifo_without_writer", fifo, "not a regular file"},
                       FileCase{"folder", folder, "a folder"},
                       FileCase{"over_the_cap", oversized, "larger than the 16 MiB limit"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 // --- through the loaders ----------------------------------------------------------------------
 

@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {0},
                                 "Reward Receiver",
                                 "'Reward Receiver'"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(HostVideoFlow, SecondRequestWhileShowingIsIgnoredAndLaterOnesWork) {
   HostSettings settings;
@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(All, HostExit,
                                            ExitCase{"headless_no", false, false},
                                            ExitCase{"dialog_yes", true, true},
                                            ExitCase{"dialog_no", true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 // --- Settings --------------------------------------------------------------------------------
 
@@ -354,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"bad_video", R"({"channel": "x", "video": "sometimes"})", "video:"},
         ConfigCase{"bad_seconds", R"({"video": "complete-after:-3"})", "seconds"},
         ConfigCase{"not_object", R"(["channel"])", "JSON object"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(HostConfigValues, AllKeysLand) {
   HostSettings s;
@@ -479,7 +479,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AdCase{"watched", true, false, "finish:PLACE-1:-:completed"},
                       AdCase{"closed_early", false, false, "finish:PLACE-1:-:-"},
                       AdCase{"clicked", true, true, "finish:PLACE-1:clicked:completed"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(StubAdsWindow, OverlayDecidesTheOutcome) {
   MainThreadQueue queue;
@@ -580,7 +580,7 @@ INSTANTIATE_TEST_SUITE_P(
     All, StubAdAnswerErrors,
     ::testing::Values(BadAnswers{"no_equals", "vendi"}, BadAnswers{"unknown_answer", "*=none,cb=maybe"},
                       BadAnswers{"empty_network", "=none"}, BadAnswers{"trailing_item", "*=none,x"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(StubAdAnswers, HostConfigTakesAnAdsObject) {
   HostSettings settings;

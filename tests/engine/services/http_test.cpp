@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                    return "http://127.0.0.1:" + std::to_string(closed_port()) + "/";
                  },
                  10s, HttpError::Network, 0, 0, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(HttpDefaults, TenSecondsAndSixtyFourKiB) {
   const HttpOptions options;

@@ -102,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                    s.delete_key("k");
                  },
                  -1, -1.5f, "dflt", false}),
-    [](const auto& info) {
-      std::string n = info.param.name;
+    [](const auto& test_case) {
+      std::string n = test_case.param.name;
       for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
       return n;
     });
@@ -377,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(All, StoreCorrupt,
                                            CorruptCase{"truncated", make_truncated},
                                            CorruptCase{"damaged_pages", make_damaged_pages},
                                            CorruptCase{"foreign_database", make_foreign}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 // --- Files we may not write ------------------------------------------------------------------
 
@@ -453,7 +453,7 @@ INSTANTIATE_TEST_SUITE_P(All, StoreReadOnly,
                          ::testing::Values(ReadOnlyCase{"file", true, false},
                                            ReadOnlyCase{"folder", false, true},
                                            ReadOnlyCase{"file_and_folder", true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(Store, UnusableFolderKeepsProgressInMemory) {
   TempDir dir;
@@ -523,7 +523,7 @@ INSTANTIATE_TEST_SUITE_P(All, StorePath,
                                                     "/home/p/.local/share/corvane/prefs.db"},
                                            PathCase{"no_xdg", std::nullopt, nullptr, "/home/p",
                                                     "/home/p/.local/share/corvane/prefs.db"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 // --- JSON ------------------------------------------------------------------------------------
 
@@ -584,7 +584,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadImport{"too_big", R"({"big": 2147483648})", "key 'big'"},
                       BadImport{"too_small", R"({"neg": -2147483649})", "key 'neg'"},
                       BadImport{"float_range", R"({"f": 1e300})", "key 'f'"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace
 }  // namespace corvane

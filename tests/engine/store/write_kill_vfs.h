@@ -56,70 +56,70 @@ class WriteKillVfs {
   }
   static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
 
-  static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out_flags) {
-    State& s = state();
-    File* f = reinterpret_cast<File*>(file);
-    f->real = reinterpret_cast<sqlite3_file*>(f + 1);
-    const int rc = s.base->xOpen(s.base, name, f->real, flags, out_flags);
-    if (rc != SQLITE_OK || !f->real->pMethods) {
-      f->base.pMethods = nullptr;
-      return rc;
+  static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int open_flags, int* out_flags) {
+    State& vfs = state();
+    File* wrapper = reinterpret_cast<File*>(file);
+    wrapper->real = reinterpret_cast<sqlite3_file*>(wrapper + 1);
+    const int opened = vfs.base->xOpen(vfs.base, name, wrapper->real, open_flags, out_flags);
+    if (opened != SQLITE_OK || !wrapper->real->pMethods) {
+      wrapper->base.pMethods = nullptr;
+      return opened;
     }
-    s.methods = *f->real->pMethods;
-    s.methods.xClose = [](sqlite3_file* f) {
+    vfs.methods = *wrapper->real->pMethods;
+    vfs.methods.xClose = [](sqlite3_file* f) {
       const int rc = real(f)->pMethods->xClose(real(f));
       f->pMethods = nullptr;
       return rc;
     };
-    s.methods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 at) {
+    vfs.methods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 at) {
       return real(f)->pMethods->xRead(real(f), b, n, at);
     };
-    s.methods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
+    vfs.methods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
       State& s = state();
       if (s.armed && ++s.count == s.kill_at) ::kill(::getpid(), SIGKILL);
       return real(f)->pMethods->xWrite(real(f), b, n, at);
     };
-    s.methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
+    vfs.methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
       return real(f)->pMethods->xTruncate(real(f), size);
     };
-    s.methods.xSync = [](sqlite3_file* f, int flags) {
+    vfs.methods.xSync = [](sqlite3_file* f, int flags) {
       return real(f)->pMethods->xSync(real(f), flags);
     };
-    s.methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
+    vfs.methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
       return real(f)->pMethods->xFileSize(real(f), size);
     };
-    s.methods.xLock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); };
-    s.methods.xUnlock = [](sqlite3_file* f, int l) {
+    vfs.methods.xLock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); };
+    vfs.methods.xUnlock = [](sqlite3_file* f, int l) {
       return real(f)->pMethods->xUnlock(real(f), l);
     };
-    s.methods.xCheckReservedLock = [](sqlite3_file* f, int* out) {
+    vfs.methods.xCheckReservedLock = [](sqlite3_file* f, int* out) {
       return real(f)->pMethods->xCheckReservedLock(real(f), out);
     };
-    s.methods.xFileControl = [](sqlite3_file* f, int op, void* arg) {
+    vfs.methods.xFileControl = [](sqlite3_file* f, int op, void* arg) {
       return real(f)->pMethods->xFileControl(real(f), op, arg);
     };
-    s.methods.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
-    s.methods.xDeviceCharacteristics = [](sqlite3_file* f) {
+    vfs.methods.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
+    vfs.methods.xDeviceCharacteristics = [](sqlite3_file* f) {
       return real(f)->pMethods->xDeviceCharacteristics(real(f));
     };
-    s.methods.xShmMap = [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+    vfs.methods.xShmMap = [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
       return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
     };
-    s.methods.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {
+    vfs.methods.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {
       return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
     };
-    s.methods.xShmBarrier = [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); };
-    s.methods.xShmUnmap = [](sqlite3_file* f, int del) {
+    vfs.methods.xShmBarrier = [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); };
+    vfs.methods.xShmUnmap = [](sqlite3_file* f, int del) {
       return real(f)->pMethods->xShmUnmap(real(f), del);
     };
-    s.methods.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
+    vfs.methods.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
       return real(f)->pMethods->xFetch(real(f), at, n, out);
     };
-    s.methods.xUnfetch = [](sqlite3_file* f, sqlite3_int64 at, void* p) {
+    vfs.methods.xUnfetch = [](sqlite3_file* f, sqlite3_int64 at, void* p) {
       return real(f)->pMethods->xUnfetch(real(f), at, p);
     };
-    f->base.pMethods = &s.methods;
-    return rc;
+    wrapper->base.pMethods = &vfs.methods;
+    return opened;
   }
 };
 

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, "play_kill_them_all"}, {0.5f, "play_under_heavyfire"}},
                   3,
                   {{"open3", "0.05"}, {"fire", "0.55"}, {"job", "3.55"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(AnnouncerTest, SilentAtSoundVolumeZeroAndNothingIsQueued) {
   cue("play_wave_sound");

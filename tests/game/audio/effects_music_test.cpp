@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "play_player_killed_sound",
                    {{"dead", "0.00", "1.00"}},
                    {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 class MusicTest : public AudioFixture {
  protected:

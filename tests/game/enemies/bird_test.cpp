@@ -139,7 +139,7 @@ TEST_P(BirdFewWaypointsTest, DrawNeverLoopsForEver) {
 INSTANTIATE_TEST_SUITE_P(Cases, BirdFewWaypointsTest,
                          ::testing::Values(FewWaypoints{"one_waypoint", 1, true},
                                            FewWaypoints{"no_waypoint", 0, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(BirdTest, StrikeSlowsTimeKillsThePlayerOnceAndRestoresTime) {
   build(3);
@@ -207,16 +207,16 @@ TEST_F(BirdTest, ScreenFadePlaysBeforeTheKill) {
   w->send(b, "start_shooting"_n);
   ASSERT_TRUE(step_until([&] { return time_scale() < 1; }, 20));
   ASSERT_TRUE(fade.active_self()) << "the strike shows the fade";
-  auto* fader = fade.get_component<CurveFadeImage>();
-  ASSERT_NE(fader, nullptr);
+  auto* curve_fader = fade.get_component<CurveFadeImage>();
+  ASSERT_NE(curve_fader, nullptr);
   int fade_done = -1, strike = -1, frame = 0;
   while (!m->player_killed && frame < 60 * 30) {
     w.step();
     ++frame;
-    if (fade_done < 0 && fader->increment_step() >= 1) fade_done = frame;
+    if (fade_done < 0 && curve_fader->increment_step() >= 1) fade_done = frame;
     if (strike < 0 && m->kill_the_player) strike = frame;
     if (strike < 0) {
-      ASSERT_LT(fader->increment_step(), 1.0f + 0.1f) << "the fade ran on without a strike";
+      ASSERT_LT(curve_fader->increment_step(), 1.0f + 0.1f) << "the fade ran on without a strike";
       ASSERT_EQ(sent("hide_gun"), 0u);
       ASSERT_EQ(sent("kill_the_player"), 0u);
     }
@@ -304,7 +304,7 @@ TEST_P(BirdShotDownTest, RestoresTimeAndKillsNobody) {
 INSTANTIATE_TEST_SUITE_P(Cases, BirdShotDownTest,
                          ::testing::Values(ShotDown{"while_the_fade_plays", false},
                                            ShotDown{"during_the_final_strike", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace
 }  // namespace corvane::game

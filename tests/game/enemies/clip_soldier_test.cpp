@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"air_strike", "die_with_air_strike", Value(), -900, true},
                       HitCase{"blast_near", "explode", Value(Vec3{5, 0, 5}), 0, true},
                       HitCase{"blast_beyond_15", "explode", Value(Vec3{15, 0, 5}), 100, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(ClipSoldierTest, FacesThePlayerAndEveryFifthShotGoesToHisStartingPoint) {
   GameObject& s = soldier({6, 0, 0}, false);

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"barrels", {50, 50}, {50, 0}, true},
                       HitCase{"fraction", {29.9f}, {71}, false},
                       HitCase{"huge", {3e12f}, {-999999900}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(DamageTest, OneDeathCountsOnceCuesOnceAndUpdatesTheHudOnce) {
   GameObject& s = soldier();
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RayCase{"head", 1.65f, false, "head", "enemy_soldier"},
                       RayCase{"body", 1.0f, false, "enemy_soldier", "enemy_soldier"},
                       RayCase{"dead_head", 1.65f, true, "head", "dead_soldier"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace
 }  // namespace corvane::game

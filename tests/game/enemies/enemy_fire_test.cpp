@@ -107,7 +107,7 @@ TEST_P(PassThrough, AFastShotThroughThePlayerSendsExactlyOneMakeDamage) {
 INSTANTIATE_TEST_SUITE_P(Shots, PassThrough,
                          ::testing::Values(PassCase{"through", 0, 1}, PassCase{"grazing", 0.45f, 1},
                                            PassCase{"beside", 2.0f, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(FireTest, ARocketThroughThePlayerHurtsAndDetonatesOnce) {
   player();
@@ -237,7 +237,7 @@ TEST_P(ModeGate, OnlyPlayingModeFires) {
 INSTANTIATE_TEST_SUITE_P(Modes, ModeGate,
                          ::testing::Values(HudMode::StartPanel, HudMode::Playing, HudMode::Paused,
                                            HudMode::Ended),
-                         [](const auto& info) { return std::string(name_of(info.param)); });
+                         [](const auto& test_case) { return std::string(name_of(test_case.param)); });
 
 TEST_F(WeaponTest, AimIsNeverBelowOrLeftOfThePlayersStartAndHeavyFireIsCuedOnce) {
   EnemyGun* c = weapon(true, 0.05f);

@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(KillCam, HeldRunTest,
                                            HeldRunCase{"run_to_blocker", Cover::Blocker, true},
                                            HeldRunCase{"stop_without_kill_cam", Cover::Pillar,
                                                        false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 struct DelayedCase {
   bool dies;
@@ -271,7 +271,7 @@ TEST_P(DeathTest, DeathOnTheMoveRemovesTheAgentAndStillnessKeepsIt) {
 INSTANTIATE_TEST_SUITE_P(Deaths, DeathTest,
                          ::testing::Values(DeathCase{"on_the_move", false},
                                            DeathCase{"standing", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(MovementTest, AnAlertBeforeTheFirstFrameStillAsksForCoverOnce) {
   layout(Cover::Blocker);

@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       "transform": {"position": [0, 10, 20]}})");
                  },
                  0.5f, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace
 }  // namespace corvane::game

@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PropsShowerChoiceTest,
                          ::testing::Values(Choices{"one", {"b"}}, Choices{"switch", {"a", "c"}},
                                            Choices{"again", {"c", "c"}},
                                            Choices{"back", {"a", "b", "a"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(PropsShowerTest, NoPanelIsRefusedAndChangesNothing) {
   choose("b");

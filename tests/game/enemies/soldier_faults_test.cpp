@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"crouched_body", "enemy_cover", 0.8f, "enemy_soldier"},
                       ShapeCase{"over_a_fallen_body", "enemy_die", 1.0f, ""},
                       ShapeCase{"fallen_body", "enemy_die", 0.25f, "enemy_soldier"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace
 }  // namespace corvane::game

@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         KillCase{"humvee_gunfire", false, "damage_is", Value(130.0f), 60, 51, 1, 1},
         KillCase{"humvee_air_strike", false, "damage", Value(1000), 3, 1, 1, 1},
         KillCase{"humvee_rocket", false, "explode", Value(), 3, 1, 0, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(VehicleTest, MixedHitsAfterDestructionCountNothingMore) {
   GameObject& h = heli(0);

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Misc, Spin,
                                            SpinCase{"z_per_second", "z", {0, 0, 10}},
                                            SpinCase{"minus_x", "-x", {-10, 0, 0}},
                                            SpinCase{"minus_z", "-z", {0, 0, -10}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(Spin, UnknownAxisLogsEveryFrameAndStaysStill) {
   TestWorld w;
@@ -224,7 +224,7 @@ TEST_P(Detach, LeavesItsParentKeepingItsPlace) {
 INSTANTIATE_TEST_SUITE_P(Misc, Detach,
                          ::testing::Values(DetachCase{"disbale_parent", "disbale_parent"},
                                            DetachCase{"remove_parent", "remove_parent"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace
 }  // namespace corvane::game

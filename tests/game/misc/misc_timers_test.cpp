@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         TimedCase{"diable_after_3s",
                   R"({"name":"o","components":[{"type":"diable_after","disable_after":3}]})", 2.9f,
                   3.1f, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 // Each activation asks once and every request fires: an object hidden early and shown again
 // goes when the earlier request comes due, and the later one hides it again after a re-show.

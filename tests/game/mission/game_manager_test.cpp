@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EndCheck,
                                            FieldCase{"soldier_left", 1, 2, 1, false},
                                            FieldCase{"heli_flying", 0, 2, 0, false},
                                            FieldCase{"humvee_left", 0, 1, 1, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(GameManagerTest, LastVehicleDestroyedEndsAtTheNextCheck) {
   make({0, 0, 0}, {0, 0, 1});

@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"wraps_around", 2, {0, 0, 0}, 3, 0, {0, 1, 0}},
                       PlacementCase{"no_positions", 0, {0, 1}, 0, 1, {}},
                       PlacementCase{"no_enemies", 0, {}, 0, 0, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 struct LevelCase {
   const char* name;
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelNormalisation,
                                            LevelCase{"negative", -4, false, 1, true, "env_a"},
                                            LevelCase{"positions_too_short", 2, true, 1, true,
                                                      "env_a"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(GameStarterTest, EmptyEnvironmentEntryBuildsNothing) {
   process_state().level_no = 1;
@@ -317,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(Table, KillThemAll,
                          ::testing::Values(AnnouncerCase{"level1_draw1", 1, 1, true},
                                            AnnouncerCase{"level2_draw0", 2, 0, true},
                                            AnnouncerCase{"level2_draw1", 2, 1, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(GameStarterTest, UnlockedWeaponsHideOnlyTheirButtons) {
   Prefs::set_int("weapons_unlocked_4", 1);
@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "medic_pack_count", "medic_text"},
                       VideoCase{"air", &MissionStarter::on_air_strike_video_clicked,
                                 "air_strike_count", "air_text"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(GameStarterTest, UnlockVideoHidesThatWeaponsButton) {
   build_mission();

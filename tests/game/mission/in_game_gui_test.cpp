@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MissionEnd,
                          ::testing::Values(EndCase{"won_k4", true, 4, 7, 1, 2, 300},
                                            EndCase{"won_k3", true, 3, 7, 1, 2, 230},
                                            EndCase{"lost_k5", false, 5, 2, 0, 0, 100}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(HudTest, GameIsEndedTwiceCreditsOnce) {
   build_hud();
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelUnlock,
                                            UnlockCase{"milestone_above", true, 12, 9, 10, 3},
                                            UnlockCase{"ten_no_milestone", true, 10, 10, 11, 0},
                                            UnlockCase{"loss", false, 3, 3, 3, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 struct HealthCase {
   const char* name;
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HealthDisplay,
                                            HealthCase{"at_fifth", 80, 0.2f, 20, 0, true},
                                            HealthCase{"low", 85, 0.15f, 15, 0, true},
                                            HealthCase{"dead", 130, 0.0f, 0, 0, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(HudTest, LowHealthLookStaysAfterHealing) {
   build_hud();
@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DoubleCoin,
                                            DoubleCoinCase{"words", "abc", false},
                                            DoubleCoinCase{"trailing", "50x", false},
                                            DoubleCoinCase{"empty", "", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 struct LeaveCase {
   const char* name;
@@ -343,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LeavingTheMission,
                                            LeaveCase{"next", &MissionHud::next_button_pressed,
                                                      "start_loading", "main_menu", 5,
                                                      "changeState4"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(HudTest, RewardRestartGrantsItemsThenRestarts) {
   build_hud();
@@ -388,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"no_air_strike", &MissionHud::air_strike_pressed, 0, 3, {}, true},
         ItemCase{"med_kit", &MissionHud::med_kit_pressed, 0, 1, {"use_medic_kit"}, false},
         ItemCase{"no_med_kit", &MissionHud::med_kit_pressed, 5, 0, {}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(HudTest, BuyButtonReturnsToTheFailPanel) {
   build_hud();

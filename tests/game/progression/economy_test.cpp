@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StoreCase{"medic_short", true, 49, 49, 1, true},
                       StoreCase{"air_exact", false, 80, 0, 4, false},
                       StoreCase{"air_short", false, 10, 10, 1, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(EconomyTest, NegativeOfferPriceSellsNothing) {
   host(false);
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PriceCase{"word", "FREE", -1}, PriceCase{"fraction", "12.5", -1},
                       PriceCase{"negative", "-3", -1}, PriceCase{"trailing", "100 coins", -1},
                       PriceCase{"too_big", "99999999999", -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 // An upgrade row for weapon 2's clip size, prices 0/100/200/300 for levels 0..3.
 class UpgradeTest : public EconomyTest {

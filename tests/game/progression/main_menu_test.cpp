@@ -172,7 +172,7 @@ TEST_P(MenuVideos, CoinsAndUnlockAllNeedAFinishedVideo) {
 INSTANTIATE_TEST_SUITE_P(Host, MenuVideos,
                          ::testing::Values(VideoCase{"offered", true, 100, 30, false},
                                            VideoCase{"refused", false, 100, 1, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(MainMenuScene, OffTheHostTheCoinVideoGrantsAtOnce) {
   skip_tutorial();

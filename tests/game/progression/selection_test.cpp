@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgressCase{"fifteen", 15, 1, 1, 5, 0},
                       ProgressCase{"all_opens_on_mission_0", 30, 0, 0, 10, 0},
                       ProgressCase{"all_mission_2", 30, 0, 2, 10, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(Selection, PagingWrapsAndShowsLockedMissions) {
   load("main_menu");
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberedCase{"no_videos_zh", 1, 2, false, "zh", 1, "showTip：关卡还未解锁", false},
         NumberedCase{"no_videos_en", 1, 2, false, "en", 1, "showTip：Levels have not been unlocked",
                      false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace
 }  // namespace corvane::game::testing

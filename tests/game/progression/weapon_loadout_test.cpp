@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Table, GameDataScenes,
                                            SceneCase{"one", 1, true, 0},
                                            SceneCase{"two", 2, false, 1},
                                            SceneCase{"three", 3, false, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(GameDataTest, DestroyedInstanceIsMadeAgain) {
   WeaponLoadout* first = WeaponLoadout::instance();

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"vendi_implementation", "adcolony_implementation", "cb_implementation"},
                      {"show_vendi_ad", "PlayAd_adcolony", "show_vungle_talvex"},
                      "ads_calling: nobody answers show_vungle_talvex, the rotation ends here"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(AdRotation, FormationsAdvanceOneTwoThreeOne) {
   on_phone("*=none");

@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Channels, ChannelButtons,
                                            ShownCase{"hwedu", {K::Privacy, K::Support}},
                                            ShownCase{"hwiaa", {K::Privacy, K::Age, K::LogOff}},
                                            ShownCase{"xiaomi", {K::Privacy, K::Age}}),
-                         [](const auto& info) { return std::string(info.param.channel); });
+                         [](const auto& test_case) { return std::string(test_case.param.channel); });
 
 class ChannelScene : public MenuFixture {
  protected:
@@ -100,7 +100,7 @@ TEST_P(AgeBadge, AnAdultSeesTheTextOthersTheirAgesPicture) {
 INSTANTIATE_TEST_SUITE_P(Ages, AgeBadge,
                          ::testing::Values(AgeCase{18, false}, AgeCase{12, true}, AgeCase{16, true},
                                            AgeCase{8, true}),
-                         [](const auto& info) { return "age_" + std::to_string(info.param.age); });
+                         [](const auto& test_case) { return "age_" + std::to_string(test_case.param.age); });
 
 TEST_F(ChannelScene, HwShowsTheLanguageButtonAndHwiaaLogsOff) {
   host_.channel_answer = "hw";

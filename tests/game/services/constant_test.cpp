@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"status_live", BridgeMode::Live, status, "getStatus3", "12", {"getStatus"}},
         QueryCase{
             "adproj_live", BridgeMode::Live, adproj, "getAdProjTrue", "false", {"getAdProj"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(BridgeFixture, LiveQueryStoresTheAnswerForTheNextLog) {
   HostGateway& c = make_bridge(BridgeMode::Live);
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                     close_icon,
                     {"closeNativeIcon"},
                     {"closeNativeIcon"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 struct ExitCase {
   const char* name;
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ConstantExit,
                                            ExitCase{
                                                "off_android", BridgeMode::OffAndroid, false, {}},
                                            ExitCase{"live", BridgeMode::Live, false, {"exit"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(BridgeFixture, FirstConstantStaysTheInstance) {
   HostGateway& first = make_bridge(BridgeMode::Test);

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
             "first_duplicate_wins", "a=甲=A\na=丙=C\nb=乙=B", {{"a", "甲"}, {"b", "乙"}}, "A", {2}},
         TableCase{"empty_texts_are_fields", "a==", {{"a", ""}}, "", {}},
         TableCase{"empty_resource", "", {}, "", {1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(LanguageTableShipped, HasNoBadLinesAndNoRepeatedKeys) {
   Loaded<std::string> text = AppServices::services().resources().load_text(kLanguageResource);
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Channels, FirstLanguage,
                          ::testing::Values(ChannelLanguage{"overseas", "en"},
                                            ChannelLanguage{"hw", "zh"},
                                            ChannelLanguage{"none", "zh"}),
-                         [](const auto& info) { return std::string(info.param.channel); });
+                         [](const auto& test_case) { return std::string(test_case.param.channel); });
 
 // Every text drawn from the table changes with the language within a frame, on every panel.
 TEST_F(Localization, TheLanguageSwitchChangesEveryVisibleText) {

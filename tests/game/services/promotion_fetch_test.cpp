@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"pipe", 200, "https://example.com/a|sh", ""},
         AnswerCase{"markup", 200, "<a href=\"https://example.com/\">games</a>", ""},
         AnswerCase{"web_without_host", 200, "https:///path", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(PromotionFetch, ANewAnswerReplacesTheLinkForTheRestOfTheRun) {
   on_phone();

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"amazon", 1,
                                "https://www.amazon.com/gp/mas/dl/android?p=com.corvane.game",
                                "https://www.amazon.com/gp/mas/dl/android?p=com.corvane.game&showAll=1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(PromotionPanels, StoreButtonsOpenPackagePagesAndRefuseAnythingElse) {
   on_phone();

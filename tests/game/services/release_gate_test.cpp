@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{"fresh_install", 2024, 3, 3, -1, -1, false, 0},
                       // Latched: the stored flag opens it even with the date set back.
                       GateCase{"stored_flag_date_set_back", 2010, 1, 1, 0, 1, true, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(ReleaseGate, TheReleaseDateIsASceneSetting) {
   on_phone();

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Off the host the reward comes at once, before open_video returns.
                       VideoCase{"test_mode_at_once", BridgeMode::Test, 2, 0, {1, 2}},
                       VideoCase{"off_android_at_once", BridgeMode::OffAndroid, 1, 0, {1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(RewardFlow, SubstituteHostRewardArrivesBetweenFrames) {
   HostGateway& c = make_bridge(BridgeMode::Live);
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CanvasCase{"landscape", true, true, false, false, "RewardCanvas_Landscape"},
                       CanvasCase{"no_landscape", true, false, true, true, ""},
                       CanvasCase{"none", false, false, false, true, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(RewardFlow, ChangeThePanelStateReportsTheState) {
   make_bridge(BridgeMode::Live);
@@ -171,7 +171,7 @@ TEST_P(DeleteKey, WipesTheStoreOnlyWithTheDeveloperSetting) {
 INSTANTIATE_TEST_SUITE_P(Table, DeleteKey,
                          ::testing::Values(DeleteCase{"player_build", false, false},
                                            DeleteCase{"developer_build", true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace
 }  // namespace corvane::game::testing

@@ -110,9 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ClipCase{1, 9, {true, true, true, true}, false},  // more than the markers
                       ClipCase{3, 2, {true, true, false, false}, true},
                       ClipCase{3, 0, {false, false, false, false}, true}),
-    [](const auto& info) {
-      return "from_" + std::to_string(info.param.start_level) + "_report_" +
-             std::to_string(info.param.reported);
+    [](const auto& test_case) {
+      return "from_" + std::to_string(test_case.param.start_level) + "_report_" +
+             std::to_string(test_case.param.reported);
     });
 
 struct BarCase {

@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"barrel", 5, "explosion_barrel", false, -1, 0, "explode_barrel", 0},
         HitCase{"scenery", 5, "wall", false, -1, 0, "play_dont_waste_bulet", 1},
         HitCase{"dead_soldiers_head", 5, "dead_soldier", true, -1, 0, "play_dont_waste_bulet", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(GunTest, ZoomShowsTheScopePanelAndAReloadPutsTheCrosshairBack) {
   Gun& gun = player({{"SemiAuto", true}});

@@ -153,7 +153,7 @@ TEST_P(LookModes, NothingTurnsUnlessPlaying) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, LookModes,
                          ::testing::Values(HudMode::StartPanel, HudMode::Paused, HudMode::Ended),
-                         [](const auto& info) { return std::string(name_of(info.param)); });
+                         [](const auto& test_case) { return std::string(name_of(test_case.param)); });
 
 TEST_F(LookTest, WithoutALevelTheLookIsFreeAndSaysSoOnce) {
   hud();

@@ -132,7 +132,7 @@ TEST_P(Flight, AHomingRocketReachesAMovingTargetAndAStraightOneMisses) {
 INSTANTIATE_TEST_SUITE_P(Rockets, Flight,
                          ::testing::Values(FlightCase{"homing", true, true},
                                            FlightCase{"straight", false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(ProjectileTest, ASeekerWaitsItsFramesThenTakesTheNearestAhead) {
   spawn({{"name", "far"}, {"tag", "enemy_soldier"}, {"transform", {{"position", {0, 0, 60}}}}});

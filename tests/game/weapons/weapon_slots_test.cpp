@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, LockedSlots,
                          ::testing::Values(LockedCase{"locked_weapon_3", Key::Digit3},
                                            LockedCase{"the_one_in_hand", Key::Digit1},
                                            LockedCase{"slot_7_holds_nothing", Key::Digit7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(WeaponSlotsTest, AnOwnedWeaponComesAfterThePutAwayAndBackAgain) {
   own(3);
