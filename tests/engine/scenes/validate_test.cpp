@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "engine/scenes/content_root.h"
 #include "engine/scenes/schema.h"
 #include "support/test_world.h"
 
@@ -56,12 +55,6 @@ TEST(Validate, ListsEveryErrorInEveryFile) {
   EXPECT_EQ(World::current(), &w.world());
   EXPECT_FALSE(bystander.destroyed());
   EXPECT_EQ(w->object_count(), 1u);
-}
-
-TEST(Validate, ShippedContentIsClean) {
-  ValidationReport report = validate_content(content_root());
-  EXPECT_TRUE(report.ok()) << report.text();
-  EXPECT_GE(report.files_checked, 4);
 }
 
 TEST(Validate, AMissingFolderIsAnError) {

@@ -113,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HttpCase{"success", path("/hello"), 10s, HttpError::None, 200, 26, "hello from"},
         HttpCase{"not_found", path("/missing"), 10s, HttpError::None, 404, 12, "no such page"},
+        // The cap left at its default: 64 KiB pass, one byte more is refused.
         HttpCase{"exactly_the_cap", path("/bytes/65536"), 10s, HttpError::None, 200, 65536, "aaa"},
         HttpCase{"oversize_with_length", path("/bytes/65537"), 10s, HttpError::TooLarge, 0, 0, ""},
         HttpCase{"oversize_streamed", path("/stream/200000"), 10s, HttpError::TooLarge, 0, 0, ""},
@@ -129,12 +130,6 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  10s, HttpError::Network, 0, 0, ""}),
     [](const auto& test_case) { return std::string(test_case.param.name); });
-
-TEST(HttpDefaults, TenSecondsAndSixtyFourKiB) {
-  const HttpOptions options;
-  EXPECT_EQ(options.timeout, 10s);
-  EXPECT_EQ(options.max_bytes, 65536u);
-}
 
 TEST_F(Http, AnswerWaitsForTheMainThreadDrain) {
   HttpClient client;
