@@ -1,5 +1,7 @@
 #include "engine/animation/animation.h"
 
+#include <utility>
+
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/mathf.h"
@@ -50,8 +52,7 @@ void Animation::rebuild_states() {
       if (s.clip == c) return;
     for (auto& s : old)
       if (s.clip == c) {
-        states_.push_back(std::move(s));
-        s.clip.reset();
+        states_.push_back(std::exchange(s, State{}));  // taken: a later clip can't match it
         return;
       }
     State s;

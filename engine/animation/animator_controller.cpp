@@ -315,9 +315,10 @@ void parse_transitions(Reader& r, const nlohmann::json& layer, const std::string
         }
         const ParameterType type = c.parameters[p].type;
         if (!mode_fits(cond.mode, type)) {
-          r.fail(child_path(c_at, "mode"), "\"" + mode + "\" does not apply to the " +
-                                               std::string(parameter_type_name(type)) +
-                                               " parameter \"" + param + "\"");
+          std::string why = "\"" + mode + "\" does not apply to the ";
+          why += parameter_type_name(type);
+          why += " parameter \"" + param + "\"";
+          r.fail(child_path(c_at, "mode"), why);
           return;
         }
         cond.parameter = static_cast<uint16_t>(p);

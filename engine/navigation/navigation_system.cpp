@@ -152,7 +152,7 @@ bool NavigationSystem::build(const NavMeshGeometry& geometry, const NavMeshBuild
 }
 
 void NavigationSystem::build_async(NavMeshGeometry geometry, const NavMeshBuildSettings& settings,
-                                   std::string layout_id) {
+                                   const std::string& layout_id) {
   const uint64_t hash = NavMeshCache::hash(geometry, settings);
   if (auto cached = NavMeshCache::find(NavMeshCache::key(layout_id, hash))) {
     set_nav_mesh(std::move(cached));

@@ -35,7 +35,7 @@ class NavigationSystem : public WorldSystem {
   // The same on a worker thread; the mesh is set between frames. With synchronous builds
   // (headless runs, whose frames must not depend on a worker's timing) it is built at once.
   void build_async(NavMeshGeometry geometry, const NavMeshBuildSettings& settings,
-                   std::string layout_id = {});
+                   const std::string& layout_id = {});
   void set_synchronous_builds(bool synchronous) { synchronous_builds_ = synchronous; }
   bool build_pending() const;
 

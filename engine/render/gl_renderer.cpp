@@ -20,6 +20,11 @@
 namespace corvane {
 namespace {
 
+// A vertex attribute's byte offset in the bound buffer, which GL takes as a pointer.
+const void* attribute_offset(size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
+
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -218,10 +223,10 @@ bool Renderer::init(std::string& error) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
+                          attribute_offset(offsetof(MeshVertex, nx)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, u)));
+                          attribute_offset(offsetof(MeshVertex, u)));
     m.count = static_cast<int>(data.indices.size());
   }
   glGenVertexArrays(1, &empty_vao_);
@@ -233,10 +238,10 @@ bool Renderer::init(std::string& error) {
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                        reinterpret_cast<void*>(offsetof(UiVertex, u)));
+                        attribute_offset(offsetof(UiVertex, u)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                        reinterpret_cast<void*>(offsetof(UiVertex, r)));
+                        attribute_offset(offsetof(UiVertex, r)));
   glBindVertexArray(0);
 
   const uint8_t white[4] = {255, 255, 255, 255};

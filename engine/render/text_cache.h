@@ -9,7 +9,8 @@
 
 #include "engine/render/font_finder.h"
 
-typedef struct _TTF_Font TTF_Font;
+// SDL_ttf's own name for its font type, declared here so no SDL header reaches ours.
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier)
 
 namespace corvane {
 
