@@ -202,8 +202,8 @@ TEST_F(WeaponAnimationTest, TheAimOnAnEnemyIsLookedForOnlyWhileTheCrosshairIsDra
     ui.set_drawing(c.drawing);
     enemy.transform().set_position(c.enemy_at);
     w.step();
-    EXPECT_EQ(gui.red_cross_hair(), c.red) << "drawing " << c.drawing << ", enemy at x "
-                                         << c.enemy_at.x;
+    EXPECT_EQ(gui.red_cross_hair(), c.red)
+        << "drawing " << c.drawing << ", enemy at x " << c.enemy_at.x;
   }
 }
 
