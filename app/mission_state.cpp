@@ -11,10 +11,10 @@ MissionState read_mission(const World& world) {
   const auto* gui = world.find_object_of_type<game::MissionHud>();
   if (!gui) return s;
   s.has_hud = true;
-  s.mode = gui->mode;
-  s.result_shown = gui->is_game_ended;
-  s.won = gui->game_status;
-  s.coins = gui->total_coins;
+  s.mode = gui->mode();
+  s.result_shown = gui->is_game_ended();
+  s.won = gui->game_status();
+  s.coins = gui->total_coins();
   return s;
 }
 

@@ -24,6 +24,7 @@ class Announcer : public Component {
  public:
   static void describe(ComponentDescriber<Announcer>& d);
 
+  // Authored: content fields, in registration order.
   ClipList mans_left;
   ClipList dont_waste_bullet;
   ClipList golden_bullet;

@@ -11,6 +11,7 @@ class ClickSound : public Component {
  public:
   static void describe(ComponentDescriber<ClickSound>& d);
 
+  // Authored: content fields, in registration order.
   AssetRef<AudioClip> click_sound;
 
   void play_click_sound();

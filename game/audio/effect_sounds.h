@@ -16,6 +16,7 @@ class EffectSounds : public Component {
   static constexpr float kUiVolume = 0.3f;
   static constexpr float kEventVolume = 1;
 
+  // Authored: content fields, in registration order.
   AssetRef<AudioClip> click;
   AssetRef<AudioClip> air_strike_sound;
   AssetRef<AudioClip> request_air_strike;

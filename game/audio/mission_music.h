@@ -20,6 +20,7 @@ class MissionMusic : public Component {
  public:
   static void describe(ComponentDescriber<MissionMusic>& d);
 
+  // Authored: content fields, in registration order.
   AssetRef<AudioClip> clip1;  // calm
   AssetRef<AudioClip> clip2;  // combat
 

@@ -22,6 +22,7 @@ class RadioChatter : public Component {
   static void describe(ComponentDescriber<RadioChatter>& d);
   static constexpr float kPause = 5;
 
+  // Authored: content fields, in registration order.
   std::vector<AssetRef<AudioClip>> bg_voice_overs;
   float volume = 0.5f;
 

@@ -34,7 +34,7 @@ void count_soldier_killed(World& world) {
 }
 
 HudMode hud_mode(const MissionHud* hud) {
-  return hud ? hud->mode : HudMode::Playing;
+  return hud ? hud->mode() : HudMode::Playing;
 }
 
 bool read_transform_list(Component& component, std::string_view field,

@@ -70,7 +70,7 @@ void WaveSpawner::awake() {
   if (!Prefs::has_key(kSavedMissiles)) Prefs::set_int(kSavedMissiles, 0);
   gui_script = Ref<MissionHud>(enemy_links::find_hud(world()));
   if (MissionHud* gui = gui_script.get())
-    gui->total_level_rockets = mission_state().max_rockets;
+    gui->set_level_rocket_allowance(mission_state().max_rockets);
   else
     log("enemy spawner::: issue in finding ingamegui script");
   mission_state().max_rockets =

@@ -12,6 +12,7 @@ class Boundary : public Component {
  public:
   static void describe(ComponentDescriber<Boundary>& d);
 
+  // Authored: content fields, in registration order.
   Vec2 min;
   Vec2 max;
 };

@@ -10,6 +10,7 @@ class CursorRelease : public Component {
  public:
   static void describe(ComponentDescriber<CursorRelease>& d);
 
+  // Authored: content fields, in registration order.
   Ref<Image> logo;
 
  protected:

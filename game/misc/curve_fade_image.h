@@ -16,6 +16,7 @@ class CurveFadeImage : public Component, public FadeProgress {
  public:
   static void describe(ComponentDescriber<CurveFadeImage>& d);
 
+  // Authored: content fields, in registration order.
   Curve curve;
   float speed = 1;
   bool quick_slide_on_enable = true;

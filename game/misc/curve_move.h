@@ -14,6 +14,7 @@ class CurveMove : public Component {
  public:
   static void describe(ComponentDescriber<CurveMove>& d);
 
+  // Authored: content fields, in registration order.
   Curve curve;
   float speed = 1;
   bool quick_slide_on_enable = true;

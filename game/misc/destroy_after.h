@@ -9,6 +9,7 @@ class DestroyAfter : public Component {
  public:
   static void describe(ComponentDescriber<DestroyAfter>& d);
 
+  // Authored: content fields, in registration order.
   float destroy_time = 0.3f;
 
  protected:

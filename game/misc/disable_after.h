@@ -11,6 +11,7 @@ class DisableAfter : public Component {
  public:
   static void describe(ComponentDescriber<DisableAfter>& d);
 
+  // Authored: content fields, in registration order.
   float disable_after = 1.5f;
 
   void hide_now();

@@ -10,6 +10,7 @@ class EditorGizmo : public Component {
  public:
   static void describe(ComponentDescriber<EditorGizmo>& d);
 
+  // Authored: content fields, in registration order.
   Color color = Color::white();
   float size = 0.4f;
 };

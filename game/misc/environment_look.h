@@ -15,6 +15,7 @@ class EnvironmentLook : public Component {
  public:
   static void describe(ComponentDescriber<EnvironmentLook>& d);
 
+  // Authored: content fields, in registration order.
   std::vector<AssetRef<Picture>> skyboxes;
   Color ambient_color = Color::white();
   std::vector<Ref<GameObject>> public_seq_array;

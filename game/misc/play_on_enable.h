@@ -13,6 +13,7 @@ class PlayOnEnable : public Component {
  public:
   static void describe(ComponentDescriber<PlayOnEnable>& d);
 
+  // Authored: content fields, in registration order.
   std::string anim_name = "fired_anim_1";
 
  protected:

@@ -12,6 +12,7 @@ class PlayerStartInfo : public Component {
  public:
   static void describe(ComponentDescriber<PlayerStartInfo>& d);
 
+  // Authored: content fields, in registration order.
   int32_t level_no = 0;
   Ref<Component> start_positions_script;
   TransformRef mission_start_transform;

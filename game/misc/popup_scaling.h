@@ -16,6 +16,7 @@ class PopupScaling : public Component {
  public:
   static void describe(ComponentDescriber<PopupScaling>& d);
 
+  // Authored: content fields, in registration order.
   Curve curve;
   float speed = 1;
   bool quick_slide_on_enable = true;

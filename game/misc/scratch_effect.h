@@ -12,6 +12,7 @@ class ScratchEffect : public Component {
  public:
   static void describe(ComponentDescriber<ScratchEffect>& d);
 
+  // Authored: content fields, in registration order.
   float time_of_scrath = 0.25f;
   float time_of_scaling = 1.5f;
   Ref<Image> child_image;

@@ -11,6 +11,7 @@ class SelfDestroy : public Component {
  public:
   static void describe(ComponentDescriber<SelfDestroy>& d);
 
+  // Authored: content fields, in registration order.
   int32_t lifetime = 2;
 
  protected:

@@ -13,6 +13,7 @@ class SidePush : public Component {
   static constexpr float kKinematicAfter = 2.5f;
   static constexpr float kKinematicWait = 1.5f;
 
+  // Authored: content fields, in registration order.
   float force = 5;
 
   Routine make_kinematics();

@@ -12,6 +12,7 @@ class SlowAnimation : public Component {
   static void describe(ComponentDescriber<SlowAnimation>& d);
   static constexpr float kSpeed = 0.3f;
 
+  // Authored: content fields, in registration order.
   std::string animation_name;
 
  protected:

@@ -14,6 +14,7 @@ class Spinner : public Component {
  public:
   static void describe(ComponentDescriber<Spinner>& d);
 
+  // Authored: content fields, in registration order.
   std::string rotate_along = "y";
   float speed = 10;
 

@@ -11,6 +11,7 @@ class SurfaceMaterial : public Component {
  public:
   static void describe(ComponentDescriber<SurfaceMaterial>& d);
 
+  // Authored: content fields, in registration order.
   int32_t type_of_material = 0;
 };
 

@@ -11,6 +11,7 @@ class TextureChoice : public Component {
  public:
   static void describe(ComponentDescriber<TextureChoice>& d);
 
+  // Authored: content fields, in registration order.
   Ref<GameObject> obj;
 
   void texture_is(int32_t no);

@@ -12,7 +12,7 @@ void WeaponSelectionDebug::describe(ComponentDescriber<WeaponSelectionDebug>& d)
 CORVANE_REGISTER_COMPONENT(WeaponSelectionDebug);
 
 void WeaponSelectionDebug::on_gui() {
-  if (weapon_selection_open) return;
+  if (weapon_selection_open_) return;
   if (Gui::button({0, 0, 100, 100}, "select_weapon_selection"))
     ui::set_shown(weapon_sel_menu, true);
   // Neither scene exists in this game; loading one would fail the change.

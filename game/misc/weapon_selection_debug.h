@@ -10,13 +10,15 @@ class WeaponSelectionDebug : public Component {
  public:
   static void describe(ComponentDescriber<WeaponSelectionDebug>& d);
 
-  // Seam for the weapon-selection panel: it sets this while it is open.
-  static inline bool weapon_selection_open = false;
-
+  // Authored: content fields, in registration order.
   Ref<GameObject> weapon_sel_menu;
 
  protected:
   void on_gui() override;
+
+ private:
+  // Meant to be up while the weapon-selection panel is open; no panel raises it yet.
+  static inline bool weapon_selection_open_ = false;
 };
 
 }  // namespace corvane::game

@@ -10,6 +10,7 @@ class ZoomLevelLabel : public Component {
  public:
   static void describe(ComponentDescriber<ZoomLevelLabel>& d);
 
+  // Authored: content fields, in registration order.
   Ref<Text> zoom_level_text;
 
   void open_more_games();

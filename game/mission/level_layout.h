@@ -13,6 +13,7 @@ class LevelLayout : public Component {
  public:
   static void describe(ComponentDescriber<LevelLayout>& d);
 
+  // Authored: content fields, in registration order.
   std::vector<TransformRef> array_enemy_pos;
   std::vector<int32_t> level_elements;
   TransformRef player_start_pos;

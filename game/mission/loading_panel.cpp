@@ -20,22 +20,22 @@ void LoadingPanel::describe(ComponentDescriber<LoadingPanel>& d) {
 }
 
 void LoadingPanel::on_enable() {
-  loaded = false;
+  loaded_ = false;
   for (const auto& o : objs) ui::set_shown(o, false);
 }
 
 void LoadingPanel::update() {
-  if (++looper < 8) return;
-  looper = 0;
-  ++changer;
+  if (++looper_ < 8) return;
+  looper_ = 0;
+  ++changer_;
   const LocalizationManager& texts = LocalizationManager::instance();
-  if (loaded) {
+  if (loaded_) {
     ui::set_text(loading_string, texts.text_or("loading_completed", "Wait! Loading Completed"));
     return;
   }
   static constexpr std::string_view kKeys[] = {"loading_0", "loading_1", "loading_2"};
   static constexpr std::string_view kCaptions[] = {"LOADING ...", "LOADING .", "LOADING .."};
-  ui::set_text(loading_string, texts.text_or(kKeys[changer % 3], kCaptions[changer % 3]));
+  ui::set_text(loading_string, texts.text_or(kKeys[changer_ % 3], kCaptions[changer_ % 3]));
 }
 
 void LoadingPanel::start_loading(std::string_view scene) {
@@ -56,22 +56,22 @@ Routine LoadingPanel::load_scene(Ref<LoadingPanel> self, std::string scene) {
   // Held back before the frame ends, so the switch waits for the hold below.
   op->allow_scene_activation = false;
   self->operation_ = op;
-  while (self && !op->is_done() && !self->loaded) {
+  while (self && !op->is_done() && !self->loaded_) {
     LoadingPanel& me = *self;
     float p = op->progress();
     int32_t percentage = static_cast<int32_t>(clamp01(p / 0.9f) * 100.0f);
     ui::set_fill(me.loading_bar, p);
     if (p != 0.9f) {
       ui::set_text(me.percentage_loaded, std::to_string(percentage) + "%");
-    } else if (me.counter > 14) {
-      me.loaded = true;
+    } else if (me.counter_ > 14) {
+      me.loaded_ = true;
       ui::set_text(me.percentage_loaded,
                    LocalizationManager::instance().text_or("loading_done", "Done"));
       ui::set_fill(me.loading_bar, 1);
       op->allow_scene_activation = true;
     } else {
       ui::set_fill(me.loading_bar, 0.98f);
-      ++me.counter;
+      ++me.counter_;
       ui::set_text(me.percentage_loaded, "99%");
     }
     co_await next_frame();

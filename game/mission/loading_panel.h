@@ -22,14 +22,11 @@ class LoadingPanel : public Component {
  public:
   static void describe(ComponentDescriber<LoadingPanel>& d);
 
+  // Authored: content fields, in registration order.
   Ref<Text> loading_string;
   std::vector<Ref<GameObject>> objs;
   Ref<Text> percentage_loaded;
   Ref<Image> loading_bar;
-  int32_t changer = 0;
-  int32_t looper = 0;
-  bool loaded = false;
-  int32_t counter = 0;
 
   void start_loading(std::string_view scene);
   // Reloads the scene that is active now.
@@ -37,6 +34,8 @@ class LoadingPanel : public Component {
 
   // The load in progress, if any (tests wait on its background read).
   const SceneLoadOperation* operation() const { return operation_.get(); }
+  // The ready scene has been let through.
+  bool loaded() const { return loaded_; }
 
  protected:
   void on_enable() override;
@@ -47,6 +46,10 @@ class LoadingPanel : public Component {
   static Routine load_scene(Ref<LoadingPanel> self, std::string scene);
   RoutineHandle running_;
   std::shared_ptr<SceneLoadOperation> operation_;
+  int32_t changer_ = 0;
+  int32_t looper_ = 0;
+  bool loaded_ = false;
+  int32_t counter_ = 0;
 };
 
 }  // namespace corvane::game

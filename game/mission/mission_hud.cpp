@@ -103,22 +103,22 @@ void MissionHud::describe(ComponentDescriber<MissionHud>& d) {
 }
 
 void MissionHud::awake() {
-  mode = HudMode::Playing;
-  player_health = 100;
+  mode_ = HudMode::Playing;
+  player_health_ = 100;
   AppServices::flags().never_sleep = true;
   AppServices::flags().orientation = ScreenOrientation::LandscapeLeft;
 }
 
 void MissionHud::start() {
-  level_no = process_state().level_no;
-  total_level_rockets = mission_state().max_rockets;
+  level_no_ = process_state().level_no;
+  total_level_rockets_ = mission_state().max_rockets;
   GameObject* store_object = world().find_with_tag(tags::store_item_controller);
-  store_controller =
+  store_controller_ =
       Ref<Component>(store_object ? store_object->get_component("store_item_controller") : nullptr);
-  last_saved_missile_count = Prefs::get_int(kSavedMissiles, 0);
-  can_fire = false;
-  red_cross_hair = false;
-  if (GameObject* ads = world().find_with_tag(tags::ads_obj)) ads_obj = Ref<GameObject>(ads);
+  last_saved_missile_count_ = Prefs::get_int(kSavedMissiles, 0);
+  can_fire_ = false;
+  red_cross_hair_ = false;
+  if (GameObject* ads = world().find_with_tag(tags::ads_obj)) ads_obj_ = Ref<GameObject>(ads);
   if (!Prefs::has_key(kVideoWatched)) Prefs::set_int(kVideoWatched, 0);
   update_soldier_killed();
   health_changes(0);
@@ -130,7 +130,7 @@ Routine MissionHud::permit_to_fire() {
 
 Routine MissionHud::permit_to_fire_for(Ref<MissionHud> gui) {
   co_await wait_seconds(0.3f);
-  if (MissionHud* g = gui.get()) g->can_fire = true;
+  if (MissionHud* g = gui.get()) g->can_fire_ = true;
 }
 
 void MissionHud::update_soldier_killed() {
@@ -142,31 +142,31 @@ void MissionHud::update_soldier_killed() {
 
 void MissionHud::set_items_gui_values(int32_t air_strike_value, int32_t medic_pack_value,
                                       int32_t shield_count_value) {
-  total_air_strikes = air_strike_value;
-  total_medic_packs = medic_pack_value;
-  total_shields = shield_count_value;
+  total_air_strikes_ = air_strike_value;
+  total_medic_packs_ = medic_pack_value;
+  total_shields_ = shield_count_value;
   ui::set_text(air_strike_count, std::to_string(air_strike_value));
   ui::set_text(med_kit_count, std::to_string(medic_pack_value));
 }
 
 void MissionHud::health_changes(int32_t d) {
-  shield_value = 0;
-  player_health = 100 - d;
+  shield_value_ = 0;
+  player_health_ = 100 - d;
   float f = clamp01(static_cast<float>(100 - d) / 100.0f);
   // The low-health look stays for the rest of the mission, even after healing.
   if (f <= 0.2f) ui::copy_picture(health_img, blue_health);
   ui::set_fill(health_img, f);
-  if (player_health > 100) {
-    shield_value = player_health - 100;
-    player_health = 100;
+  if (player_health_ > 100) {
+    shield_value_ = player_health_ - 100;
+    player_health_ = 100;
   }
-  if (player_health < 0) player_health = 0;
+  if (player_health_ < 0) player_health_ = 0;
 }
 
 void MissionHud::game_is_ended(bool status) {
-  if (is_game_ended) return;
-  is_game_ended = true;
-  game_status = status;
+  if (is_game_ended_) return;
+  is_game_ended_ = true;
+  game_status_ = status;
   calculate_scores();
   invoke("make_game_end_mode"_n, 1.0f);
   ui::set_shown(adv_obj, true);
@@ -178,35 +178,35 @@ int32_t MissionHud::coins_for(int32_t k, int32_t soldiers, int32_t helis, int32_
 }
 
 void MissionHud::calculate_scores() {
-  soldier_killed = mission_state().soldier_killed;
-  infantry_units_killed = mission_state().humvee_destroyed;
-  heli_destroyed = mission_state().heli_destroyed;
+  soldier_killed_ = mission_state().soldier_killed;
+  infantry_units_killed_ = mission_state().humvee_destroyed;
+  heli_destroyed_ = mission_state().heli_destroyed;
   int32_t k = Random::range(3, 6);
-  total_coins = coins_for(k, soldier_killed, heli_destroyed, infantry_units_killed);
+  total_coins_ = coins_for(k, soldier_killed_, heli_destroyed_, infantry_units_killed_);
   {
     // Coins, unlock and milestone items are saved together or not at all.
     StoreTransaction reward(Prefs::store());
     // Credited on a loss as well as on a win.
-    add_to(kTotalCoins, total_coins);
-    if (game_status) {
+    add_to(kTotalCoins, total_coins_);
+    if (game_status_) {
       int32_t c = Prefs::get_int(kLevelsUnlocked, 0);
-      if (level_no >= c) {
+      if (level_no_ >= c) {
         if (c == 9) add_to(kAirStrikes, 3);
         Prefs::set_int(kLevelsUnlocked, saturating_add(c, 1));
       }
     }
   }
-  if (game_status) {
+  if (game_status_) {
     send_to_main_camera(world(), "play_mission_accomplish_sound"_n);
     ui::set_shown(ingame_panel, false);
     ui::set_shown(pause_panel, false);
     ui::set_shown(scratch_panel, false);
     ui::set_shown(level_success_panel, true);
-    ui::set_text(game_end_total_coins, std::to_string(total_coins));
+    ui::set_text(game_end_total_coins, std::to_string(total_coins_));
     ui::set_text(game_end_headshots_count, std::to_string(mission_state().headshots));
     invoke("check_is_heyzap_avail"_n, 0.25f);
   } else {
-    ui::set_text(level_failed_total_coins, std::to_string(total_coins));
+    ui::set_text(level_failed_total_coins, std::to_string(total_coins_));
     ui::set_text(level_failed_headshots_count, std::to_string(mission_state().headshots));
     ui::set_text(level_failed_enemies_killed_count, std::to_string(mission_state().soldier_killed));
     show_ads();
@@ -217,8 +217,32 @@ void MissionHud::calculate_scores() {
   }
 }
 
+void MissionHud::show_start_panel() {
+  mode_ = HudMode::StartPanel;
+}
+
+void MissionHud::begin_play() {
+  mode_ = HudMode::Playing;
+}
+
+void MissionHud::set_level_rocket_allowance(int32_t rockets) {
+  total_level_rockets_ = rockets;
+}
+
+void MissionHud::show_rockets_remaining(int32_t rockets) {
+  rocket_remaining_ = rockets;
+}
+
+void MissionHud::show_crosshair(bool shown) {
+  should_show_crosshair_ = shown;
+}
+
+void MissionHud::mark_enemy_in_sight(bool on_enemy) {
+  red_cross_hair_ = on_enemy;
+}
+
 void MissionHud::make_game_end_mode() {
-  mode = HudMode::Ended;
+  mode_ = HudMode::Ended;
 }
 
 void MissionHud::check_video_available() {
@@ -226,20 +250,20 @@ void MissionHud::check_video_available() {
 }
 
 void MissionHud::show_ads() {
-  if (GameObject* ads = ads_obj.get()) send(*ads, "start_ad"_n);
+  if (GameObject* ads = ads_obj_.get()) send(*ads, "start_ad"_n);
 }
 
 // Each completion credits the mission's coins once more and doubles them.
 void MissionHud::reward_video_add_coins() {
-  add_to(kTotalCoins, total_coins);
+  add_to(kTotalCoins, total_coins_);
   ui::set_shown(doubled_panel, true);
-  total_coins = saturating_mul(2, total_coins);
-  ui::set_text(double_coins_text, std::to_string(total_coins));
-  ui::set_text(game_end_total_coins, std::to_string(total_coins));
+  total_coins_ = saturating_mul(2, total_coins_);
+  ui::set_text(double_coins_text, std::to_string(total_coins_));
+  ui::set_text(game_end_total_coins, std::to_string(total_coins_));
 }
 
 void MissionHud::refresh_values() {
-  if (Component* store = store_controller.get())
+  if (Component* store = store_controller_.get())
     call_operation(*store, "calculate_variable_values"_n);
   else
     log("InGameGUI: no store_item_controller to refresh");
@@ -255,7 +279,7 @@ void MissionHud::paused_btn_pressed() {
   ui::set_shown(ingame_panel, false);
   ui::set_shown(pause_panel, true);
   world().time().set_time_scale(0);
-  mode = HudMode::Paused;
+  mode_ = HudMode::Paused;
   ui::set_shown(adv_obj, true);
   show_ads();
   send_to_main_camera(world(), "play_click_sound"_n);
@@ -265,7 +289,7 @@ void MissionHud::paused_btn_pressed() {
 
 void MissionHud::resume_pressed() {
   world().time().set_time_scale(1);
-  mode = HudMode::Playing;
+  mode_ = HudMode::Playing;
   ui::set_shown(adv_obj, false);
   ui::set_shown(ingame_panel, true);
   ui::set_shown(pause_panel, false);
@@ -298,8 +322,8 @@ void MissionHud::home_btn_pressed() {
 void MissionHud::next_button_pressed() {
   mission_state().soldier_killed = 0;
   world().time().set_time_scale(1);
-  level_no = level_no + 1;
-  process_state().level_no = level_no;
+  level_no_ = level_no_ + 1;
+  process_state().level_no = level_no_;
   process_state().open_weapon_selection = true;
   ui::set_shown(loading_obj, true);
   if (GameObject* loading = loading_obj.get())
@@ -352,11 +376,11 @@ void MissionHud::open_store_from_play() {
 }
 
 void MissionHud::air_strike_pressed() {
-  if (total_air_strikes <= 0) {
+  if (total_air_strikes_ <= 0) {
     open_store_from_play();
     return;
   }
-  if (Component* store = store_controller.get())
+  if (Component* store = store_controller_.get())
     call_operation(*store, "bombard_enemies"_n);
   else
     log("InGameGUI: no store_item_controller for the air strike");
@@ -365,8 +389,8 @@ void MissionHud::air_strike_pressed() {
 }
 
 void MissionHud::med_kit_pressed() {
-  if (total_medic_packs > 0) {
-    if (Component* store = store_controller.get())
+  if (total_medic_packs_ > 0) {
+    if (Component* store = store_controller_.get())
       call_operation(*store, "use_medic_kit"_n);
     else
       log("InGameGUI: no store_item_controller for the med kit");
@@ -400,7 +424,7 @@ void MissionHud::fb() {}
 
 void MissionHud::check_for_rockets() {
   int32_t saved = Prefs::get_int(kSavedMissiles, 0);
-  Prefs::set_int(kSavedMissiles, std::min(saved, rocket_remaining));
+  Prefs::set_int(kSavedMissiles, std::min(saved, rocket_remaining_));
 }
 
 CORVANE_REGISTER_COMPONENT(MissionHud);

@@ -19,33 +19,12 @@ class MissionHud : public Component {
  public:
   static void describe(ComponentDescriber<MissionHud>& d);
 
+  // Authored: content fields, in registration order.
   Ref<Image> health_img;
   Ref<Image> blue_health;
-  bool is_game_ended = false;
-  bool game_status = false;
-  int32_t soldier_killed = 0;
-  int32_t infantry_units_killed = 0;
-  int32_t heli_destroyed = 0;
-  int32_t total_coins = 0;
-  int32_t player_health = 100;
-  int32_t level_no = 0;
-  int32_t total_air_strikes = 0;
-  int32_t total_shields = 0;
-  int32_t total_medic_packs = 0;
-  // The consumables controller, reached by its operations.
-  Ref<Component> store_controller;
-  int32_t shield_value = 0;
-  int32_t last_saved_missile_count = 0;
-  Ref<GameObject> ads_obj;
   Ref<Text> killed_count;
   Ref<GameObject> adv_obj;
   Ref<GameObject> rocket_launcher_obj;
-  int32_t total_level_rockets = 0;
-  HudMode mode = HudMode::Playing;
-  int32_t rocket_remaining = 0;
-  bool should_show_crosshair = false;
-  bool red_cross_hair = false;
-  bool can_fire = false;
   Ref<GameObject> loading_obj;
   Ref<GameObject> store_panel;
   Ref<GameObject> ingame_panel;
@@ -75,6 +54,15 @@ class MissionHud : public Component {
   void set_items_gui_values(int32_t air_strike_value, int32_t medic_pack_value,
                             int32_t shield_count_value);
   void reward_video_add_coins();
+  // The start panel is up (time frozen) / play has begun.
+  void show_start_panel();
+  void begin_play();
+  // The spawner's rocket allowance for the level; the launcher's count, the crosshair's slot
+  // and whether the aim is on an enemy.
+  void set_level_rocket_allowance(int32_t rockets);
+  void show_rockets_remaining(int32_t rockets);
+  void show_crosshair(bool shown);
+  void mark_enemy_in_sight(bool on_enemy);
 
   // Messages.
   void health_changes(int32_t d);
@@ -109,6 +97,29 @@ class MissionHud : public Component {
   // 10 × (k × soldiers + helicopters) + 5 × humvees.
   static int32_t coins_for(int32_t k, int32_t soldiers, int32_t helis, int32_t humvees);
 
+  // The mission's state, as the HUD keeps it.
+  HudMode mode() const { return mode_; }
+  bool is_game_ended() const { return is_game_ended_; }
+  bool game_status() const { return game_status_; }
+  int32_t soldier_killed() const { return soldier_killed_; }
+  int32_t infantry_units_killed() const { return infantry_units_killed_; }
+  int32_t heli_destroyed() const { return heli_destroyed_; }
+  int32_t total_coins() const { return total_coins_; }
+  int32_t player_health() const { return player_health_; }
+  int32_t shield_value() const { return shield_value_; }
+  int32_t level_no() const { return level_no_; }
+  int32_t total_air_strikes() const { return total_air_strikes_; }
+  int32_t total_shields() const { return total_shields_; }
+  int32_t total_medic_packs() const { return total_medic_packs_; }
+  int32_t last_saved_missile_count() const { return last_saved_missile_count_; }
+  int32_t total_level_rockets() const { return total_level_rockets_; }
+  int32_t rocket_remaining() const { return rocket_remaining_; }
+  bool should_show_crosshair() const { return should_show_crosshair_; }
+  bool red_cross_hair() const { return red_cross_hair_; }
+  bool can_fire() const { return can_fire_; }
+  const Ref<Component>& store_controller() const { return store_controller_; }
+  const Ref<GameObject>& ads_obj() const { return ads_obj_; }
+
  protected:
   void awake() override;
   void start() override;
@@ -116,6 +127,29 @@ class MissionHud : public Component {
  private:
   void open_store_from_play();
   void leave_mission();
+
+  HudMode mode_ = HudMode::Playing;
+  bool is_game_ended_ = false;
+  bool game_status_ = false;
+  int32_t soldier_killed_ = 0;
+  int32_t infantry_units_killed_ = 0;
+  int32_t heli_destroyed_ = 0;
+  int32_t total_coins_ = 0;
+  int32_t player_health_ = 100;
+  int32_t shield_value_ = 0;
+  int32_t level_no_ = 0;
+  int32_t total_air_strikes_ = 0;
+  int32_t total_shields_ = 0;
+  int32_t total_medic_packs_ = 0;
+  int32_t last_saved_missile_count_ = 0;
+  int32_t total_level_rockets_ = 0;
+  int32_t rocket_remaining_ = 0;
+  bool should_show_crosshair_ = false;
+  bool red_cross_hair_ = false;
+  bool can_fire_ = false;
+  // The consumables controller, reached by its operations.
+  Ref<Component> store_controller_;
+  Ref<GameObject> ads_obj_;
 };
 
 }  // namespace corvane::game

@@ -29,46 +29,46 @@ bool MissionManager::read_quotas(bool last_try) {
     if (last_try) log("GameManager: no enemy_spawner found, vehicle quotas are 0");
     return false;
   }
-  max_humvee = spawner->humvee_quota(process_state().level_no);
-  max_heli = spawner->heli_quota(process_state().level_no);
+  max_humvee_ = spawner->humvee_quota(process_state().level_no);
+  max_heli_ = spawner->heli_quota(process_state().level_no);
   return true;
 }
 
 void MissionManager::start() {
   // A spawner later in the scene file is not up yet while the HUD is being created.
   if (!quotas_read_) quotas_read_ = read_quotas(true);
-  is_game_end = false;
+  is_game_end_ = false;
 }
 
 void MissionManager::update() {
   const MissionState& mission = mission_state();
-  if (is_game_end || !mission.waves_completed) return;
-  if (++counter < 6) return;
-  counter = 0;
+  if (is_game_end_ || !mission.waves_completed) return;
+  if (++counter_ < 6) return;
+  counter_ = 0;
   if (world().count_with_tag(tags::enemy_soldier) > 0) return;
-  if (mission.humvee_destroyed >= max_humvee && mission.heli_destroyed >= max_heli) {
-    is_game_status = true;
-    is_game_end = true;
+  if (mission.humvee_destroyed >= max_humvee_ && mission.heli_destroyed >= max_heli_) {
+    is_game_status_ = true;
+    is_game_end_ = true;
     call_game_end();
   }
 }
 
 void MissionManager::call_game_end() {
-  if (game_end_called) return;
-  game_end_called = true;
+  if (game_end_called_) return;
+  game_end_called_ = true;
   invoke("send_msg_for_game_end"_n, 0.4f);
   send_to_tagged(world(), tags::interactive_sound,
-                 is_game_status ? "play_mission_accomplished"_n : "play_generic_mission_fail"_n);
+                 is_game_status_ ? "play_mission_accomplished"_n : "play_generic_mission_fail"_n);
 }
 
 // The outcome is read now, not when the sequence began: a death or a win within the 0.4 s
 // still flips it.
 void MissionManager::send_msg_for_game_end() {
-  send("game_is_ended"_n, Value(is_game_status));
+  send("game_is_ended"_n, Value(is_game_status_));
 }
 
 void MissionManager::player_dead() {
-  is_game_status = false;
+  is_game_status_ = false;
   call_game_end();
 }
 

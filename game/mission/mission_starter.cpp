@@ -64,23 +64,23 @@ void MissionStarter::awake() {
 }
 
 void MissionStarter::build_level() {
-  level_no = process_state().level_no;
-  if (level_no == 0) level_no = 1;
+  level_no_ = process_state().level_no;
+  if (level_no_ == 0) level_no_ = 1;
   // Beyond either list (or negative) plays level 1, as a level past the last one does.
   int32_t levels = static_cast<int32_t>(std::min(env_array.size(), env_array_pos.size()));
-  if (level_no < 0 || level_no >= levels) {
+  if (level_no_ < 0 || level_no_ >= levels) {
     log(kBadLevel);
-    level_no = 1;
+    level_no_ = 1;
   }
-  process_state().level_no = level_no;
-  if (level_no >= levels || !env_array[level_no]) return;
-  Transform* at = env_array_pos[level_no].get();
+  process_state().level_no = level_no_;
+  if (level_no_ >= levels || !env_array[level_no_]) return;
+  Transform* at = env_array_pos[level_no_].get();
   if (!at) {
-    log("game_starter: env_array_pos " + std::to_string(level_no) + " is not set");
+    log("game_starter: env_array_pos " + std::to_string(level_no_) + " is not set");
     return;
   }
   GameObject* environment =
-      instantiate_template(world(), env_array[level_no], at->position(), at->rotation());
+      instantiate_template(world(), env_array[level_no_], at->position(), at->rotation());
   if (environment) place_opening_enemies(*environment);
 }
 
@@ -117,9 +117,9 @@ void MissionStarter::place_opening_enemies(GameObject& environment) {
 
 bool MissionStarter::find_hud() {
   GameObject* hud = world().find_with_tag(tags::ingamegui);
-  gui_script = Ref<MissionHud>(hud ? hud->get_component<MissionHud>() : nullptr);
-  if (MissionHud* gui = gui_script.get()) {
-    gui->mode = HudMode::StartPanel;
+  gui_script_ = Ref<MissionHud>(hud ? hud->get_component<MissionHud>() : nullptr);
+  if (MissionHud* gui = gui_script_.get()) {
+    gui->show_start_panel();
     return true;
   }
   return false;
@@ -128,22 +128,22 @@ bool MissionStarter::find_hud() {
 void MissionStarter::on_enable() {
   // During a scene load the HUD (later in the file) may not be up yet; start looks again.
   find_hud();
-  if (!is_game_started) {
-    is_game_started = true;
+  if (!is_game_started_) {
+    is_game_started_ = true;
     world().time().set_time_scale(0);
   }
 }
 
 void MissionStarter::start() {
-  if (GameObject* ads = world().find_with_tag(tags::ads_obj)) ads_obj = Ref<GameObject>(ads);
+  if (GameObject* ads = world().find_with_tag(tags::ads_obj)) ads_obj_ = Ref<GameObject>(ads);
   // The HUD's own creation sets 0; whichever ran first, the start panel is up.
-  if (MissionHud* gui = gui_script.get())
-    gui->mode = HudMode::StartPanel;
+  if (MissionHud* gui = gui_script_.get())
+    gui->show_start_panel();
   else if (!find_hud())
     log("game_starter: no InGameGUI on an object tagged ingamegui");
   for (const auto& o : start_objs) ui::set_shown(o, false);
-  ui::set_text(level_show_text, std::to_string(level_no));
-  if (process_state().dev_release && !once_called) show_ads();
+  ui::set_text(level_show_text, std::to_string(level_no_));
+  if (process_state().dev_release && !once_called_) show_ads();
   for (int32_t i = 0; i < 5 && i < static_cast<int32_t>(guns.size()); ++i)
     if (Prefs::get_int(unlock_key(i + 2), 0) == 1) ui::set_shown(guns[i], false);
 }
@@ -151,15 +151,15 @@ void MissionStarter::start() {
 void MissionStarter::start_the_game() {
   ui::set_shown(tutorials, true);
   process_state().voice_overs_enabled = true;
-  if (once_called) return;
-  once_called = true;
+  if (once_called_) return;
+  once_called_ = true;
   world().time().set_time_scale(1);
-  if (MissionHud* gui = gui_script.get()) gui->mode = HudMode::Playing;
+  if (MissionHud* gui = gui_script_.get()) gui->begin_play();
   send_to_tagged(world(), tags::tut_manager, "custom_start"_n);
   // On this component, so the press that started play cannot fire a shot.
-  start_routine(MissionHud::permit_to_fire_for(gui_script), "permit_to_fire"_n);
+  start_routine(MissionHud::permit_to_fire_for(gui_script_), "permit_to_fire"_n);
   if (GameObject* announcer = world().find_with_tag(tags::interactive_sound)) {
-    if (Random::range(0, 2) == 0 || level_no == 1) send(*announcer, "play_kill_them_all"_n);
+    if (Random::range(0, 2) == 0 || level_no_ == 1) send(*announcer, "play_kill_them_all"_n);
   }
   for (const auto& o : start_objs) ui::set_shown(o, true);
   ui::set_shown(start_panel, false);
@@ -170,7 +170,7 @@ void MissionStarter::start_the_game() {
 }
 
 void MissionStarter::show_ads() {
-  if (GameObject* ads = ads_obj.get()) send(*ads, "start_ad_dev"_n);
+  if (GameObject* ads = ads_obj_.get()) send(*ads, "start_ad_dev"_n);
 }
 
 // The reward is stored even when the scene has gone by the time the video completes; only the

@@ -20,11 +20,7 @@ class MissionStarter : public Component {
  public:
   static void describe(ComponentDescriber<MissionStarter>& d);
 
-  bool is_game_started = false;
-  int32_t level_no = 0;
-  Ref<MissionHud> gui_script;
-  Ref<GameObject> ads_obj;
-  bool once_called = false;
+  // Authored: content fields, in registration order.
   bool play_it_is = false;
   std::vector<TemplateRef> prefabs_enemy_objs;
   std::vector<TemplateRef> env_array;
@@ -43,6 +39,8 @@ class MissionStarter : public Component {
   void on_air_strike_video_clicked();
   void on_unlock_weapon_clicked(int32_t weapon_no);
   void show_ads();
+  // The level being played, after the fallbacks for a number out of range.
+  int32_t level_no() const { return level_no_; }
 
  protected:
   void awake() override;
@@ -54,6 +52,12 @@ class MissionStarter : public Component {
   void build_level();
   void place_opening_enemies(GameObject& environment);
   void reward_item(std::string_view key, Ref<Text> MissionStarter::*label);
+
+  bool is_game_started_ = false;
+  int32_t level_no_ = 0;
+  bool once_called_ = false;
+  Ref<MissionHud> gui_script_;
+  Ref<GameObject> ads_obj_;
 };
 
 }  // namespace corvane::game

@@ -12,6 +12,7 @@ class EnemyHints : public Component {
   static void describe(ComponentDescriber<EnemyHints>& d);
   static constexpr int32_t kLastLevelWithHints = 3;
 
+  // Authored: content fields, in registration order.
   bool should_show_help = true;
   Ref<GameObject> main_camera_obj;
   TemplateRef enemy_hint_obj;  // the marker, carrying hint_mover

@@ -11,6 +11,7 @@ class HintMover : public Component {
   static void describe(ComponentDescriber<HintMover>& d);
   static constexpr float kSpinDegreesPerSecond = 100;
 
+  // Authored: content fields, in registration order.
   Ref<GameObject> enemy_player;
   float speed = 25;
 

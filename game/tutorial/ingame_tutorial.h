@@ -29,6 +29,7 @@ class IngameTutorial : public Component {
   static void describe(ComponentDescriber<IngameTutorial>& d);
   static constexpr std::string_view kStoredStep = "ingame_tut";
 
+  // Authored: content fields, in registration order.
   Ref<GameObject> start_panel;
   Ref<GameObject> shoot_panel;
   Ref<GameObject> airstrike_panel;

@@ -15,7 +15,7 @@ class MainMenuTutorial : public Component {
 
   static constexpr int32_t kFinished = 13;
 
-  // Hints in step order.
+  // Authored: content fields, in registration order (the hints, in step order).
   Ref<GameObject> first_screen;
   Ref<GameObject> settings_button;
   Ref<GameObject> settings_sound;

@@ -61,8 +61,8 @@ void Crosshair::on_gui() {
   const float s = spread, w = width, h = height;
   const MissionHud* hud = hud_.get();
   // The flag is kept up only while the player may fire (the launcher holder's rule).
-  const bool on_enemy = hud && hud->mode == HudMode::Playing && hud->can_fire &&
-                        hud->should_show_crosshair && hud->red_cross_hair;
+  const bool on_enemy = hud && hud->mode() == HudMode::Playing && hud->can_fire() &&
+                        hud->should_show_crosshair() && hud->red_cross_hair();
   const GuiStyle& style = on_enemy ? on_enemy_style_ : line_style_;
   Gui::box({cx - w / 2, cy - (h + s), w, h}, {}, style);  // top
   Gui::box({cx - w / 2, cy + s, w, h}, {}, style);        // bottom

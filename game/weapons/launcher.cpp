@@ -79,7 +79,7 @@ void Launcher::start() {
 
 bool Launcher::playing() const {
   const MissionHud* gui = hud_.get();
-  return !gui || gui->mode == HudMode::Playing;
+  return !gui || gui->mode() == HudMode::Playing;
 }
 
 // The wave spawner sets this mission's allowance when play begins, after this launcher has
@@ -88,7 +88,7 @@ void Launcher::take_allowance() {
   if (allowance_taken_ || !is_rocket_launcher) return;
   allowance_taken_ = true;
   rockets_remaining_ = mission_state().max_rockets;
-  if (MissionHud* gui = hud_.get()) gui->rocket_remaining = rockets_remaining_;
+  if (MissionHud* gui = hud_.get()) gui->show_rockets_remaining(rockets_remaining_);
 }
 
 void Launcher::unlock() {
@@ -99,7 +99,7 @@ void Launcher::unlock() {
 void Launcher::increase_rockets(int32_t count) {
   take_allowance();
   rockets_remaining_ += count;
-  if (MissionHud* gui = hud_.get()) gui->rocket_remaining = rockets_remaining_;
+  if (MissionHud* gui = hud_.get()) gui->show_rockets_remaining(rockets_remaining_);
 }
 
 void Launcher::update() {
@@ -160,7 +160,7 @@ void Launcher::shoot() {
   if (!(now > next_fire_time_ + fire_interval)) return;
   if (is_rocket_launcher) {
     rockets_remaining_ -= 1;
-    if (MissionHud* gui = hud_.get()) gui->rocket_remaining = rockets_remaining_;
+    if (MissionHud* gui = hud_.get()) gui->show_rockets_remaining(rockets_remaining_);
   }
   next_fire_time_ = now;
   torque_ = torque_speed_axis;

@@ -41,7 +41,7 @@ void LauncherHolder::start() {
   if (GameObject* gui = world().find_with_tag(tags::ingamegui))
     hud_ = Ref<MissionHud>(gui->get_component<MissionHud>());
   if (MissionHud* gui = hud_.get(); gui && current_weapon == kCrosshairSlot)
-    gui->should_show_crosshair = true;
+    gui->show_crosshair(true);
   delay_in_start_ = true;
 }
 
@@ -76,12 +76,12 @@ void LauncherHolder::switch_weapon() {
       if (auto* image = button->get_component<Image>())
         image->set_sprite(change_button_pictures[static_cast<size_t>(current_weapon)]);
   }
-  if (MissionHud* gui = hud_.get()) gui->should_show_crosshair = current_weapon == kCrosshairSlot;
+  if (MissionHud* gui = hud_.get()) gui->show_crosshair(current_weapon == kCrosshairSlot);
 }
 
 void LauncherHolder::update() {
   MissionHud* gui = hud_.get();
-  if (!gui || gui->mode != HudMode::Playing || !gui->can_fire) return;
+  if (!gui || gui->mode() != HudMode::Playing || !gui->can_fire()) return;
   if (current_weapon == kCrosshairSlot) {
     bool on_enemy = false;
     const Camera* cam = Camera::main(world());
@@ -104,7 +104,7 @@ void LauncherHolder::update() {
         }
       }
     }
-    gui->red_cross_hair = on_enemy;
+    gui->mark_enemy_in_sight(on_enemy);
   }
   if (Input::touch_count() > 0 && !play_anim_) {
     const GameObject* button = fire_button.get();

@@ -22,8 +22,8 @@ void RocketCountLabel::start() {
 
 void RocketCountLabel::update() {
   const MissionHud* gui = hud_.get();
-  if (!gui || gui->rocket_remaining == shown_) return;
-  shown_ = gui->rocket_remaining;
+  if (!gui || gui->rocket_remaining() == shown_) return;
+  shown_ = gui->rocket_remaining();
   char digits[16];
   const auto end = std::to_chars(digits, digits + sizeof digits, shown_).ptr;
   ui::set_text(label, std::string_view(digits, static_cast<size_t>(end - digits)));

@@ -86,7 +86,7 @@ bool TouchLook::on_shoot_tex(Vec2 position) const {
 
 void TouchLook::fixed_update() {
   const MissionHud* gui = gui_script.get();
-  if (!gui || gui->mode != HudMode::Playing) return;
+  if (!gui || gui->mode() != HudMode::Playing) return;
   const float dt = time().fixed_delta();
   if (!mission_state().ignore_look_limits) {
     start_swing(dt);

@@ -70,7 +70,7 @@ void WeaponSlots::update() {
     if (GameObject* gui = world().find_with_tag(tags::ingamegui))
       hud_ = Ref<MissionHud>(gui->get_component<MissionHud>());
   const MissionHud* hud = hud_.get();
-  if (!hud || hud->mode == HudMode::Playing)
+  if (!hud || hud->mode() == HudMode::Playing)
     for (int32_t n = 1; n <= kWeaponSlotCount; ++n)
       if (weapon_slot_key_pressed(n)) take(n);  // in ascending order: the last one wins
   settle();

@@ -37,7 +37,7 @@ Options mission(const fs::path& data) {
 
 bool hud_ended(World& world) {
   const auto* hud = world.find_object_of_type<game::MissionHud>();
-  return hud && hud->is_game_ended;
+  return hud && hud->is_game_ended();
 }
 
 // Plays the mission in a child. With kill_at > 0 the child is killed at that write of the step

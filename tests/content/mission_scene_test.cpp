@@ -74,7 +74,7 @@ TEST_P(MissionScene, BuildsTheLevelAndStartsOnThePress) {
   ASSERT_NE(hud, nullptr);
   auto* gui = hud->get_component<MissionHud>();
   ASSERT_NE(gui, nullptr);
-  EXPECT_EQ(gui->mode, HudMode::StartPanel);
+  EXPECT_EQ(gui->mode(), HudMode::StartPanel);
   EXPECT_EQ(w->time().time_scale(), 0.0f);
   EXPECT_EQ(w->find_with_tag("enemy_spawner"_n), nullptr);
   // Birds carry the soldiers' tag too, so they hold the waves back until shot down.
@@ -88,7 +88,7 @@ TEST_P(MissionScene, BuildsTheLevelAndStartsOnThePress) {
   ASSERT_TRUE(start->active_in_hierarchy());
   ASSERT_TRUE(start->get_component<Button>()->click());
   w.step();
-  EXPECT_EQ(gui->mode, HudMode::Playing);
+  EXPECT_EQ(gui->mode(), HudMode::Playing);
   EXPECT_EQ(w->time().time_scale(), 1.0f);
   EXPECT_FALSE(find("HUD/start_panel")->active_in_hierarchy());
   EXPECT_TRUE(find("HUD/ingame_panel")->active_in_hierarchy());

@@ -7,6 +7,7 @@
 #include "game/enemies/enemy_gun.h"
 #include "game/mission/mission_hud.h"
 #include "tests/game/enemies/enemy_fixtures.h"
+#include "tests/game/mission/hud_modes.h"
 
 namespace corvane::game {
 namespace {
@@ -219,7 +220,7 @@ class ModeGate : public WeaponTest, public ::testing::WithParamInterface<HudMode
 TEST_P(ModeGate, OnlyPlayingModeFires) {
   EnemyGun* c = weapon(false, 0.1f);
   w.step();
-  gui->mode = GetParam();
+  testing::enter_mode(*gui, GetParam());
   w->send(c->game_object(), "start_firing"_n);
   std::set<uint64_t> made;
   for (int i = 0; i < 60; ++i) {

@@ -234,10 +234,10 @@ TEST_P(RocketTest, MaxRocketsIsSetForThisMissionBeforeTheHudReadsIt) {
   // Creation alone sets it, before any frame.
   EXPECT_EQ(mission_state().max_rockets, c.max_rockets);
   auto* gui = root("hud")->get_component<MissionHud>();
-  EXPECT_EQ(gui->total_level_rockets, c.pushed_at_creation);
+  EXPECT_EQ(gui->total_level_rockets(), c.pushed_at_creation);
   w.step();
   // The HUD's own start reads this mission's value, saved missiles included.
-  EXPECT_EQ(gui->total_level_rockets, c.max_rockets);
+  EXPECT_EQ(gui->total_level_rockets(), c.max_rockets);
   EXPECT_EQ(w.log().contains("problem is with the level number and array in enemy_spawner"),
             c.logs_problem);
   // A level beyond the per-level lists reads their missing entries as 0: no waves to wait for.

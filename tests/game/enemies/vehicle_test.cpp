@@ -198,18 +198,18 @@ TEST_F(VehicleTest, MissionIsWonOnlyOnceBothQuotasAreDestroyedAndPaysForThem) {
   auto* manager = root("hud")->get_component<MissionManager>();
   w.run_for(2);
   ASSERT_TRUE(mission_state().waves_completed);
-  EXPECT_EQ(manager->max_heli, 1);
-  EXPECT_EQ(manager->max_humvee, 1);
+  EXPECT_EQ(manager->max_heli(), 1);
+  EXPECT_EQ(manager->max_humvee(), 1);
   w->send(h, "explode"_n);
   w.run_for(2);
-  EXPECT_FALSE(manager->is_game_end) << "won with the humvee still driving";
+  EXPECT_FALSE(manager->is_game_end()) << "won with the humvee still driving";
   w->send(v, "damage"_n, Value(1000));
   w.run_for(1);
-  EXPECT_TRUE(manager->is_game_end);
-  EXPECT_TRUE(manager->is_game_status);
+  EXPECT_TRUE(manager->is_game_end());
+  EXPECT_TRUE(manager->is_game_status());
   EXPECT_EQ(mission_state().heli_destroyed, 1);
   EXPECT_EQ(mission_state().humvee_destroyed, 1);
-  EXPECT_EQ(root("hud")->get_component<MissionHud>()->total_coins, 10 + 5);
+  EXPECT_EQ(root("hud")->get_component<MissionHud>()->total_coins(), 10 + 5);
 }
 
 }  // namespace

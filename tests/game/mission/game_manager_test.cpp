@@ -54,8 +54,8 @@ class GameManagerTest : public ::testing::Test {
 
 TEST_F(GameManagerTest, QuotasComeFromTheSpawnerForTheLevel) {
   MissionManager& gm = make({0, 0, 2}, {0, 0, 1});
-  EXPECT_EQ(gm.max_humvee, 2);
-  EXPECT_EQ(gm.max_heli, 1);
+  EXPECT_EQ(gm.max_humvee(), 2);
+  EXPECT_EQ(gm.max_heli(), 1);
 }
 
 TEST_F(GameManagerTest, SpawnerMadeAfterTheHudIsReadBeforeTheFirstFrame) {
@@ -63,14 +63,14 @@ TEST_F(GameManagerTest, SpawnerMadeAfterTheHudIsReadBeforeTheFirstFrame) {
   auto* gm = w->create_object("hud").add_component<MissionManager>();
   add_spawner(w.world()).number_of_helis = {0, 3};
   w.step();
-  EXPECT_EQ(gm->max_heli, 3);
+  EXPECT_EQ(gm->max_heli(), 3);
   EXPECT_FALSE(w.log().contains("GameManager: no enemy_spawner found, vehicle quotas are 0"));
 }
 
 TEST_F(GameManagerTest, LevelBeyondTheSpawnerListsReadsZero) {
   MissionManager& gm = make({0}, {});
-  EXPECT_EQ(gm.max_humvee, 0);
-  EXPECT_EQ(gm.max_heli, 0);
+  EXPECT_EQ(gm.max_humvee(), 0);
+  EXPECT_EQ(gm.max_heli(), 0);
 }
 
 TEST_F(GameManagerTest, ChecksOnEverySixthFrameOnceWavesAreOut) {
@@ -101,7 +101,7 @@ TEST_P(EndCheck, WinsOnlyWhenTheFieldIsClearAndQuotasMet) {
   mission_state().heli_destroyed = k.helis_destroyed;
   mission_state().waves_completed = true;
   w.step(60);
-  EXPECT_EQ(gm.is_game_end, k.wins);
+  EXPECT_EQ(gm.is_game_end(), k.wins);
   EXPECT_EQ(count("play_mission_accomplished"), k.wins ? 1u : 0u);
   EXPECT_EQ(outcomes(), k.wins ? std::vector<bool>{true} : std::vector<bool>{});
 }
@@ -190,7 +190,7 @@ TEST_F(GameManagerTest, NoSpawnerLogsAndLeavesQuotasAtZero) {
   auto* gm = hud.add_component<MissionManager>();
   w.step();
   EXPECT_TRUE(w.log().contains("GameManager: no enemy_spawner found, vehicle quotas are 0"));
-  EXPECT_EQ(gm->max_humvee, 0);
+  EXPECT_EQ(gm->max_humvee(), 0);
 }
 
 }  // namespace

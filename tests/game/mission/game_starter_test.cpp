@@ -181,7 +181,7 @@ TEST_P(LevelNormalisation, OutOfRangeLevelsPlayLevelOne) {
   json overrides = json::object();
   if (k.short_positions) overrides["env_array_pos"] = {nullptr, "pos1"};
   build_mission(overrides);
-  EXPECT_EQ(starter().level_no, k.level);
+  EXPECT_EQ(starter().level_no(), k.level);
   EXPECT_EQ(process_state().level_no, k.level);
   EXPECT_EQ(w.log().contains("level number is greater than what we have made"), k.logged);
   EXPECT_NE(w->find(k.env), nullptr);
@@ -221,10 +221,10 @@ TEST_F(GameStarterTest, StartPanelFreezesTheGame) {
   build_mission();
   w.step(10);
   EXPECT_EQ(w->time().time_scale(), 0.0f);
-  EXPECT_EQ(hud().mode, HudMode::StartPanel);
+  EXPECT_EQ(hud().mode(), HudMode::StartPanel);
   EXPECT_FALSE(find("spawner").active_self());
   EXPECT_EQ(text("level_text"), "2");
-  EXPECT_FALSE(hud().can_fire);
+  EXPECT_FALSE(hud().can_fire());
 }
 
 // What one mission left behind (kills, zoom, rockets) is gone before the next one's objects
@@ -256,7 +256,7 @@ TEST_F(GameStarterTest, StartingPlay) {
   w.step();
   starter().start_the_game();
   EXPECT_EQ(w->time().time_scale(), 1.0f);
-  EXPECT_EQ(hud().mode, HudMode::Playing);
+  EXPECT_EQ(hud().mode(), HudMode::Playing);
   EXPECT_TRUE(find("spawner").active_self());
   EXPECT_TRUE(find("tutorials").active_self());
   EXPECT_FALSE(find("start_panel").active_self());
@@ -289,9 +289,9 @@ TEST_F(GameStarterTest, FiringIsAllowedThreeTenthsAfterTheStart) {
   w.step();
   starter().start_the_game();
   w.run_for(0.25f);
-  EXPECT_FALSE(hud().can_fire);
+  EXPECT_FALSE(hud().can_fire());
   w.run_for(0.1f);
-  EXPECT_TRUE(hud().can_fire);
+  EXPECT_TRUE(hud().can_fire());
 }
 
 struct AnnouncerCase {

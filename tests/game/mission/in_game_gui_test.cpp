@@ -8,6 +8,7 @@
 #include "game/core/game_state.h"
 #include "game/core/names.h"
 #include "game/mission/mission_hud.h"
+#include "hud_modes.h"
 #include "mission_fixture.h"
 
 namespace corvane::game::testing {
@@ -137,7 +138,7 @@ TEST_P(MissionEnd, CreditsCoinsAndShowsTheResultPanel) {
   mission_state().humvee_destroyed = c.humvees;
   mission_state().headshots = 2;
   end_mission(c.won, c.k);
-  EXPECT_EQ(hud().total_coins, c.coins);
+  EXPECT_EQ(hud().total_coins(), c.coins);
   EXPECT_EQ(Prefs::get_int("total_coins", 0), 1000 + c.coins);
   const char* panel = c.won ? "success" : "fail";
   EXPECT_TRUE(shown(panel));
@@ -151,9 +152,9 @@ TEST_P(MissionEnd, CreditsCoinsAndShowsTheResultPanel) {
   EXPECT_EQ(count("start_ad"), c.won ? 0u : 1u);
   w.run_for(0.3f);
   EXPECT_EQ(count("start_ad"), 1u);  // a win asks 0.25 s later
-  EXPECT_EQ(hud().mode, HudMode::Playing);
+  EXPECT_EQ(hud().mode(), HudMode::Playing);
   w.run_for(0.75f);
-  EXPECT_EQ(hud().mode, HudMode::Ended);
+  EXPECT_EQ(hud().mode(), HudMode::Ended);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MissionEnd,
@@ -214,8 +215,8 @@ TEST_P(HealthDisplay, BarHealthAndArmour) {
   build_hud();
   w->send(find("hud"), Name("health_changes"), Value(int32_t{c.damage}));
   EXPECT_FLOAT_EQ(component<Image>("health").fill_amount, c.fill);
-  EXPECT_EQ(hud().player_health, c.health);
-  EXPECT_EQ(hud().shield_value, c.shield);
+  EXPECT_EQ(hud().player_health(), c.health);
+  EXPECT_EQ(hud().shield_value(), c.shield);
   EXPECT_EQ(component<Image>("health").sprite == component<Image>("blue_look").sprite, c.low_look);
 }
 
@@ -239,14 +240,14 @@ TEST_F(HudTest, LowHealthLookStaysAfterHealing) {
 TEST_F(HudTest, PauseAndResume) {
   build_hud();
   hud().paused_btn_pressed();
-  EXPECT_EQ(hud().mode, HudMode::Paused);
+  EXPECT_EQ(hud().mode(), HudMode::Paused);
   EXPECT_EQ(w->time().time_scale(), 0.0f);
   EXPECT_TRUE(shown("pause_panel"));
   EXPECT_FALSE(shown("play_panel"));
   EXPECT_TRUE(shown("adv"));
   EXPECT_EQ(count("start_ad"), 1u);
   hud().resume_pressed();
-  EXPECT_EQ(hud().mode, HudMode::Playing);
+  EXPECT_EQ(hud().mode(), HudMode::Playing);
   EXPECT_EQ(w->time().time_scale(), 1.0f);
   EXPECT_FALSE(shown("pause_panel"));
   EXPECT_TRUE(shown("play_panel"));
@@ -269,7 +270,7 @@ TEST_F(HudTest, DoublingCompounds) {
   EXPECT_EQ(text("doubled/amount"), "600");
   hud().reward_video_add_coins();
   EXPECT_EQ(Prefs::get_int("total_coins", 0), 1200);
-  EXPECT_EQ(hud().total_coins, 1200);
+  EXPECT_EQ(hud().total_coins(), 1200);
   EXPECT_EQ(text("success/coins"), "1200");
   EXPECT_TRUE(shown("doubled"));
 }
@@ -369,7 +370,7 @@ TEST_P(ItemButtons, UseOrOpenTheStore) {
   hud().set_items_gui_values(c.strikes, c.kits, 0);
   EXPECT_EQ(text("air_count"), std::to_string(c.strikes));
   EXPECT_EQ(text("medic_count"), std::to_string(c.kits));
-  hud().mode = HudMode::Paused;  // the item buttons do not look at the mode
+  enter_mode(hud(), HudMode::Paused);  // the item buttons do not look at the mode
   (hud().*c.press)();
   EXPECT_EQ(store_->calls, c.store_calls);
   EXPECT_EQ(shown("store_panel"), c.opens_store);
@@ -423,7 +424,7 @@ class SavedRockets : public HudTest, public ::testing::WithParamInterface<Rocket
 TEST_P(SavedRockets, KeepsTheSmaller) {
   build_hud();
   Prefs::set_int("saved_missiles", GetParam().stored);
-  hud().rocket_remaining = GetParam().remaining;
+  hud().show_rockets_remaining(GetParam().remaining);
   hud().check_for_rockets();
   EXPECT_EQ(Prefs::get_int("saved_missiles", -1), GetParam().after);
 }
@@ -436,12 +437,12 @@ TEST_F(HudTest, StartReadsTheMissionValues) {
   Prefs::set_int("saved_missiles", 4);
   mission_state().max_rockets = 6;
   build_hud(7);
-  EXPECT_EQ(hud().level_no, 7);
-  EXPECT_EQ(hud().total_level_rockets, 6);
-  EXPECT_EQ(hud().last_saved_missile_count, 4);
+  EXPECT_EQ(hud().level_no(), 7);
+  EXPECT_EQ(hud().total_level_rockets(), 6);
+  EXPECT_EQ(hud().last_saved_missile_count(), 4);
   EXPECT_EQ(Prefs::get_int("video_watched", -1), 0);
-  EXPECT_FALSE(hud().can_fire);
-  EXPECT_EQ(hud().store_controller.get(), store_);
+  EXPECT_FALSE(hud().can_fire());
+  EXPECT_EQ(hud().store_controller().get(), store_);
   EXPECT_TRUE(AppServices::flags().never_sleep);
   mission_state().max_rockets = 0;
 }

@@ -72,7 +72,7 @@ class LoadingTest : public MissionFixture {
     w.step();  // the routine waits one frame, then starts the background read
     if (const SceneLoadOperation* op = panel().operation()) op->wait_for_background();
     std::vector<std::string> shown;
-    for (int i = 0; i < 100 && !panel().loaded; ++i) {
+    for (int i = 0; i < 100 && !panel().loaded(); ++i) {
       w.step();
       shown.push_back(text("loading/percent"));
     }
@@ -183,10 +183,14 @@ TEST_F(LoadingTest, ActivationHidesItsObjectsAndClearsLoaded) {
   GameObject& panel_object = find("loading");
   panel_object.set_active(false);
   find("hide_me").set_active(true);
-  panel().loaded = true;
   panel_object.set_active(true);
   EXPECT_FALSE(find("hide_me").active_self());
-  EXPECT_FALSE(panel().loaded);
+  // A finished load does not stay finished for the next showing.
+  run_load([&] { w->send(find("loading"), Name("start_loading"), Value("main_menu")); });
+  ASSERT_TRUE(panel().loaded());
+  panel_object.set_active(false);
+  panel_object.set_active(true);
+  EXPECT_FALSE(panel().loaded());
 }
 
 }  // namespace

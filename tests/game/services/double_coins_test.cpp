@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads_fixture.h"
+#include "game/core/game_state.h"
 #include "game/mission/mission_hud.h"
 #include "game/services/host_gateway.h"
 
@@ -24,7 +25,10 @@ class DoubleCoins : public AdsFixture {
                             (tagged ? R"("tag": "double_coins", )" : "") +
                             R"("components": [{"type": "double_coins"}]})");
     step(2);
-    gui_->total_coins = 120;  // the mission's coins
+    // The mission ends with 120 coins: 12 helicopters, whatever the soldier multiplier.
+    mission_state().heli_destroyed = 12;
+    gui_->calculate_scores();
+    mission_state().heli_destroyed = 0;
     Prefs::set_int("total_coins", 500);
   }
   void press() { world_->send(*button_, Name("double_coins_pressed")); }
@@ -45,7 +49,7 @@ TEST_F(DoubleCoins, AWatchedVideoGrantsOncePerPress) {
   EXPECT_EQ(coins(), 500);  // the host answers between frames
   step(2);
   EXPECT_EQ(coins(), 620);
-  EXPECT_EQ(gui_->total_coins, 240);
+  EXPECT_EQ(gui_->total_coins(), 240);
   // The host repeats itself: the press is rewarded once.
   host_says_reward_success();
   host_says_reward_success();
@@ -57,7 +61,7 @@ TEST_F(DoubleCoins, AWatchedVideoGrantsOncePerPress) {
   press();
   step(2);
   EXPECT_EQ(coins(), 860);
-  EXPECT_EQ(gui_->total_coins, 480);
+  EXPECT_EQ(gui_->total_coins(), 480);
 }
 
 TEST_F(DoubleCoins, ADeclinedVideoGrantsNothing) {
@@ -66,7 +70,7 @@ TEST_F(DoubleCoins, ADeclinedVideoGrantsNothing) {
   press();
   step(10);
   EXPECT_EQ(coins(), 500);
-  EXPECT_EQ(gui_->total_coins, 120);
+  EXPECT_EQ(gui_->total_coins(), 120);
   EXPECT_FALSE(button_->active_self());
 }
 

@@ -146,7 +146,7 @@ TEST_P(LookModes, NothingTurnsUnlessPlaying) {
   EXPECT_EQ(look.rotation_x_temp, 0.0f);
   EXPECT_EQ(look.rotation_x, 0.0f);
   EXPECT_FALSE(mission_state().ignore_look_limits);
-  gui.mode = HudMode::Playing;
+  gui.begin_play();
   w.step(30);
   EXPECT_TRUE(mission_state().ignore_look_limits);
 }

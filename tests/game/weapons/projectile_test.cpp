@@ -180,16 +180,16 @@ TEST_F(LauncherTest, TheAllowanceIsThisMissionsAndTheNextPressAfterItDoesNothing
   Launcher& l = launcher();
   w.step();
   mission_state().max_rockets = 6;  // 2 helicopters, 1 humvee, 3 saved: set at play start
-  gui.mode = HudMode::Playing;
+  gui.begin_play();
   w.step();
   EXPECT_EQ(l.rockets_remaining(), 6);
-  EXPECT_EQ(gui.rocket_remaining, 6);
+  EXPECT_EQ(gui.rocket_remaining(), 6);
   for (int i = 0; i < 7; ++i) {
     l.shoot();
     w.run_for(0.25f);
   }
   EXPECT_EQ(l.rockets_remaining(), 0);
-  EXPECT_EQ(gui.rocket_remaining, 0);
+  EXPECT_EQ(gui.rocket_remaining(), 0);
   mission_state().max_rockets = 0;
 }
 

@@ -169,14 +169,13 @@ TEST_F(WeaponAnimationTest, TheCrosshairIsRedWhileTheHudSaysTheAimIsOnAnEnemy) {
   };
   w.step();  // the HUD starts: no firing yet, no enemy in the aim
   EXPECT_EQ(arms(Color::white()), 4);
-  gui.can_fire = true;
-  gui.should_show_crosshair = true;
-  gui.red_cross_hair = true;
+  gui.show_crosshair(true);
+  gui.mark_enemy_in_sight(true);
+  EXPECT_EQ(arms(Color::white()), 4);  // firing is not permitted yet
+  w->send(gui.game_object(), Name("permit_to_fire"));
+  w.run_for(0.35f);
   EXPECT_EQ(arms(Color::red()), 4);
-  gui.can_fire = false;  // the flag is not kept up meanwhile (a kill-cam, a reload pause)
-  EXPECT_EQ(arms(Color::white()), 4);
-  gui.can_fire = true;
-  gui.should_show_crosshair = false;  // a launcher slot is in hand
+  gui.show_crosshair(false);  // a launcher slot is in hand
   EXPECT_EQ(arms(Color::white()), 4);
 }
 
@@ -191,8 +190,8 @@ TEST_F(WeaponAnimationTest, TheAimOnAnEnemyIsLookedForOnlyWhileTheCrosshairIsDra
                              {"transform", {{"position", {0, 0, 10}}}},
                              {"components", {{{"type", "BoxCollider"}, {"size", {2, 2, 2}}}}}});
   UiSystem& ui = w->system<UiSystem>();
-  w.step();
-  gui.can_fire = true;
+  w->send(gui.game_object(), Name("permit_to_fire"));
+  w.run_for(0.35f);
   struct Case {
     bool drawing;
     Vec3 enemy_at;
@@ -203,8 +202,8 @@ TEST_F(WeaponAnimationTest, TheAimOnAnEnemyIsLookedForOnlyWhileTheCrosshairIsDra
     ui.set_drawing(c.drawing);
     enemy.transform().set_position(c.enemy_at);
     w.step();
-    EXPECT_EQ(gui.red_cross_hair, c.red) << "drawing " << c.drawing << ", enemy at x "
-                                         << c.enemy_at.x;
+    EXPECT_EQ(gui.red_cross_hair(), c.red)
+        << "drawing " << c.drawing << ", enemy at x " << c.enemy_at.x;
   }
 }
 

@@ -162,7 +162,7 @@ TEST_F(WeaponSlotsTest, KeysWaitWhileTheMissionIsPaused) {
   press({Key::Digit2});
   w.run_for(1.0f);
   EXPECT_EQ(holder->gun_index, 1);
-  gui.mode = HudMode::Playing;
+  gui.resume_pressed();
   press({Key::Digit2});
   w.run_for(1.0f);
   EXPECT_EQ(holder->gun_index, 2);

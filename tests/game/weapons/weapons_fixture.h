@@ -17,6 +17,7 @@
 #include "game/progression/weapon_loadout.h"
 #include "game/weapons/touch_look.h"
 #include "support/test_world.h"
+#include "tests/game/mission/hud_modes.h"
 
 namespace corvane::game::testing {
 
@@ -42,12 +43,12 @@ class WeaponsFixture : public ::testing::Test {
   GameObject& spawn(const json& object) { return w.spawn(object.dump()); }
   InputSystem& input() { return w->system<InputSystem>(); }
 
-  // The HUD; its screen mode is set after its awake, which starts it playing.
+  // The HUD; it is put in its screen mode after its awake, which starts it playing.
   MissionHud& hud(HudMode mode = HudMode::Playing) {
     GameObject& o =
         spawn({{"name", "hud"}, {"tag", "ingamegui"}, {"components", {{{"type", "InGameGUI"}}}}});
     MissionHud* gui = o.get_component<MissionHud>();
-    gui->mode = mode;
+    enter_mode(*gui, mode);
     return *gui;
   }
   GameObject& camera(float fov = 60) {
