@@ -18,7 +18,7 @@ CORVANE_REGISTER_COMPONENT(ZoomLevelLabel);
 
 void ZoomLevelLabel::start() {
   const WeaponLoadout* data = WeaponLoadout::instance();
-  const int32_t zoom = data ? data->zoom_level : 1;
+  const int32_t zoom = data ? data->zoom_level() : 1;
   ui::set_text(zoom_level_text, std::to_string(zoom * 10) + "X");
 }
 

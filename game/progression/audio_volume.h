@@ -14,6 +14,7 @@ class AudioVolume : public Component {
  public:
   static void describe(ComponentDescriber<AudioVolume>& d);
 
+  // Authored: content fields, in registration order.
   bool is_music = false;
 
  protected:
@@ -32,6 +33,7 @@ class AudioVolumeUnused : public Component {
  public:
   static void describe(ComponentDescriber<AudioVolumeUnused>& d);
 
+  // Authored: content fields, in registration order.
   bool is_music = false;
 };
 

@@ -16,13 +16,15 @@ class CountDisplay : public Component {
   CORVANE_COMPONENT_AS(CountDisplay, "show_values")
  public:
   static void describe(ComponentDescriber<CountDisplay>& d);
-  static inline Ref<CountDisplay> instance;
-  // show() on every counter in the scene, after a purchase.
-  static void refresh_all(World& world);
 
+  // Authored: content fields, in registration order.
   // Content name "value_type": "type" names the component itself in scene files.
   int32_t kind = 0;
   Ref<Text> text;
+
+  static inline Ref<CountDisplay> instance;
+  // show() on every counter in the scene, after a purchase.
+  static void refresh_all(World& world);
 
   void show();
 

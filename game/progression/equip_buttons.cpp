@@ -32,9 +32,9 @@ void EquipButtons::on_enable() {
 void EquipButtons::refresh() {
   const WeaponDisplay* display = game_object().get_component<WeaponDisplay>();
   my_weapon_no = display ? display->this_weapon_no : my_weapon_no;
-  weapon_no = Prefs::get_int(weapon_keys::kSelected, 0);
-  if (weapon_no == 0) weapon_no = 1;
-  const bool equipped = my_weapon_no == weapon_no;
+  weapon_no_ = Prefs::get_int(weapon_keys::kSelected, 0);
+  if (weapon_no_ == 0) weapon_no_ = 1;
+  const bool equipped = my_weapon_no == weapon_no_;
   ui::set_shown(equiped_btn_obj, equipped);
   ui::set_shown(play_button, equipped);
   ui::set_shown(equip_btn_obj, !equipped);

@@ -12,11 +12,11 @@ class EquipButtons : public Component {
  public:
   static void describe(ComponentDescriber<EquipButtons>& d);
 
+  // Authored: content fields, in registration order.
   Ref<GameObject> equip_btn_obj;
   Ref<GameObject> equiped_btn_obj;
   Ref<GameObject> play_button;
   int32_t my_weapon_no = -1;
-  int32_t weapon_no = 0;
 
   void btn_equip();
   void refresh();
@@ -27,6 +27,7 @@ class EquipButtons : public Component {
 
  private:
   bool started_ = false;
+  int32_t weapon_no_ = 0;  // the saved weapon, as last read
 };
 
 }  // namespace corvane::game

@@ -13,6 +13,7 @@ class LevelSelection : public Component {
  public:
   static void describe(ComponentDescriber<LevelSelection>& d);
 
+  // Authored: content fields, in registration order.
   // Displays at indices 1 to 10; index 0 is not used. Each open display carries an Animation.
   std::vector<Ref<GameObject>> unlocked_levels;
   std::vector<Ref<GameObject>> locked_levels;

@@ -17,19 +17,7 @@ class MainMenu : public Component {
  public:
   static void describe(ComponentDescriber<MainMenu>& d);
 
-  static constexpr int32_t kLevelsInMission = 10;
-  static constexpr int32_t kCoinVideoReward = 500;
-  static constexpr int32_t kAllLevels = 30;
-
-  // The level a menu choice plays: level k (1..10) of mission m (from 0).
-  static int32_t level_number(int32_t mission, int32_t level_in_mission) {
-    return mission * kLevelsInMission + level_in_mission;
-  }
-  // The mission that holds a level.
-  static int32_t mission_of(int32_t level) {
-    return level > 0 ? (level - 1) / kLevelsInMission : 0;
-  }
-
+  // Authored: content fields, in registration order.
   Ref<GameObject> main_menu_panel;
   Ref<GameObject> setting_menu_panel;
   Ref<GameObject> mission_selection_panel;
@@ -44,6 +32,19 @@ class MainMenu : public Component {
   Ref<GameObject> level_add;
   // The exit flow's rating prompt, shown by exit until the player has rated.
   Ref<GameObject> rate_us_panel;
+
+  static constexpr int32_t kLevelsInMission = 10;
+  static constexpr int32_t kCoinVideoReward = 500;
+  static constexpr int32_t kAllLevels = 30;
+
+  // The level a menu choice plays: level k (1..10) of mission m (from 0).
+  static int32_t level_number(int32_t mission, int32_t level_in_mission) {
+    return mission * kLevelsInMission + level_in_mission;
+  }
+  // The mission that holds a level.
+  static int32_t mission_of(int32_t level) {
+    return level > 0 ? (level - 1) / kLevelsInMission : 0;
+  }
 
   // Buttons.
   void play_pressed();

@@ -13,11 +13,12 @@ class MissionSelection : public Component {
  public:
   static void describe(ComponentDescriber<MissionSelection>& d);
 
-  static constexpr int32_t levels_in_mission = 10;
-
+  // Authored: content fields, in registration order.
   // Per mission: the open and the locked display.
   std::vector<Ref<GameObject>> mission_unlocked;
   std::vector<Ref<GameObject>> mission_locked;
+
+  static constexpr int32_t levels_in_mission = 10;
 
   void next_pressed();
   void prev_pressed();

@@ -12,6 +12,7 @@ class MusicSwitch : public Component {
  public:
   static void describe(ComponentDescriber<MusicSwitch>& d);
 
+  // Authored: content fields, in registration order.
   Ref<GameObject> music_on;
   Ref<GameObject> music_off;
 

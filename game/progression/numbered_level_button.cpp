@@ -65,7 +65,7 @@ void NumberedLevelButton::load_select_scene() {
   }
   HostGateway* bridge = HostGateway::reach("showTip");
   RewardController* rewards = RewardController::instance.get();
-  if (!rewards || !rewards->is_reward) {
+  if (!rewards || !rewards->is_reward()) {
     if (bridge) bridge->show_tip(chinese ? "关卡还未解锁" : "Levels have not been unlocked");
     return;
   }

@@ -17,6 +17,7 @@ class NumberedLevelButton : public Component {
  public:
   static void describe(ComponentDescriber<NumberedLevelButton>& d);
 
+  // Authored: content fields, in registration order.
   // The level number, which is also the name of the scene it opens.
   int32_t level_name = 1;
   // Lock overlay and number label; the children "Lock" and "Num" when unset.

@@ -15,6 +15,7 @@ class PurchaseOffer : public Component {
  public:
   static void describe(ComponentDescriber<PurchaseOffer>& d);
 
+  // Authored: content fields, in registration order.
   int32_t number_of_items = 1;
   int32_t price = 0;
   Ref<Text> text_label;

@@ -14,11 +14,12 @@ class SensitivitySlider : public Component {
  public:
   static void describe(ComponentDescriber<SensitivitySlider>& d);
 
+  // Authored: content fields, in registration order.
+  Ref<Slider> sen_slider;
+
   static constexpr float kFirstSensitivity = 1.0f;
   static constexpr float kMin = 0.1f;
   static constexpr float kMax = 2.0f;
-
-  Ref<Slider> sen_slider;
 
   void set_value();
   void on_slider_change();

@@ -12,6 +12,7 @@ class SpriteSwitch : public Component {
  public:
   static void describe(ComponentDescriber<SpriteSwitch>& d);
 
+  // Authored: content fields, in registration order.
   AssetRef<Picture> image_1;
   AssetRef<Picture> image_2;
 

@@ -13,6 +13,7 @@ class StoreItemTabs : public Component {
  public:
   static void describe(ComponentDescriber<StoreItemTabs>& d);
 
+  // Authored: content fields, in registration order.
   std::vector<Ref<GameObject>> items;
   std::vector<Ref<GameObject>> items_upgrade;
   std::vector<Ref<GameObject>> items_button;
@@ -30,10 +31,11 @@ class NotEnoughCoinsPanel : public Component {
  public:
   static void describe(ComponentDescriber<NotEnoughCoinsPanel>& d);
 
-  Ref<GameObject> prev_panel;
-
-  void set_prev_panel(Ref<GameObject> obj) { prev_panel = obj; }
+  void set_prev_panel(Ref<GameObject> obj) { prev_panel_ = obj; }
   void ok_pressed();
+
+ private:
+  Ref<GameObject> prev_panel_;
 };
 
 }  // namespace corvane::game

@@ -44,9 +44,9 @@ void StorePanel::describe(ComponentDescriber<StorePanel>& d) {
 
 void StorePanel::start() {
   show_tab(panel_to_activate);
-  is_game_play = world().find_with_tag(tags::Player) != nullptr;
+  is_game_play_ = world().find_with_tag(tags::Player) != nullptr;
   get_count_of_items();
-  if (is_game_play) world().time().set_time_scale(0);
+  if (is_game_play_) world().time().set_time_scale(0);
   instance = Ref<StorePanel>(this);
   started_ = true;
   cover_overlays();
@@ -55,7 +55,7 @@ void StorePanel::start() {
 void StorePanel::on_enable() {
   // The first showing is start's; later ones freeze a mission again and refresh.
   if (!started_) return;
-  if (is_game_play) world().time().set_time_scale(0);
+  if (is_game_play_) world().time().set_time_scale(0);
   get_count_of_items();
   cover_overlays();
 }
@@ -99,11 +99,11 @@ void StorePanel::button_item_clicked(int32_t no) {
 }
 
 void StorePanel::get_count_of_items() {
-  total_coins = Prefs::get_int(kTotalCoins, 0);
-  total_medic_packs = Prefs::get_int(kMedicPacks, 0);
-  total_air_strike_packs = Prefs::get_int(kAirStrikes, 0);
+  total_coins_ = Prefs::get_int(kTotalCoins, 0);
+  total_medic_packs_ = Prefs::get_int(kMedicPacks, 0);
+  total_air_strike_packs_ = Prefs::get_int(kAirStrikes, 0);
   CountDisplay::refresh_all(world());
-  if (is_game_play)
+  if (is_game_play_)
     if (auto* items = world().find_object_of_type<ItemController>())
       items->calculate_variable_values();
 }
@@ -156,8 +156,8 @@ void StorePanel::back_pressed() {
     bridge->report_screen(in_menu ? HostScreen::MainMenu : HostScreen::MissionLoading);
 }
 
-void StorePanel::set_prev_panel(Ref<GameObject> obj) { prev_panel = obj; }
-void StorePanel::prev_panel_rec(Ref<GameObject> obj) { prev_panel_for_header = obj; }
+void StorePanel::set_prev_panel(Ref<GameObject> obj) { prev_panel_ = obj; }
+void StorePanel::prev_panel_rec(Ref<GameObject> obj) { prev_panel_for_header_ = obj; }
 
 void StorePanel::click() { send_to_main_camera(world(), "Click"_n); }
 

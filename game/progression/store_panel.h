@@ -12,24 +12,19 @@ class StorePanel : public Component {
   CORVANE_COMPONENT_AS(StorePanel, "store_selection")
  public:
   static void describe(ComponentDescriber<StorePanel>& d);
-  static inline Ref<StorePanel> instance;
 
+  // Authored: content fields, in registration order.
   std::vector<Ref<GameObject>> tab_buttons;
   std::vector<Ref<GameObject>> tab_pages;
   int32_t panel_to_activate = 1;
   Ref<GameObject> nec_panel;
+  // Overlays (the in-mission tutorial) hidden while the store is open, shown again after.
+  std::vector<Ref<GameObject>> hide_while_open;
   Ref<GameObject> panels;
   Ref<GameObject> level_selection_panel;
   Ref<GameObject> loading_panel;
 
-  bool is_game_play = false;
-  int32_t total_coins = 0;
-  int32_t total_medic_packs = 0;
-  int32_t total_air_strike_packs = 0;
-  Ref<GameObject> prev_panel;
-  // Overlays (the in-mission tutorial) hidden while the store is open, shown again after.
-  std::vector<Ref<GameObject>> hide_while_open;
-  Ref<GameObject> prev_panel_for_header;
+  static inline Ref<StorePanel> instance;
 
   // The offer is the clicked button's purchase_meta; without an argument, the control pressed.
   void buy_medic_pack(Ref<GameObject> obj_clicked);
@@ -46,6 +41,9 @@ class StorePanel : public Component {
   void get_count_of_items();
   void set_player_prefs() {}
 
+  // Opened in a mission (a player is about): the mission stands still while the store shows.
+  bool is_game_play() const { return is_game_play_; }
+
  protected:
   void on_enable() override;
   void start() override;
@@ -58,6 +56,13 @@ class StorePanel : public Component {
   void click();
   void cover_overlays();
   void uncover_overlays();
+
+  bool is_game_play_ = false;
+  int32_t total_coins_ = 0;
+  int32_t total_medic_packs_ = 0;
+  int32_t total_air_strike_packs_ = 0;
+  Ref<GameObject> prev_panel_;
+  Ref<GameObject> prev_panel_for_header_;
   bool started_ = false;
   std::vector<Ref<GameObject>> covered_;
 };

@@ -38,17 +38,17 @@ void UpgradeRow::describe(ComponentDescriber<UpgradeRow>& d) {
 }
 
 void UpgradeRow::awake() {
-  weapon_name = weapon_keys::stat(weapon_number, inventory_name);
-  if (!Prefs::has_key(weapon_name)) Prefs::set_int(weapon_name, initial_value);
+  weapon_name_ = weapon_keys::stat(weapon_number, inventory_name);
+  if (!Prefs::has_key(weapon_name_)) Prefs::set_int(weapon_name_, initial_value);
 }
 
 void UpgradeRow::on_enable() { refresh(); }
 
-int32_t UpgradeRow::level() const { return Prefs::get_int(weapon_name, 0); }
+int32_t UpgradeRow::level() const { return Prefs::get_int(weapon_name_, 0); }
 
 std::string UpgradeRow::price_of(int32_t lvl) const {
   if (lvl < 0 || static_cast<size_t>(lvl) >= upgrade_prices.size()) {
-    log("inventory " + weapon_name + ": no price for level " + std::to_string(lvl));
+    log("inventory " + weapon_name_ + ": no price for level " + std::to_string(lvl));
     return {};
   }
   return std::to_string(upgrade_prices[static_cast<size_t>(lvl)]);
@@ -64,7 +64,7 @@ void UpgradeRow::fill_bar(int32_t lvl) {
     ui::set_shown(prices_text, false);
     ui::set_shown(upgraded_text, true);
   }
-  next_invent_no = lvl < final_value ? lvl + 1 : lvl;
+  next_invent_no_ = lvl < final_value ? lvl + 1 : lvl;
 }
 
 void UpgradeRow::light_blips(int32_t lvl) {
@@ -79,7 +79,7 @@ void UpgradeRow::light_blips(int32_t lvl) {
     ui::set_shown(free_up, false);
     ui::set_text(upgrade_price_text, "");
   }
-  next_invent_no = lvl < final_value ? lvl + 1 : lvl;
+  next_invent_no_ = lvl < final_value ? lvl + 1 : lvl;
 }
 
 void UpgradeRow::refresh() {
@@ -93,11 +93,11 @@ void UpgradeRow::upgrade_pressed() {
     send_to_tagged(world(), tags::tut_manager_for_main_menu, "upgrade_btn_pressed"_n);
   // At the top there is nothing left to buy, whatever the label says.
   if (level() >= final_value) return;
-  const std::optional<int32_t> price = read_price(ui::text_of(upgrade_price_text), weapon_name);
+  const std::optional<int32_t> price = read_price(ui::text_of(upgrade_price_text), weapon_name_);
   if (!price) return;
   log(std::to_string(*price));
-  const int32_t next = next_invent_no;
-  if (buy_with_coins(*price, {{weapon_name, next, true}})) {
+  const int32_t next = next_invent_no_;
+  if (buy_with_coins(*price, {{weapon_name_, next, true}})) {
     refresh();
     CountDisplay::refresh_all(world());
   } else if (not_enough_coinobj) {
@@ -107,7 +107,7 @@ void UpgradeRow::upgrade_pressed() {
       bridge->open_video([self] {
         UpgradeRow* row = self.get();
         if (!row) return;
-        grant_free({{row->weapon_name, row->next_invent_no, true}});
+        grant_free({{row->weapon_name_, row->next_invent_no_, true}});
         row->refresh();
         CountDisplay::refresh_all(row->world());
       });
@@ -127,7 +127,7 @@ void UpgradeRow::free_upgrade() {
     UpgradeRow* row = self.get();
     if (!row) return;
     if (row->level() < row->final_value)
-      grant_free({{row->weapon_name, row->next_invent_no, true}});
+      grant_free({{row->weapon_name_, row->next_invent_no_, true}});
     row->refresh();
     CountDisplay::refresh_all(row->world());
     ui::set_shown(pressed, false);

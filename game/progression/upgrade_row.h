@@ -19,6 +19,7 @@ class UpgradeRow : public Component {
  public:
   static void describe(ComponentDescriber<UpgradeRow>& d);
 
+  // Authored: content fields, in registration order.
   // "damage", "clipsize" or "stability".
   std::string inventory_name;
   int32_t weapon_number = 1;
@@ -35,9 +36,6 @@ class UpgradeRow : public Component {
   Ref<GameObject> upgraded_text;
   Ref<GameObject> not_enough_coinobj;
 
-  std::string weapon_name;
-  int32_t next_invent_no = 1;
-
   void upgrade_pressed();
   void free_upgrade();
   void refresh();
@@ -51,6 +49,10 @@ class UpgradeRow : public Component {
   void fill_bar(int32_t level);
   void light_blips(int32_t level);
   std::string price_of(int32_t level) const;
+
+  // The stored key of this stat of this weapon, and the level the next purchase sets.
+  std::string weapon_name_;
+  int32_t next_invent_no_ = 1;
 };
 
 }  // namespace corvane::game

@@ -13,6 +13,7 @@ namespace corvane::game {
 
 class VolumeSlider : public Component {
  public:
+  // Authored: content fields, in registration order (each slider's describe_volume).
   Ref<Slider> sen_slider;
 
   // Reads the stored volume (0.5 on a fresh install), puts it on the slider and in effect.

@@ -12,6 +12,7 @@ class WeaponDisplay : public Component {
  public:
   static void describe(ComponentDescriber<WeaponDisplay>& d);
 
+  // Authored: content fields, in registration order.
   int32_t this_weapon_no = 1;
   Ref<GameObject> locked_obj;
   Ref<GameObject> unlocked_obj;

@@ -1,6 +1,7 @@
 #include "game/progression/weapon_loadout.h"
 
 #include "game/core/prefs.h"
+#include "game/progression/weapon_keys.h"
 
 namespace corvane::game {
 
@@ -20,6 +21,12 @@ int32_t WeaponLoadout::weapon_no() {
 
 void WeaponLoadout::set_weapon_no(int32_t weapon_number) {
   Prefs::set_int(kWeaponKey, weapon_number);
+}
+
+void WeaponLoadout::carry_levels_of(int32_t weapon) {
+  clip_size_level_ = weapon_keys::stat_level(weapon, weapon_keys::kClipSize);
+  damage_level_ = weapon_keys::stat_level(weapon, weapon_keys::kDamage);
+  zoom_level_ = weapon_keys::stat_level(weapon, weapon_keys::kStability);
 }
 
 CORVANE_REGISTER_COMPONENT(WeaponLoadout);

@@ -47,7 +47,7 @@ void WeaponSelection::start() {
 }
 
 void WeaponSelection::on_enable() {
-  total_weapons = static_cast<int32_t>(guns.size());
+  total_weapons_ = static_cast<int32_t>(guns.size());
   show_total_coins();
   activate_weapon();
 }
@@ -71,16 +71,16 @@ void WeaponSelection::activate_weapon() {
     if (WeaponLoadout* data = WeaponLoadout::instance()) data->set_weapon_no(1);
   }
   for (int32_t i = 1; i <= last_weapon(); ++i) ui::set_shown(guns[static_cast<size_t>(i)], i == a);
-  current_weapon = a;
+  current_weapon_ = a;
   Prefs::set_int(weapon_keys::kCurrentWeapon, a);
 }
 
 void WeaponSelection::next_weapon_btn_click(int32_t no) {
-  if (current_weapon >= 1 && current_weapon <= last_weapon())
-    ui::set_shown(guns[static_cast<size_t>(current_weapon)], false);
+  if (current_weapon_ >= 1 && current_weapon_ <= last_weapon())
+    ui::set_shown(guns[static_cast<size_t>(current_weapon_)], false);
   if (no > last_weapon() || no < 1) no = 1;
   if (no <= last_weapon()) ui::set_shown(guns[static_cast<size_t>(no)], true);
-  current_weapon = no;
+  current_weapon_ = no;
   tutorial("Weapon_selection_btn_Pressed"_n);
   click();
 }
@@ -92,7 +92,7 @@ void WeaponSelection::unlock(int32_t weapon) {
 }
 
 void WeaponSelection::buy_weapon(std::string coins_req) {
-  const int32_t weapon = current_weapon;
+  const int32_t weapon = current_weapon_;
   const std::optional<int32_t> price = read_price(coins_req, "weapon " + std::to_string(weapon));
   if (!price) {
     click();
@@ -114,7 +114,7 @@ void WeaponSelection::buy_weapon(std::string coins_req) {
         if (!s) return;
         {
           StoreTransaction grant(Prefs::store());
-          unlock(s->current_weapon);
+          unlock(s->current_weapon_);
         }
         s->disable_all();
         s->activate_weapon();
@@ -136,7 +136,7 @@ void WeaponSelection::free_buy_weapon() {
     if (!s) return;
     {
       StoreTransaction grant(Prefs::store());
-      unlock(s->current_weapon);
+      unlock(s->current_weapon_);
     }
     s->disable_all();
     s->activate_weapon();
@@ -144,13 +144,9 @@ void WeaponSelection::free_buy_weapon() {
 }
 
 void WeaponSelection::set_game_data_values() {
-  const int32_t n = current_weapon;
+  const int32_t n = current_weapon_;
   Prefs::set_int(weapon_keys::kSelected, n);
-  if (WeaponLoadout* data = WeaponLoadout::instance()) {
-    data->clip_size_level = weapon_keys::stat_level(n, weapon_keys::kClipSize);
-    data->damage_level = weapon_keys::stat_level(n, weapon_keys::kDamage);
-    data->zoom_level = weapon_keys::stat_level(n, weapon_keys::kStability);
-  }
+  if (WeaponLoadout* data = WeaponLoadout::instance()) data->carry_levels_of(n);
 }
 
 void WeaponSelection::next_pressed() {

@@ -13,17 +13,17 @@ class WeaponSelection : public Component {
   CORVANE_COMPONENT_AS(WeaponSelection, "weapon_selection")
  public:
   static void describe(ComponentDescriber<WeaponSelection>& d);
-  static inline Ref<WeaponSelection> instance;
 
+  // Authored: content fields, in registration order.
   // Index 0 is not a weapon.
   std::vector<Ref<GameObject>> guns;
-  int32_t total_weapons = 4;
-  int32_t current_weapon = 1;
   Ref<GameObject> loading_panel;
   Ref<GameObject> not_enough_coinobj;
   Ref<GameObject> level_sel_panel;
   Ref<GameObject> store_panel;
   Ref<GameObject> weapon_upgrade_panel;
+
+  static inline Ref<WeaponSelection> instance;
 
   void next_weapon_btn_click(int32_t no);
   // The price is the whole number written in coins_req (the buy button's label).
@@ -41,6 +41,8 @@ class WeaponSelection : public Component {
   void select2() {}
 
   int32_t last_weapon() const;
+  // The weapon on show.
+  int32_t current_weapon() const { return current_weapon_; }
 
  protected:
   void start() override;
@@ -50,6 +52,9 @@ class WeaponSelection : public Component {
   static void unlock(int32_t weapon);
   void tutorial(Name message);
   void click();
+
+  int32_t total_weapons_ = 4;
+  int32_t current_weapon_ = 1;
 };
 
 }  // namespace corvane::game

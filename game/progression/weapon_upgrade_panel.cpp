@@ -38,7 +38,7 @@ void WeaponUpgradePanel::on_enable() {
     return;
   }
   for (int32_t i = 1; i <= last; ++i) ui::set_shown(guns[static_cast<size_t>(i)], i == wanted);
-  current_weapon = wanted;
+  current_weapon_ = wanted;
 }
 
 void WeaponUpgradePanel::back_pressed() {

@@ -12,17 +12,22 @@ class WeaponUpgradePanel : public Component {
  public:
   static void describe(ComponentDescriber<WeaponUpgradePanel>& d);
 
+  // Authored: content fields, in registration order.
   // Index 0 is not a weapon.
   std::vector<Ref<GameObject>> guns;
-  int32_t current_weapon = 1;
 
   void back_pressed();
+
+  // The weapon whose rows are on show.
+  int32_t current_weapon() const { return current_weapon_; }
 
  protected:
   void on_enable() override;
 
  private:
   void hide_all();
+
+  int32_t current_weapon_ = 1;
 };
 
 }  // namespace corvane::game

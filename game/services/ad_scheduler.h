@@ -18,16 +18,17 @@ class AdScheduler : public Component {
  public:
   static void describe(ComponentDescriber<AdScheduler>& d);
 
+  // Authored: content fields, in registration order.
+  // Gate of the double-coins reward: an object tagged "double_coins". Unset, the pressing
+  // button stands in (see show_reward).
+  Ref<GameObject> double_coins_gate;
+
   static constexpr int32_t kMaxFormations = 3;
   static constexpr size_t kNetworksPerFormation = 5;
   using Formation = std::array<Name, kNetworksPerFormation>;
 
   // The network messages, in the order each formation asks them.
   static const Formation& default_formation();
-
-  // Gate of the double-coins reward: an object tagged "double_coins". Unset, the pressing
-  // button stands in (see show_reward).
-  Ref<GameObject> double_coins_gate;
 
   // Messages.
   void start_ad();

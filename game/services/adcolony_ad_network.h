@@ -12,10 +12,11 @@ class AdColonyAdNetwork : public AdNetworkGlue {
  public:
   static void describe(ComponentDescriber<AdColonyAdNetwork>& d);
 
-  static constexpr std::string_view kNetwork = "adcolony";
-
+  // Authored: content fields, in registration order.
   std::string app_id = "corvane-adcolony-app";
   std::string zone_id = "corvane_zone_interstitial";
+
+  static constexpr std::string_view kNetwork = "adcolony";
 
   void play_ad();
 

@@ -17,10 +17,11 @@ class AdvisoryScreen : public Component {
  public:
   static void describe(ComponentDescriber<AdvisoryScreen>& d);
 
-  static constexpr float kShowSeconds = 3;
-
+  // Authored: content fields, in registration order.
   // The advisory picture.
   Ref<GameObject> health;
+
+  static constexpr float kShowSeconds = 3;
 
   // Whether the channel skips the advisory.
   static bool skips_advisory(std::string_view channel);

@@ -13,11 +13,12 @@ class CbAdNetwork : public AdNetworkGlue {
  public:
   static void describe(ComponentDescriber<CbAdNetwork>& d);
 
-  static constexpr std::string_view kNetwork = "cb";
-
+  // Authored: content fields, in registration order.
   std::string app_id = "corvane-cb-app";
   std::string interstitial_location = "Default";
   std::string home_location = "Home Screen";
+
+  static constexpr std::string_view kNetwork = "cb";
 
   void show_interstitial();
   void show_home();

@@ -29,6 +29,7 @@ class ChannelButton : public Component {
  public:
   static void describe(ComponentDescriber<ChannelButton>& d);
 
+  // Authored: content fields, in registration order.
   int32_t kind = static_cast<int32_t>(ChannelButtonKind::Reward);
 
   // Whether a button of that kind shows on that channel (Reward and Age also ask the host).

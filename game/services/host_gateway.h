@@ -22,11 +22,7 @@ class HostGateway : public Component {
  public:
   static void describe(ComponentDescriber<HostGateway>& d);
 
-  // The live bridge component; reads null once its object is gone.
-  static inline Ref<HostGateway> instance;
-  // The live bridge; null, after one log line naming what was skipped, when there is none.
-  static HostGateway* reach(std::string_view what);
-
+  // Authored: content fields, in registration order.
   bool test_mode = true;
   int32_t status = 0;
   bool ad_proj = true;
@@ -36,6 +32,11 @@ class HostGateway : public Component {
   int32_t age = 8;
   // Listeners of the pending rewarded video; the scene may add its own.
   std::vector<Binding> reward_event;
+
+  // The live bridge component; reads null once its object is gone.
+  static inline Ref<HostGateway> instance;
+  // The live bridge; null, after one log line naming what was skipped, when there is none.
+  static HostGateway* reach(std::string_view what);
 
   bool get_reward();
   std::string get_channel();

@@ -18,12 +18,7 @@ class Links : public Component {
  public:
   static void describe(ComponentDescriber<Links>& d);
 
-  // The store page of an app package, or nullopt (with a log line) for a malformed id: ids
-  // come from content and must not reshape the address.
-  static std::optional<std::string> play_store_page(std::string_view package_id);
-  // Opens a package's store page; false when refused.
-  static bool open_play_store_page(std::string_view package_id);
-
+  // Authored: content fields, in registration order.
   int32_t store_family = static_cast<int32_t>(StoreFamily::Android);
   // App-store ids for an iOS build; there is none yet, so nothing reads them.
   std::string ios_rate_app;
@@ -34,6 +29,12 @@ class Links : public Component {
   std::string amazon_more_link =
       "https://www.amazon.com/gp/mas/dl/android?p=com.corvane.game&showAll=1";
   std::string privacy_page = "https://example.com/corvane/privacy";
+
+  // The store page of an app package, or nullopt (with a log line) for a malformed id: ids
+  // come from content and must not reshape the address.
+  static std::optional<std::string> play_store_page(std::string_view package_id);
+  // Opens a package's store page; false when refused.
+  static bool open_play_store_page(std::string_view package_id);
 
  protected:
   void awake() override;

@@ -18,6 +18,7 @@ class LocalizedImage : public Component {
  public:
   static void describe(ComponentDescriber<LocalizedImage>& d);
 
+  // Authored: content fields, in registration order.
   AssetRef<Picture> zh;
   AssetRef<Picture> en;
 

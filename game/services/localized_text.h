@@ -16,6 +16,7 @@ class LocalizedText : public Component {
  public:
   static void describe(ComponentDescriber<LocalizedText>& d);
 
+  // Authored: content fields, in registration order.
   std::string key = " ";
 
  protected:

@@ -24,6 +24,16 @@ class MoreGamesFetcher : public Component {
  public:
   static void describe(ComponentDescriber<MoreGamesFetcher>& d);
 
+  // Authored: content fields, in registration order.
+  // The promotion server; a local address by default, so a run never reaches out unasked.
+  std::string server_address = "http://127.0.0.1:8765/";
+  // Page prefix of each publisher account on the server, and the account used.
+  std::vector<std::string> account_prefixes = {"more_games/a/", "more_games/b/"};
+  int32_t account = 0;
+  float timeout_seconds = 5.0f;
+  // A link is short: a longer answer is refused unread.
+  int32_t max_answer_bytes = 2048;
+
   // The link an answer carries, or why it is refused.
   struct Ruling {
     std::optional<std::string> link;
@@ -33,15 +43,6 @@ class MoreGamesFetcher : public Component {
 
   MoreGamesFetcher();
   ~MoreGamesFetcher() override;
-
-  // The promotion server; a local address by default, so a run never reaches out unasked.
-  std::string server_address = "http://127.0.0.1:8765/";
-  // Page prefix of each publisher account on the server, and the account used.
-  std::vector<std::string> account_prefixes = {"more_games/a/", "more_games/b/"};
-  int32_t account = 0;
-  float timeout_seconds = 5.0f;
-  // A link is short: a longer answer is refused unread.
-  int32_t max_answer_bytes = 2048;
 
   // Stops the running fetch, if any, and asks for a page anew (on the phone only).
   void fetch();

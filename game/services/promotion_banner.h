@@ -14,6 +14,7 @@ class PromotionBanner : public Component {
  public:
   static void describe(ComponentDescriber<PromotionBanner>& d);
 
+  // Authored: content fields, in registration order.
   std::vector<Ref<GameObject>> banners;
 
   void screen_change();

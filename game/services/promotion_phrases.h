@@ -18,10 +18,11 @@ class PromotionPhrases : public Component {
  public:
   static void describe(ComponentDescriber<PromotionPhrases>& d);
 
-  static constexpr float kPhraseSeconds = 3.0f;
-
+  // Authored: content fields, in registration order.
   std::vector<std::string> phrases;
   Ref<Text> text_field;
+
+  static constexpr float kPhraseSeconds = 3.0f;
 
   void close_banner();
   void open_more_games();

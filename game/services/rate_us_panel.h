@@ -14,12 +14,13 @@ class RateUsPanel : public Component {
  public:
   static void describe(ComponentDescriber<RateUsPanel>& d);
 
+  // Authored: content fields, in registration order.
+  // The in-mission prompt: once rated, it hides itself instead of showing.
+  bool hide_when_rated = false;
+
   // The stored key that says the player has opened the rating page.
   static constexpr std::string_view kRatedKey = "rate_us_pressed";
   static bool rated();
-
-  // The in-mission prompt: once rated, it hides itself instead of showing.
-  bool hide_when_rated = false;
 
   void rate_us_pressed();
   void rate_in_mission_pressed();

@@ -13,6 +13,7 @@ class ReleaseDateGate : public Component {
  public:
   static void describe(ComponentDescriber<ReleaseDateGate>& d);
 
+  // Authored: content fields, in registration order.
   // The release date.
   int32_t expected_date = 28;
   int32_t expected_month = 5;

@@ -8,8 +8,6 @@ namespace corvane::game {
 class ReleaseGatedObject : public Component {
   CORVANE_COMPONENT_AS(ReleaseGatedObject, "can_enable")
 
- public:
-
  protected:
   void on_enable() override;
   void start() override;

@@ -36,9 +36,9 @@ void RewardController::start() {
   GameObject* hidden = is_portrait ? landscape : portrait;
   shown->set_active(true);
   hidden->set_active(false);
-  current_canvas = Ref<Canvas>(shown->get_component<Canvas>());
+  current_canvas_ = Ref<Canvas>(shown->get_component<Canvas>());
   HostGateway* bridge = HostGateway::reach("getReward");
-  is_reward = bridge && bridge->get_reward();
+  is_reward_ = bridge && bridge->get_reward();
 }
 
 void RewardController::change_panel_state(int32_t state, std::string_view reward_panel) {

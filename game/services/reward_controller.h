@@ -16,22 +16,29 @@ class RewardController : public Component {
  public:
   static void describe(ComponentDescriber<RewardController>& d);
 
-  static inline Ref<RewardController> instance;
-
+  // Authored: content fields, in registration order.
   bool is_portrait = true;
   bool show_animation = true;
   bool delay_shows = true;
   bool show_native_icon = true;
-  bool is_reward = false;
-  // The active reward canvas.
-  Ref<Canvas> current_canvas;
+
+  static inline Ref<RewardController> instance;
 
   // The panel name is not used.
   void change_panel_state(int32_t state, std::string_view reward_panel);
 
+  // Whether the host offered rewarded videos when the canvases were chosen.
+  bool is_reward() const { return is_reward_; }
+  // The active reward canvas.
+  const Ref<Canvas>& current_canvas() const { return current_canvas_; }
+
  protected:
   void awake() override;
   void start() override;
+
+ private:
+  bool is_reward_ = false;
+  Ref<Canvas> current_canvas_;
 };
 
 }  // namespace corvane::game

@@ -11,6 +11,7 @@ class Share : public Component {
  public:
   static void describe(ComponentDescriber<Share>& d);
 
+  // Authored: content fields, in registration order.
   // Not used by the share call; kept for the scene.
   std::string title;
   std::string content;

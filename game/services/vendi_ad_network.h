@@ -13,11 +13,12 @@ class VendiAdNetwork : public AdNetworkGlue {
  public:
   static void describe(ComponentDescriber<VendiAdNetwork>& d);
 
-  static constexpr std::string_view kNetwork = "vendi";
-
+  // Authored: content fields, in registration order.
   std::string app_id = "corvane-vendi-app";
   std::string placement_id = "corvane_interstitial";
   std::string dev_placement_id = "corvane_release_interstitial";
+
+  static constexpr std::string_view kNetwork = "vendi";
 
   void show_ad();
   // Not part of a rotation: with nothing to show it only logs, and asks no other network.

@@ -15,11 +15,12 @@ class VungleAdNetwork : public AdNetworkGlue {
  public:
   static void describe(ComponentDescriber<VungleAdNetwork>& d);
 
-  // The network's name for the host platform's SDKs.
-  static constexpr std::string_view kNetwork = "vungle";
-
+  // Authored: content fields, in registration order.
   std::string android_app_id = "corvane-vungle-app";
   std::string android_zone_id = "CORVANE_INTERSTITIAL-0000001";
+
+  // The network's name for the host platform's SDKs.
+  static constexpr std::string_view kNetwork = "vungle";
 
   void show_ad();
 

@@ -13,7 +13,7 @@ void ClipDisplay::describe(ComponentDescriber<ClipDisplay>& d) {
 
 void ClipDisplay::start() {
   const WeaponLoadout* data = WeaponLoadout::instance();
-  const int32_t level = data ? data->clip_size_level : 1;
+  const int32_t level = data ? data->clip_size_level() : 1;
   set_bullet_active(level);
   last_time_bullets = level;
 }

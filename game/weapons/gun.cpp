@@ -131,7 +131,7 @@ void Gun::start() {
   if (Camera* cam = normal_camera.get()) base_fov = cam->field_of_view;
   if (chambered_rounds > 1) chambered_rounds = 1;
   const WeaponLoadout* data = WeaponLoadout::instance();
-  const int32_t clip_level = data ? data->clip_size_level : 1;
+  const int32_t clip_level = data ? data->clip_size_level() : 1;
   if (semi_auto && infinite_ammo)
     clip_size_bullets = is_machine_gun ? clip_level * 30 : clip_level * 10 + 10;
   else
@@ -150,7 +150,7 @@ void Gun::start() {
     gun_assign_speed = 500;
   }
   if (Component* spinner = spinning_barrel.get()) rot_speed_ = spinner->type().find_field("speed");
-  zoom_threshold = static_cast<float>(data ? data->zoom_level : 1) * 5 + 15;
+  zoom_threshold = static_cast<float>(data ? data->zoom_level() : 1) * 5 + 15;
 }
 
 bool Gun::has_clip(const std::string& name) const {

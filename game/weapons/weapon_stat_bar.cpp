@@ -34,7 +34,7 @@ void WeaponStatBar::set_player_prefs() {
 void WeaponStatBar::fill_bar() {
   // A stat never stored reads as its first-run level.
   const int32_t level = Prefs::get_int(weapon_name, 1);
-  if (WeaponLoadout* data = WeaponLoadout::instance()) data->clip_size_level = level;
+  if (WeaponLoadout* data = WeaponLoadout::instance()) data->carry_clip_size_level(level);
   ui::set_fill(bar_image, static_cast<float>(level) * 0.25f);
 }
 

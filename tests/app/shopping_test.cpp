@@ -66,7 +66,7 @@ TEST_P(Shopping, AnUpgradeBoughtInTheMenuIsTheClipFiredInTheMission) {
   EXPECT_EQ(game::Prefs::get_int("weapon_1_clipsize", 1), c.clip_level);
   EXPECT_EQ(game::Prefs::get_int("medic_pack_count"), c.med_kits_after);
   ASSERT_NE(game::WeaponLoadout::instance(), nullptr);
-  EXPECT_EQ(game::WeaponLoadout::instance()->clip_size_level, c.clip_level);
+  EXPECT_EQ(game::WeaponLoadout::instance()->clip_size_level(), c.clip_level);
 
   // The gun in hand loads the clip bought, and fires from it.
   game::Gun* gun = nullptr;

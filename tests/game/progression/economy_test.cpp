@@ -111,7 +111,7 @@ TEST_F(EconomyTest, StoreInAMissionFreezesTimeUntilClosed) {
   host(false);
   world_.spawn(R"({"name": "player", "tag": "Player"})");
   StorePanel& s = store();
-  EXPECT_TRUE(s.is_game_play);
+  EXPECT_TRUE(s.is_game_play());
   EXPECT_EQ(world_->time().time_scale(), 0);
   s.back_pressed();
   EXPECT_EQ(world_->time().time_scale(), 1);
@@ -250,11 +250,11 @@ TEST_F(WeaponPanelTest, PagingPastTheLastAndACorruptSavedWeaponShowWeaponOne) {
   host(false);
   Prefs::set_int("weapon_sel_1", 9);
   WeaponSelection& p = panel();
-  EXPECT_EQ(p.current_weapon, 1);
+  EXPECT_EQ(p.current_weapon(), 1);
   EXPECT_EQ(Prefs::get_int("weapon_sel_1"), 1);
   p.next_weapon_btn_click(2);
   p.next_weapon_btn_click(5);
-  EXPECT_EQ(p.current_weapon, 1);
+  EXPECT_EQ(p.current_weapon(), 1);
   EXPECT_TRUE(world_->find("weapons/w1") != nullptr);
   EXPECT_TRUE(world_->find("weapons/w2") == nullptr);
 }
@@ -269,9 +269,9 @@ TEST_F(WeaponPanelTest, NextCarriesTheStatLevelsAndNeverZero) {
   WeaponLoadout* data = WeaponLoadout::instance();
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(Prefs::get_int("weapon_sel_1"), 3);
-  EXPECT_EQ(data->clip_size_level, 3);
-  EXPECT_EQ(data->damage_level, 2);
-  EXPECT_EQ(data->zoom_level, 1);  // never created: the first-run level, not 0
+  EXPECT_EQ(data->clip_size_level(), 3);
+  EXPECT_EQ(data->damage_level(), 2);
+  EXPECT_EQ(data->zoom_level(), 1);  // never created: the first-run level, not 0
 }
 
 TEST_F(EconomyTest, ItemTabsPastTheirListsShowNothing) {

@@ -96,9 +96,9 @@ TEST_F(MainMenuScene, NextCarriesTheSavedWeaponIntoTheMissionThroughTheLoadingSc
   press("Menu/weapon_panel/next_button");
   WeaponLoadout* data = WeaponLoadout::instance();
   ASSERT_NE(data, nullptr);
-  EXPECT_EQ(data->clip_size_level, 3);
-  EXPECT_EQ(data->damage_level, 2);
-  EXPECT_EQ(data->zoom_level, 1) << "a stat never stored reads as its first level";
+  EXPECT_EQ(data->clip_size_level(), 3);
+  EXPECT_EQ(data->damage_level(), 2);
+  EXPECT_EQ(data->zoom_level(), 1) << "a stat never stored reads as its first level";
   EXPECT_TRUE(shown("Menu/loading_panel"));
   auto loads = world_.messages_named("start_loading");
   ASSERT_EQ(loads.size(), 1u);

@@ -25,14 +25,15 @@ TEST_F(GameDataTest, FirstReadMakesARecordThatSurvivesSceneLoads) {
   WeaponLoadout* d = WeaponLoadout::instance();
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->game_object().name(), "game_data");
-  EXPECT_EQ(d->clip_size_level, 1);
-  EXPECT_EQ(d->damage_level, 1);
-  EXPECT_EQ(d->zoom_level, 1);
-  d->clip_size_level = 3;
+  EXPECT_EQ(d->clip_size_level(), 1);
+  EXPECT_EQ(d->damage_level(), 1);
+  EXPECT_EQ(d->zoom_level(), 1);
+  Prefs::set_int("weapon_2_clipsize", 3);
+  d->carry_levels_of(2);
   w->clear_scene();
   w.step();
   ASSERT_EQ(WeaponLoadout::instance(), d);
-  EXPECT_EQ(WeaponLoadout::instance()->clip_size_level, 3);
+  EXPECT_EQ(WeaponLoadout::instance()->clip_size_level(), 3);
   EXPECT_EQ(all().size(), 1u);
 }
 
@@ -48,9 +49,10 @@ class GameDataScenes : public GameDataTest, public ::testing::WithParamInterface
 TEST_P(GameDataScenes, AdoptsOneAndReplacesDuplicates) {
   const SceneCase& k = GetParam();
   std::vector<WeaponLoadout*> placed;
+  Prefs::set_int("weapon_1_damage", 5);
   for (int i = 0; i < k.in_scene; ++i) {
     auto* d = w->create_object("record" + std::to_string(i)).add_component<WeaponLoadout>();
-    d->damage_level = 5;
+    d->carry_levels_of(1);
     placed.push_back(d);
   }
   WeaponLoadout* d = WeaponLoadout::instance();
@@ -62,10 +64,10 @@ TEST_P(GameDataScenes, AdoptsOneAndReplacesDuplicates) {
   EXPECT_EQ(d->game_object().name(), "game_data");
   if (k.adopts) {
     EXPECT_EQ(d, placed[0]);
-    EXPECT_EQ(d->damage_level, 5);
+    EXPECT_EQ(d->damage_level(), 5);
     EXPECT_FALSE(d->game_object().keeps_across_scenes());  // belongs to its scene
   } else {
-    EXPECT_EQ(d->damage_level, 1);
+    EXPECT_EQ(d->damage_level(), 1);
     EXPECT_TRUE(d->game_object().keeps_across_scenes());
     for (WeaponLoadout* p : placed) EXPECT_TRUE(p->game_object().destroyed());
   }
@@ -81,12 +83,14 @@ INSTANTIATE_TEST_SUITE_P(Table, GameDataScenes,
 
 TEST_F(GameDataTest, DestroyedInstanceIsMadeAgain) {
   WeaponLoadout* first = WeaponLoadout::instance();
-  first->zoom_level = 4;
+  Prefs::set_int("weapon_1_stability", 4);
+  first->carry_levels_of(1);
+  ASSERT_EQ(first->zoom_level(), 4);
   w->destroy(first->game_object());
   WeaponLoadout* second = WeaponLoadout::instance();
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first);
-  EXPECT_EQ(second->zoom_level, 1);
+  EXPECT_EQ(second->zoom_level(), 1);
 }
 
 TEST_F(GameDataTest, WeaponNumberOnAFreshInstallIsOneAndStored) {

@@ -132,9 +132,9 @@ TEST_F(WeaponPanels, EachStatRisesToItsTopForItsPriceAndTheRowThenShowsMax) {
   EXPECT_EQ(states().back(), 5);
   // NEXT now carries the raised stats.
   press("Menu/weapon_panel/next_button");
-  EXPECT_EQ(WeaponLoadout::instance()->clip_size_level, 3);
-  EXPECT_EQ(WeaponLoadout::instance()->zoom_level, 3);
-  EXPECT_EQ(WeaponLoadout::instance()->damage_level, 3);
+  EXPECT_EQ(WeaponLoadout::instance()->clip_size_level(), 3);
+  EXPECT_EQ(WeaponLoadout::instance()->zoom_level(), 3);
+  EXPECT_EQ(WeaponLoadout::instance()->damage_level(), 3);
 }
 
 TEST_F(WeaponPanels, TheFreeUpgradeWaitsForTheVideo) {

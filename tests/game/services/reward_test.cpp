@@ -116,10 +116,10 @@ TEST_P(RewardCanvases, ChoosesTheOrientationsCanvas) {
   world_.step();
   EXPECT_EQ(world_.log().contains("未找到指定 Canvas "), k.logs_missing);
   if (k.logs_missing) {
-    EXPECT_FALSE(rc->is_reward);  // stopped before asking
+    EXPECT_FALSE(rc->is_reward());  // stopped before asking
     return;
   }
-  EXPECT_TRUE(rc->is_reward);  // off Android: the held reward
+  EXPECT_TRUE(rc->is_reward());  // off Android: the held reward
   for (const char* child : {"RewardCanvas_Portrait", "RewardCanvas_Landscape"})
     EXPECT_EQ(o.find_child(child)->active_self(), std::string(child) == k.active_child) << child;
 }

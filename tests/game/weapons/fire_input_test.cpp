@@ -82,7 +82,8 @@ class ClipMarkers : public FireInputTest, public ::testing::WithParamInterface<C
 
 TEST_P(ClipMarkers, LightsOneMarkerPerReadyRound) {
   const ClipCase c = GetParam();
-  WeaponLoadout::instance()->clip_size_level = c.start_level;
+  Prefs::set_int("weapon_1_clipsize", c.start_level);
+  WeaponLoadout::instance()->carry_levels_of(1);
   json markers = json::array();
   json refs = json::array();
   for (int i = 0; i < 5; ++i) {
@@ -137,7 +138,7 @@ TEST_P(StatBar, ShowsTheStoredLevelAndCarriesItIntoTheWeaponData) {
   EXPECT_EQ(bar.get_component<WeaponStatBar>()->weapon_name, key);
   EXPECT_EQ(Prefs::get_int(key, -1), c.level);
   EXPECT_FLOAT_EQ(bar.get_component<Image>()->fill_amount, 0.25f * static_cast<float>(c.level));
-  EXPECT_EQ(WeaponLoadout::instance()->clip_size_level, c.level);
+  EXPECT_EQ(WeaponLoadout::instance()->clip_size_level(), c.level);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, StatBar,

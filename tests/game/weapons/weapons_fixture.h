@@ -31,14 +31,10 @@ class WeaponsFixture : public ::testing::Test {
     Random::seed(7);
     process_state().level_no = 5;
     w->system<UiSystem>();
-    if (WeaponLoadout* data = WeaponLoadout::instance())
-      data->clip_size_level = data->zoom_level = 1;
+    // The weapon record lives in this test's world; it starts from the fresh store's levels.
+    if (WeaponLoadout* data = WeaponLoadout::instance()) data->carry_levels_of(1);
   }
-  void TearDown() override {
-    if (WeaponLoadout* data = WeaponLoadout::instance())
-      data->clip_size_level = data->zoom_level = 1;
-    AppServices::reset();
-  }
+  void TearDown() override { AppServices::reset(); }
 
   GameObject& spawn(const json& object) { return w.spawn(object.dump()); }
   InputSystem& input() { return w->system<InputSystem>(); }
