@@ -132,7 +132,8 @@ TEST(PoseRig, BonesTurnAboutTheirJointsAndCarryTheirChildren) {
 }
 
 bool same_bits(const Mat4& a, const Mat4& b) {
-  return std::memcmp(a.m, b.m, sizeof a.m) == 0;
+  // Bit for bit on purpose: the cached matrix must be the very one computed afresh.
+  return std::memcmp(a.m, b.m, sizeof a.m) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
 // Hit shapes read a few chains on demand; they must be the full pass's matrices to the bit, or

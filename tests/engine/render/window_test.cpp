@@ -1,6 +1,7 @@
 // The window front end under Xvfb: a small scene with a UI button and text, a screenshot, and its
 // pixels; image fills, colour tints, pictures on shapes and fog read back the same way; and
 // mouse events pumped into input and UI. ctest runs it through xvfb-run.
+#include <cmath>
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -166,7 +167,7 @@ class WindowTest : public ::testing::Test {
 };
 
 bool near(const uint8_t* px, const Color& c, int tol = 12) {
-  auto ch = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
+  auto ch = [](float v) { return static_cast<int>(std::lround(v * 255.0f)); };
   return std::abs(px[0] - ch(c.r)) <= tol && std::abs(px[1] - ch(c.g)) <= tol &&
          std::abs(px[2] - ch(c.b)) <= tol;
 }
@@ -196,9 +197,9 @@ std::shared_ptr<const Picture> quarters_picture() {
     for (int x = 0; x < n; ++x) {
       Color c = quarter_color((x + 0.5f) / n, 1 - (y + 0.5f) / n);
       uint8_t* p = px.data() + (y * n + x) * 4;
-      p[0] = static_cast<uint8_t>(c.r * 255 + 0.5f);
-      p[1] = static_cast<uint8_t>(c.g * 255 + 0.5f);
-      p[2] = static_cast<uint8_t>(c.b * 255 + 0.5f);
+      p[0] = static_cast<uint8_t>(std::lround(c.r * 255));
+      p[1] = static_cast<uint8_t>(std::lround(c.g * 255));
+      p[2] = static_cast<uint8_t>(std::lround(c.b * 255));
       p[3] = 255;
     }
   return std::make_shared<const Picture>(n, n, std::move(px));

@@ -2,6 +2,7 @@
 // A world with silent clips of known length, and the sound starts read back from the log.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,7 @@ class AudioFixture : public ::testing::Test {
     return out;
   }
   // Steps in 0.05 s frames until that much more time has passed.
-  void run(float seconds) { w.step(static_cast<int>(seconds / 0.05f + 0.5f), 0.05f); }
+  void run(float seconds) { w.step(static_cast<int>(std::lround(seconds / 0.05f)), 0.05f); }
 
   corvane::testing::TestWorld w;
 };

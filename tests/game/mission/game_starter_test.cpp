@@ -62,7 +62,7 @@ class GameStarterTest : public MissionFixture {
   }
 
   // The HUD, the player, the starter with two levels, and the start panel's objects.
-  void build_mission(json starter_overrides = json::object(), bool with_store = false) {
+  void build_mission(const json& starter_overrides = json::object(), bool with_store = false) {
     json starter = {{"type", "game_starter"},
                     {"prefabs_enemy_objs", {"soldier", "heli", "humvee"}},
                     {"env_array", {nullptr, "env_a", "env_b"}},
