@@ -75,8 +75,7 @@ std::string folder_fault(const LayerTable& table, std::string_view part, const P
   const std::string readme = std::string(part) + "/README.md, Layers";
   for (const Place* place : {&from, &to}) {
     if (!table.has_module(place->module)) {
-      return quoted + ": " + std::string(part) + "/" + place->module + " is no folder of " +
-             readme;
+      return quoted + ": " + std::string(part) + "/" + place->module + " is no folder of " + readme;
     }
   }
   if (table.may_use(from.module, to.module)) return {};
@@ -86,8 +85,8 @@ std::string folder_fault(const LayerTable& table, std::string_view part, const P
 
 }  // namespace
 
-std::string include_fault(const LayerTables& tables, std::string_view file,
-                          std::string_view target, IncludeForm form) {
+std::string include_fault(const LayerTables& tables, std::string_view file, std::string_view target,
+                          IncludeForm form) {
   const LayerTable& table = tables.engine;
   const Place from = place_of(file);
   if (form == IncludeForm::Angled) return library_fault(table, file, from, target);

@@ -28,7 +28,7 @@ struct LayerTables {
 
 // The fault of including `target` from `file` (both paths from the tree's root; a quoted
 // include already resolved to the file it names), or empty when the include is allowed.
-std::string include_fault(const LayerTables& tables, std::string_view file,
-                          std::string_view target, IncludeForm form);
+std::string include_fault(const LayerTables& tables, std::string_view file, std::string_view target,
+                          IncludeForm form);
 
 }  // namespace corvane::layering

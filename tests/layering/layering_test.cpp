@@ -307,8 +307,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"app_top_file", "app/main.cpp", "app/headless/session.h", Q, nullptr},
         RuleCase{"app_folder_includes_top_file", "app/headless/session.cpp", "app/options.h", Q,
                  nullptr},
-        RuleCase{"app_folder_includes_game", "app/headless/session.cpp", "game/mission/mission_hud.h",
-                 Q, nullptr},
+        RuleCase{"app_folder_includes_game", "app/headless/session.cpp",
+                 "game/mission/mission_hud.h", Q, nullptr},
         RuleCase{"tests_include_any_folder", "tests/game/core/core_test.cpp",
                  "game/enemies/wave_spawner.h", Q, nullptr}),
     [](const ::testing::TestParamInfo<RuleCase>& test_case) { return std::string(test_case.param.name); });
@@ -409,7 +409,8 @@ TEST_P(Cycles, AreFoundAsAPath) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Cycles,
     ::testing::Values(
-        CycleCase{"none", {{"core", {}}, {"mission", {"core"}}, {"enemies", {"core", "mission"}}}, {}},
+        CycleCase{"none", {{"core", {}}, {"mission", {"core"}}, {"enemies", {"core", "mission"}}},
+                  {}},
         CycleCase{"two", {{"core", {}}, {"mission", {"core", "enemies"}}, {"enemies", {"mission"}}},
                   {"enemies", "mission", "enemies"}},
         CycleCase{"three", {{"a", {"b"}}, {"b", {"c"}}, {"c", {"a"}}}, {"a", "b", "c", "a"}},
