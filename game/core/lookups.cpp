@@ -40,8 +40,4 @@ Component* find_component_by_type_name(World& world, std::string_view type_name)
   return nullptr;
 }
 
-bool call_operation(Component& component, Name operation) {
-  return component.world().call(component, operation);
-}
-
 }  // namespace corvane::game

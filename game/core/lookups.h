@@ -1,6 +1,5 @@
 #pragma once
-// Small lookups shared by game components: well-known objects by tag, and components of other
-// subsystems reached by their registry names, so a caller works before (and without) them.
+// Small lookups shared by game components: well-known objects by tag, and messages to them.
 #include <cstdint>
 #include <string_view>
 
@@ -21,10 +20,8 @@ bool send_to_tagged(World& world, Name tag, Name message, const Value& arg = {})
 // Sends to the main camera object, if there is one.
 bool send_to_main_camera(World& world, Name message, const Value& arg = {});
 
-// The first component registered under type_name on an active object, scene order.
+// The first component registered under type_name on an active object, scene order: for code
+// that knows a component only by its content name. Game code uses get_component<T>().
 Component* find_component_by_type_name(World& world, std::string_view type_name);
-
-// Calls an operation on a component by name; a missing one logs a line and returns false.
-bool call_operation(Component& component, Name operation);
 
 }  // namespace corvane::game

@@ -7,13 +7,14 @@
 #include "engine/runtime/registry.h"
 #include "engine/scenes/template.h"
 #include "game/core/game_state.h"
+#include "game/core/vehicle_quotas.h"
 #include "game/mission/mission_hud.h"
 
 namespace corvane::game {
 
 class LevelLayout;
 
-class WaveSpawner : public Component {
+class WaveSpawner : public Component, public VehicleQuotas {
   CORVANE_COMPONENT_AS(WaveSpawner, "enemy_spawner")
  public:
   static void describe(ComponentDescriber<WaveSpawner>& d);
@@ -53,8 +54,8 @@ class WaveSpawner : public Component {
   void invoke_heli();
 
   // The vehicles a level needs destroyed; levels beyond the lists need none.
-  int32_t humvee_quota(int32_t level) const { return entry(number_of_humvees, level); }
-  int32_t heli_quota(int32_t level) const { return entry(number_of_helis, level); }
+  int32_t humvee_quota(int32_t level) const override { return entry(number_of_humvees, level); }
+  int32_t heli_quota(int32_t level) const override { return entry(number_of_helis, level); }
 
   // A per-level entry; a missing one reads as 0.
   static int32_t entry(const std::vector<int32_t>& list, int32_t level);

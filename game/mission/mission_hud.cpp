@@ -14,6 +14,7 @@
 #include "game/core/app_services.h"
 #include "game/core/game_state.h"
 #include "game/core/lookups.h"
+#include "game/core/mission_items.h"
 #include "game/core/names.h"
 #include "game/core/prefs.h"
 #include "game/core/ui_helpers.h"
@@ -43,6 +44,10 @@ bool parse_int(std::string_view text, int32_t& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
+}
+
+MissionItems* items_of(const Ref<Component>& store) {
+  return component_cast<MissionItems>(store.get());
 }
 }  // namespace
 
@@ -113,8 +118,8 @@ void MissionHud::start() {
   level_no_ = process_state().level_no;
   total_level_rockets_ = mission_state().max_rockets;
   GameObject* store_object = world().find_with_tag(tags::store_item_controller);
-  store_controller_ =
-      Ref<Component>(store_object ? store_object->get_component("store_item_controller") : nullptr);
+  MissionItems* items = store_object ? store_object->get_component<MissionItems>() : nullptr;
+  store_controller_ = Ref<Component>(dynamic_cast<Component*>(items));
   last_saved_missile_count_ = Prefs::get_int(kSavedMissiles, 0);
   can_fire_ = false;
   red_cross_hair_ = false;
@@ -263,8 +268,8 @@ void MissionHud::reward_video_add_coins() {
 }
 
 void MissionHud::refresh_values() {
-  if (Component* store = store_controller_.get())
-    call_operation(*store, "calculate_variable_values"_n);
+  if (MissionItems* items = items_of(store_controller_))
+    items->calculate_variable_values();
   else
     log("InGameGUI: no store_item_controller to refresh");
 }
@@ -380,8 +385,8 @@ void MissionHud::air_strike_pressed() {
     open_store_from_play();
     return;
   }
-  if (Component* store = store_controller_.get())
-    call_operation(*store, "bombard_enemies"_n);
+  if (MissionItems* items = items_of(store_controller_))
+    items->bombard_enemies();
   else
     log("InGameGUI: no store_item_controller for the air strike");
   send_to_main_camera(world(), "play_request_air_strike"_n);
@@ -390,8 +395,8 @@ void MissionHud::air_strike_pressed() {
 
 void MissionHud::med_kit_pressed() {
   if (total_medic_packs_ > 0) {
-    if (Component* store = store_controller_.get())
-      call_operation(*store, "use_medic_kit"_n);
+    if (MissionItems* items = items_of(store_controller_))
+      items->use_medic_kit();
     else
       log("InGameGUI: no store_item_controller for the med kit");
     if (HostGateway* bridge = HostGateway::reach("wuchu")) bridge->wuchu();

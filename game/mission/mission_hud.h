@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/runtime/registry.h"
+#include "game/core/video_reward.h"
 #include "game/mission/hud_mode.h"
 
 namespace corvane {
@@ -14,7 +15,7 @@ class Image;
 
 namespace corvane::game {
 
-class MissionHud : public Component {
+class MissionHud : public Component, public VideoReward {
   CORVANE_COMPONENT_AS(MissionHud, "InGameGUI")
  public:
   static void describe(ComponentDescriber<MissionHud>& d);
@@ -53,7 +54,7 @@ class MissionHud : public Component {
   void update_soldier_killed();
   void set_items_gui_values(int32_t air_strike_value, int32_t medic_pack_value,
                             int32_t shield_count_value);
-  void reward_video_add_coins();
+  void reward_video_add_coins() override;
   // The start panel is up (time frozen) / play has begun.
   void show_start_panel();
   void begin_play();

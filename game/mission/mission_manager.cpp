@@ -5,7 +5,7 @@
 #include "game/core/game_state.h"
 #include "game/core/lookups.h"
 #include "game/core/names.h"
-#include "game/enemies/wave_spawner.h"
+#include "game/core/vehicle_quotas.h"
 
 namespace corvane::game {
 
@@ -22,8 +22,8 @@ void MissionManager::awake() {
 
 bool MissionManager::read_quotas(bool last_try) {
   GameObject* spawner_object = world().find_with_tag(tags::enemy_spawner);
-  const WaveSpawner* spawner =
-      spawner_object ? spawner_object->get_component<WaveSpawner>() : nullptr;
+  const VehicleQuotas* spawner =
+      spawner_object ? spawner_object->get_component<VehicleQuotas>() : nullptr;
   if (!spawner) {
     // Without a spawner the quotas stay 0: the field and the waves still decide.
     if (last_try) log("GameManager: no enemy_spawner found, vehicle quotas are 0");

@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/core/game_state.h"
 #include "game/core/lookups.h"
+#include "game/core/mission_items.h"
 #include "game/core/names.h"
 #include "game/core/prefs.h"
 #include "game/core/ui_helpers.h"
@@ -29,8 +30,8 @@ std::string unlock_key(int32_t weapon) {
 }
 
 void refresh_store_counts(World& world) {
-  if (Component* store = find_component_by_type_name(world, "store_item_controller"))
-    call_operation(*store, "calculate_variable_values"_n);
+  if (MissionItems* items = world.find_object_of_type<MissionItems>())
+    items->calculate_variable_values();
   else
     log("game_starter: no store_item_controller to refresh");
 }

@@ -5,12 +5,13 @@
 
 #include "engine/runtime/registry.h"
 #include "engine/scenes/template.h"
+#include "game/core/mission_items.h"
 
 namespace corvane::game {
 
 class MissionHud;
 
-class ItemController : public Component {
+class ItemController : public Component, public MissionItems {
   CORVANE_COMPONENT_AS(ItemController, "store_item_controller")
  public:
   static void describe(ComponentDescriber<ItemController>& d);
@@ -23,11 +24,11 @@ class ItemController : public Component {
   int32_t medic_pack_count = 0;
   int32_t shield_count = 0;
 
-  void calculate_variable_values();
+  void calculate_variable_values() override;
   void set_gui_values();
-  void bombard_enemies();
+  void bombard_enemies() override;
   void consume_air_strike();
-  void use_medic_kit();
+  void use_medic_kit() override;
 
  protected:
   void awake() override;

@@ -6,7 +6,7 @@
 #include "engine/runtime/log.h"
 #include "engine/runtime/world.h"
 #include "game/core/names.h"
-#include "game/mission/mission_hud.h"
+#include "game/core/video_reward.h"
 #include "game/services/host_gateway.h"
 
 namespace corvane::game {
@@ -113,7 +113,7 @@ void AdScheduler::grant_reward(GameObject* pressed) {
     log("double coins: no object tagged double_coins, nothing granted");
     return;
   }
-  MissionHud* gui = world().find_object_of_type<MissionHud>();
+  VideoReward* gui = world().find_object_of_type<VideoReward>();
   if (!gui) {
     log("double coins: no MissionHud in the scene, nothing granted");
     return;

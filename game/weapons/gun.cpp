@@ -16,6 +16,7 @@
 #include "game/core/names.h"
 #include "game/core/templates.h"
 #include "game/core/ui_helpers.h"
+#include "game/misc/spinner.h"
 #include "game/mission/mission_manager.h"
 #include "game/progression/weapon_loadout.h"
 #include "game/weapons/character_motor.h"
@@ -46,12 +47,12 @@ bool golden_bullet_wanted(World& world) {
 }
 constexpr float kTracerMissLength = 120;
 
-// The spinning barrel part: the first "rotate" behaviour in a subtree.
-Component* find_spinner(GameObject& node) {
+// The spinning barrel part: the first spinner in a subtree.
+Spinner* find_spinner(GameObject& node) {
   if (!node.active_in_hierarchy()) return nullptr;
-  if (Component* c = node.get_component("rotate")) return c;
+  if (Spinner* s = node.get_component<Spinner>()) return s;
   for (GameObject* child : node.children())
-    if (Component* c = find_spinner(*child)) return c;
+    if (Spinner* s = find_spinner(*child)) return s;
   return nullptr;
 }
 }  // namespace
@@ -142,14 +143,13 @@ void Gun::start() {
   screen_height_mid = static_cast<float>(static_cast<int>(screen.y) / 2);
   if (is_machine_gun) {
     for (GameObject* child : game_object().children()) {
-      if (Component* spinner = find_spinner(*child)) {
-        spinning_barrel = Ref<Component>(spinner);
+      if (Spinner* spinner = find_spinner(*child)) {
+        spinning_barrel = Ref<Spinner>(spinner);
         break;
       }
     }
     gun_assign_speed = 500;
   }
-  if (Component* spinner = spinning_barrel.get()) rot_speed_ = spinner->type().find_field("speed");
   zoom_threshold = static_cast<float>(data ? data->zoom_level() : 1) * 5 + 15;
 }
 
@@ -168,9 +168,7 @@ void Gun::play_sound(const AssetRef<AudioClip>& clip) {
 }
 
 void Gun::set_spin(float speed) {
-  Component* spinner = spinning_barrel.get();
-  if (!spinner || !rot_speed_ || rot_speed_->kind != FieldKind::Float) return;
-  *static_cast<float*>(rot_speed_->address(*spinner)) = speed;
+  if (Spinner* spinner = spinning_barrel.get()) spinner->speed = speed;
 }
 
 void Gun::kick_camera(const Vec3& offset, float stun) {

@@ -18,7 +18,6 @@ namespace corvane {
 class Animation;
 class AudioSource;
 class Slider;
-struct FieldInfo;
 struct RaycastHit;
 }  // namespace corvane
 
@@ -26,6 +25,7 @@ namespace corvane::game {
 
 class EffectPool;
 class FirstPersonController;
+class Spinner;
 
 class Gun : public Component {
   CORVANE_COMPONENT(Gun)
@@ -72,8 +72,8 @@ class Gun : public Component {
   int32_t shots_missed = 0;
   bool enemies_alarmed = false;
   float gun_assign_speed = 0;
-  // The spinning barrel part (the "rotate" behaviour); its speed field is written.
-  Ref<Component> spinning_barrel;
+  // The spinning barrel part; its speed follows the trigger.
+  Ref<Spinner> spinning_barrel;
   float spin_up = 0;
   TransformRef golden_bullet_pos;
   AssetRef<Template> golden_bullet_template;
@@ -125,7 +125,6 @@ class Gun : public Component {
   Ref<Animation> animation_;
   Ref<EffectPool> muzzle_pool_, tracer_pool_, impact_pool_;
   std::string default_clip_;
-  const FieldInfo* rot_speed_ = nullptr;
   bool warned_no_camera_ = false;
   bool panels_zoomed_ = false;
 };

@@ -1,5 +1,7 @@
 #include "include_rules.h"
 
+#include <utility>
+
 namespace corvane::layering {
 namespace {
 
@@ -7,19 +9,25 @@ enum class Part { Engine, Game, App, Tests, Tools, Other };
 
 struct Place {
   Part part = Part::Other;
-  std::string module;  // for Part::Engine
+  std::string module;  // the engine module, or the folder of game/ or app/ (empty: none)
 };
+
+// The first folder of path past its part's prefix, or empty for a file directly in it.
+std::string folder_after(std::string_view path, std::size_t prefix) {
+  const std::string_view rest = path.substr(prefix);
+  const auto slash = rest.find('/');
+  return slash == std::string_view::npos ? std::string() : std::string(rest.substr(0, slash));
+}
 
 Place place_of(std::string_view path) {
   auto first = [&](std::string_view folder) { return path.starts_with(folder); };
   if (first("engine/")) {
-    const std::string_view rest = path.substr(7);
-    const auto slash = rest.find('/');
-    if (slash == std::string_view::npos) return {Part::Other, {}};
-    return {Part::Engine, std::string(rest.substr(0, slash))};
+    std::string module = folder_after(path, 7);
+    if (module.empty()) return {Part::Other, {}};
+    return {Part::Engine, std::move(module)};
   }
-  if (first("game/")) return {Part::Game, {}};
-  if (first("app/")) return {Part::App, {}};
+  if (first("game/")) return {Part::Game, folder_after(path, 5)};
+  if (first("app/")) return {Part::App, folder_after(path, 4)};
   if (first("tests/") || first("bench/")) return {Part::Tests, {}};
   if (first("tools/")) return {Part::Tools, {}};
   return {};
@@ -60,10 +68,26 @@ std::string library_fault(const LayerTable& table, std::string_view file, const 
   return {};
 }
 
+// An include from one folder of game/ (or app/) into another, held against that part's table.
+std::string folder_fault(const LayerTable& table, std::string_view part, const Place& from,
+                         const Place& to, const std::string& quoted) {
+  if (from.module.empty() || to.module.empty() || from.module == to.module) return {};
+  const std::string readme = std::string(part) + "/README.md, Layers";
+  for (const Place* place : {&from, &to}) {
+    if (!table.has_module(place->module)) {
+      return quoted + ": " + std::string(part) + "/" + place->module + " is no folder of " + readme;
+    }
+  }
+  if (table.may_use(from.module, to.module)) return {};
+  return quoted + ": " + std::string(part) + "/" + from.module + " may not use " +
+         std::string(part) + "/" + to.module + " (" + readme + ")";
+}
+
 }  // namespace
 
-std::string include_fault(const LayerTable& table, std::string_view file, std::string_view target,
+std::string include_fault(const LayerTables& tables, std::string_view file, std::string_view target,
                           IncludeForm form) {
+  const LayerTable& table = tables.engine;
   const Place from = place_of(file);
   if (form == IncludeForm::Angled) return library_fault(table, file, from, target);
 
@@ -80,10 +104,12 @@ std::string include_fault(const LayerTable& table, std::string_view file, std::s
       }
       return {};
     case Part::Game:
-      if (from.part == Part::Game || from.part == Part::App || from.part == Part::Tests) return {};
+      if (from.part == Part::Game) return folder_fault(tables.game, "game", from, to, quoted);
+      if (from.part == Part::App || from.part == Part::Tests) return {};
       return quoted + ": " + name_of(from) + " may not include game/";
     case Part::App:
-      if (from.part == Part::App || from.part == Part::Tests) return {};
+      if (from.part == Part::App) return folder_fault(tables.app, "app", from, to, quoted);
+      if (from.part == Part::Tests) return {};
       return quoted + ": " + name_of(from) + " may not include app/";
     case Part::Tests:
       if (from.part == Part::Tests) return {};

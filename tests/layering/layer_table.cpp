@@ -57,12 +57,22 @@ bool LayerTable::may_use(std::string_view module, std::string_view used) const {
   return it != uses.end() && std::ranges::find(it->second, used) != it->second.end();
 }
 
-std::optional<LayerTable> parse_readme_table(std::string_view markdown, std::string& error) {
+bool has_layers_section(std::string_view markdown) {
+  std::istringstream in{std::string(markdown)};
+  std::string line;
+  while (std::getline(in, line))
+    if (trim(line) == "## Layers") return true;
+  return false;
+}
+
+std::optional<LayerTable> parse_readme_table(std::string_view markdown, std::string_view readme,
+                                             std::size_t columns, std::string& error) {
   std::istringstream in{std::string(markdown)};
   std::string line;
   bool in_section = false;
   int row = 0;
   LayerTable table;
+  const std::string where = std::string(readme) + ", Layers: row ";
   while (std::getline(in, line)) {
     const std::string_view text = trim(line);
     if (text.starts_with("## ")) {
@@ -75,26 +85,34 @@ std::optional<LayerTable> parse_readme_table(std::string_view markdown, std::str
       continue;
     }
     ++row;
+    const auto cell = cells(text);
+    if (cell.size() != columns) {
+      error = where + std::to_string(row) + " has " + std::to_string(cell.size()) +
+              " columns, expected " + std::to_string(columns);
+      return std::nullopt;
+    }
     if (row <= 2) continue;  // heading and separator rows
-    const auto columns = cells(text);
-    if (columns.size() != 3) {
-      error = "engine/README.md, Layers: row " + std::to_string(row) + " has " +
-              std::to_string(columns.size()) + " columns, expected 3";
+    const auto part = words(cell[0]);
+    if (part.size() != 1) {
+      error = where + std::to_string(row) + " names no single part";
       return std::nullopt;
     }
-    const auto module = words(columns[0]);
-    if (module.size() != 1) {
-      error = "engine/README.md, Layers: row " + std::to_string(row) + " names no single module";
+    if (table.uses.contains(part[0])) {
+      error = where + std::to_string(row) + " names " + part[0] + " a second time";
       return std::nullopt;
     }
-    table.uses[module[0]] = words(columns[1]);
-    table.library_headers[module[0]] = words(columns[2]);
+    table.uses[part[0]] = words(cell[1]);
+    table.library_headers[part[0]] = columns > 2 ? words(cell[2]) : std::vector<std::string>{};
   }
   if (table.uses.empty()) {
-    error = "engine/README.md has no table under '## Layers'";
+    error = std::string(readme) + " has no table under '## Layers'";
     return std::nullopt;
   }
   return table;
+}
+
+std::optional<LayerTable> parse_readme_table(std::string_view markdown, std::string& error) {
+  return parse_readme_table(markdown, "engine/README.md", 3, error);
 }
 
 LayerTable parse_build_table(std::string_view text) {
@@ -113,6 +131,54 @@ LayerTable parse_build_table(std::string_view text) {
 bool header_matches(std::string_view pattern, std::string_view header) {
   if (pattern.ends_with('*')) return header.starts_with(pattern.substr(0, pattern.size() - 1));
   return header == pattern;
+}
+
+std::vector<std::string> find_cycle(const LayerTable& table) {
+  // Depth first along the arrows; meeting a part still on the path closes a cycle.
+  enum class Mark { Open, OnPath, Done };
+  std::map<std::string, Mark> mark;
+  std::vector<std::string> path;
+  std::vector<std::string> cycle;
+  auto visit = [&](auto& self, const std::string& part) -> bool {
+    mark[part] = Mark::OnPath;
+    path.push_back(part);
+    if (const auto it = table.uses.find(part); it != table.uses.end()) {
+      for (const auto& used : it->second) {
+        const Mark m = mark.contains(used) ? mark[used] : Mark::Open;
+        if (m == Mark::OnPath) {
+          cycle.assign(std::ranges::find(path, used), path.end());
+          cycle.push_back(used);
+          return true;
+        }
+        if (m == Mark::Open && self(self, used)) return true;
+      }
+    }
+    path.pop_back();
+    mark[part] = Mark::Done;
+    return false;
+  };
+  for (const auto& [part, uses] : table.uses) {
+    if (!mark.contains(part) && visit(visit, part)) return cycle;
+  }
+  return {};
+}
+
+std::vector<std::string> table_faults(const LayerTable& table, std::string_view readme) {
+  std::vector<std::string> faults;
+  for (const auto& [part, uses] : table.uses) {
+    for (const auto& used : uses) {
+      if (!table.has_module(used)) {
+        faults.push_back(std::string(readme) + ", Layers: " + part + " uses " + used +
+                         ", which has no row");
+      }
+    }
+  }
+  if (const auto cycle = find_cycle(table); !cycle.empty()) {
+    std::string arrows;
+    for (const auto& part : cycle) arrows += (arrows.empty() ? "" : " -> ") + part;
+    faults.push_back(std::string(readme) + ", Layers: a cycle, " + arrows);
+  }
+  return faults;
 }
 
 }  // namespace corvane::layering

@@ -1,12 +1,16 @@
-// Every #include of the tree against the engine's layer table, and the table in engine/README.md
-// against the one the build links by.
+// Every #include of the tree against the layer tables of engine/, game/ and app/, the tables
+// against the folders they describe, and engine/README.md's table against the one the build
+// links by.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "include_rules.h"
 #include "layer_table.h"
@@ -30,6 +34,32 @@ LayerTable readme_table() {
   auto table = parse_readme_table(read_text(kRoot / "engine/README.md"), error);
   if (!table) ADD_FAILURE() << error;
   return table.value_or(LayerTable{});
+}
+
+// The folders directly under a part of the tree, sorted.
+std::vector<std::string> folders_of(const char* part) {
+  std::vector<std::string> out;
+  if (!fs::is_directory(kRoot / part)) return out;
+  for (const auto& entry : fs::directory_iterator(kRoot / part))
+    if (entry.is_directory()) out.push_back(entry.path().filename().string());
+  std::ranges::sort(out);
+  return out;
+}
+
+// The table of game/README.md or app/README.md. app/ may have none while it has no folders;
+// the folder check reports it once it has.
+LayerTable folder_table(const char* part) {
+  const std::string readme = std::string(part) + "/README.md";
+  const std::string markdown = read_text(kRoot / readme);
+  if (!has_layers_section(markdown) && std::string_view(part) == "app") return {};
+  std::string error;
+  auto table = parse_readme_table(markdown, readme, 2, error);
+  if (!table) ADD_FAILURE() << error;
+  return table.value_or(LayerTable{});
+}
+
+LayerTables readme_tables() {
+  return {readme_table(), folder_table("game"), folder_table("app")};
 }
 
 std::string tree_path(const fs::path& path) { return path.lexically_relative(kRoot).generic_string(); }
@@ -78,7 +108,7 @@ struct Scan {
   std::vector<std::string> faults;  // "file:line: fault"
 };
 
-Scan scan_tree(const LayerTable& table) {
+Scan scan_tree(const LayerTables& tables) {
   Scan scan;
   for (const char* folder : {"engine", "game", "app", "tests", "bench", "tools"}) {
     if (!fs::is_directory(kRoot / folder)) continue;
@@ -99,7 +129,7 @@ Scan scan_tree(const LayerTable& table) {
       const std::string target =
           include->form == IncludeForm::Angled ? include->name : resolve_quoted(file, include->name);
       if (target.empty()) continue;
-      const std::string fault = include_fault(table, file, target, include->form);
+      const std::string fault = include_fault(tables, file, target, include->form);
       if (!fault.empty()) scan.faults.push_back(file + ":" + std::to_string(number) + ": " + fault);
     }
   }
@@ -107,13 +137,43 @@ Scan scan_tree(const LayerTable& table) {
 }
 
 TEST(Layering, EveryIncludeKeepsToTheTable) {
-  const Scan scan = scan_tree(readme_table());
+  const Scan scan = scan_tree(readme_tables());
   // The scan must have read the tree, or it proves nothing.
-  ASSERT_NE(std::ranges::find(scan.files, "engine/runtime/world.h"), scan.files.end())
-      << "no sources found under " << kRoot;
+  for (const char* file : {"engine/runtime/world.h", "game/mission/mission_hud.h"}) {
+    ASSERT_NE(std::ranges::find(scan.files, file), scan.files.end())
+        << "no " << file << " found under " << kRoot;
+  }
   std::string report;
   for (const auto& fault : scan.faults) report += "\n  " + fault;
   EXPECT_TRUE(scan.faults.empty()) << "includes that cross a layer:" << report;
+}
+
+// Every folder of game/ and app/ has a row, every row a folder, and no table has a cycle.
+TEST(Layering, TablesCoverTheirFolders) {
+  const LayerTables tables = readme_tables();
+  std::vector<std::string> faults = table_faults(tables.engine, "engine/README.md");
+  for (const char* part : {"game", "app"}) {
+    const LayerTable& table = std::string_view(part) == "game" ? tables.game : tables.app;
+    const std::string readme = std::string(part) + "/README.md";
+    const auto folders = folders_of(part);
+    if (table.uses.empty() && !folders.empty()) {
+      faults.push_back(readme + " has no table under '## Layers', but " + part + "/ has folders");
+    }
+    for (const auto& folder : folders) {
+      if (!table.uses.empty() && !table.has_module(folder))
+        faults.push_back(readme + ", Layers: no row for " + part + "/" + folder);
+    }
+    for (const auto& [folder, uses] : table.uses) {
+      if (std::ranges::find(folders, folder) == folders.end())
+        faults.push_back(readme + ", Layers: a row for " + folder + ", which " + part +
+                         "/ does not have");
+    }
+    for (auto& fault : table_faults(table, readme)) faults.push_back(std::move(fault));
+  }
+  ASSERT_TRUE(tables.game.has_module("core")) << "game/README.md's table lacks game/core";
+  std::string report;
+  for (const auto& fault : faults) report += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << "layer tables that do not fit the tree:" << report;
 }
 
 TEST(Layering, ReadmeTableIsTheBuildsTable) {
@@ -151,11 +211,20 @@ void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.name; }
 
 class IncludeRules : public ::testing::TestWithParam<RuleCase> {
  protected:
-  static LayerTable table() {
-    LayerTable t;
-    t.uses = {{"runtime", {}}, {"physics", {"runtime"}}, {"navigation", {"runtime", "physics"}},
-              {"render", {"runtime", "navigation"}}, {"ui", {"runtime"}}};
-    t.library_headers = {{"physics", {"bt*"}}, {"render", {"SDL.h", "epoxy/*"}}, {"ui", {"SDL.h"}}};
+  static LayerTables tables() {
+    LayerTables t;
+    t.engine.uses = {{"runtime", {}},
+                     {"physics", {"runtime"}},
+                     {"navigation", {"runtime", "physics"}},
+                     {"render", {"runtime", "navigation"}},
+                     {"ui", {"runtime"}}};
+    t.engine.library_headers = {
+        {"physics", {"bt*"}}, {"render", {"SDL.h", "epoxy/*"}}, {"ui", {"SDL.h"}}};
+    t.game.uses = {{"core", {}},
+                   {"services", {"core"}},
+                   {"mission", {"core", "services"}},
+                   {"enemies", {"mission"}}};
+    t.app.uses = {{"cli", {"headless"}}, {"headless", {}}};
     return t;
   }
 };
@@ -165,7 +234,7 @@ constexpr auto A = IncludeForm::Angled;
 
 TEST_P(IncludeRules, JudgeOneInclude) {
   const RuleCase& c = GetParam();
-  const std::string fault = include_fault(table(), c.file, c.target, c.form);
+  const std::string fault = include_fault(tables(), c.file, c.target, c.form);
   if (c.fault == nullptr) {
     EXPECT_EQ(fault, "");
   } else {
@@ -213,7 +282,35 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"library_in_impl_header", "engine/physics/physics_impl.h", "btBulletDynamicsCommon.h",
                  A, nullptr},
         RuleCase{"library_by_folder", "engine/render/gl.cpp", "epoxy/gl.h", A, nullptr},
-        RuleCase{"tests_library_header", "tests/engine/store/store_test.cpp", "SDL.h", A, nullptr}),
+        RuleCase{"tests_library_header", "tests/engine/store/store_test.cpp", "SDL.h", A, nullptr},
+        RuleCase{"game_own_folder", "game/mission/mission_hud.cpp", "game/mission/hud_mode.h", Q,
+                 nullptr},
+        RuleCase{"game_allowed_folder", "game/enemies/wave_spawner.h", "game/mission/mission_hud.h",
+                 Q, nullptr},
+        RuleCase{"game_upward", "game/mission/mission_manager.cpp", "game/enemies/wave_spawner.h",
+                 Q, "game/mission may not use game/enemies (game/README.md, Layers)"},
+        RuleCase{"game_not_transitive", "game/enemies/wave_spawner.cpp", "game/core/names.h", Q,
+                 "game/enemies may not use game/core"},
+        RuleCase{"game_unlisted_target", "game/mission/mission_hud.cpp", "game/extras/gadget.h", Q,
+                 "game/extras is no folder of game/README.md, Layers"},
+        RuleCase{"game_unlisted_source", "game/extras/gadget.cpp", "game/core/names.h", Q,
+                 "game/extras is no folder of game/README.md, Layers"},
+        RuleCase{"game_top_file", "game/game.cpp", "game/enemies/wave_spawner.h", Q, nullptr},
+        RuleCase{"game_includes_top_file", "game/core/names.h", "game/game.h", Q, nullptr},
+        RuleCase{"game_includes_app_folder", "game/core/prefs.cpp", "app/cli/options.h", Q,
+                 "game may not include app/"},
+        RuleCase{"app_allowed_folder", "app/cli/runner.cpp", "app/headless/session.h", Q, nullptr},
+        RuleCase{"app_upward", "app/headless/session.cpp", "app/cli/options.h", Q,
+                 "app/headless may not use app/cli (app/README.md, Layers)"},
+        RuleCase{"app_unlisted_folder", "app/cli/runner.cpp", "app/sweep/sweep.h", Q,
+                 "app/sweep is no folder of app/README.md, Layers"},
+        RuleCase{"app_top_file", "app/main.cpp", "app/headless/session.h", Q, nullptr},
+        RuleCase{"app_folder_includes_top_file", "app/headless/session.cpp", "app/options.h", Q,
+                 nullptr},
+        RuleCase{"app_folder_includes_game", "app/headless/session.cpp",
+                 "game/mission/mission_hud.h", Q, nullptr},
+        RuleCase{"tests_include_any_folder", "tests/game/core/core_test.cpp",
+                 "game/enemies/wave_spawner.h", Q, nullptr}),
     [](const ::testing::TestParamInfo<RuleCase>& test_case) { return std::string(test_case.param.name); });
 
 TEST(LayerTableText, ReadsTheReadmeForm) {
@@ -235,6 +332,101 @@ TEST(LayerTableText, ReadsTheReadmeForm) {
   EXPECT_NE(error.find("has 2 columns, expected 3"), std::string::npos) << error;
   EXPECT_FALSE(parse_readme_table("# engine\n", error));
   EXPECT_NE(error.find("no table"), std::string::npos) << error;
+}
+
+TEST(LayerTableText, ReadsTheFolderForm) {
+  const std::string markdown =
+      "# game\n\n## Layers\n\n"
+      "| folder | may use |\n|---|---|\n"
+      "| `core` | — |\n"
+      "| `mission` | `core` |\n"
+      "| `enemies` | `core`, `mission` |\n\n"
+      "Why the arrows are as they are.\n";
+  std::string error;
+  const auto table = parse_readme_table(markdown, "game/README.md", 2, error);
+  ASSERT_TRUE(table) << error;
+  EXPECT_TRUE(has_layers_section(markdown));
+  EXPECT_EQ(table->uses.size(), 3u);
+  EXPECT_TRUE(table->uses.at("core").empty());
+  EXPECT_EQ(table->uses.at("enemies"), (std::vector<std::string>{"core", "mission"}));
+  EXPECT_TRUE(table->library_headers.at("enemies").empty());
+}
+
+struct BadTable {
+  const char* name;
+  const char* markdown;
+  const char* error;  // a part of the error
+};
+
+void PrintTo(const BadTable& c, std::ostream* out) { *out << c.name; }
+
+class BadFolderTables : public ::testing::TestWithParam<BadTable> {};
+
+TEST_P(BadFolderTables, AreRefusedWithTheRow) {
+  std::string error;
+  EXPECT_FALSE(parse_readme_table(GetParam().markdown, "app/README.md", 2, error));
+  EXPECT_NE(error.find(GetParam().error), std::string::npos) << "error: '" << error << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadFolderTables,
+    ::testing::Values(
+        BadTable{"no_section", "# app\n| `cli` | — |\n", "app/README.md has no table"},
+        BadTable{"empty_section", "## Layers\n\nNone yet.\n## Next\n", "no table"},
+        BadTable{"three_columns", "## Layers\n| folder | may use |\n|---|---|\n| `cli` | — | x |\n",
+                 "app/README.md, Layers: row 3 has 3 columns, expected 2"},
+        BadTable{"heading_columns", "## Layers\n| folder |\n|---|\n| `cli` |\n",
+                 "row 1 has 1 columns, expected 2"},
+        BadTable{"two_names", "## Layers\n| folder | may use |\n|---|---|\n| `cli` `sweep` | — |\n",
+                 "row 3 names no single part"},
+        BadTable{"row_twice",
+                 "## Layers\n| folder | may use |\n|---|---|\n| `cli` | — |\n| `cli` | `sweep` |\n",
+                 "row 4 names cli a second time"}),
+    [](const ::testing::TestParamInfo<BadTable>& test_case) {
+      return std::string(test_case.param.name);
+    });
+
+struct CycleCase {
+  const char* name;
+  std::map<std::string, std::vector<std::string>> uses;
+  std::vector<std::string> cycle;  // empty: none
+};
+
+void PrintTo(const CycleCase& c, std::ostream* out) { *out << c.name; }
+
+class Cycles : public ::testing::TestWithParam<CycleCase> {};
+
+TEST_P(Cycles, AreFoundAsAPath) {
+  LayerTable table;
+  table.uses = GetParam().uses;
+  EXPECT_EQ(find_cycle(table), GetParam().cycle);
+  const auto faults = table_faults(table, "game/README.md");
+  const bool reported = std::ranges::any_of(
+      faults, [](const std::string& f) { return f.find("a cycle") != std::string::npos; });
+  EXPECT_EQ(reported, !GetParam().cycle.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Cycles,
+    ::testing::Values(
+        CycleCase{"none", {{"core", {}}, {"mission", {"core"}}, {"enemies", {"core", "mission"}}},
+                  {}},
+        CycleCase{"two", {{"core", {}}, {"mission", {"core", "enemies"}}, {"enemies", {"mission"}}},
+                  {"enemies", "mission", "enemies"}},
+        CycleCase{"three", {{"a", {"b"}}, {"b", {"c"}}, {"c", {"a"}}}, {"a", "b", "c", "a"}},
+        CycleCase{"own_row", {{"core", {"core"}}}, {"core", "core"}},
+        CycleCase{"below_a_clean_start", {{"a", {"b"}}, {"b", {"c"}}, {"c", {"b"}}},
+                  {"b", "c", "b"}}),
+    [](const ::testing::TestParamInfo<CycleCase>& test_case) {
+      return std::string(test_case.param.name);
+    });
+
+TEST(LayerTableText, UsedPartsNeedARow) {
+  LayerTable table;
+  table.uses = {{"mission", {"core", "servces"}}, {"core", {}}};
+  const auto faults = table_faults(table, "game/README.md");
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults[0], "game/README.md, Layers: mission uses servces, which has no row");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "../services/fake_host.h"
 #include "engine/runtime/transform.h"
 #include "engine/services/services.h"
+#include "game/core/mission_items.h"
 #include "game/core/names.h"
 #include "game/mission/mission_hud.h"
 #include "game/mission/mission_starter.h"
@@ -16,13 +17,15 @@ namespace corvane::game::testing {
 namespace {
 
 // Stands in for the consumables controller: counts the refreshes it is asked for.
-class store_item_controller : public Component {
+class store_item_controller : public Component, public MissionItems {
   CORVANE_COMPONENT(store_item_controller)
  public:
   static void describe(ComponentDescriber<store_item_controller>& d) {
     d.op<&store_item_controller::calculate_variable_values>("calculate_variable_values");
   }
-  void calculate_variable_values() { ++refreshes; }
+  void calculate_variable_values() override { ++refreshes; }
+  void bombard_enemies() override {}
+  void use_medic_kit() override {}
   int refreshes = 0;
 };
 

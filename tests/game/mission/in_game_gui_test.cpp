@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/picture.h"
 #include "game/core/game_state.h"
+#include "game/core/mission_items.h"
 #include "game/core/names.h"
 #include "game/mission/mission_hud.h"
 #include "hud_modes.h"
@@ -15,7 +16,7 @@ namespace corvane::game::testing {
 namespace {
 
 // Stands in for the consumables controller: records what the HUD asks of it.
-class store_item_controller : public Component {
+class store_item_controller : public Component, public MissionItems {
   CORVANE_COMPONENT(store_item_controller)
  public:
   static void describe(ComponentDescriber<store_item_controller>& d) {
@@ -23,9 +24,9 @@ class store_item_controller : public Component {
         .op<&store_item_controller::use_medic_kit>("use_medic_kit")
         .op<&store_item_controller::calculate_variable_values>("calculate_variable_values");
   }
-  void bombard_enemies() { calls.push_back("bombard_enemies"); }
-  void use_medic_kit() { calls.push_back("use_medic_kit"); }
-  void calculate_variable_values() { calls.push_back("calculate_variable_values"); }
+  void bombard_enemies() override { calls.push_back("bombard_enemies"); }
+  void use_medic_kit() override { calls.push_back("use_medic_kit"); }
+  void calculate_variable_values() override { calls.push_back("calculate_variable_values"); }
   std::vector<std::string> calls;
 };
 
