@@ -91,7 +91,7 @@ void WeaponSelection::unlock(int32_t weapon) {
   Prefs::set_int(weapon_keys::kSelected, weapon);
 }
 
-void WeaponSelection::buy_weapon(std::string coins_req) {
+void WeaponSelection::buy_weapon(const std::string& coins_req) {
   const int32_t weapon = current_weapon_;
   const std::optional<int32_t> price = read_price(coins_req, "weapon " + std::to_string(weapon));
   if (!price) {

@@ -27,7 +27,7 @@ class WeaponSelection : public Component {
 
   void next_weapon_btn_click(int32_t no);
   // The price is the whole number written in coins_req (the buy button's label).
-  void buy_weapon(std::string coins_req);
+  void buy_weapon(const std::string& coins_req);
   void free_buy_weapon();
   void set_game_data_values();
   void next_pressed();
