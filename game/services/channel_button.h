@@ -23,13 +23,19 @@ enum class ChannelButtonKind : int32_t {
   Language = 7,
   LogOff = 8,
 };
+constexpr auto enum_names(ChannelButtonKind) {
+  using enum ChannelButtonKind;
+  return std::to_array<EnumName<ChannelButtonKind>>(
+      {{Reward, "Reward"}, {MoreGame, "MoreGame"}, {Privacy, "Privacy"}, {Support, "Support"},
+       {Exit, "Exit"}, {Age, "Age"}, {Language, "Language"}, {LogOff, "LogOff"}});
+}
 
 class ChannelButton : public Component {
   CORVANE_COMPONENT_AS(ChannelButton, "ButtonMgr")
  public:
   static void describe(ComponentDescriber<ChannelButton>& d);
 
-  int32_t kind = static_cast<int32_t>(ChannelButtonKind::Reward);
+  ChannelButtonKind kind = ChannelButtonKind::Reward;
 
   // Whether a button of that kind shows on that channel (Reward and Age also ask the host).
   static bool shown_on(ChannelButtonKind kind, std::string_view channel);
