@@ -20,9 +20,8 @@
 namespace corvane {
 
 enum class FieldKind : uint8_t {
-  Int,
-  Enum,  // an enumeration with enum_names(E) (enum_names.h); JSON: one of its ints
-  Float, Bool, String, Vec2, Vec3, Color, Curve, Object, Transform, Component, Asset,
+  Int, Float, Bool, String, Vec2, Vec3, Color, Curve, Object, Transform, Component, Asset,
+  Enum,     // an enumeration with enum_names(E) (enum_names.h); JSON: one of its ints
   Binding,  // engine/runtime/binding.h; JSON {"target": path, "operation": name, "argument"?}
   List
 };
@@ -113,13 +112,16 @@ constexpr std::string_view component_name_of() {
   else return T::kTypeName;
 }
 
+template <class E>
+constexpr FieldKind enum_kind() {
+  static_assert(NamedEnum<E>, "an enum field needs enum_names(E) beside its enumeration");
+  return FieldKind::Enum;
+}
+
 template <class M>
 constexpr FieldKind scalar_kind() {
   if constexpr (std::is_same_v<M, int32_t>) return FieldKind::Int;
-  else if constexpr (std::is_enum_v<M>) {
-    static_assert(NamedEnum<M>, "an enum field needs enum_names(E) beside its enumeration");
-    return FieldKind::Enum;
-  }
+  else if constexpr (std::is_enum_v<M>) return enum_kind<M>();
   else if constexpr (std::is_same_v<M, float>) return FieldKind::Float;
   else if constexpr (std::is_same_v<M, bool>) return FieldKind::Bool;
   else if constexpr (std::is_same_v<M, std::string>) return FieldKind::String;
@@ -172,10 +174,9 @@ bool assign_asset_slot(void* slot, const std::shared_ptr<const Asset>& asset) {
 }
 
 // Only called with a value the enumeration names, so the enum object always holds one of them.
-template <class M>
+template <class E>
 void store_enum_slot(void* slot, int32_t value) {
-  if constexpr (std::is_enum_v<M>) *static_cast<M*>(slot) = static_cast<M>(value);
-  else (void)slot, (void)value;
+  *static_cast<E*>(slot) = static_cast<E>(value);
 }
 
 template <class M>

@@ -25,9 +25,14 @@ enum class ChannelButtonKind : int32_t {
 };
 constexpr auto enum_names(ChannelButtonKind) {
   using enum ChannelButtonKind;
-  return std::to_array<EnumName<ChannelButtonKind>>(
-      {{Reward, "Reward"}, {MoreGame, "MoreGame"}, {Privacy, "Privacy"}, {Support, "Support"},
-       {Exit, "Exit"}, {Age, "Age"}, {Language, "Language"}, {LogOff, "LogOff"}});
+  return std::to_array<EnumName<ChannelButtonKind>>({{Reward, "Reward"},
+                                                     {MoreGame, "MoreGame"},
+                                                     {Privacy, "Privacy"},
+                                                     {Support, "Support"},
+                                                     {Exit, "Exit"},
+                                                     {Age, "Age"},
+                                                     {Language, "Language"},
+                                                     {LogOff, "LogOff"}});
 }
 
 class ChannelButton : public Component {

@@ -1,8 +1,8 @@
 // Field records the registry builds from describe(): enum fields carry their names and store
 // through the enumeration.
-#include <gtest/gtest.h>
-
 #include "engine/runtime/registry.h"
+
+#include <gtest/gtest.h>
 
 namespace corvane::testing {
 namespace {
@@ -49,12 +49,12 @@ TEST_P(FieldRecords, KnowTheirKindAndNames) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FieldRecords,
-    ::testing::Values(KindCase{"count", FieldKind::Int, FieldKind::Int, false},
-                      KindCase{"lamp", FieldKind::Enum, FieldKind::Int, true},
-                      KindCase{"lamps", FieldKind::List, FieldKind::Enum, true}),
-    [](const auto& test_case) { return std::string(test_case.param.field); });
+INSTANTIATE_TEST_SUITE_P(Table, FieldRecords,
+                         ::testing::Values(KindCase{"count", FieldKind::Int, FieldKind::Int, false},
+                                           KindCase{"lamp", FieldKind::Enum, FieldKind::Int, true},
+                                           KindCase{"lamps", FieldKind::List, FieldKind::Enum,
+                                                    true}),
+                         [](const auto& test_case) { return std::string(test_case.param.field); });
 
 TEST(EnumFields, NamesKeepDeclarationOrderAndFindByValue) {
   const EnumInfo& info = enum_info_of<Lamp>();

@@ -69,8 +69,8 @@ TEST_F(Loader, EveryFieldKindLoads) {
   ASSERT_EQ(g->markers.size(), 1u);
   EXPECT_EQ(g->markers[0]->id, 4);
   EXPECT_EQ(g->mode, GadgetMode::Spin);
-  EXPECT_EQ(g->modes, (std::vector<GadgetMode>{GadgetMode::Reverse, GadgetMode::Idle,
-                                               GadgetMode::Spin}));
+  EXPECT_EQ(g->modes,
+            (std::vector<GadgetMode>{GadgetMode::Reverse, GadgetMode::Idle, GadgetMode::Spin}));
 }
 
 TEST_F(Loader, ColourFormsAgree) {

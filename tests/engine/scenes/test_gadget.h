@@ -13,7 +13,8 @@ namespace corvane::testing {
 enum class GadgetMode : int32_t { Idle = 0, Spin = 3, Reverse = -1 };
 constexpr auto enum_names(GadgetMode) {
   using enum GadgetMode;
-  return std::to_array<EnumName<GadgetMode>>({{Idle, "Idle"}, {Spin, "Spin"}, {Reverse, "Reverse"}});
+  return std::to_array<EnumName<GadgetMode>>(
+      {{Idle, "Idle"}, {Spin, "Spin"}, {Reverse, "Reverse"}});
 }
 
 class TestGadget : public Component {
