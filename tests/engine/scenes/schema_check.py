@@ -60,7 +60,10 @@ def main():
         failures += 1
     else:
         type_name, field, values = found
-        scene = lambda v: {"objects": [{"name": "o", "components": [{"type": type_name, field: v}]}]}
+
+        def scene(value):
+            return {"objects": [{"name": "o", "components": [{"type": type_name, field: value}]}]}
+
         if not validator.is_valid(scene(values[0])):
             print(f"{type_name}.{field}: the named value {values[0]} is refused")
             failures += 1
