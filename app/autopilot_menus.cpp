@@ -68,7 +68,7 @@ std::optional<int> shown_count(World& world, game::CountKind kind) {
   std::vector<game::CountDisplay*> counters;
   world.find_objects_of_type(counters);
   for (const game::CountDisplay* c : counters)
-    if (c->kind == static_cast<int32_t>(kind))
+    if (c->kind == kind)
       if (auto n = shown_number(c->text.get())) return n;
   return std::nullopt;
 }

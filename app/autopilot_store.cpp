@@ -35,7 +35,7 @@ int count_shown(const GameObject& panel, game::CountKind kind) {
   std::vector<game::CountDisplay*> counters;
   panel.get_components_in_children<game::CountDisplay>(counters);
   for (const game::CountDisplay* c : counters)
-    if (c->kind == static_cast<int32_t>(kind)) return shown_count(c->text);
+    if (c->kind == kind) return shown_count(c->text);
   return -1;
 }
 }  // namespace

@@ -7,6 +7,7 @@ namespace corvane {
 std::string_view field_kind_name(FieldKind k) {
   switch (k) {
     case FieldKind::Int: return "int";
+    case FieldKind::Enum: return "enum";
     case FieldKind::Float: return "float";
     case FieldKind::Bool: return "bool";
     case FieldKind::String: return "string";

@@ -13,6 +13,7 @@
 #include "engine/runtime/binding.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/curve.h"
+#include "engine/runtime/enum_names.h"
 #include "engine/runtime/transform_ref.h"
 #include "engine/runtime/vector.h"
 
@@ -20,6 +21,7 @@ namespace corvane {
 
 enum class FieldKind : uint8_t {
   Int, Float, Bool, String, Vec2, Vec3, Color, Curve, Object, Transform, Component, Asset,
+  Enum,     // an enumeration with enum_names(E) (enum_names.h); JSON: one of its ints
   Binding,  // engine/runtime/binding.h; JSON {"target": path, "operation": name, "argument"?}
   List
 };
@@ -32,6 +34,9 @@ struct FieldInfo {
   // Component fields: the referenced type's registry name (empty for any component).
   // Asset fields: the asset kind.
   std::string_view target_name;
+  // Enum fields (the field or list elements): the allowed values, and how an int is stored.
+  const EnumInfo* enumeration = nullptr;
+  void (*store_enum)(void* slot, int32_t value) = nullptr;
   void* (*address)(Component&) = nullptr;
   // Lists.
   size_t (*list_size)(const void* list) = nullptr;
@@ -107,9 +112,16 @@ constexpr std::string_view component_name_of() {
   else return T::kTypeName;
 }
 
+template <class E>
+constexpr FieldKind enum_kind() {
+  static_assert(NamedEnum<E>, "an enum field needs enum_names(E) beside its enumeration");
+  return FieldKind::Enum;
+}
+
 template <class M>
 constexpr FieldKind scalar_kind() {
   if constexpr (std::is_same_v<M, int32_t>) return FieldKind::Int;
+  else if constexpr (std::is_enum_v<M>) return enum_kind<M>();
   else if constexpr (std::is_same_v<M, float>) return FieldKind::Float;
   else if constexpr (std::is_same_v<M, bool>) return FieldKind::Bool;
   else if constexpr (std::is_same_v<M, std::string>) return FieldKind::String;
@@ -161,6 +173,22 @@ bool assign_asset_slot(void* slot, const std::shared_ptr<const Asset>& asset) {
   }
 }
 
+// Only called with a value the enumeration names, so the enum object always holds one of them.
+template <class E>
+void store_enum_slot(void* slot, int32_t value) {
+  *static_cast<E*>(slot) = static_cast<E>(value);
+}
+
+template <class M>
+void fill_enum(FieldInfo& f) {
+  if constexpr (std::is_enum_v<M>) {
+    f.enumeration = &enum_info_of<M>();
+    f.store_enum = &store_enum_slot<M>;
+  } else {
+    (void)f;
+  }
+}
+
 template <class M>
 void fill_field(FieldInfo& f) {
   if constexpr (is_vector<M>::value) {
@@ -173,11 +201,13 @@ void fill_field(FieldInfo& f) {
     f.list_element = [](void* l, size_t i) -> void* { return &(*static_cast<M*>(l))[i]; };
     f.assign_component = &assign_component_slot<E>;
     f.assign_asset = &assign_asset_slot<E>;
+    fill_enum<E>(f);
   } else {
     f.kind = scalar_kind<M>();
     f.target_name = target_name_of<M>();
     f.assign_component = &assign_component_slot<M>;
     f.assign_asset = &assign_asset_slot<M>;
+    fill_enum<M>(f);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "engine/runtime/json_pointer.h"
 #include "engine/runtime/log.h"
@@ -418,13 +419,16 @@ class Builder {
     auto fail = [&](std::string message) { error(ctx.file, ptr, std::move(message)); };
     switch (kind) {
       case FieldKind::Int: {
-        if (!v.is_number_integer()) return fail(expected("int", v));
-        bool in_range = v.is_number_unsigned()
-                            ? v.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())
-                            : (v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                               v.get<int64_t>() <= std::numeric_limits<int32_t>::max());
-        if (!in_range) return fail("int out of range: " + json_excerpt(v));
-        *static_cast<int32_t*>(slot) = static_cast<int32_t>(v.get<int64_t>());
+        std::optional<int32_t> n = read_int32(v, fail);
+        if (n) *static_cast<int32_t*>(slot) = *n;
+        return;
+      }
+      case FieldKind::Enum: {
+        std::optional<int32_t> n = read_int32(v, fail);
+        if (!n) return;
+        if (!f.enumeration->find(*n))
+          return fail(std::to_string(*n) + " is not one of " + f.enumeration->allowed());
+        f.store_enum(slot, *n);
         return;
       }
       case FieldKind::Float:
@@ -491,6 +495,24 @@ class Builder {
       case FieldKind::List:
         return fail("lists of lists are not supported");
     }
+  }
+
+  // An int32 from content, or nullopt after reporting why not.
+  template <class Fail>
+  static std::optional<int32_t> read_int32(const json& v, Fail& fail) {
+    if (!v.is_number_integer()) {
+      fail(expected("int", v));
+      return std::nullopt;
+    }
+    bool in_range = v.is_number_unsigned()
+                        ? v.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())
+                        : (v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                           v.get<int64_t>() <= std::numeric_limits<int32_t>::max());
+    if (!in_range) {
+      fail("int out of range: " + json_excerpt(v));
+      return std::nullopt;
+    }
+    return static_cast<int32_t>(v.get<int64_t>());
   }
 
   template <class Fail>

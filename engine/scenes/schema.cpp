@@ -19,12 +19,23 @@ json numbers(size_t lo, size_t hi) {
       {"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", lo}, {"maxItems", hi}};
 }
 
-json value_schema(FieldKind kind, std::string_view target) {
+// Content writes the int; each allowed one carries its name as the title.
+json enum_schema(const EnumInfo& info) {
+  json choices = json::array();
+  for (const EnumValue& e : info.values)
+    choices.push_back(json{{"const", e.value}, {"title", std::string(e.name)}});
+  return json{{"type", "integer"}, {"oneOf", choices}};
+}
+
+json value_schema(const FieldInfo& f, FieldKind kind) {
+  const std::string_view target = f.target_name;
   switch (kind) {
     case FieldKind::Int:
       return json{{"type", "integer"},
                   {"minimum", std::numeric_limits<int32_t>::min()},
                   {"maximum", std::numeric_limits<int32_t>::max()}};
+    case FieldKind::Enum:
+      return f.enumeration ? enum_schema(*f.enumeration) : json{{"type", "integer"}};
     case FieldKind::Float:
       return json{{"type", "number"}};
     case FieldKind::Bool:
@@ -65,9 +76,9 @@ json value_schema(FieldKind kind, std::string_view target) {
 json field_schema(const FieldInfo& f) {
   json s;
   if (f.kind == FieldKind::List) {
-    s = json{{"type", "array"}, {"items", value_schema(f.element_kind, f.target_name)}};
+    s = json{{"type", "array"}, {"items", value_schema(f, f.element_kind)}};
   } else {
-    s = value_schema(f.kind, f.target_name);
+    s = value_schema(f, f.kind);
   }
   s["x-field-kind"] =
       std::string(field_kind_name(f.kind == FieldKind::List ? f.element_kind : f.kind));

@@ -32,7 +32,7 @@ void CountDisplay::start() {
 
 void CountDisplay::show() {
   std::string_view key;
-  switch (static_cast<CountKind>(kind)) {
+  switch (kind) {
     case CountKind::Coins: key = "total_coins"; break;
     case CountKind::Stars: return;
     case CountKind::Medic: key = "medic_pack_count"; break;

@@ -11,6 +11,14 @@ class Text;
 namespace corvane::game {
 
 enum class CountKind : int32_t { Coins = 0, Stars = 1, Medic = 2, AirStrike = 3, Rocket = 4 };
+constexpr auto enum_names(CountKind) {
+  using enum CountKind;
+  return std::to_array<EnumName<CountKind>>({{Coins, "Coins"},
+                                             {Stars, "Stars"},
+                                             {Medic, "Medic"},
+                                             {AirStrike, "AirStrike"},
+                                             {Rocket, "Rocket"}});
+}
 
 class CountDisplay : public Component {
   CORVANE_COMPONENT_AS(CountDisplay, "show_values")
@@ -19,7 +27,7 @@ class CountDisplay : public Component {
 
   // Authored: content fields, in registration order.
   // Content name "value_type": "type" names the component itself in scene files.
-  int32_t kind = 0;
+  CountKind kind = CountKind::Coins;
   Ref<Text> text;
 
   static inline Ref<CountDisplay> instance;

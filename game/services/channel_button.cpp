@@ -68,15 +68,14 @@ void ChannelButton::start() {
   }
   HostGateway* bridge = HostGateway::reach("getChannel");
   if (!bridge) return;
-  const auto k = static_cast<ChannelButtonKind>(kind);
   bool shown = false;
-  if (k == ChannelButtonKind::Reward)
+  if (kind == ChannelButtonKind::Reward)
     shown = bridge->get_reward();
   else
-    shown = shown_on(k, bridge->get_channel());
+    shown = shown_on(kind, bridge->get_channel());
   if (!shown) return;
   game_object().set_active(true);
-  if (k == ChannelButtonKind::Age) show_age_badge();
+  if (kind == ChannelButtonKind::Age) show_age_badge();
 }
 
 void ChannelButton::show_age_badge() {
@@ -102,7 +101,7 @@ void ChannelButton::show_age_badge() {
 }
 
 void ChannelButton::on_clicked() {
-  switch (static_cast<ChannelButtonKind>(kind)) {
+  switch (kind) {
     case ChannelButtonKind::MoreGame:
       more_games();
       break;

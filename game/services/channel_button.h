@@ -23,6 +23,17 @@ enum class ChannelButtonKind : int32_t {
   Language = 7,
   LogOff = 8,
 };
+constexpr auto enum_names(ChannelButtonKind) {
+  using enum ChannelButtonKind;
+  return std::to_array<EnumName<ChannelButtonKind>>({{Reward, "Reward"},
+                                                     {MoreGame, "MoreGame"},
+                                                     {Privacy, "Privacy"},
+                                                     {Support, "Support"},
+                                                     {Exit, "Exit"},
+                                                     {Age, "Age"},
+                                                     {Language, "Language"},
+                                                     {LogOff, "LogOff"}});
+}
 
 class ChannelButton : public Component {
   CORVANE_COMPONENT_AS(ChannelButton, "ButtonMgr")
@@ -30,7 +41,7 @@ class ChannelButton : public Component {
   static void describe(ComponentDescriber<ChannelButton>& d);
 
   // Authored: content fields, in registration order.
-  int32_t kind = static_cast<int32_t>(ChannelButtonKind::Reward);
+  ChannelButtonKind kind = ChannelButtonKind::Reward;
 
   // Whether a button of that kind shows on that channel (Reward and Age also ask the host).
   static bool shown_on(ChannelButtonKind kind, std::string_view channel);

@@ -48,7 +48,7 @@ void Links::start() {
 }
 
 void Links::fill(bool at_creation) {
-  const bool amazon = store_family == static_cast<int32_t>(StoreFamily::Amazon);
+  const bool amazon = store_family == StoreFamily::Amazon;
   process_state().links.rate_us = amazon ? amazon_rate_link : android_rate_link;
   process_state().links.more_games = amazon ? amazon_more_link : android_more_link;
   if (at_creation) process_state().links.more_games_alt = process_state().links.more_games;

@@ -11,6 +11,10 @@
 namespace corvane::game {
 
 enum class StoreFamily : int32_t { Android = 0, Amazon = 1 };
+constexpr auto enum_names(StoreFamily) {
+  using enum StoreFamily;
+  return std::to_array<EnumName<StoreFamily>>({{Android, "Android"}, {Amazon, "Amazon"}});
+}
 
 class Links : public Component {
   CORVANE_COMPONENT_AS(Links, "links")
@@ -19,7 +23,7 @@ class Links : public Component {
   static void describe(ComponentDescriber<Links>& d);
 
   // Authored: content fields, in registration order.
-  int32_t store_family = static_cast<int32_t>(StoreFamily::Android);
+  StoreFamily store_family = StoreFamily::Android;
   // App-store ids for an iOS build; there is none yet, so nothing reads them.
   std::string ios_rate_app;
   std::string ios_more_app;

@@ -18,7 +18,7 @@ class TouchLook : public Component {
 
   enum RotationAxes : int32_t { MouseXAndY = 0, MouseX = 1, MouseY = 2 };
 
-  int32_t axes = MouseXAndY;
+  RotationAxes axes = MouseXAndY;
   float sensitivity_x = 15, sensitivity_y = 15;
   float minimum_x = -360, maximum_x = 360;
   float minimum_y = -60, maximum_y = 60;
@@ -44,5 +44,11 @@ class TouchLook : public Component {
   bool on_shoot_tex(Vec2 position) const;
   bool warned_no_camera_ = false;
 };
+
+constexpr auto enum_names(TouchLook::RotationAxes) {
+  using enum TouchLook::RotationAxes;
+  return std::to_array<EnumName<TouchLook::RotationAxes>>(
+      {{MouseXAndY, "MouseXAndY"}, {MouseX, "MouseX"}, {MouseY, "MouseY"}});
+}
 
 }  // namespace corvane::game

@@ -33,13 +33,13 @@ void ZoomButton::update() {
     }
   }
   // The keyboard steps as the buttons do, while they are on screen.
-  const bool zoom_in = button_type == static_cast<int32_t>(ZoomButtonType::ZoomIn);
+  const bool zoom_in = button_type == ZoomButtonType::ZoomIn;
   if (zoom_in ? zoom_in_key_pressed() : zoom_out_key_pressed()) button_pressed_action();
 }
 
 void ZoomButton::button_pressed_action() {
   int32_t& index = mission_state().zoom_index;
-  if (button_type == static_cast<int32_t>(ZoomButtonType::ZoomIn)) {
+  if (button_type == ZoomButtonType::ZoomIn) {
     if (index <= kTopStep - 1) index += 1;
   } else if (index > 0) {
     index -= 1;

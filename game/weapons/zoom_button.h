@@ -15,6 +15,10 @@ class Slider;
 namespace corvane::game {
 
 enum class ZoomButtonType : int32_t { ZoomIn = 0, ZoomOut = 1 };
+constexpr auto enum_names(ZoomButtonType) {
+  using enum ZoomButtonType;
+  return std::to_array<EnumName<ZoomButtonType>>({{ZoomIn, "ZoomIn"}, {ZoomOut, "ZoomOut"}});
+}
 
 class ZoomButton : public Component {
   CORVANE_COMPONENT_AS(ZoomButton, "ZoomInOut")
@@ -26,7 +30,7 @@ class ZoomButton : public Component {
   Vec2 position;  // top-left corner, immediate-mode pixels
   Vec2 size{64, 64};
   AssetRef<Picture> active_picture, simple_picture;
-  int32_t button_type = static_cast<int32_t>(ZoomButtonType::ZoomIn);
+  ZoomButtonType button_type = ZoomButtonType::ZoomIn;
   Ref<Slider> zoom_slider;  // shows the step; unset: the index alone
 
   void button_pressed_action();

@@ -28,7 +28,8 @@ TEST_F(Loader, EveryFieldKindLoads) {
       "curve": {"keys": [[0, 0], [1, 10, 0, 0]]},
       "target": "eye", "anchor": "eye", "marker": "eye", "any": {"object": "eye", "type": "TestMarker"},
       "prefab": "crate", "on_click": {"target": ".", "operation": "poke", "argument": 3},
-      "numbers": [1, 2, 3], "targets": ["eye", "."], "markers": ["eye"]
+      "numbers": [1, 2, 3], "targets": ["eye", "."], "markers": ["eye"],
+      "mode": 3, "modes": [-1, 0, 3]
     }],
     "children": [{"name": "eye", "components": [{"type": "TestMarker", "id": 4}]}]
   })");
@@ -67,6 +68,9 @@ TEST_F(Loader, EveryFieldKindLoads) {
   EXPECT_EQ(g->targets[1].get(), &root);
   ASSERT_EQ(g->markers.size(), 1u);
   EXPECT_EQ(g->markers[0]->id, 4);
+  EXPECT_EQ(g->mode, GadgetMode::Spin);
+  EXPECT_EQ(g->modes,
+            (std::vector<GadgetMode>{GadgetMode::Reverse, GadgetMode::Idle, GadgetMode::Spin}));
 }
 
 TEST_F(Loader, ColourFormsAgree) {

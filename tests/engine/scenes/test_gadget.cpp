@@ -19,7 +19,9 @@ void TestGadget::describe(ComponentDescriber<TestGadget>& d) {
       .field<&TestGadget::on_click>("on_click")
       .field<&TestGadget::numbers>("numbers")
       .field<&TestGadget::targets>("targets")
-      .field<&TestGadget::markers>("markers");
+      .field<&TestGadget::markers>("markers")
+      .field<&TestGadget::mode>("mode")
+      .field<&TestGadget::modes>("modes");
   d.op<&TestGadget::poke>("poke");
 }
 

@@ -9,6 +9,14 @@
 
 namespace corvane::testing {
 
+// Values out of order, with a gap and a negative one, as game codes have.
+enum class GadgetMode : int32_t { Idle = 0, Spin = 3, Reverse = -1 };
+constexpr auto enum_names(GadgetMode) {
+  using enum GadgetMode;
+  return std::to_array<EnumName<GadgetMode>>(
+      {{Idle, "Idle"}, {Spin, "Spin"}, {Reverse, "Reverse"}});
+}
+
 class TestGadget : public Component {
   CORVANE_COMPONENT(TestGadget)
  public:
@@ -31,6 +39,8 @@ class TestGadget : public Component {
   std::vector<int32_t> numbers;
   std::vector<Ref<GameObject>> targets;
   std::vector<Ref<TestMarker>> markers;
+  GadgetMode mode = GadgetMode::Idle;
+  std::vector<GadgetMode> modes;
 
   int pokes = 0;
   void poke() { ++pokes; }

@@ -82,6 +82,15 @@ TEST(Schema, DescribesRegisteredComponentsAndTheirFields) {
   EXPECT_EQ(props["numbers"]["type"], "array");
   EXPECT_EQ(props["numbers"]["items"]["type"], "integer");
   EXPECT_EQ(props["markers"]["items"]["$ref"], "#/$defs/component_ref");
+  // Enum fields: the ints content writes, each with its name.
+  const nlohmann::json modes = nlohmann::json::parse(R"([
+      {"const": 0, "title": "Idle"}, {"const": 3, "title": "Spin"},
+      {"const": -1, "title": "Reverse"}])");
+  EXPECT_EQ(props["mode"]["type"], "integer");
+  EXPECT_EQ(props["mode"]["oneOf"], modes);
+  EXPECT_EQ(props["mode"]["x-field-kind"], "enum");
+  EXPECT_EQ(props["modes"]["items"]["oneOf"], modes);
+  EXPECT_EQ(props["count"]["x-field-kind"], "int");
   EXPECT_EQ(defs["component.TestGadget"]["additionalProperties"], false);
   EXPECT_TRUE(defs.contains("component.TestMarker"));
   auto choices = defs["component"]["oneOf"];

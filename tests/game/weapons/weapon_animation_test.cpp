@@ -231,7 +231,7 @@ TEST_F(WeaponAnimationTest, ZoomButtonsStepTheIndexAndTheSliderOnlyOnATapThatEnd
   for (int i = 0; i < 4; ++i) tap({120, 120}, {121, 121});
   EXPECT_EQ(mission_state().zoom_index, 3);
   EXPECT_FLOAT_EQ(o.find_child("slider")->get_component<Slider>()->value, 1.0f);
-  in->button_type = static_cast<int32_t>(ZoomButtonType::ZoomOut);
+  in->button_type = ZoomButtonType::ZoomOut;
   for (int i = 0; i < 5; ++i) in->button_pressed_action();
   EXPECT_EQ(mission_state().zoom_index, 0);
 }
