@@ -176,8 +176,8 @@ void Gun::set_spin(float speed) {
 void Gun::kick_camera(const Vec3& offset, float stun) {
   FirstPersonController* look = view_controller.get();
   if (!look || !mission_state().zooming) return;
-  look->local_camera_rotation_offset = offset;
-  look->stun_y = stun;
+  look->force_camera_rotation(offset);
+  look->stun(stun);
 }
 
 void Gun::shoot() {
@@ -190,7 +190,7 @@ void Gun::shoot() {
   }
   if (state != GunState::Ready || chambered_rounds <= 0) return;
 
-  if (FirstPersonController* look = view_controller.get()) look->stun_y = kick_power;
+  if (FirstPersonController* look = view_controller.get()) look->stun(kick_power);
   play_sound(fire_sound);
 
   std::optional<RaycastHit> hit;
@@ -533,7 +533,7 @@ void Gun::fixed_update() {
       rest_position + Vec3{b * 0.2f * std::sin(a * t * 5), b * 0.3f * std::cos(a * t * 10), 0};
   transform().set_local_position(lerp(transform().local_position(), target, dt * 4));
   const Vec3 sway = rest_rotation.euler_angles() +
-                    Vec3{look->rotation_delta.x, look->rotation_delta.y, look->direction.x * 7};
+                    Vec3{look->rotation_delta().x, look->rotation_delta().y, look->direction().x * 7};
   transform().set_local_rotation(slerp(transform().local_rotation(), Quat::euler(sway), dt * 3));
 }
 
