@@ -24,14 +24,8 @@ void GunHolder::start() {
     game_object().get_components_in_children<Gun>(found);
     for (Gun* gun : found) guns.emplace_back(gun);
   }
-  Camera* cam = view_camera.get();
   for (const Ref<Gun>& ref : guns) {
-    Gun* gun = ref.get();
-    if (!gun) continue;
-    if (cam) {
-      gun->normal_camera = view_camera;
-      gun->base_fov = cam->field_of_view;
-    }
+    if (Gun* gun = ref.get()) gun->set_view_camera(view_camera);
   }
   WeaponLoadout* data = WeaponLoadout::instance();
   gun_index_ = data ? data->weapon_no() : 1;
@@ -71,7 +65,7 @@ void GunHolder::zoom_adjust(int32_t delta) {
 void GunHolder::hold_breath(int32_t noise_mult) {
   Gun* gun = current_gun_.get();
   if (!gun) return;
-  if (FirstPersonController* look = gun->view_controller.get())
+  if (FirstPersonController* look = gun->view_controller())
     look->hold_breath(static_cast<float>(noise_mult));
 }
 

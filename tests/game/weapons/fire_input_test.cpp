@@ -59,7 +59,7 @@ TEST_F(FireInputTest, SixtyHeldFramesMakeSixtyRequestsAndFiveShots) {
   input().touch_up(0, kOnFireButton);
   w.step(10);
   EXPECT_EQ(w.log().count("wuchu"), 60u);
-  EXPECT_EQ(gun.shots_missed, 5);
+  EXPECT_EQ(gun.shots_missed(), 5);
 }
 
 TEST_F(FireInputTest, FireButtonWithoutAPlayerSaysSo) {
