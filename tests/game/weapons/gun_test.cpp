@@ -265,7 +265,7 @@ TEST_F(WeaponsFixture, PlayerBulletFliesToItsTargetOrGoesAtOnceWithoutOne) {
   // Its creator sets the target right after making it.
   GameObject& aimed =
       spawn({{"name", "aimed"}, {"components", {{{"type", "player_bullet_mover"}}}}});
-  aimed.get_component<PlayerBullet>()->target = Vec3{0, 0, 100};
+  aimed.get_component<PlayerBullet>()->fly_to(Vec3{0, 0, 100});
   GameObject& blind =
       spawn({{"name", "blind"}, {"components", {{{"type", "player_bullet_mover"}}}}});
   Ref<GameObject> aimed_ref(&aimed), blind_ref(&blind);
