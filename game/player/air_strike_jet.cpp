@@ -42,7 +42,9 @@ void AirStrikeJet::start() {
   invoke("make_runable"_n, kHoldBeforeRun);
 }
 
-void AirStrikeJet::make_runable() { can_move_ = true; }
+void AirStrikeJet::make_runable() {
+  can_move_ = true;
+}
 
 void AirStrikeJet::update() {
   if (!can_move_ || !player_) return;

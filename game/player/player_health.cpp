@@ -107,7 +107,8 @@ Routine PlayerHealth::healed() {
 
 void PlayerHealth::show_damage() {
   if (GameObject* gui = gui_obj.get())
-    world().send(*gui, "health_changes"_n, Value(static_cast<int32_t>(std::trunc(overall_damage_))));
+    world().send(*gui, "health_changes"_n,
+                 Value(static_cast<int32_t>(std::trunc(overall_damage_))));
 }
 
 void PlayerHealth::use_medic_kit() {

@@ -491,7 +491,7 @@ void Gun::update() {
   if (is_machine_gun) {
     set_spin(500 * spin_up_);
     spin_up_ = Input::get_key(Key::F) ? move_towards(spin_up_, 1.0f, dt * 50)
-                                     : move_towards(spin_up_, 0.0f, dt);
+                                      : move_towards(spin_up_, 0.0f, dt);
   }
   step_state(static_cast<float>(time().time()));
   if (look) {
@@ -532,8 +532,9 @@ void Gun::fixed_update() {
   const Vec3 target =
       rest_position_ + Vec3{b * 0.2f * std::sin(a * t * 5), b * 0.3f * std::cos(a * t * 10), 0};
   transform().set_local_position(lerp(transform().local_position(), target, dt * 4));
-  const Vec3 sway = rest_rotation_.euler_angles() +
-                    Vec3{look->rotation_delta().x, look->rotation_delta().y, look->direction().x * 7};
+  const Vec3 sway =
+      rest_rotation_.euler_angles() +
+      Vec3{look->rotation_delta().x, look->rotation_delta().y, look->direction().x * 7};
   transform().set_local_rotation(slerp(transform().local_rotation(), Quat::euler(sway), dt * 3));
 }
 

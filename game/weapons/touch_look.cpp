@@ -111,13 +111,15 @@ void TouchLook::fixed_update() {
       const float rx = static_cast<float>(Random::range(-10, 10));
       noise_delta_x_ += scale * ((noise_x * std::cos(t) * rx / 5) - noise_delta_x_) / 100;
       rotation_x_temp_ +=
-          touch.delta_position.x * sensitivity_x * process_state().look_sensitivity + noise_delta_x_;
+          touch.delta_position.x * sensitivity_x * process_state().look_sensitivity +
+          noise_delta_x_;
       rotation_x_ += scale * (rotation_x_temp_ - rotation_x_) / 3;
       rotation_x_ = clamp(rotation_x_, minimum_x, maximum_x);
       const float ry = static_cast<float>(Random::range(-10, 10));
       noise_delta_y_ += scale * ((noise_y * std::sin(t) * ry / 5) - noise_delta_y_) / 100;
       rotation_y_temp_ +=
-          touch.delta_position.y * sensitivity_y * process_state().look_sensitivity + noise_delta_y_;
+          touch.delta_position.y * sensitivity_y * process_state().look_sensitivity +
+          noise_delta_y_;
       rotation_y_ += scale * (rotation_y_temp_ - rotation_y_) / 3;
       rotation_y_ = clamp(rotation_y_, minimum_y, maximum_y);
       transform().set_rotation(

@@ -120,7 +120,7 @@ TEST_F(GunTest, BoltActionCoolsDownCyclesTheBoltThenReloads) {
   using enum GunState;
   EXPECT_EQ(states, (std::vector<GunState>{Ready, CoolingDown, Ready, CyclingBolt, Ready,
                                            CoolingDown, Ready, NeedsReload, Reloading, Ready}));
-  EXPECT_EQ(gun.shots_missed(), 2);                       // one shot, a bolt cycle, one shot
+  EXPECT_EQ(gun.shots_missed(), 2);                     // one shot, a bolt cycle, one shot
   EXPECT_EQ(w->count_with_tag(Name("shell_case")), 1);  // ejected by the bolt cycle
   EXPECT_EQ(gun.rounds_in_clip(), 30);
 }
