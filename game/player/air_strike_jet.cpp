@@ -31,25 +31,27 @@ void AirStrikeJet::start() {
     log("Player not found");
     return;
   }
-  player = Ref<GameObject>(p);
+  player_ = Ref<GameObject>(p);
   const Vec3 at = p->transform().position();
-  start_pos = at - kRunDirection * 50.0f;
-  final_pos = at + kRunDirection * 150.0f;
-  self.transform().set_position(start_pos);
-  self.transform().set_rotation(Quat::look_rotation(at - start_pos));
+  start_pos_ = at - kRunDirection * 50.0f;
+  final_pos_ = at + kRunDirection * 150.0f;
+  self.transform().set_position(start_pos_);
+  self.transform().set_rotation(Quat::look_rotation(at - start_pos_));
   if (GameObject* announcer = world().find_with_tag(tags::interactive_sound))
     world().send(*announcer, "play_request_air_support"_n);
   invoke("make_runable"_n, kHoldBeforeRun);
 }
 
-void AirStrikeJet::make_runable() { can_move = true; }
+void AirStrikeJet::make_runable() {
+  can_move_ = true;
+}
 
 void AirStrikeJet::update() {
-  if (!can_move || !player) return;
+  if (!can_move_ || !player_) return;
   Transform& t = game_object().transform();
-  t.set_position(move_towards(t.position(), final_pos, kRunSpeed * world().time().delta()));
-  if (!call_destruction) {
-    call_destruction = true;
+  t.set_position(move_towards(t.position(), final_pos_, kRunSpeed * world().time().delta()));
+  if (!call_destruction_) {
+    call_destruction_ = true;
     start_routine(destroy_all_enemies(), "destroy_all_enemies"_n);
   }
 }

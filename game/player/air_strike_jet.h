@@ -12,18 +12,19 @@ class AirStrikeJet : public Component {
  public:
   static void describe(ComponentDescriber<AirStrikeJet>& d);
 
-  Ref<GameObject> player;
-  Vec3 start_pos;
-  Vec3 final_pos;
-  bool can_move = false;
-  bool call_destruction = false;
-
   void make_runable();
   Routine destroy_all_enemies();
 
  protected:
   void start() override;
   void update() override;
+
+ private:
+  Ref<GameObject> player_;
+  Vec3 start_pos_;
+  Vec3 final_pos_;
+  bool can_move_ = false;
+  bool call_destruction_ = false;
 };
 
 }  // namespace corvane::game

@@ -38,39 +38,39 @@ void ItemController::awake() {
 void ItemController::start() {
   calculate_variable_values();
   GameObject* hud = world().find_with_tag(tags::ingamegui);
-  gui = Ref<MissionHud>(hud ? hud->get_component<MissionHud>() : nullptr);
+  gui_ = Ref<MissionHud>(hud ? hud->get_component<MissionHud>() : nullptr);
   set_gui_values();
-  player = Ref<GameObject>(world().find_with_tag(tags::Player));
+  player_ = Ref<GameObject>(world().find_with_tag(tags::Player));
 }
 
 void ItemController::calculate_variable_values() {
-  air_strike_count = Prefs::get_int(kAirStrikes, 0);
-  medic_pack_count = Prefs::get_int(kMedicPacks, 0);
-  shield_count = Prefs::get_int(kShields, 0);
-  if (gui) set_gui_values();
+  air_strike_count_ = Prefs::get_int(kAirStrikes, 0);
+  medic_pack_count_ = Prefs::get_int(kMedicPacks, 0);
+  shield_count_ = Prefs::get_int(kShields, 0);
+  if (gui_) set_gui_values();
 }
 
 void ItemController::set_gui_values() {
-  if (MissionHud* hud = gui.get())
-    hud->set_items_gui_values(air_strike_count, medic_pack_count, shield_count);
+  if (MissionHud* hud = gui_.get())
+    hud->set_items_gui_values(air_strike_count_, medic_pack_count_, shield_count_);
 }
 
 void ItemController::use_medic_kit() {
-  GameObject* p = player.get();
-  if (!p || medic_pack_count <= 0) return;
+  GameObject* p = player_.get();
+  if (!p || medic_pack_count_ <= 0) return;
   // A dead player cannot be healed: the kit is refused and kept.
-  if (PlayerHealth* health = p->get_component<PlayerHealth>(); health && health->is_player_dead) {
+  if (PlayerHealth* health = p->get_component<PlayerHealth>(); health && health->is_player_dead()) {
     log("med kit refused: the player is dead");
     return;
   }
   send(*p, "use_medic_kit"_n);
-  medic_pack_count -= 1;
-  Prefs::set_int(kMedicPacks, medic_pack_count);
+  medic_pack_count_ -= 1;
+  Prefs::set_int(kMedicPacks, medic_pack_count_);
   set_gui_values();
 }
 
 void ItemController::bombard_enemies() {
-  if (air_strike_count <= 0) return;
+  if (air_strike_count_ <= 0) return;
   Vec3 base{0, 0, 0};
   if (GameObject* p = world().find_with_tag(tags::Player)) {
     base = p->transform().position();
@@ -84,9 +84,9 @@ void ItemController::bombard_enemies() {
 }
 
 void ItemController::consume_air_strike() {
-  if (air_strike_count > 0) {
-    air_strike_count -= 1;
-    Prefs::set_int(kAirStrikes, air_strike_count);
+  if (air_strike_count_ > 0) {
+    air_strike_count_ -= 1;
+    Prefs::set_int(kAirStrikes, air_strike_count_);
   }
   set_gui_values();
 }

@@ -16,13 +16,8 @@ class ItemController : public Component, public MissionItems {
  public:
   static void describe(ComponentDescriber<ItemController>& d);
 
+  // Authored: content fields, in registration order.
   AssetRef<Template> jet;
-
-  Ref<GameObject> player;
-  Ref<MissionHud> gui;
-  int32_t air_strike_count = 0;
-  int32_t medic_pack_count = 0;
-  int32_t shield_count = 0;
 
   void calculate_variable_values() override;
   void set_gui_values();
@@ -30,9 +25,21 @@ class ItemController : public Component, public MissionItems {
   void consume_air_strike();
   void use_medic_kit() override;
 
+  // The stored counts, as last read.
+  int32_t air_strike_count() const { return air_strike_count_; }
+  int32_t medic_pack_count() const { return medic_pack_count_; }
+  int32_t shield_count() const { return shield_count_; }
+
  protected:
   void awake() override;
   void start() override;
+
+ private:
+  Ref<GameObject> player_;
+  Ref<MissionHud> gui_;
+  int32_t air_strike_count_ = 0;
+  int32_t medic_pack_count_ = 0;
+  int32_t shield_count_ = 0;
 };
 
 }  // namespace corvane::game

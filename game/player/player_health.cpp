@@ -48,32 +48,32 @@ void PlayerHealth::describe(ComponentDescriber<PlayerHealth>& d) {
 void PlayerHealth::start() {
   const int32_t a = Prefs::get_int(kArmourSelected, 0);
   if (a != -1) {
-    overall_damage = -(20.0f * static_cast<float>(a) + 100.0f);
+    overall_damage_ = -(20.0f * static_cast<float>(a) + 100.0f);
     const std::string shield = "shield_" + std::to_string(a);
     const int32_t owned = Prefs::get_int(shield, 0);
     StoreTransaction use_armour(Prefs::store());
     Prefs::set_int(shield, std::max(saturating_sub(owned, 1), 0));
     Prefs::set_int(kArmourSelected, -1);
   } else {
-    overall_damage = 0;
+    overall_damage_ = 0;
   }
-  can_damage = true;
+  can_damage_ = true;
   if (Image* overlay = damage_shower_texture.get()) {
     overlay->set_enabled(false);
-    r = overlay->color.r;
-    g = overlay->color.g;
-    b = overlay->color.b;
+    r_ = overlay->color.r;
+    g_ = overlay->color.g;
+    b_ = overlay->color.b;
   }
   gui_obj = Ref<GameObject>(world().find_with_tag(tags::ingamegui));
-  level_no = process_state().level_no;
-  healed_time = clamp(1.2f - 0.05f * static_cast<float>(level_no), 0.3f, 1.2f);
+  level_no_ = process_state().level_no;
+  healed_time_ = clamp(1.2f - 0.05f * static_cast<float>(level_no_), 0.3f, 1.2f);
   show_damage();
 }
 
 void PlayerHealth::hide_overlay_and_reset() {
   if (Image* overlay = damage_shower_texture.get()) {
     overlay->set_enabled(false);
-    overlay->color = Color{r, g, b, 1};
+    overlay->color = Color{r_, g_, b_, 1};
   }
 }
 
@@ -81,14 +81,14 @@ void PlayerHealth::make_damage(float current_damage) {
   if (current_damage >= kHeavyHit) {
     stop_routine(healing_);
     healing_ = {};
-    can_damage = true;
+    can_damage_ = true;
     hide_overlay_and_reset();
   }
-  if (!can_damage || is_player_dead) return;
-  can_damage = false;
-  overall_damage += current_damage;
-  if (overall_damage >= kDeathMark) {
-    is_player_dead = true;
+  if (!can_damage_ || is_player_dead_) return;
+  can_damage_ = false;
+  overall_damage_ += current_damage;
+  if (overall_damage_ >= kDeathMark) {
+    is_player_dead_ = true;
     send_to_tagged(world(), tags::ingamegui, "player_dead"_n);
     send_to_main_camera(world(), "play_player_killed_sound"_n);
   }
@@ -100,20 +100,21 @@ void PlayerHealth::make_damage(float current_damage) {
 }
 
 Routine PlayerHealth::healed() {
-  co_await wait_seconds(healed_time);
-  can_damage = true;
+  co_await wait_seconds(healed_time_);
+  can_damage_ = true;
   hide_overlay_and_reset();
 }
 
 void PlayerHealth::show_damage() {
   if (GameObject* gui = gui_obj.get())
-    world().send(*gui, "health_changes"_n, Value(static_cast<int32_t>(std::trunc(overall_damage))));
+    world().send(*gui, "health_changes"_n,
+                 Value(static_cast<int32_t>(std::trunc(overall_damage_))));
 }
 
 void PlayerHealth::use_medic_kit() {
   // A dead player stays dead; the kit is refused so the caller can keep it.
-  if (is_player_dead) return;
-  overall_damage = 0;
+  if (is_player_dead_) return;
+  overall_damage_ = 0;
   show_damage();
 }
 
@@ -143,8 +144,8 @@ Routine PlayerHealth::scripted_death() {
 void PlayerHealth::update() {
   Image* overlay = damage_shower_texture.get();
   if (!overlay) return;
-  if (time().time_scale() < 0.1f && overlay->color.a > 0) overlay->color = Color{r, g, b, 0};
-  if (!can_damage && !is_player_dead) overlay->color.a += (0 - overlay->color.a) * 0.05f;
+  if (time().time_scale() < 0.1f && overlay->color.a > 0) overlay->color = Color{r_, g_, b_, 0};
+  if (!can_damage_ && !is_player_dead_) overlay->color.a += (0 - overlay->color.a) * 0.05f;
 }
 
 CORVANE_REGISTER_COMPONENT(PlayerHealth);

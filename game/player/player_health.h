@@ -17,13 +17,8 @@ class PlayerHealth : public Component {
  public:
   static void describe(ComponentDescriber<PlayerHealth>& d);
 
-  float overall_damage = 0;
-  bool can_damage = true;
-  bool is_player_dead = false;
-  float r = 1, g = 1, b = 1;
+  // Authored: content fields, in registration order.
   Ref<GameObject> gui_obj;
-  int32_t level_no = 0;
-  float healed_time = 1.2f;
   Ref<Image> damage_shower_texture;
   Ref<GameObject> scratches;
   Ref<GameObject> ingame_panel;
@@ -35,6 +30,13 @@ class PlayerHealth : public Component {
   Routine healed();
   void show_damage();
 
+  // Damage taken so far; negative while armour lasts.
+  float overall_damage() const { return overall_damage_; }
+  // False during the grace period after a light hit.
+  bool can_damage() const { return can_damage_; }
+  bool is_player_dead() const { return is_player_dead_; }
+  float healed_time() const { return healed_time_; }  // the grace period, by level
+
  protected:
   void start() override;
   void update() override;
@@ -43,6 +45,12 @@ class PlayerHealth : public Component {
   Routine scripted_death();
   void hide_overlay_and_reset();
 
+  float overall_damage_ = 0;
+  bool can_damage_ = true;
+  bool is_player_dead_ = false;
+  float r_ = 1, g_ = 1, b_ = 1;  // the overlay's authored colour
+  int32_t level_no_ = 0;
+  float healed_time_ = 1.2f;
   RoutineHandle healing_;
   bool kill_started_ = false;
 };

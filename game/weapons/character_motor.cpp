@@ -16,9 +16,9 @@ Vec3 CharacterMotor::velocity() const {
 }
 
 void CharacterMotor::update() {
-  if (input_move_direction == Vec3{}) return;
+  if (input_move_direction_ == Vec3{}) return;
   if (auto* body = game_object().get_component<CharacterController>())
-    body->move(input_move_direction * (max_speed * boost * time().delta()));
+    body->move(input_move_direction_ * (max_speed * boost_ * time().delta()));
 }
 
 CORVANE_REGISTER_COMPONENT(CharacterMotor);

@@ -15,11 +15,11 @@ void ClipDisplay::start() {
   const WeaponLoadout* data = WeaponLoadout::instance();
   const int32_t level = data ? data->clip_size_level() : 1;
   set_bullet_active(level);
-  last_time_bullets = level;
+  last_time_bullets_ = level;
 }
 
 void ClipDisplay::set_bullet_active(int32_t numbers) {
-  if (numbers < last_time_bullets) ui::set_shown(fired_bullet_anim, true);
+  if (numbers < last_time_bullets_) ui::set_shown(fired_bullet_anim, true);
   for (size_t i = 1; i < bullets.size(); ++i)
     ui::set_shown(bullets[i], numbers >= static_cast<int32_t>(i));
 }

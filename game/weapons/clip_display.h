@@ -12,15 +12,19 @@ class ClipDisplay : public Component {
  public:
   static void describe(ComponentDescriber<ClipDisplay>& d);
 
+  // Authored: content fields, in registration order.
   // Entry 0 is not used.
   std::vector<Ref<GameObject>> bullets;
   Ref<GameObject> fired_bullet_anim;
-  int32_t last_time_bullets = 0;
 
   void set_bullet_active(int32_t numbers);
+  int32_t last_time_bullets() const { return last_time_bullets_; }
 
  protected:
   void start() override;
+
+ private:
+  int32_t last_time_bullets_ = 0;
 };
 
 }  // namespace corvane::game

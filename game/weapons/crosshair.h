@@ -17,6 +17,7 @@ class Crosshair : public Component {
 
   static constexpr float kRateFactor = 5;
 
+  // Authored: content fields, in registration order.
   bool draw_crosshair = true;
   Color crosshair_color = Color::white();
   float width = 3;

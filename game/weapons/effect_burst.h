@@ -17,6 +17,7 @@ class EffectBurst : public Component {
  public:
   static void describe(ComponentDescriber<EffectBurst>& d);
 
+  // Authored: content fields, in registration order.
   float life = 0.6f;      // seconds of scaled time
   float end_scale = 4;    // size at the end, times the authored size
   float rise = 0;         // units per second upward (smoke)

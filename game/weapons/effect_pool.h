@@ -17,6 +17,7 @@ class EffectPool : public Component {
  public:
   static void describe(ComponentDescriber<EffectPool>& d);
 
+  // Authored: content fields, in registration order.
   AssetRef<Template> effect;
   int32_t size = 8;
 

@@ -22,6 +22,7 @@ class ExplosiveBarrel : public Component {
   static constexpr float kOuterDamage = 50;
   static constexpr float kPushForce = 600;
 
+  // Authored: content fields, in registration order.
   AssetRef<Template> destroy_prefab;
   float max_explode_distance = 15;  // nearer than this: hurt
   float min_explode_distance = 6;   // nearer than this: killed

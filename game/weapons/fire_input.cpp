@@ -18,26 +18,26 @@ void FireInput::describe(ComponentDescriber<FireInput>& d) {
 }
 
 void FireInput::awake() {
-  gun_holder = Ref<GunHolder>(game_object().get_component<GunHolder>());
+  gun_holder_ = Ref<GunHolder>(game_object().get_component<GunHolder>());
 }
 
 void FireInput::start() {
   AppServices::flags().cursor_lock = CursorLock::None;
   if (GameObject* hud = world().find_with_tag(tags::ingamegui)) {
-    gui_script = Ref<MissionHud>(hud->get_component<MissionHud>());
-    store_script = Ref<Component>(hud->get_component("store"));
+    gui_script_ = Ref<MissionHud>(hud->get_component<MissionHud>());
+    store_script_ = Ref<Component>(hud->get_component("store"));
   }
   const Vec2 screen = UiSystem::screen_size_of(world());
-  rx = screen.x / native_width;
-  ry = screen.y / native_height;
+  rx_ = screen.x / native_width;
+  ry_ = screen.y / native_height;
 }
 
 void FireInput::shoot_pressed() {
-  if (GunHolder* holder = gun_holder.get()) holder->shoot();
+  if (GunHolder* holder = gun_holder_.get()) holder->shoot();
 }
 
 void FireInput::zoom_pressed() {
-  if (GunHolder* holder = gun_holder.get()) holder->zoom();
+  if (GunHolder* holder = gun_holder_.get()) holder->zoom();
 }
 
 CORVANE_REGISTER_COMPONENT(FireInput);

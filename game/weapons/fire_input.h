@@ -12,12 +12,8 @@ class FireInput : public Component {
  public:
   static void describe(ComponentDescriber<FireInput>& d);
 
-  Ref<GunHolder> gun_holder;
-  Ref<MissionHud> gui_script;
-  // The in-mission store, reached by its operations.
-  Ref<Component> store_script;
+  // Authored: content fields, in registration order.
   float native_width = 1280, native_height = 800;
-  float rx = 1, ry = 1;
 
   void shoot_pressed();
   void zoom_pressed();
@@ -25,6 +21,13 @@ class FireInput : public Component {
  protected:
   void awake() override;
   void start() override;
+
+ private:
+  Ref<GunHolder> gun_holder_;
+  Ref<MissionHud> gui_script_;
+  // The in-mission store, reached by its operations.
+  Ref<Component> store_script_;
+  float rx_ = 1, ry_ = 1;
 };
 
 }  // namespace corvane::game

@@ -14,8 +14,8 @@ class FirstPersonController : public Component {
  public:
   static void describe(ComponentDescriber<FirstPersonController>& d);
 
+  // Authored: content fields, in registration order.
   Ref<CharacterMotor> motor;
-  Vec2 mouse_direction{};
   Ref<Camera> view_camera;
   Ref<GameObject> view_root;
   Ref<Camera> gun_view_camera;
@@ -26,17 +26,6 @@ class FirstPersonController : public Component {
   float mouse_delay = 3;
   float noise_x = 0.1f, noise_y = 0.1f;
   bool noise = false;
-  float rotation_x = 0, rotation_y = 0, rotation_x_temp = 0, rotation_y_temp = 0;
-  Quat original_rotation{};
-  float noise_delta_x = 0, noise_delta_y = 0;
-  float stun_y = 0;
-  float breath_hold_target = 1, breath_hold = 1;
-  Vec3 direction{};
-  Vec3 rotation_delta{};
-  Vec3 last_rotation{};
-  Vec3 local_camera_position{};
-  Quat local_camera_rotation{};
-  Vec3 local_camera_rotation_offset{};
 
   void hide_gun(bool visible);
   void hold_breath(float val);
@@ -50,10 +39,30 @@ class FirstPersonController : public Component {
   // Speed of the character body, 0 without one.
   float body_speed() const;
 
+  float stun_y() const { return stun_y_; }
+  float noise_delta_x() const { return noise_delta_x_; }
+  // The last move input, and the look's change over the last physics step.
+  const Vec3& direction() const { return direction_; }
+  const Vec3& rotation_delta() const { return rotation_delta_; }
+
  protected:
   void start() override;
   void update() override;
   void fixed_update() override;
+
+ private:
+  Vec2 mouse_direction_{};
+  float rotation_x_ = 0, rotation_y_ = 0, rotation_x_temp_ = 0, rotation_y_temp_ = 0;
+  Quat original_rotation_{};
+  float noise_delta_x_ = 0, noise_delta_y_ = 0;
+  float stun_y_ = 0;
+  float breath_hold_target_ = 1, breath_hold_ = 1;
+  Vec3 direction_{};
+  Vec3 rotation_delta_{};
+  Vec3 last_rotation_{};
+  Vec3 local_camera_position_{};
+  Quat local_camera_rotation_{};
+  Vec3 local_camera_rotation_offset_{};
 };
 
 }  // namespace corvane::game

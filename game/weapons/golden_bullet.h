@@ -24,6 +24,7 @@ class GoldenBullet : public Component {
   static constexpr float kKillDamage = 10000;
   static constexpr const char* kCameraClip = "cam_anim1";
 
+  // Authored: content fields, in registration order.
   Ref<GameObject> cam_object;  // the kill-cam camera, a child of the bullet
   float bullet_damage_value = 10;
 

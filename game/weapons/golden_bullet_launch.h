@@ -13,6 +13,7 @@ class GoldenBulletLaunch : public Component {
   static constexpr float kMuzzleLife = 1;
   static constexpr float kBarrelLife = 0.5f;
 
+  // Authored: content fields, in registration order.
   Ref<GameObject> barrel_obj;
   Ref<GameObject> muzzle;
 

@@ -13,6 +13,7 @@ class GoldenBulletManager : public Singleton<GoldenBulletManager> {
  public:
   static void describe(ComponentDescriber<GoldenBulletManager>& d);
 
+  // Authored: content fields, in registration order.
   float bullet_damage_capacity = 100;
   bool is_sound_on = true;
   std::string enemy_tag = "enemy_soldier";

@@ -16,6 +16,7 @@ class GoldenBulletSounds : public Component {
 
   static constexpr float kSourceLifeAfterHit = 0.5f;
 
+  // Authored: content fields, in registration order.
   AssetRef<AudioClip> bullet_fire_sound, bullet_moving_sound, bullet_hit_sound;
   Ref<AudioSource> audio_player;
 

@@ -116,41 +116,41 @@ Animation* Gun::anim() const {
 }
 
 void Gun::awake() {
-  rest_rotation = transform().local_rotation();
-  rest_position = transform().local_position();
-  shots_missed = 0;
+  rest_rotation_ = transform().local_rotation();
+  rest_position_ = transform().local_position();
+  shots_missed_ = 0;
   animation_ = Ref<Animation>(game_object().get_component<Animation>());
 }
 
 void Gun::start() {
   mission_state().zoom_index = 0;
-  view_controller = Ref<FirstPersonController>(
+  view_controller_ = Ref<FirstPersonController>(
       game_object().root()->get_component_in_children<FirstPersonController>());
   mission_state().zooming = false;
   ui::set_shown(zoom_panel, false);
-  if (auto* own = game_object().get_component<AudioSource>()) audio_source = Ref<AudioSource>(own);
-  if (Camera* cam = normal_camera.get()) base_fov = cam->field_of_view;
-  if (chambered_rounds > 1) chambered_rounds = 1;
+  if (auto* own = game_object().get_component<AudioSource>()) audio_source_ = Ref<AudioSource>(own);
+  if (Camera* cam = normal_camera.get()) base_fov_ = cam->field_of_view;
+  if (chambered_rounds_ > 1) chambered_rounds_ = 1;
   const WeaponLoadout* data = WeaponLoadout::instance();
   const int32_t clip_level = data ? data->clip_size_level() : 1;
   if (semi_auto && infinite_ammo)
-    clip_size_bullets = is_machine_gun ? clip_level * 30 : clip_level * 10 + 10;
+    clip_size_bullets_ = is_machine_gun ? clip_level * 30 : clip_level * 10 + 10;
   else
-    clip_size_bullets = clip_level;
-  chambered_rounds = rounds_in_clip = clip_size_bullets;
+    clip_size_bullets_ = clip_level;
+  chambered_rounds_ = rounds_in_clip_ = clip_size_bullets_;
   const Vec2 screen = UiSystem::screen_size_of(world());
-  screen_width_mid = static_cast<float>(static_cast<int>(screen.x) / 2);
-  screen_height_mid = static_cast<float>(static_cast<int>(screen.y) / 2);
+  screen_width_mid_ = static_cast<float>(static_cast<int>(screen.x) / 2);
+  screen_height_mid_ = static_cast<float>(static_cast<int>(screen.y) / 2);
   if (is_machine_gun) {
     for (GameObject* child : game_object().children()) {
       if (Spinner* spinner = find_spinner(*child)) {
-        spinning_barrel = Ref<Spinner>(spinner);
+        spinning_barrel_ = Ref<Spinner>(spinner);
         break;
       }
     }
-    gun_assign_speed = 500;
+    gun_assign_speed_ = 500;
   }
-  zoom_threshold = static_cast<float>(data ? data->zoom_level() : 1) * 5 + 15;
+  zoom_threshold_ = static_cast<float>(data ? data->zoom_level() : 1) * 5 + 15;
 }
 
 bool Gun::has_clip(const std::string& name) const {
@@ -163,37 +163,37 @@ bool Gun::has_clip(const std::string& name) const {
 }
 
 void Gun::play_sound(const AssetRef<AudioClip>& clip) {
-  AudioSource* source = audio_source.get();
+  AudioSource* source = audio_source_.get();
   if (source && clip) source->play_one_shot(clip);
 }
 
 void Gun::set_spin(float speed) {
-  if (Spinner* spinner = spinning_barrel.get()) spinner->speed = speed;
+  if (Spinner* spinner = spinning_barrel_.get()) spinner->speed = speed;
 }
 
 void Gun::kick_camera(const Vec3& offset, float stun) {
-  FirstPersonController* look = view_controller.get();
+  FirstPersonController* look = view_controller_.get();
   if (!look || !mission_state().zooming) return;
-  look->local_camera_rotation_offset = offset;
-  look->stun_y = stun;
+  look->force_camera_rotation(offset);
+  look->stun(stun);
 }
 
 void Gun::shoot() {
   if (!active) return;
   const float now = static_cast<float>(time().time());
-  if (!(now > last_fire_time + fire_interval)) return;
+  if (!(now > last_fire_time_ + fire_interval)) return;
   if (muzzle) {
     if (const Transform* out = muzzle_point.get())
       show_effect(muzzle, muzzle_pool_, out->position(), transform().rotation());
   }
-  if (state != GunState::Ready || chambered_rounds <= 0) return;
+  if (state_ != GunState::Ready || chambered_rounds_ <= 0) return;
 
-  if (FirstPersonController* look = view_controller.get()) look->stun_y = kick_power;
+  if (FirstPersonController* look = view_controller_.get()) look->stun(kick_power);
   play_sound(fire_sound);
 
   std::optional<RaycastHit> hit;
   if (const Camera* cam = Camera::main(world())) {
-    const Ray ray = cam->screen_point_to_ray(Vec2{screen_width_mid, screen_height_mid});
+    const Ray ray = cam->screen_point_to_ray(Vec2{screen_width_mid_, screen_height_mid_});
     hit = raycast(world(), ray.origin, ray.direction * kRayLength, kRayMaxDistance,
                   ~layer_bit(kShotPassLayer));
     show_shot_effects(ray, hit && hit->game_object ? &*hit : nullptr);
@@ -204,29 +204,29 @@ void Gun::shoot() {
   resolve(hit && hit->game_object ? &*hit : nullptr);
 
   if (is_machine_gun) {
-    set_spin(lerp(0.0f, gun_assign_speed, spin_up));
-    spin_up = move_towards(spin_up, 1.0f, time().delta() * 50);
+    set_spin(lerp(0.0f, gun_assign_speed_, spin_up_));
+    spin_up_ = move_towards(spin_up_, 1.0f, time().delta() * 50);
   }
 
-  bolt_out = false;
+  bolt_out_ = false;
   if (Animation* a = anim()) {
     a->stop();
     a->play(shoot_clip);
   }
-  last_fire_time = cooldown_start_time = now;
+  last_fire_time_ = cooldown_start_time_ = now;
 
   if (semi_auto) {
     if (shell_template && shell_spawn) eject_shell();
-    if (rounds_in_clip <= 0) {
-      state = GunState::NeedsReload;
+    if (rounds_in_clip_ <= 0) {
+      state_ = GunState::NeedsReload;
     } else {
-      chambered_rounds = clip_size_bullets;
+      chambered_rounds_ = clip_size_bullets_;
       bullet_fired();
-      rounds_in_clip -= 1;
+      rounds_in_clip_ -= 1;
     }
   } else {
-    state = GunState::CoolingDown;
-    chambered_rounds -= 1;
+    state_ = GunState::CoolingDown;
+    chambered_rounds_ -= 1;
   }
   if (Animation* cross = cross_hair_anim.get())
     cross->cross_fade("cross-hairAnimation", 0.1f);
@@ -264,7 +264,7 @@ void Gun::show_shot_effects(const Ray& ray, const RaycastHit* hit) {
 
 void Gun::resolve(const RaycastHit* hit) {
   if (!hit) {
-    shots_missed += 1;
+    shots_missed_ += 1;
     return;
   }
   GameObject* target = hit->game_object.get();
@@ -286,7 +286,7 @@ void Gun::resolve(const RaycastHit* hit) {
   }
   const Name tag = target->tag();
   if (tag == tags::blocker) {
-    shots_missed += 1;
+    shots_missed_ += 1;
     return;
   }
   if (is_enemy_tag(tag) && golden_bullet_wanted(world()) &&
@@ -299,15 +299,15 @@ void Gun::resolve(const RaycastHit* hit) {
   if (is_enemy_tag(tag)) {
     const float damage = process_state().level_no < 2 ? kEarlyLevelDamage : d;
     world().send(*target, "damage_is"_n, Value(damage));
-    if (!enemies_alarmed) {
-      enemies_alarmed = true;
+    if (!enemies_alarmed_) {
+      enemies_alarmed_ = true;
       alarm_enemies();
     }
     return;
   }
-  shots_missed += 1;
+  shots_missed_ += 1;
   if (GameObject* voice = world().find_with_tag(tags::interactive_sound)) {
-    if (shots_missed == 1 || Random::range(0, 2) == 0)
+    if (shots_missed_ == 1 || Random::range(0, 2) == 0)
       world().send(*voice, "play_dont_waste_bulet"_n);
   }
 }
@@ -368,7 +368,7 @@ void Gun::zoom_step(int32_t plus) {
 }
 
 void Gun::reload() {
-  if (state == GunState::Ready) state = GunState::NeedsReload;
+  if (state_ == GunState::Ready) state_ = GunState::NeedsReload;
 }
 
 void Gun::set_gun_active(bool on) {
@@ -379,7 +379,7 @@ void Gun::set_gun_active(bool on) {
   // A gun taken in hand while the last one was zoomed brings the crosshair panel back.
   if (on) show_zoom_panels();
   mission_state().zoom_index = 0;
-  if (Camera* cam = normal_camera.get()) cam->field_of_view = base_fov;
+  if (Camera* cam = normal_camera.get()) cam->field_of_view = base_fov_;
   // A gun taken in hand is raised into view.
   if (Animation* a = anim(); on && a && has_clip(kSelectClip)) {
     a->stop();
@@ -389,7 +389,7 @@ void Gun::set_gun_active(bool on) {
 
 void Gun::bullet_fired() {
   if (GameObject* panel = clip_size_panel.get())
-    world().send(*panel, "set_bullet_active"_n, Value(chambered_rounds));
+    world().send(*panel, "set_bullet_active"_n, Value(chambered_rounds_));
 }
 
 void Gun::reloading_start_event() {
@@ -415,35 +415,35 @@ void Gun::alarm_enemies() {
 
 void Gun::step_state(float now) {
   Animation* a = anim();
-  switch (state) {
+  switch (state_) {
     case GunState::Ready:
-      if (chambered_rounds > 0) break;
-      if (rounds_in_clip <= 0) {
-        state = GunState::NeedsReload;
+      if (chambered_rounds_ > 0) break;
+      if (rounds_in_clip_ <= 0) {
+        state_ = GunState::NeedsReload;
         break;
       }
       default_clip_ = bolt_clip;
       a->cross_fade(bolt_clip, 0.5f);
-      state = GunState::CyclingBolt;
+      state_ = GunState::CyclingBolt;
       kick_camera(Vec3{0, 0, 20}, 0.2f);
       play_sound(bolt_start_sound);
-      rounds_in_clip -= 1;
+      rounds_in_clip_ -= 1;
       break;
     case GunState::CoolingDown:
-      if (now >= cooldown_start_time + cooldown_seconds) state = GunState::Ready;
+      if (now >= cooldown_start_time_ + cooldown_seconds) state_ = GunState::Ready;
       break;
     case GunState::CyclingBolt: {
       const float t = a->normalized_time(bolt_clip);
       // A finished once-clip would start over on play(); past the end there is nothing to play.
       if (t < 0.9f) a->play(default_clip_);
-      if (t > bolt_seconds && !bolt_out) {
+      if (t > bolt_seconds && !bolt_out_) {
         eject_shell();
-        bolt_out = true;
+        bolt_out_ = true;
         kick_camera(Vec3{0, 0, -5}, 0.1f);
       }
       if (t > 0.9f) {
-        state = GunState::Ready;
-        chambered_rounds = clip_size_bullets;
+        state_ = GunState::Ready;
+        chambered_rounds_ = clip_size_bullets_;
         bullet_fired();
         play_sound(bolt_end_sound);
       }
@@ -453,7 +453,7 @@ void Gun::step_state(float now) {
       if (has_clip(reload_clip) && ammo_pack > 0) {
         default_clip_ = reload_clip;
         a->cross_fade(reload_clip, 0.5f);
-        state = GunState::Reloading;
+        state_ = GunState::Reloading;
         mission_state().zooming = false;
         reloading_start_event();
         play_sound(reload_start_sound);
@@ -461,15 +461,15 @@ void Gun::step_state(float now) {
       break;
     case GunState::Reloading:
       if (a->normalized_time(reload_clip) > 0.9f) {
-        state = GunState::Ready;
+        state_ = GunState::Ready;
         reloading_end_event();
         if (infinite_ammo) {
-          rounds_in_clip = clip_size;
+          rounds_in_clip_ = clip_size;
         } else {
-          rounds_in_clip = ammo_pack < clip_size ? ammo_pack : clip_size;
+          rounds_in_clip_ = ammo_pack < clip_size ? ammo_pack : clip_size;
           ammo_pack = ammo_pack < clip_size ? 0 : ammo_pack - clip_size;
         }
-        if (rounds_in_clip > 0) play_sound(reload_end_sound);
+        if (rounds_in_clip_ > 0) play_sound(reload_end_sound);
       }
       break;
     default:
@@ -480,16 +480,16 @@ void Gun::step_state(float now) {
 void Gun::update() {
   // A reload, a switch or the holder may clear the zoom: the panels follow.
   if (active && panels_zoomed_ != mission_state().zooming) show_zoom_panels();
-  FirstPersonController* look = view_controller.get();
+  FirstPersonController* look = view_controller_.get();
   Camera* cam = normal_camera.get();
   if (hide_gun_while_zooming && look && cam && cam->is_active_and_enabled())
     look->hide_gun(!mission_state().zooming);
   if (!anim() || !active) return;
   const float dt = time().delta();
   if (is_machine_gun) {
-    set_spin(500 * spin_up);
-    spin_up = Input::get_key(Key::F) ? move_towards(spin_up, 1.0f, dt * 50)
-                                     : move_towards(spin_up, 0.0f, dt);
+    set_spin(500 * spin_up_);
+    spin_up_ = Input::get_key(Key::F) ? move_towards(spin_up_, 1.0f, dt * 50)
+                                      : move_towards(spin_up_, 0.0f, dt);
   }
   step_state(static_cast<float>(time().time()));
   if (look) {
@@ -500,21 +500,21 @@ void Gun::update() {
   if (cam) {
     float fov = cam->field_of_view;
     if (!mission_state().zooming) {
-      fov += (base_fov - fov) / 10;
+      fov += (base_fov_ - fov) / 10;
     } else if (!zoom_fovs.empty()) {
       const Slider* slider = zoom_slider.get();
-      fov = 40 - (slider ? slider->value : 0.0f) * zoom_threshold;
+      fov = 40 - (slider ? slider->value : 0.0f) * zoom_threshold_;
     }
     cam->field_of_view = fov;
   }
-  if (AudioSource* source = audio_source.get()) {
+  if (AudioSource* source = audio_source_.get()) {
     const float scale = time().time_scale();
     source->pitch = scale < 0.5f ? 0.5f : scale;
   }
 }
 
 void Gun::fixed_update() {
-  FirstPersonController* look = view_controller.get();
+  FirstPersonController* look = view_controller_.get();
   if (!look || !active) return;
   const float s = clamp(look->body_speed() * 0.5f, 0.0f, 10.0f);
   float a = 0, b = 0.05f;
@@ -528,11 +528,23 @@ void Gun::fixed_update() {
   const float dt = time().fixed_delta();
   const float t = static_cast<float>(time().time());
   const Vec3 target =
-      rest_position + Vec3{b * 0.2f * std::sin(a * t * 5), b * 0.3f * std::cos(a * t * 10), 0};
+      rest_position_ + Vec3{b * 0.2f * std::sin(a * t * 5), b * 0.3f * std::cos(a * t * 10), 0};
   transform().set_local_position(lerp(transform().local_position(), target, dt * 4));
-  const Vec3 sway = rest_rotation.euler_angles() +
-                    Vec3{look->rotation_delta.x, look->rotation_delta.y, look->direction.x * 7};
+  const Vec3 sway =
+      rest_rotation_.euler_angles() +
+      Vec3{look->rotation_delta().x, look->rotation_delta().y, look->direction().x * 7};
   transform().set_local_rotation(slerp(transform().local_rotation(), Quat::euler(sway), dt * 3));
+}
+
+void Gun::set_view_camera(const Ref<Camera>& camera) {
+  Camera* cam = camera.get();
+  if (!cam) return;
+  normal_camera = camera;
+  base_fov_ = cam->field_of_view;
+}
+
+FirstPersonController* Gun::view_controller() const {
+  return view_controller_.get();
 }
 
 CORVANE_REGISTER_COMPONENT(Gun);

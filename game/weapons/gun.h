@@ -32,6 +32,7 @@ class Gun : public Component {
  public:
   static void describe(ComponentDescriber<Gun>& d);
 
+  // Authored: content fields, in registration order.
   bool is_machine_gun = false;
   AssetRef<Template> muzzle;
   TransformRef muzzle_point;
@@ -50,45 +51,26 @@ class Gun : public Component {
   float look_sensitivity = 1.0f;
   bool semi_auto = false;
   bool infinite_ammo = true;
-  int32_t rounds_in_clip = 30;
   int32_t clip_size = 30;
-  int32_t chambered_rounds = 1;
   int32_t ammo_pack = 90;
   float zoomed_look_sensitivity = 0.5f;
-  bool bolt_out = false;
-  float last_fire_time = 0;
-  GunState state = GunState::Ready;
-  Ref<AudioSource> audio_source;
-  float base_fov = 60;
-  float cooldown_start_time = 0;
-  Quat rest_rotation{};
-  Vec3 rest_position{};
   std::string shoot_clip = "Shoot";
   std::string reload_clip = "Reload";
   std::string bolt_clip = "Bolt";
-  Ref<FirstPersonController> view_controller;
   Ref<GameObject> zoom_panel, non_zoom_panel;
-  float screen_width_mid = 0, screen_height_mid = 0;
-  int32_t shots_missed = 0;
-  bool enemies_alarmed = false;
-  float gun_assign_speed = 0;
-  // The spinning barrel part; its speed follows the trigger.
-  Ref<Spinner> spinning_barrel;
-  float spin_up = 0;
   TransformRef golden_bullet_pos;
   AssetRef<Template> golden_bullet_template;
   // Shot effects, from their pools when the scene has them: a tracer from the muzzle and a
   // puff where the shot lands on anything but an enemy (soldiers bleed on their own).
   AssetRef<Template> tracer, impact_effect;
-  static constexpr const char* kSelectClip = "Select";
   Ref<Slider> zoom_slider;
-  float zoom_threshold = 20;
-  int32_t clip_size_bullets = 1;
   Ref<GameObject> clip_size_panel;
   Ref<GameObject> head_shot_obj;
   Ref<Animation> cross_hair_anim, reload_anim;
   Ref<GameObject> cross_hair, reloading, shoot_button;
   Ref<GameObject> ingame_music;
+
+  static constexpr const char* kSelectClip = "Select";
 
   void shoot();
   void zoom();
@@ -99,6 +81,14 @@ class Gun : public Component {
   void reloading_start_event();
   void reloading_end_event();
   void alarm_enemies();
+  // The holder's view camera becomes this gun's, and its field of view the unzoomed one.
+  void set_view_camera(const Ref<Camera>& camera);
+
+  int32_t rounds_in_clip() const { return rounds_in_clip_; }
+  int32_t clip_size_bullets() const { return clip_size_bullets_; }
+  int32_t shots_missed() const { return shots_missed_; }
+  GunState state() const { return state_; }
+  FirstPersonController* view_controller() const;
 
  protected:
   void awake() override;
@@ -122,6 +112,26 @@ class Gun : public Component {
   void show_shot_effects(const Ray& ray, const RaycastHit* hit);
   void show_zoom_panels();
 
+  int32_t rounds_in_clip_ = 30;
+  int32_t chambered_rounds_ = 1;
+  bool bolt_out_ = false;
+  float last_fire_time_ = 0;
+  GunState state_ = GunState::Ready;
+  Ref<AudioSource> audio_source_;
+  float base_fov_ = 60;
+  float cooldown_start_time_ = 0;
+  Quat rest_rotation_{};
+  Vec3 rest_position_{};
+  Ref<FirstPersonController> view_controller_;
+  float screen_width_mid_ = 0, screen_height_mid_ = 0;
+  int32_t shots_missed_ = 0;
+  bool enemies_alarmed_ = false;
+  float gun_assign_speed_ = 0;
+  // The spinning barrel part; its speed follows the trigger.
+  Ref<Spinner> spinning_barrel_;
+  float spin_up_ = 0;
+  float zoom_threshold_ = 20;
+  int32_t clip_size_bullets_ = 1;
   Ref<Animation> animation_;
   Ref<EffectPool> muzzle_pool_, tracer_pool_, impact_pool_;
   std::string default_clip_;

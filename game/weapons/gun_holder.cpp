@@ -24,18 +24,12 @@ void GunHolder::start() {
     game_object().get_components_in_children<Gun>(found);
     for (Gun* gun : found) guns.emplace_back(gun);
   }
-  Camera* cam = view_camera.get();
   for (const Ref<Gun>& ref : guns) {
-    Gun* gun = ref.get();
-    if (!gun) continue;
-    if (cam) {
-      gun->normal_camera = view_camera;
-      gun->base_fov = cam->field_of_view;
-    }
+    if (Gun* gun = ref.get()) gun->set_view_camera(view_camera);
   }
   WeaponLoadout* data = WeaponLoadout::instance();
-  gun_index = data ? data->weapon_no() : 1;
-  switch_gun(gun_index);
+  gun_index_ = data ? data->weapon_no() : 1;
+  switch_gun(gun_index_);
 }
 
 void GunHolder::switch_gun(int32_t index) {
@@ -43,41 +37,45 @@ void GunHolder::switch_gun(int32_t index) {
   if (cam && !cam->is_active_and_enabled()) return;
   for (const Ref<Gun>& ref : guns)
     if (Gun* gun = ref.get()) gun->set_gun_active(false);
-  current_gun = nullptr;
+  current_gun_ = nullptr;
   if (guns.empty() || index < 0 || index >= static_cast<int32_t>(guns.size())) return;
-  gun_index = index;
-  current_gun = guns[static_cast<size_t>(index)];
-  if (Gun* gun = current_gun.get()) gun->set_gun_active(true);
+  gun_index_ = index;
+  current_gun_ = guns[static_cast<size_t>(index)];
+  if (Gun* gun = current_gun_.get()) gun->set_gun_active(true);
 }
 
 void GunHolder::switch_next_gun() {
-  int32_t next = gun_index + 1;
+  int32_t next = gun_index_ + 1;
   if (next >= static_cast<int32_t>(guns.size())) next = 0;
   switch_gun(next);
 }
 
 void GunHolder::shoot() {
-  if (Gun* gun = current_gun.get()) gun->shoot();
+  if (Gun* gun = current_gun_.get()) gun->shoot();
 }
 void GunHolder::zoom() {
-  if (Gun* gun = current_gun.get()) gun->zoom();
+  if (Gun* gun = current_gun_.get()) gun->zoom();
 }
 void GunHolder::reload() {
-  if (Gun* gun = current_gun.get()) gun->reload();
+  if (Gun* gun = current_gun_.get()) gun->reload();
 }
 void GunHolder::zoom_adjust(int32_t delta) {
-  if (Gun* gun = current_gun.get()) gun->zoom_step(delta);
+  if (Gun* gun = current_gun_.get()) gun->zoom_step(delta);
 }
 void GunHolder::hold_breath(int32_t noise_mult) {
-  Gun* gun = current_gun.get();
+  Gun* gun = current_gun_.get();
   if (!gun) return;
-  if (FirstPersonController* look = gun->view_controller.get())
+  if (FirstPersonController* look = gun->view_controller())
     look->hold_breath(static_cast<float>(noise_mult));
 }
 
 void GunHolder::hide_gun() {
   mission_state().zooming = false;
-  if (Gun* gun = current_gun.get()) gun->game_object().set_active(false);
+  if (Gun* gun = current_gun_.get()) gun->game_object().set_active(false);
+}
+
+Gun* GunHolder::current_gun() const {
+  return current_gun_.get();
 }
 
 CORVANE_REGISTER_COMPONENT(GunHolder);

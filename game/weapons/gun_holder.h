@@ -16,10 +16,9 @@ class GunHolder : public Component {
  public:
   static void describe(ComponentDescriber<GunHolder>& d);
 
+  // Authored: content fields, in registration order.
   Ref<Camera> view_camera;
   std::vector<Ref<Gun>> guns;
-  int32_t gun_index = 0;
-  Ref<Gun> current_gun;
 
   void shoot();
   void zoom();
@@ -30,8 +29,15 @@ class GunHolder : public Component {
   void hold_breath(int32_t noise_mult);
   void hide_gun();
 
+  int32_t gun_index() const { return gun_index_; }
+  Gun* current_gun() const;
+
  protected:
   void start() override;
+
+ private:
+  int32_t gun_index_ = 0;
+  Ref<Gun> current_gun_;
 };
 
 }  // namespace corvane::game

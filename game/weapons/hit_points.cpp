@@ -16,7 +16,7 @@ void HitPoints::describe(ComponentDescriber<HitPoints>& d) {
 }
 
 void HitPoints::start() {
-  if (!parent) parent = Ref<GameObject>(game_object().find_child("parent"));
+  if (!parent_) parent_ = Ref<GameObject>(game_object().find_child("parent"));
 }
 
 void HitPoints::apply_damage(int32_t damage) {
@@ -38,7 +38,7 @@ void HitPoints::dead() {
   if (effect) {
     if (GameObject* wreck = instantiate_template(world(), effect, transform().position(),
                                                  transform().rotation())) {
-      if (GameObject* under = parent.get()) wreck->set_parent(under);
+      if (GameObject* under = parent_.get()) wreck->set_parent(under);
     }
   }
   world().destroy(game_object());

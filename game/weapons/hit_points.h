@@ -15,7 +15,7 @@ class HitPoints : public Component {
  public:
   static void describe(ComponentDescriber<HitPoints>& d);
 
-  Ref<GameObject> parent;  // the child named "parent", found at start
+  // Authored: content fields, in registration order.
   std::vector<AssetRef<AudioClip>> hit_sounds;
   AssetRef<Template> effect;
   int32_t hp = 100;
@@ -30,6 +30,7 @@ class HitPoints : public Component {
   void start() override;
 
  private:
+  Ref<GameObject> parent_;  // the child named "parent", found at start
   bool dead_ = false;
 };
 

@@ -19,7 +19,7 @@ void HoldToFireButton::start() {
     log("Player object is not found");
     return;
   }
-  fire_input = Ref<FireInput>(player->get_component<FireInput>());
+  fire_input_ = Ref<FireInput>(player->get_component<FireInput>());
 }
 
 void HoldToFireButton::update() {
@@ -27,7 +27,7 @@ void HoldToFireButton::update() {
 }
 
 void HoldToFireButton::on_press() {
-  FireInput* input = fire_input.get();
+  FireInput* input = fire_input_.get();
   if (!input) {
     log("FPSInputController is not found on player");
     return;

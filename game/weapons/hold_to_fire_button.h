@@ -13,13 +13,14 @@ class HoldToFireButton : public Component {
  public:
   static void describe(ComponentDescriber<HoldToFireButton>& d);
 
-  Ref<FireInput> fire_input;
-
   void on_press();
 
  protected:
   void start() override;
   void update() override;
+
+ private:
+  Ref<FireInput> fire_input_;
 };
 
 }  // namespace corvane::game

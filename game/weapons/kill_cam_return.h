@@ -12,6 +12,7 @@ class KillCamReturn : public Component {
 
   static constexpr float kArriveDistance = 5;
 
+  // Authored: content fields, in registration order.
   float speed = 300;  // units per second of scaled time
 
   void start_backing(Ref<GameObject> look_at);

@@ -217,7 +217,7 @@ void Launcher::fire_one(const Transform* point, const Vec3& position, const Quat
         aim = cam->transform().position() + transform().forward() * kSkyAimDistance;
     }
     if (GameObject* b = instantiate_template(world(), player_bullet, position, rotation))
-      if (auto* mover = b->get_component<PlayerBullet>()) mover->target = aim;
+      if (auto* mover = b->get_component<PlayerBullet>()) mover->fly_to(aim);
     return;
   }
   GameObject* m = instantiate_template(world(), missile, position, rotation);

@@ -32,6 +32,7 @@ class Launcher : public Component {
   static constexpr int kCaseEvery = 4;
   static constexpr float kSkyAimDistance = 150;
 
+  // Authored: content fields, in registration order.
   Ref<GameObject> owner;
   Ref<GameObject> target;  // a locked target (lock-on)
   std::vector<std::string> target_tags{"Enemy"};

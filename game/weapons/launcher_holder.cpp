@@ -35,12 +35,12 @@ void LauncherHolder::describe(ComponentDescriber<LauncherHolder>& d) {
 
 void LauncherHolder::start() {
   if (!fire_button) fire_button = Ref<GameObject>(world().find("fire_btn"));
-  current_weapon = 1;
+  current_weapon_ = 1;
   show_only_current();
   play_anim_ = false;
   if (GameObject* gui = world().find_with_tag(tags::ingamegui))
     hud_ = Ref<MissionHud>(gui->get_component<MissionHud>());
-  if (MissionHud* gui = hud_.get(); gui && current_weapon == kCrosshairSlot)
+  if (MissionHud* gui = hud_.get(); gui && current_weapon_ == kCrosshairSlot)
     gui->show_crosshair(true);
   delay_in_start_ = true;
 }
@@ -48,41 +48,41 @@ void LauncherHolder::start() {
 void LauncherHolder::show_only_current() {
   for (size_t i = 0; i < weapon_models.size(); ++i)
     if (GameObject* m = weapon_models[i].get())
-      m->set_active(static_cast<int32_t>(i) == current_weapon);
+      m->set_active(static_cast<int32_t>(i) == current_weapon_);
 }
 
 void LauncherHolder::launch_weapon() {
-  if (current_weapon < 0 || current_weapon >= static_cast<int32_t>(weapon_lists.size())) return;
-  GameObject* slot = weapon_lists[static_cast<size_t>(current_weapon)].get();
+  if (current_weapon_ < 0 || current_weapon_ >= static_cast<int32_t>(weapon_lists.size())) return;
+  GameObject* slot = weapon_lists[static_cast<size_t>(current_weapon_)].get();
   if (!slot) return;
   if (auto* launcher = slot->get_component<Launcher>()) launcher->shoot();
 }
 
 void LauncherHolder::launch_weapon_at(int32_t index) {
-  current_weapon = index;
+  current_weapon_ = index;
   launch_weapon();
 }
 
 void LauncherHolder::switch_weapon() {
-  if (current_weapon >= 0 && current_weapon < static_cast<int32_t>(weapon_models.size()))
-    if (GameObject* m = weapon_models[static_cast<size_t>(current_weapon)].get())
+  if (current_weapon_ >= 0 && current_weapon_ < static_cast<int32_t>(weapon_models.size()))
+    if (GameObject* m = weapon_models[static_cast<size_t>(current_weapon_)].get())
       m->set_active(false);
-  current_weapon = current_weapon + 1 >= kSlots ? 0 : current_weapon + 1;
-  if (current_weapon < static_cast<int32_t>(weapon_models.size()))
-    if (GameObject* m = weapon_models[static_cast<size_t>(current_weapon)].get())
+  current_weapon_ = current_weapon_ + 1 >= kSlots ? 0 : current_weapon_ + 1;
+  if (current_weapon_ < static_cast<int32_t>(weapon_models.size()))
+    if (GameObject* m = weapon_models[static_cast<size_t>(current_weapon_)].get())
       m->set_active(true);
   if (GameObject* button = change_weapon.get()) {
-    if (current_weapon < static_cast<int32_t>(change_button_pictures.size()))
+    if (current_weapon_ < static_cast<int32_t>(change_button_pictures.size()))
       if (auto* image = button->get_component<Image>())
-        image->set_sprite(change_button_pictures[static_cast<size_t>(current_weapon)]);
+        image->set_sprite(change_button_pictures[static_cast<size_t>(current_weapon_)]);
   }
-  if (MissionHud* gui = hud_.get()) gui->show_crosshair(current_weapon == kCrosshairSlot);
+  if (MissionHud* gui = hud_.get()) gui->show_crosshair(current_weapon_ == kCrosshairSlot);
 }
 
 void LauncherHolder::update() {
   MissionHud* gui = hud_.get();
   if (!gui || gui->mode() != HudMode::Playing || !gui->can_fire()) return;
-  if (current_weapon == kCrosshairSlot) {
+  if (current_weapon_ == kCrosshairSlot) {
     bool on_enemy = false;
     const Camera* cam = Camera::main(world());
     const UiSystem* ui = world().find_system<UiSystem>();

@@ -20,9 +20,9 @@ class LauncherHolder : public Component {
   // The slot whose launcher shows the crosshair.
   static constexpr int32_t kCrosshairSlot = 1;
 
+  // Authored: content fields, in registration order.
   std::vector<Ref<GameObject>> weapon_models;
   std::vector<Ref<GameObject>> weapon_lists;
-  int32_t current_weapon = 1;
   Ref<GameObject> fire_button;   // the object named "fire_btn" when unset
   Ref<GameObject> change_weapon;  // its Image shows the slot's picture
   std::vector<AssetRef<Picture>> change_button_pictures;
@@ -33,6 +33,7 @@ class LauncherHolder : public Component {
   void switch_weapon();
 
   bool delay_in_start() const { return delay_in_start_; }
+  int32_t current_weapon() const { return current_weapon_; }
 
  protected:
   void start() override;
@@ -42,6 +43,7 @@ class LauncherHolder : public Component {
   void show_only_current();
 
   Ref<MissionHud> hud_;
+  int32_t current_weapon_ = 1;
   bool delay_in_start_ = true;
   bool play_anim_ = false;
 };

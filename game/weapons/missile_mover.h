@@ -18,6 +18,7 @@ class MissileMover : public Component {
 
   static constexpr float kDetonateBeforeEnd = 0.5f;
 
+  // Authored: content fields, in registration order.
   Ref<GameObject> owner;
   Ref<GameObject> target;
   std::vector<std::string> target_tags{"Enemy"};

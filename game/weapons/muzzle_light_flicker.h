@@ -14,6 +14,7 @@ class MuzzleLightFlicker : public Component {
  public:
   static void describe(ComponentDescriber<MuzzleLightFlicker>& d);
 
+  // Authored: content fields, in registration order.
   float min_wait_time = 0.02f;
   float max_wait_time = 0.08f;
   Ref<Light> muzzle_flash_light;

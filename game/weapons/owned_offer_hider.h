@@ -17,6 +17,7 @@ class OwnedOfferHider : public Component {
 
   static constexpr int kOffers = 5;  // weapons 2 to 6
 
+  // Authored: content fields, in registration order.
   std::vector<Ref<GameObject>> guns;
 
  protected:

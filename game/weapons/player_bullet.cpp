@@ -12,17 +12,17 @@ constexpr float kLifetime = 2;
 }  // namespace
 
 void PlayerBullet::start() {
-  if (target == Vec3{}) world().destroy(game_object());
+  if (target_ == Vec3{}) world().destroy(game_object());
   world().destroy(game_object(), kLifetime);
 }
 
 void PlayerBullet::update() {
   const Vec3 here = transform().position();
-  if (here == target) {
+  if (here == target_) {
     world().destroy(game_object());
     return;
   }
-  transform().set_position(move_towards(here, target, kSpeed * time().delta()));
+  transform().set_position(move_towards(here, target_, kSpeed * time().delta()));
 }
 
 void PlayerBullet::on_trigger_enter(Collider& other) {

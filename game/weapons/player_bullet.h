@@ -8,13 +8,18 @@ namespace corvane::game {
 class PlayerBullet : public Component {
   CORVANE_COMPONENT_AS(PlayerBullet, "player_bullet_mover")
  public:
-  Vec3 target{};
+  // Its creator sends it toward a point right after making it; without one it goes at once.
+  void fly_to(const Vec3& target) { target_ = target; }
+  const Vec3& target() const { return target_; }
 
   void on_trigger_enter(Collider& other) override;
 
  protected:
   void start() override;
   void update() override;
+
+ private:
+  Vec3 target_{};
 };
 
 }  // namespace corvane::game

@@ -26,6 +26,7 @@ class ProjectileDamage : public Component {
   static constexpr float kEffectLifetime = 3;
   static constexpr float kUpwardsModifier = 3;
 
+  // Authored: content fields, in registration order.
   AssetRef<Template> effect;
   Ref<GameObject> owner;
   int32_t damage = 20;

@@ -17,6 +17,7 @@ class RocketCountLabel : public Component {
  public:
   static void describe(ComponentDescriber<RocketCountLabel>& d);
 
+  // Authored: content fields, in registration order.
   Ref<Text> label;
 
  protected:

@@ -14,6 +14,7 @@ class StraightMover : public Component {
  public:
   static void describe(ComponentDescriber<StraightMover>& d);
 
+  // Authored: content fields, in registration order.
   Ref<GameObject> owner;
   Ref<GameObject> target;
   std::vector<std::string> target_tags{"Enemy"};

@@ -16,6 +16,7 @@ class TintFade : public Component {
   static constexpr float kRate = 0.7f;  // alpha per second of scaled time
   static constexpr float kStopAt = 0.5f;
 
+  // Authored: content fields, in registration order.
   Ref<PrimitiveRenderer> render_to_fade;
 
   void fade_out();

@@ -18,21 +18,23 @@ class TouchLook : public Component {
 
   enum RotationAxes : int32_t { MouseXAndY = 0, MouseX = 1, MouseY = 2 };
 
+  // Authored: content fields, in registration order.
   RotationAxes axes = MouseXAndY;
   float sensitivity_x = 15, sensitivity_y = 15;
   float minimum_x = -360, maximum_x = 360;
   float minimum_y = -60, maximum_y = 60;
-  float rotation_y = 0, rotation_x = 0;
-  float rotation_x_temp = 0, rotation_y_temp = 0;
   float noise_x = 0.1f, noise_y = 0.1f;
-  float noise_delta_x = 0, noise_delta_y = 0;
-  float start_x_rot_value = 35;
-  float x_max_limit = 360, x_min_limit = -360;
-  float y_min_limit = -60, y_max_limit = 60;
-  Ref<MissionHud> gui_script;
   // The fire button's element; its RectTransform gives the area.
   Ref<GameObject> shoot_tex;
-  int32_t finger_id = -1;
+
+  float rotation_x() const { return rotation_x_; }
+  float rotation_y() const { return rotation_y_; }
+  float rotation_x_temp() const { return rotation_x_temp_; }
+  float rotation_y_temp() const { return rotation_y_temp_; }
+  float x_min_limit() const { return x_min_limit_; }
+  float x_max_limit() const { return x_max_limit_; }
+  // The touch that looks, -1 while none does.
+  int32_t finger_id() const { return finger_id_; }
 
  protected:
   void awake() override;
@@ -42,6 +44,14 @@ class TouchLook : public Component {
  private:
   void start_swing(float dt);
   bool on_shoot_tex(Vec2 position) const;
+  float rotation_y_ = 0, rotation_x_ = 0;
+  float rotation_x_temp_ = 0, rotation_y_temp_ = 0;
+  float noise_delta_x_ = 0, noise_delta_y_ = 0;
+  float start_x_rot_value_ = 35;
+  float x_max_limit_ = 360, x_min_limit_ = -360;
+  float y_min_limit_ = -60, y_max_limit_ = 60;
+  Ref<MissionHud> gui_script_;
+  int32_t finger_id_ = -1;
   bool warned_no_camera_ = false;
 };
 

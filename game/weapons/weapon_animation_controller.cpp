@@ -138,7 +138,7 @@ void WeaponAnimationController::start() {
   shown(ammo_icon2, false);
   shown(muzzle_flash_light, false);
   shown(shell_ejecting, false);
-  clip = ammo_quantity;
+  clip_ = ammo_quantity;
   // It waits, hidden, for its weapon slot to show it.
   game_object().set_active(false);
 }
@@ -159,22 +159,22 @@ void WeaponAnimationController::input_rules() {
   if (has_alternate_fire_mode == 1 && is_shotgun == 0 && x_down) {
     set({F::AltToAndFrom, F::Idle}, {F::Select});
     start_routine(alt_to_and_from_delay(), "AltToAndFromDelay"_n);
-    const bool was = switch_to_alt1;
-    switch_to_alt1 = !switch_to_alt1;
+    const bool was = switch_to_alt1_;
+    switch_to_alt1_ = !switch_to_alt1_;
     if (was) shown(ammo_icon1, true);
     if (!was) shown(ammo_icon2, true);
   }
   if (has_alternate_fire_mode == 1 && is_shotgun == 1 && x_down && !flag(F::Move) &&
       !flag(F::Fire) && !flag(F::FastMove) && !flag(F::Reload) && !flag(F::EmptyReload)) {
     start_routine(alt_to_and_from_delay(), "AltToAndFromDelay"_n);
-    if (switch_to_alt2) {
+    if (switch_to_alt2_) {
       set({F::Idle, F::AlternateFrom}, {F::Select, F::AlternateTo});
-      switch_to_alt2 = false;
+      switch_to_alt2_ = false;
       shown(ammo_icon1, true);
       shown(ammo_icon2, false);
     } else {
       set({F::AlternateTo, F::Idle}, {F::AlternateFrom, F::Select});
-      switch_to_alt2 = true;
+      switch_to_alt2_ = true;
       shown(ammo_icon1, false);
       shown(ammo_icon2, true);
     }
@@ -187,11 +187,11 @@ void WeaponAnimationController::input_rules() {
   else if (move_key_released())
     set({F::Idle}, {F::Fire, F::AltFire, F::Move, F::FastMove});
   // 5, 6: reloading.
-  if (Input::get_key_down(Key::R) && clip == ammo_quantity) {
+  if (Input::get_key_down(Key::R) && clip_ == ammo_quantity) {
     set({F::Idle}, {F::Reload, F::EmptyReload});
   } else if (ammo_reserve == 0) {
     set({F::Idle}, {F::Reload, F::EmptyReload});
-  } else if (Input::get_key_down(Key::R) && clip > 0) {
+  } else if (Input::get_key_down(Key::R) && clip_ > 0) {
     set({F::Reload}, {F::Idle, F::Fire, F::AltFire});
   }
   // 7 to 12: firing.
@@ -199,24 +199,24 @@ void WeaponAnimationController::input_rules() {
   if (b0_up && Input::get_key(Key::W)) set({F::Move}, {F::Fire, F::Idle, F::AltFire});
   if (b0 && Input::get_key_down(Key::W)) {
     set({}, {F::Idle, F::Move, F::Select});
-    set_flag(switch_to_alt1 ? F::AltFire : F::Fire, true);
+    set_flag(switch_to_alt1_ ? F::AltFire : F::Fire, true);
   }
-  if (b0 && clip == 0 && ammo_reserve > 0) {
+  if (b0 && clip_ == 0 && ammo_reserve > 0) {
     stop_fire_sound_soon();
     set({F::EmptyReload}, {F::AltFire, F::Idle, F::Move, F::Fire, F::Select});
-  } else if (b0 && clip > 0) {
-    if (!switch_to_alt1)
+  } else if (b0 && clip_ > 0) {
+    if (!switch_to_alt1_)
       set({F::Fire}, {F::EmptyReload, F::Select});
     else if (b0_down)
       set({F::AltFire}, {F::EmptyReload, F::Select});
   }
-  if (b0 && clip == 0 && ammo_reserve == 0) {
+  if (b0 && clip_ == 0 && ammo_reserve == 0) {
     stop_fire_sound_soon();
     set({F::DryFire}, {F::AltFire, F::Fire, F::EmptyReload, F::Idle, F::Move});
   } else if (b0_up) {
     set({F::Idle}, {F::EmptyReload});
   }
-  if (b0_down && clip == 0 && ammo_reserve == 0) {
+  if (b0_down && clip_ == 0 && ammo_reserve == 0) {
     if (AudioSource* s = fire_sound.get()) s->stop();
     play(dry_fire_sound);
   }
@@ -239,8 +239,8 @@ void WeaponAnimationController::input_rules() {
   }
   const std::initializer_list<WeaponFlag> zoom_fire_off = {
       F::Fire, F::AltFire, F::ZoomIdle, F::ZoomMove, F::Idle, F::Move, F::Select};
-  if (b0 && b1 && clip > 0) {
-    if (!switch_to_alt1) {
+  if (b0 && b1 && clip_ > 0) {
+    if (!switch_to_alt1_) {
       set({F::ZoomFire}, {F::AltZoomFire});
       set({F::ZoomFire}, zoom_fire_off);
       shown(crosshair, false);
@@ -257,11 +257,11 @@ void WeaponAnimationController::input_rules() {
     set({F::Idle}, {F::ZoomFire, F::AltZoomFire, F::ZoomIdle});
     shown(crosshair, false);
   }
-  if (b0 && b1 && clip == 0 && ammo_reserve == 0) {
+  if (b0 && b1 && clip_ == 0 && ammo_reserve == 0) {
     stop_fire_sound_soon();
     set({F::ZoomIdle}, {F::Move, F::ZoomFire, F::AltZoomFire, F::EmptyReload});
   }
-  if (b0_down && b1 && clip == 0 && ammo_reserve == 0) {
+  if (b0_down && b1 && clip_ == 0 && ammo_reserve == 0) {
     if (AudioSource* s = fire_sound.get()) s->stop();
     play(dry_fire_sound);
   }
@@ -278,10 +278,10 @@ void WeaponAnimationController::input_rules() {
   }
   if (b1 && move_key_held() && b0) {
     set({F::ZoomFire}, {F::ZoomMove, F::ZoomIdle, F::Idle, F::Move});
-    if (switch_to_alt1) set_flag(F::AltZoomFire, true);
+    if (switch_to_alt1_) set_flag(F::AltZoomFire, true);
     shown(crosshair, false);
   }
-  if (b0 && b1 && clip == 0 && ammo_reserve > 0) {
+  if (b0 && b1 && clip_ == 0 && ammo_reserve > 0) {
     stop_fire_sound_soon();
     set({F::EmptyReload}, {F::ZoomFire, F::AltZoomFire, F::Idle, F::Move});
   }
@@ -356,7 +356,7 @@ void WeaponAnimationController::mirror() {
 
 void WeaponAnimationController::on_gui() {
   char text[32];
-  char* p = std::to_chars(text, text + 14, clip).ptr;
+  char* p = std::to_chars(text, text + 14, clip_).ptr;
   *p++ = '/';
   p = std::to_chars(p, text + sizeof text, ammo_reserve).ptr;
   GuiStyle style;
@@ -394,25 +394,25 @@ void WeaponAnimationController::put_away() {
 }
 
 void WeaponAnimationController::single_fire_ammo_counter() {
-  if (trigger_.held() && clip > 0) clip -= 1;
+  if (trigger_.held() && clip_ > 0) clip_ -= 1;
 }
 
 void WeaponAnimationController::auto_fire_ammo_counter() {
-  if (!trigger_.held() || clip < 1) return;
-  counter_speed -= 1;
-  if (counter_speed == 0) {
-    clip -= 1;
-    counter_speed = kCounterSpeed;
+  if (!trigger_.held() || clip_ < 1) return;
+  counter_speed_ -= 1;
+  if (counter_speed_ == 0) {
+    clip_ -= 1;
+    counter_speed_ = kCounterSpeed;
   }
 }
 
 void WeaponAnimationController::add_shotgun_ammo() {
-  clip += 1;
-  if (clip == ammo_quantity) set({F::EndReload}, {F::ReloadLoop});
+  clip_ += 1;
+  if (clip_ == ammo_quantity) set({F::EndReload}, {F::ReloadLoop});
 }
 
 void WeaponAnimationController::add_ammo() {
-  transfer_fills_ = ammo_quantity < clip + ammo_reserve;
+  transfer_fills_ = ammo_quantity < clip_ + ammo_reserve;
   transfer_in_ = kTransferSeconds;
 }
 
@@ -432,10 +432,10 @@ void WeaponAnimationController::run_timers() {
     transfer_in_ = -1;
     // The reserve fills the magazine when it can; otherwise everything left goes in.
     if (transfer_fills_) {
-      ammo_reserve -= ammo_quantity - clip;
-      clip = ammo_quantity;
+      ammo_reserve -= ammo_quantity - clip_;
+      clip_ = ammo_quantity;
     } else {
-      clip += ammo_reserve;
+      clip_ += ammo_reserve;
       ammo_reserve = 0;
     }
   }
@@ -453,7 +453,7 @@ void WeaponAnimationController::deactivation() {
   fire_sound_stop_in_ = transfer_in_ = -1;  // as routines, they would end with the object
   // The parameters too: shown again, the machine leaves its put-away for the select.
   for (size_t i = 0; i < kWeaponFlagCount; ++i) param(static_cast<WeaponFlag>(i), false);
-  switch_to_alt1 = switch_to_alt2 = false;
+  switch_to_alt1_ = switch_to_alt2_ = false;
   shown(crosshair, false);
   game_object().set_active(false);
 }

@@ -54,11 +54,8 @@ class WeaponAnimationController : public Component {
   static constexpr float kStopFireSoundSeconds = 0.1f;
   static constexpr float kModeSwitchSeconds = 0.5f;
 
+  // Authored: content fields, in registration order.
   Ref<Animator> animator;
-  bool switch_to_alt1 = false;  // rifle's alternate fire mode selected
-  bool switch_to_alt2 = false;  // shotgun's alternate mode selected
-  int32_t clip = 0;             // rounds in the magazine
-  float counter_speed = kCounterSpeed;
   int32_t ammo_quantity = 30;  // magazine capacity
   int32_t ammo_reserve = 90;
   int32_t has_alternate_fire_mode = 0;
@@ -74,7 +71,7 @@ class WeaponAnimationController : public Component {
       flap_part1_sound, flap_part2_sound, slide_sound;
 
   bool flag(WeaponFlag f) const { return flags_[static_cast<size_t>(f)]; }
-  void set_flag(WeaponFlag f, bool on) { flags_[static_cast<size_t>(f)] = on; }
+  int32_t clip() const { return clip_; }  // rounds in the magazine
 
   // Another weapon is taken in hand: the put-away runs, and its Deactivation callback hides
   // this weapon. The weapon slots call it only for a weapon that can be taken.
@@ -110,12 +107,17 @@ class WeaponAnimationController : public Component {
   void idle_block();
   void mirror();
   void set(std::initializer_list<WeaponFlag> on, std::initializer_list<WeaponFlag> off);
+  void set_flag(WeaponFlag f, bool on) { flags_[static_cast<size_t>(f)] = on; }
   void param(WeaponFlag f, bool value);
   void shown(const Ref<GameObject>& o, bool on);
   void stop_fire_sound_soon();
   void run_timers();
   Routine alt_to_and_from_delay();
 
+  bool switch_to_alt1_ = false;  // rifle's alternate fire mode selected
+  bool switch_to_alt2_ = false;  // shotgun's alternate mode selected
+  int32_t clip_ = 0;
+  float counter_speed_ = kCounterSpeed;
   FireTrigger trigger_;
   float fire_sound_stop_in_ = -1;  // seconds to the fire sound's stop; < 0: none pending
   float transfer_in_ = -1;         // seconds to the reload's rounds; < 0: none pending

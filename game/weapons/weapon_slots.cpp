@@ -65,7 +65,7 @@ void WeaponSlots::take(int32_t weapon) {
 void WeaponSlots::update() {
   const GunHolder* holder = holder_.get();
   if (!holder) return;
-  if (wanted_ == 0) wanted_ = holder->gun_index;
+  if (wanted_ == 0) wanted_ = holder->gun_index();
   if (!hud_)
     if (GameObject* gui = world().find_with_tag(tags::ingamegui))
       hud_ = Ref<MissionHud>(gui->get_component<MissionHud>());
@@ -92,8 +92,8 @@ void WeaponSlots::settle() {
       shown->set_active(false);
   }
   put_away_for_ = 0;
-  if (holder->gun_index != wanted_ || !holder->current_gun) holder->switch_gun(wanted_);
-  if (wanted && holder->gun_index == wanted_) wanted->set_active(true);
+  if (holder->gun_index() != wanted_ || !holder->current_gun()) holder->switch_gun(wanted_);
+  if (wanted && holder->gun_index() == wanted_) wanted->set_active(true);
 }
 
 CORVANE_REGISTER_COMPONENT(WeaponSlots);

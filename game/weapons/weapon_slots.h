@@ -21,6 +21,7 @@ class WeaponSlots : public Component {
   // A put-away that never reports back (no clip, no callback) is cut short after this long.
   static constexpr float kPutAwaySeconds = 1.0f;
 
+  // Authored: content fields, in registration order.
   // Slot N's weapon model, the object its Gun_Controller sits on.
   Ref<GameObject> weapon_slot1, weapon_slot2, weapon_slot3, weapon_slot4, weapon_slot5,
       weapon_slot6, weapon_slot7;

@@ -17,6 +17,7 @@ class WeaponStatBar : public Component {
  public:
   static void describe(ComponentDescriber<WeaponStatBar>& d);
 
+  // Authored: content fields, in registration order.
   // "damage", "clipsize" or "stability".
   std::string inventory_name;
   int32_t weapon_number = 1;

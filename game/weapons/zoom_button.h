@@ -27,6 +27,7 @@ class ZoomButton : public Component {
 
   static constexpr int32_t kTopStep = 3;
 
+  // Authored: content fields, in registration order.
   Vec2 position;  // top-left corner, immediate-mode pixels
   Vec2 size{64, 64};
   AssetRef<Picture> active_picture, simple_picture;

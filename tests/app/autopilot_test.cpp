@@ -201,12 +201,11 @@ class Items : public ::testing::Test {
     const auto* gui = world().find_object_of_type<game::MissionHud>();
     return gui && gui->health_img ? gui->health_img->fill_amount : -1;
   }
-  // Wounds the player as hits would, then keeps further hits off for the test's window.
+  // Wounds the player to that damage (past any armour) with one heavy hit, as a soldier's would.
   void wound(float damage) {
     game::PlayerHealth& p = player();
-    p.overall_damage = damage;
-    p.show_damage();
-    p.can_damage = false;
+    p.make_damage(damage - p.overall_damage());
+    ASSERT_FLOAT_EQ(p.overall_damage(), damage);
   }
   void play(float seconds) {
     for (int f = 0; f < static_cast<int>(seconds * 60); ++f) ASSERT_TRUE(run_->step());
@@ -232,11 +231,11 @@ class MedKit : public Items, public ::testing::WithParamInterface<MedKitCase> {}
 TEST_P(MedKit, UsedBelowHalfHealthWhenOwned) {
   const MedKitCase& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(start(c.owned, 0));
-  wound(c.damage);
+  ASSERT_NO_FATAL_FAILURE(wound(c.damage));
   ASSERT_NEAR(shown_health(), 1 - c.damage / 100, 0.02f);
   play(1.5f);
   EXPECT_EQ(stored("medic_pack_count"), c.used ? c.owned - 1 : c.owned);
-  EXPECT_EQ(player().overall_damage, c.used ? 0 : c.damage);
+  EXPECT_EQ(player().overall_damage(), c.used ? 0 : c.damage);
   EXPECT_TRUE(still_playing()) << "the store was opened, or the mission ended";
 }
 
@@ -303,7 +302,7 @@ void PrintTo(const HiddenCase& c, std::ostream* out) {
 class Hidden : public Items, public ::testing::WithParamInterface<HiddenCase> {
  protected:
   // Every soldier held deep under the ground, where no sight line or shot reaches, as if each
-  // stood behind cover for good. The player takes no hits meanwhile.
+  // stood behind cover for good, so the player takes no hits meanwhile.
   void hide_soldiers_and_play(float seconds) {
     std::vector<GameObject*> soldiers;
     for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
@@ -312,7 +311,6 @@ class Hidden : public Items, public ::testing::WithParamInterface<HiddenCase> {
         const Vec3 p = s->transform().position();
         s->transform().set_position({p.x, -100, p.z});
       }
-      player().can_damage = false;
       ASSERT_TRUE(run_->step()) << run_->summary().to_json().dump();
     }
   }

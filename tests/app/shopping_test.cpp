@@ -75,14 +75,14 @@ TEST_P(Shopping, AnUpgradeBoughtInTheMenuIsTheClipFiredInTheMission) {
     gun = world.find_object_of_type<game::Gun>();
     if (!gun) continue;
     if (rounds < 0) {
-      EXPECT_EQ(gun->clip_size_bullets, c.rounds_in_clip);
-      EXPECT_EQ(gun->rounds_in_clip, c.rounds_in_clip);
-      rounds = gun->rounds_in_clip;
+      EXPECT_EQ(gun->clip_size_bullets(), c.rounds_in_clip);
+      EXPECT_EQ(gun->rounds_in_clip(), c.rounds_in_clip);
+      rounds = gun->rounds_in_clip();
     }
-    if (gun->rounds_in_clip < rounds) break;
+    if (gun->rounds_in_clip() < rounds) break;
   }
   ASSERT_NE(gun, nullptr);
-  EXPECT_LT(gun->rounds_in_clip, c.rounds_in_clip) << "the autopilot never fired";
+  EXPECT_LT(gun->rounds_in_clip(), c.rounds_in_clip) << "the autopilot never fired";
 
   const std::vector<int> states = host_states(log);
   // Menu, missions, levels, weapon, (store, back,) (upgrades, weapon,) loading.

@@ -42,8 +42,8 @@ class ItemsTest : public ::testing::Test {
 TEST_F(ItemsTest, FirstRunGivesOneOfEachAndKeepsASavedCount) {
   Prefs::set_int("medic_pack_count", 0);
   ItemController& c = items();
-  EXPECT_EQ(c.air_strike_count, 1);
-  EXPECT_EQ(c.medic_pack_count, 0);  // its own key existed: kept
+  EXPECT_EQ(c.air_strike_count(), 1);
+  EXPECT_EQ(c.medic_pack_count(), 0);  // its own key existed: kept
   EXPECT_EQ(Prefs::get_int("shield_count", -1), 0);
 }
 
@@ -51,16 +51,17 @@ TEST_F(ItemsTest, MedKitHealsAndIsSpentButNotOnADeadPlayer) {
   Prefs::set_int("medic_pack_count", 2);
   ItemController& c = items();
   PlayerHealth& p = *w->find("player")->get_component<PlayerHealth>();
-  p.overall_damage = 60;
+  p.make_damage(60);
+  ASSERT_EQ(p.overall_damage(), 60);
   c.use_medic_kit();
-  EXPECT_EQ(p.overall_damage, 0);
+  EXPECT_EQ(p.overall_damage(), 0);
   EXPECT_EQ(Prefs::get_int("medic_pack_count"), 1);
-  p.is_player_dead = true;
-  p.overall_damage = 100;
+  p.make_damage(100);  // a heavy hit lands inside the grace period
+  ASSERT_TRUE(p.is_player_dead());
   c.use_medic_kit();
-  EXPECT_EQ(p.overall_damage, 100);
+  EXPECT_EQ(p.overall_damage(), 100);
   EXPECT_EQ(Prefs::get_int("medic_pack_count"), 1);
-  EXPECT_EQ(c.medic_pack_count, 1);
+  EXPECT_EQ(c.medic_pack_count(), 1);
 }
 
 TEST_F(ItemsTest, AirStrikeKillsSoldiersInTurnThenHitsVehicles) {

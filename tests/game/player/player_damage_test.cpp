@@ -62,20 +62,20 @@ class GracePeriod : public PlayerDamageTest, public ::testing::WithParamInterfac
 TEST_P(GracePeriod, ByLevelAndOnlyLightHitsWait) {
   process_state().level_no = GetParam().level;
   PlayerHealth& p = player();
-  EXPECT_FLOAT_EQ(p.healed_time, GetParam().seconds);
+  EXPECT_FLOAT_EQ(p.healed_time(), GetParam().seconds);
   hit(5);
   w.run_for(0.1f);
   hit(5);  // inside the grace period: ignored
-  EXPECT_FLOAT_EQ(p.overall_damage, 5);
+  EXPECT_FLOAT_EQ(p.overall_damage(), 5);
   hit(12);  // heavy: always lands
-  EXPECT_FLOAT_EQ(p.overall_damage, 17);
-  w.run_for(p.healed_time - 0.05f);
+  EXPECT_FLOAT_EQ(p.overall_damage(), 17);
+  w.run_for(p.healed_time() - 0.05f);
   hit(5);
-  EXPECT_FLOAT_EQ(p.overall_damage, 17);
+  EXPECT_FLOAT_EQ(p.overall_damage(), 17);
   w.run_for(0.1f);
-  EXPECT_TRUE(p.can_damage);
+  EXPECT_TRUE(p.can_damage());
   hit(5);
-  EXPECT_FLOAT_EQ(p.overall_damage, 22);
+  EXPECT_FLOAT_EQ(p.overall_damage(), 22);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GracePeriod,
@@ -97,7 +97,7 @@ TEST_P(Armour, ComesFromTheStoredChoiceAndIsUsedUp) {
   const std::string shield = "shield_" + std::to_string(c.selected);
   Prefs::set_int(shield, c.owned);
   PlayerHealth& p = player();
-  EXPECT_FLOAT_EQ(p.overall_damage, c.damage);
+  EXPECT_FLOAT_EQ(p.overall_damage(), c.damage);
   EXPECT_EQ(last_health(), static_cast<int>(c.damage));
   EXPECT_EQ(Prefs::get_int(shield, -5), c.owned_after);
   EXPECT_EQ(Prefs::get_int("armour_selected", 0), -1);
@@ -112,34 +112,39 @@ TEST_F(PlayerDamageTest, NinetyFivePlusFiveKillsAndDeathIsSentOnce) {
   hit(95);
   w.run_for(2);
   hit(5);
-  EXPECT_TRUE(p.is_player_dead);
+  EXPECT_TRUE(p.is_player_dead());
   EXPECT_EQ(last_health(), 100);
   hit(50);
   w.run_for(2);
   hit(5);
-  EXPECT_FLOAT_EQ(p.overall_damage, 100);
+  EXPECT_FLOAT_EQ(p.overall_damage(), 100);
   EXPECT_EQ(w.messages_named("player_dead").size(), 1u);
   EXPECT_EQ(w.messages_named("player_dead")[0].target, "hud");
   EXPECT_EQ(w.messages_named("play_player_killed_sound").size(), 1u);
 }
 
 struct MedicCase {
-  float damage;  // taken first (negative: armour left)
+  int armour;    // the armour chosen, -1 for none
+  float hit;     // taken first
+  float damage;  // then (negative: armour left)
   float after;
 };
 class MedicKit : public PlayerDamageTest, public ::testing::WithParamInterface<MedicCase> {};
 
 TEST_P(MedicKit, HealsTheLivingOnly) {
+  Prefs::set_int("armour_selected", GetParam().armour);
+  Prefs::set_int("shield_0", 1);
   PlayerHealth& p = player();
-  p.overall_damage = GetParam().damage;
-  p.is_player_dead = GetParam().damage >= 100;
+  hit(GetParam().hit);
+  ASSERT_FLOAT_EQ(p.overall_damage(), GetParam().damage);
+  ASSERT_EQ(p.is_player_dead(), GetParam().damage >= 100);
   w->send(*w->find("player"), "use_medic_kit"_n);
-  EXPECT_FLOAT_EQ(p.overall_damage, GetParam().after);
+  EXPECT_FLOAT_EQ(p.overall_damage(), GetParam().after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Health, MedicKit,
-                         ::testing::Values(MedicCase{90, 0}, MedicCase{-50, 0},
-                                           MedicCase{100, 100}));
+                         ::testing::Values(MedicCase{-1, 90, 90, 0}, MedicCase{0, 50, -50, 0},
+                                           MedicCase{-1, 100, 100, 100}));
 
 TEST_F(PlayerDamageTest, OverlayFadesDuringTheGraceAndVanishesWhenPaused) {
   PlayerHealth& p = player();
@@ -154,10 +159,10 @@ TEST_F(PlayerDamageTest, OverlayFadesDuringTheGraceAndVanishesWhenPaused) {
   EXPECT_EQ(overlay.color.a, 0.0f);
   w.step(30);
   EXPECT_EQ(overlay.color.a, 0.0f);
-  EXPECT_FALSE(p.can_damage);  // paused time holds the grace period
+  EXPECT_FALSE(p.can_damage());  // paused time holds the grace period
   w->time().set_time_scale(1);
   w.run_for(1.3f);
-  EXPECT_TRUE(p.can_damage);
+  EXPECT_TRUE(p.can_damage());
   EXPECT_FALSE(overlay.enabled());
   EXPECT_EQ(overlay.color, (Color{1, 0, 0, 1}));
 }
@@ -178,9 +183,9 @@ TEST_F(PlayerDamageTest, ScriptedDeathDropsTheBodyThenKillsOnce) {
   ASSERT_EQ(w->count_with_tag(Name("ragdoll")), 1);
   EXPECT_EQ(w->find_with_tag(Name("ragdoll"))->transform().position(), (Vec3{4, 0, 2}));
   w.run_for(1.1f);
-  EXPECT_FALSE(p.is_player_dead);
+  EXPECT_FALSE(p.is_player_dead());
   w.run_for(0.1f);
-  EXPECT_TRUE(p.is_player_dead);
+  EXPECT_TRUE(p.is_player_dead());
   w.run_for(2);
   EXPECT_EQ(w->count_with_tag(Name("ragdoll")), 1);
   EXPECT_EQ(w.messages_named("player_dead").size(), 1u);

@@ -59,7 +59,7 @@ TEST_F(FireInputTest, SixtyHeldFramesMakeSixtyRequestsAndFiveShots) {
   input().touch_up(0, kOnFireButton);
   w.step(10);
   EXPECT_EQ(w.log().count("wuchu"), 60u);
-  EXPECT_EQ(gun.shots_missed, 5);
+  EXPECT_EQ(gun.shots_missed(), 5);
 }
 
 TEST_F(FireInputTest, FireButtonWithoutAPlayerSaysSo) {
@@ -97,7 +97,7 @@ TEST_P(ClipMarkers, LightsOneMarkerPerReadyRound) {
               {{{"type", "clip_size_manager"}, {"bullets", refs}, {"fired_bullet_anim", "spent"}}}},
              {"children", markers}});
   w.step(1);
-  EXPECT_EQ(panel.get_component<ClipDisplay>()->last_time_bullets, c.start_level);
+  EXPECT_EQ(panel.get_component<ClipDisplay>()->last_time_bullets(), c.start_level);
   w->send(panel, "set_bullet_active"_n, Value(int32_t{c.reported}));
   for (int i = 1; i <= 4; ++i)
     EXPECT_EQ(panel.find_child("m" + std::to_string(i))->active_self(), c.shown[i - 1]) << i;

@@ -82,47 +82,47 @@ class GunTest : public WeaponsFixture {
 
 TEST_F(GunTest, SemiAutomaticFiresOnceAnIntervalClipPlusOneShotsThenReloads) {
   Gun& gun = player({{"SemiAuto", true}});
-  ASSERT_EQ(gun.clip_size_bullets, 20);  // clip-size level 1, not a machine gun
+  ASSERT_EQ(gun.clip_size_bullets(), 20);  // clip-size level 1, not a machine gun
   w.run_for(0.5f);
   std::vector<double> shots;
   hold([&] {
-    if (gun.shots_missed > static_cast<int>(shots.size())) shots.push_back(w->time().time());
-    return gun.state == GunState::NeedsReload || gun.state == GunState::Reloading;
+    if (gun.shots_missed() > static_cast<int>(shots.size())) shots.push_back(w->time().time());
+    return gun.state() == GunState::NeedsReload || gun.state() == GunState::Reloading;
   });
   ASSERT_EQ(shots.size(), 21u);
-  EXPECT_EQ(gun.rounds_in_clip, 0);
+  EXPECT_EQ(gun.rounds_in_clip(), 0);
   for (size_t i = 1; i < shots.size(); ++i) {
     EXPECT_GT(shots[i] - shots[i - 1], 0.2 - 1e-6);
     EXPECT_LT(shots[i] - shots[i - 1], 0.2 + 2.5 / 60);
   }
-  const int fired = gun.shots_missed;
-  hold([&] { return gun.state == GunState::Reloading; });
+  const int fired = gun.shots_missed();
+  hold([&] { return gun.state() == GunState::Reloading; });
   EXPECT_TRUE(w->find("player/reloading"));
   const double reload_start = w->time().time();
-  hold([&] { return gun.state == GunState::Ready; });
+  hold([&] { return gun.state() == GunState::Ready; });
   EXPECT_NEAR(w->time().time() - reload_start, 0.9, 0.05);
-  EXPECT_EQ(gun.shots_missed, fired);  // nothing fired while reloading
-  EXPECT_EQ(gun.rounds_in_clip, 30);   // the refill is clip_size
+  EXPECT_EQ(gun.shots_missed(), fired);  // nothing fired while reloading
+  EXPECT_EQ(gun.rounds_in_clip(), 30);   // the refill is clip_size
   EXPECT_FALSE(w->find("player/reloading"));
-  hold([&] { return gun.shots_missed > fired; });
-  EXPECT_EQ(gun.shots_missed, fired + 1);
+  hold([&] { return gun.shots_missed() > fired; });
+  EXPECT_EQ(gun.shots_missed(), fired + 1);
 }
 
 TEST_F(GunTest, BoltActionCoolsDownCyclesTheBoltThenReloads) {
   Gun& gun = player();
-  ASSERT_EQ(gun.clip_size_bullets, 1);
+  ASSERT_EQ(gun.clip_size_bullets(), 1);
   w.run_for(0.5f);
   std::vector<GunState> states;
   hold([&] {
-    if (states.empty() || states.back() != gun.state) states.push_back(gun.state);
+    if (states.empty() || states.back() != gun.state()) states.push_back(gun.state());
     return states.size() >= 10;
   });
   using enum GunState;
   EXPECT_EQ(states, (std::vector<GunState>{Ready, CoolingDown, Ready, CyclingBolt, Ready,
                                            CoolingDown, Ready, NeedsReload, Reloading, Ready}));
-  EXPECT_EQ(gun.shots_missed, 2);                       // one shot, a bolt cycle, one shot
+  EXPECT_EQ(gun.shots_missed(), 2);                     // one shot, a bolt cycle, one shot
   EXPECT_EQ(w->count_with_tag(Name("shell_case")), 1);  // ejected by the bolt cycle
-  EXPECT_EQ(gun.rounds_in_clip, 30);
+  EXPECT_EQ(gun.rounds_in_clip(), 30);
 }
 
 struct HitCase {
@@ -161,7 +161,7 @@ TEST_P(HitResolution, TheHitTagDecides) {
   EXPECT_EQ(w->find("player/blip") != nullptr, c.headshots > 0);
   for (const char* cue : {"play_head_shot", "explode_barrel", "play_dont_waste_bulet"})
     EXPECT_EQ(w.messages_named(cue).size(), std::string(c.cue) == cue ? 1u : 0u) << cue;
-  EXPECT_EQ(gun.shots_missed, c.missed);
+  EXPECT_EQ(gun.shots_missed(), c.missed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -240,13 +240,13 @@ TEST_F(GunTest, ZoomNarrowsTheViewAndSlowsTheLook) {
   spawn({{"name", "zoom_slider"}, {"components", {{{"type", "Slider"}, {"value", 1.0}}}}});
   GameObject& view = *w->find("main_camera");
   Gun& gun = player({{"ZoomFOVLists", {40, 30, 20}}});
-  gun.normal_camera = Ref<Camera>(view.get_component<Camera>());
-  gun.base_fov = 60;
+  gun.set_view_camera(Ref<Camera>(view.get_component<Camera>()));
+  ASSERT_FLOAT_EQ(view.get_component<Camera>()->field_of_view, 60);
   gun.zoom_slider = Ref<Slider>(w->find("zoom_slider")->get_component<Slider>());
   holder->zoom();
   w.step(1);
   EXPECT_FLOAT_EQ(view.get_component<Camera>()->field_of_view, 20);  // 40 − 1 × 20
-  FirstPersonController& look = *gun.view_controller;
+  FirstPersonController& look = *gun.view_controller();
   EXPECT_EQ(look.sensitivity_x_mult, 0.5f);
   EXPECT_TRUE(look.noise);
   holder->zoom();
@@ -265,7 +265,7 @@ TEST_F(WeaponsFixture, PlayerBulletFliesToItsTargetOrGoesAtOnceWithoutOne) {
   // Its creator sets the target right after making it.
   GameObject& aimed =
       spawn({{"name", "aimed"}, {"components", {{{"type", "player_bullet_mover"}}}}});
-  aimed.get_component<PlayerBullet>()->target = Vec3{0, 0, 100};
+  aimed.get_component<PlayerBullet>()->fly_to(Vec3{0, 0, 100});
   GameObject& blind =
       spawn({{"name", "blind"}, {"components", {{{"type", "player_bullet_mover"}}}}});
   Ref<GameObject> aimed_ref(&aimed), blind_ref(&blind);

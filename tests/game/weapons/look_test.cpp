@@ -61,9 +61,9 @@ TEST_P(DragSpeed, HundredPixelsTurnByFieldOfViewOverSixHundred) {
   ASSERT_TRUE(mission_state().ignore_look_limits);
   drag(1, kCentre, {100, 0});
   // The wobble adds at most a few thousandths of a degree.
-  EXPECT_NEAR(look.rotation_x_temp, c.expected_yaw, 0.01f);
+  EXPECT_NEAR(look.rotation_x_temp(), c.expected_yaw, 0.01f);
   // The applied yaw closed a third of the gap in the step that saw the drag.
-  EXPECT_NEAR(look.rotation_x, c.expected_yaw / 3, 0.01f);
+  EXPECT_NEAR(look.rotation_x(), c.expected_yaw / 3, 0.01f);
   EXPECT_NEAR(look.sensitivity_x, c.fov / 600, 1e-6f);
 }
 
@@ -78,13 +78,13 @@ TEST_F(LookTest, FireFingerNeverTurnsTheViewButAnotherFingerDoes) {
   TouchLook& look = player();
   settle();
   drag(0, kOnFireButton, {300, 0});  // starts on the button, leaves it while dragging
-  EXPECT_EQ(look.finger_id, 0);
-  EXPECT_EQ(look.rotation_x_temp, 0.0f);
+  EXPECT_EQ(look.finger_id(), 0);
+  EXPECT_EQ(look.rotation_x_temp(), 0.0f);
   drag(1, kCentre, {50, 0});
-  EXPECT_NEAR(look.rotation_x_temp, 5.0f, 0.01f);
+  EXPECT_NEAR(look.rotation_x_temp(), 5.0f, 0.01f);
   input().touch_up(0, kOnFireButton);
   settle();
-  EXPECT_EQ(look.finger_id, -1);
+  EXPECT_EQ(look.finger_id(), -1);
 }
 
 TEST_F(LookTest, CancelledFireFingerKeepsItsClaimUntilAllFingersAreUp) {
@@ -98,10 +98,10 @@ TEST_F(LookTest, CancelledFireFingerKeepsItsClaimUntilAllFingersAreUp) {
   settle();
   input().touch_cancel(0);
   settle();
-  EXPECT_EQ(look.finger_id, 0);
+  EXPECT_EQ(look.finger_id(), 0);
   input().touch_up(1, kCentre);
   w.step(6);
-  EXPECT_EQ(look.finger_id, -1);
+  EXPECT_EQ(look.finger_id(), -1);
 }
 
 TEST_F(LookTest, StartSwingEndsThenLevelLimitsHold) {
@@ -116,7 +116,7 @@ TEST_F(LookTest, StartSwingEndsThenLevelLimitsHold) {
   EXPECT_EQ(look.maximum_y, 40.0f);
   w.step(30);  // 300 degrees a second: 30 degrees in 0.1 s
   ASSERT_TRUE(mission_state().ignore_look_limits);
-  EXPECT_EQ(look.rotation_x_temp, 30.0f);
+  EXPECT_EQ(look.rotation_x_temp(), 30.0f);
   EXPECT_EQ(look.minimum_x, -60.0f);
   EXPECT_EQ(look.maximum_x, 60.0f);
   EXPECT_EQ(look.minimum_y, -60.0f);
@@ -127,11 +127,11 @@ TEST_F(LookTest, StartSwingEndsThenLevelLimitsHold) {
     input().touch_move(1, kCentre + Vec2{1000.0f + 100.0f * static_cast<float>(i), 0});
     settle();
   }
-  EXPECT_EQ(look.rotation_x_temp, 60.0f);
-  EXPECT_LE(look.rotation_x, 60.0f);
+  EXPECT_EQ(look.rotation_x_temp(), 60.0f);
+  EXPECT_LE(look.rotation_x(), 60.0f);
   drag(2, kCentre, {0, -2000});
-  EXPECT_GE(look.rotation_y, -60.0f);
-  EXPECT_GE(look.rotation_y_temp, -60.0f);
+  EXPECT_GE(look.rotation_y(), -60.0f);
+  EXPECT_GE(look.rotation_y_temp(), -60.0f);
 }
 
 class LookModes : public LookTest, public ::testing::WithParamInterface<HudMode> {};
@@ -143,8 +143,8 @@ TEST_P(LookModes, NothingTurnsUnlessPlaying) {
   TouchLook& look = player();
   w.step(30);
   drag(1, kCentre, {100, 100});
-  EXPECT_EQ(look.rotation_x_temp, 0.0f);
-  EXPECT_EQ(look.rotation_x, 0.0f);
+  EXPECT_EQ(look.rotation_x_temp(), 0.0f);
+  EXPECT_EQ(look.rotation_x(), 0.0f);
   EXPECT_FALSE(mission_state().ignore_look_limits);
   gui.begin_play();
   w.step(30);
@@ -162,10 +162,10 @@ TEST_F(LookTest, WithoutALevelTheLookIsFreeAndSaysSoOnce) {
   w.step(5);
   EXPECT_EQ(w.log().count("env is not found: look limits are the defaults"), 1u);
   EXPECT_TRUE(mission_state().ignore_look_limits);
-  EXPECT_EQ(look.x_min_limit, -360.0f);
-  EXPECT_EQ(look.x_max_limit, 360.0f);
+  EXPECT_EQ(look.x_min_limit(), -360.0f);
+  EXPECT_EQ(look.x_max_limit(), 360.0f);
   drag(1, kCentre, {-200, 0});
-  EXPECT_NEAR(look.rotation_x_temp, -20.0f, 0.01f);
+  EXPECT_NEAR(look.rotation_x_temp(), -20.0f, 0.01f);
 }
 
 TEST_F(LookTest, RecoilLiftsTheViewAndDecaysByATwentiethPerFrame) {
@@ -178,11 +178,11 @@ TEST_F(LookTest, RecoilLiftsTheViewAndDecaysByATwentiethPerFrame) {
                 {"components", {{{"type", "Camera"}}}}}}}});
   FirstPersonController& c = *p.get_component<FirstPersonController>();
   w.step(1);
-  c.stun_y = 10;
+  c.stun(10);
   w.step(20);
-  EXPECT_NEAR(c.stun_y, 10 * std::pow(19.0f / 20.0f, 20.0f), 1e-3f);  // about 3.6
+  EXPECT_NEAR(c.stun_y(), 10 * std::pow(19.0f / 20.0f, 20.0f), 1e-3f);  // about 3.6
   EXPECT_GT(p.transform().forward().y, 0.0f);                         // aim lifted
-  EXPECT_EQ(c.noise_delta_x, 0.0f);                                   // no wobble unless zoomed
+  EXPECT_EQ(c.noise_delta_x(), 0.0f);                                 // no wobble unless zoomed
   w.run_for(5);
   // A standing body settles its camera 0.3 above its rest height.
   EXPECT_NEAR(c.view_camera->transform().local_position().y, 1.3f, 0.01f);

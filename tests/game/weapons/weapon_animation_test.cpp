@@ -35,6 +35,14 @@ class WeaponAnimationTest : public WeaponsFixture {
     return *o.get_component<WeaponAnimationController>();
   }
   void frame() { w.step(); }
+  // Fires that many single shots, as the fire animation's callbacks count them, and lets go.
+  void spend(WeaponAnimationController& c, int rounds) {
+    input().mouse_button(0, true, {10, 10});
+    frame();
+    for (int i = 0; i < rounds; ++i) c.single_fire_ammo_counter();
+    input().mouse_button(0, false, {10, 10});
+    frame();
+  }
   bool param(WeaponAnimationController& c, const char* name) {
     return c.animator->get_bool(Name(name));
   }
@@ -42,7 +50,7 @@ class WeaponAnimationTest : public WeaponsFixture {
 
 TEST_F(WeaponAnimationTest, StartsHiddenWithAFullMagazineAndShowsItsCount) {
   WeaponAnimationController& c = weapon();
-  EXPECT_EQ(c.clip, 30);
+  EXPECT_EQ(c.clip(), 30);
   EXPECT_FALSE(c.flag(F::Idle));
   // The shipped select clip ends by calling DisableSelectAnim.
   w.run_for(0.6f);
@@ -58,7 +66,8 @@ TEST_F(WeaponAnimationTest, RWithAFullMagazineStaysIdleAndRWithRoundsGoneReloads
   EXPECT_TRUE(c.flag(F::Idle));
   input().key_up(Key::R);
   frame();
-  c.clip = 12;
+  spend(c, 18);
+  ASSERT_EQ(c.clip(), 12);
   input().key_down(Key::R);
   frame();
   EXPECT_TRUE(c.flag(F::Reload));
@@ -67,19 +76,38 @@ TEST_F(WeaponAnimationTest, RWithAFullMagazineStaysIdleAndRWithRoundsGoneReloads
 }
 
 TEST_F(WeaponAnimationTest, AnEmptyReserveClearsReloadingEveryFrame) {
-  WeaponAnimationController& c = weapon({{"AmmoReserve", 0}});
-  c.set_flag(F::Reload, true);
-  c.set_flag(F::EmptyReload, true);
+  // A reload that takes the last of the reserve: the next frame drops the reload for idle.
+  WeaponAnimationController& c = weapon({{"AmmoReserve", 5}});
+  spend(c, 10);
+  input().key_down(Key::R);
   frame();
+  ASSERT_TRUE(c.flag(F::Reload));
+  input().key_up(Key::R);
+  c.add_ammo();
+  w.run_for(0.2f);
+  ASSERT_EQ(c.ammo_reserve, 0);
   EXPECT_FALSE(c.flag(F::Reload));
-  EXPECT_FALSE(c.flag(F::EmptyReload));
   EXPECT_TRUE(c.flag(F::Idle));
+  // Fire held on an empty magazine asks for the empty reload until the reserve runs out.
+  WeaponAnimationController& held = weapon({{"AmmoReserve", 5}});
+  input().mouse_button(0, true, {10, 10});
+  frame();
+  for (int i = 0; i < 30; ++i) held.single_fire_ammo_counter();
+  frame();
+  ASSERT_TRUE(held.flag(F::EmptyReload));
+  held.add_ammo();
+  w.run_for(0.2f);
+  ASSERT_EQ(held.ammo_reserve, 0);
+  EXPECT_FALSE(held.flag(F::EmptyReload));
+  EXPECT_TRUE(held.flag(F::Idle));
+  input().mouse_button(0, false, {10, 10});
+  frame();
 }
 
 TEST_F(WeaponAnimationTest, FiringEmptyReloadsFromTheReserveOrDryFiresWithoutOne) {
   {
     WeaponAnimationController& c = weapon();
-    c.clip = 0;
+    spend(c, 30);
     input().mouse_button(0, true, {10, 10});
     frame();
     EXPECT_TRUE(c.flag(F::EmptyReload));
@@ -88,7 +116,12 @@ TEST_F(WeaponAnimationTest, FiringEmptyReloadsFromTheReserveOrDryFiresWithoutOne
     frame();
   }
   WeaponAnimationController& dry = weapon({{"AmmoReserve", 0}});
-  dry.clip = 0;
+  input().mouse_button(0, true, {10, 10});
+  frame();
+  for (int i = 0; i < 30; ++i) dry.single_fire_ammo_counter();
+  ASSERT_EQ(dry.clip(), 0);
+  input().mouse_button(0, false, {10, 10});
+  frame();
   input().mouse_button(0, true, {10, 10});
   frame();
   EXPECT_TRUE(dry.flag(F::DryFire));
@@ -101,19 +134,20 @@ TEST_F(WeaponAnimationTest, AutomaticFireTakesOneRoundPerTwoCallbacksOnlyWhileHe
   input().mouse_button(0, true, {10, 10});
   frame();
   for (int i = 0; i < 4; ++i) c.auto_fire_ammo_counter();
-  EXPECT_EQ(c.clip, 28);
+  EXPECT_EQ(c.clip(), 28);
   input().mouse_button(0, false, {10, 10});
   frame();
   for (int i = 0; i < 4; ++i) c.auto_fire_ammo_counter();
-  EXPECT_EQ(c.clip, 28);
+  EXPECT_EQ(c.clip(), 28);
   c.single_fire_ammo_counter();
-  EXPECT_EQ(c.clip, 28) << "a single shot counts only while button 0 is held";
+  EXPECT_EQ(c.clip(), 28) << "a single shot counts only while button 0 is held";
 }
 
 TEST_F(WeaponAnimationTest, AShotgunLeavesItsReloadLoopWhenTheMagazineIsFull) {
   WeaponAnimationController& c = weapon({{"AmmoQuantity", 6}, {"IsShotgun", 1}});
-  c.clip = 4;
-  c.set_flag(F::ReloadLoop, true);
+  spend(c, 2);
+  c.play_reload_loop();
+  ASSERT_TRUE(c.flag(F::ReloadLoop));
   c.add_shotgun_ammo();
   EXPECT_TRUE(c.flag(F::ReloadLoop));
   c.add_shotgun_ammo();
@@ -127,10 +161,10 @@ TEST_F(WeaponAnimationTest, AddAmmoFillsFromTheReserveOrEmptiesIt) {
   };
   for (const Case k : {Case{10, 90, 30, 70}, Case{10, 5, 15, 0}}) {
     WeaponAnimationController& c = weapon({{"AmmoReserve", k.reserve}});
-    c.clip = k.clip;
+    spend(c, 30 - k.clip);
     c.add_ammo();
     w.run_for(0.2f);
-    EXPECT_EQ(c.clip, k.clip_after);
+    EXPECT_EQ(c.clip(), k.clip_after);
     EXPECT_EQ(c.ammo_reserve, k.reserve_after);
   }
 }

@@ -71,7 +71,7 @@ TEST_F(WeaponSlotsTest, TheWeaponInHandIsShownAndComesUpToIdle) {
   EXPECT_FALSE(shown(2));
   w.run_for(0.7f);
   EXPECT_TRUE(controller(1).flag(WeaponFlag::Idle)) << "the select clip ended";
-  EXPECT_EQ(holder->gun_index, 1);
+  EXPECT_EQ(holder->gun_index(), 1);
 }
 
 struct LockedCase {
@@ -91,8 +91,8 @@ TEST_P(LockedSlots, AKeyThatCannotTakeAWeaponLeavesTheOneInHand) {
   EXPECT_TRUE(shown(1));
   EXPECT_FALSE(shown(2));
   EXPECT_FALSE(shown(3));
-  EXPECT_EQ(holder->gun_index, 1);
-  EXPECT_TRUE(holder->current_gun->game_object().active_in_hierarchy());
+  EXPECT_EQ(holder->gun_index(), 1);
+  EXPECT_TRUE(holder->current_gun()->game_object().active_in_hierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, LockedSlots,
@@ -107,13 +107,13 @@ TEST_F(WeaponSlotsTest, AnOwnedWeaponComesAfterThePutAwayAndBackAgain) {
   w.run_for(0.7f);
   press({Key::Digit3});
   EXPECT_TRUE(controller(1).flag(WeaponFlag::PutAway));
-  EXPECT_EQ(holder->gun_index, 1) << "the gun in hand stays until its model is put away";
+  EXPECT_EQ(holder->gun_index(), 1) << "the gun in hand stays until its model is put away";
   w.run_for(0.2f);
   EXPECT_TRUE(shown(1));
   w.run_for(0.4f);
   EXPECT_FALSE(shown(1));
   EXPECT_TRUE(shown(3));
-  EXPECT_EQ(holder->gun_index, 3);
+  EXPECT_EQ(holder->gun_index(), 3);
   w.run_for(0.7f);
   EXPECT_TRUE(controller(3).flag(WeaponFlag::Idle));
 
@@ -133,12 +133,12 @@ TEST_F(WeaponSlotsTest, TwoKeysInOneFrameTakeTheHigherOwnedOne) {
   w.run_for(0.7f);
   press({Key::Digit2, Key::Digit3});  // 3 is locked
   w.run_for(1.0f);
-  EXPECT_EQ(holder->gun_index, 2);
+  EXPECT_EQ(holder->gun_index(), 2);
   EXPECT_TRUE(shown(2));
   own(3);
   press({Key::Digit2, Key::Digit3});
   w.run_for(1.0f);
-  EXPECT_EQ(holder->gun_index, 3);
+  EXPECT_EQ(holder->gun_index(), 3);
 }
 
 TEST_F(WeaponSlotsTest, AWeaponTakenWhileZoomedBringsTheCrosshairPanelBack) {
@@ -150,7 +150,7 @@ TEST_F(WeaponSlotsTest, AWeaponTakenWhileZoomedBringsTheCrosshairPanelBack) {
   ASSERT_FALSE(player->find_child("non_zoom_panel")->active_self());
   press({Key::Digit2});
   w.run_for(1.0f);
-  ASSERT_EQ(holder->gun_index, 2);
+  ASSERT_EQ(holder->gun_index(), 2);
   EXPECT_FALSE(player->find_child("zoom_panel")->active_self());
   EXPECT_TRUE(player->find_child("non_zoom_panel")->active_self());
 }
@@ -161,11 +161,11 @@ TEST_F(WeaponSlotsTest, KeysWaitWhileTheMissionIsPaused) {
   build();
   press({Key::Digit2});
   w.run_for(1.0f);
-  EXPECT_EQ(holder->gun_index, 1);
+  EXPECT_EQ(holder->gun_index(), 1);
   gui.resume_pressed();
   press({Key::Digit2});
   w.run_for(1.0f);
-  EXPECT_EQ(holder->gun_index, 2);
+  EXPECT_EQ(holder->gun_index(), 2);
 }
 
 // The unlock offers of owned weapons go on the next frame; entry i is weapon i + 2.

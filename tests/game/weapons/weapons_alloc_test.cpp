@@ -51,24 +51,26 @@ TEST(WeaponsAllocation, PooledEffectsBlastsAndTheKillCamRunWithoutAllocating) {
 
   // Holding fire on a gun: shots at a wall, with their flash, tracer and puff from the pools.
   w.content().add_json("animation_clip", "Shoot", {{"length", 0.1}, {"pose", "fire"}});
+  w.content().add_json("animation_clip", "Reload", {{"length", 0.1}, {"pose", "reload"}});
   w.spawn(R"({"name": "main_camera", "tag": "MainCamera",
               "components": [{"type": "Camera", "field_of_view": 60}]})");
   w.spawn(R"({"name": "wall", "transform": {"position": [0, 0, 20]},
               "components": [{"type": "BoxCollider", "size": [40, 40, 1]}]})");
   GameObject& shooter = w.spawn(R"({"name": "shooter", "components": [
-      {"type": "Animation", "clips": ["Shoot", "hud_crosshair_kick"], "play_automatically": false},
+      {"type": "Animation", "clips": ["Shoot", "Reload", "hud_crosshair_kick"],
+       "play_automatically": false},
       {"type": "Gun", "SemiAuto": true, "ClipSize": 100000, "FireRate": 0.05,
        "muzzle": "muzzle_flash", "tracer": "tracer", "impact_effect": "impact_puff",
        "muzzle_flashOut": ".", "cross_hair_anim": "."}]})");
   auto* gun = shooter.get_component<Gun>();
   w->set_message_observer({});
   w.step();
-  gun->rounds_in_clip = 100000;  // a clip that never runs dry in this test
+  // The first clip runs dry in the warm-up; its reload fills one that never does.
   for (int n = 0; n < 120; ++n) {
     gun->shoot();
     w.step();
   }
-  const int fired = gun->shots_missed;
+  const int fired = gun->shots_missed();
   ASSERT_GT(fired, 20) << "the gun fired";
   before = ::allocation_count();
   for (int n = 0; n < 240; ++n) {
@@ -76,7 +78,7 @@ TEST(WeaponsAllocation, PooledEffectsBlastsAndTheKillCamRunWithoutAllocating) {
     w.step();
   }
   EXPECT_EQ(::allocation_count() - before, 0) << "steady firing";
-  EXPECT_GT(gun->shots_missed, fired + 40) << "every shot of the measured frames hit the wall";
+  EXPECT_GT(gun->shots_missed(), fired + 40) << "every shot of the measured frames hit the wall";
 
   // A blast swelling and fading, once it is made.
   ASSERT_TRUE(instantiate_template(w.world(), AssetRef<Template>(w.content().get<Template>(
