@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/autopilot.h"
-#include "app/session.h"
-#include "app/ui_controls.h"
+#include "app/autopilot/autopilot.h"
+#include "app/headless/session.h"
+#include "app/autopilot/ui_controls.h"
 #include "engine/input/input_system.h"
 #include "app_fixture.h"
 #include "engine/audio/audio_system.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/options.h"
-#include "app/session.h"
+#include "app/headless/options.h"
+#include "app/headless/session.h"
 #include "app_fixture.h"
 #include "engine/render/png_reader.h"
 #include "engine/render/window_front_end.h"

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/autopilot.h"
-#include "app/host_overlay.h"
-#include "app/session.h"
-#include "app/ui_controls.h"
-#include "app/window_presenter.h"
+#include "app/autopilot/autopilot.h"
+#include "app/window/host_overlay.h"
+#include "app/headless/session.h"
+#include "app/autopilot/ui_controls.h"
+#include "app/window/presenter.h"
 #include "engine/audio/audio_system.h"
 #include "engine/render/png_reader.h"
 #include "engine/render/window_front_end.h"
