@@ -1,7 +1,7 @@
 // corvane: the game's one program.
 #include <iostream>
 
-#include "app/headless/options.h"
+#include "app/cli/parse_options.h"
 #include "app/cli/runner.h"
 
 int main(int argc, char** argv) {

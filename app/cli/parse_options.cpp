@@ -1,4 +1,4 @@
-#include "app/headless/options.h"
+#include "app/cli/parse_options.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "app/sweep/range.h"
 #include "engine/scenes/json_reader.h"
 
 #include "engine/services/host/host_settings.h"

@@ -1,15 +1,13 @@
 #include "app/cli/runner.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
+#include "app/headless/log_route.h"
 #include "app/headless/run.h"
-#include "app/headless/output_file.h"
 #include "app/sweep/sweep.h"
 #include "app/window/play.h"
 #include "engine/render/window_front_end.h"
-#include "engine/runtime/log.h"
 #include "engine/scenes/content_root.h"
 #include "engine/scenes/schema.h"
 #include "engine/scenes/validate.h"
@@ -36,44 +34,7 @@ int run_schema() {
   return 0;
 }
 
-// --log: kept open for the whole run, so a write that fails late is still reported.
-OutputStream& log_output() {
-  static OutputStream stream;
-  return stream;
-}
-
-// Closes --log; a failed write turns a clean exit into 2.
-int finish_log(int code) {
-  if (!log_output().is_open()) return code;
-  reset_log_sink();
-  std::string error;
-  if (!log_output().close(error)) {
-    std::cerr << "corvane: " << error << "\n";
-    return code == 0 ? 2 : code;
-  }
-  return code;
-}
-
 }  // namespace
-
-bool route_log(const Options& o) {
-  if (o.echo_log) {
-    set_log_sink([](std::string_view line) {
-      std::fwrite(line.data(), 1, line.size(), stdout);
-      std::fputc('\n', stdout);
-      std::fflush(stdout);
-    });
-    return true;
-  }
-  if (o.log_file.empty()) return true;
-  std::string error;
-  if (!log_output().open(o.log_file, /*append=*/false, "the log", error)) {
-    std::cerr << "corvane: " << error << "\n";
-    return false;
-  }
-  set_log_sink([](std::string_view line) { log_output().write_line(line); });
-  return true;
-}
 
 int run(const Options& options) {
   Options o = options;

@@ -7,8 +7,4 @@ namespace corvane::app {
 
 int run(const Options& options);
 
-// Log lines go to stdout as they happen (echo_log, the default command), or to --log.
-// False (with a line on stderr) when the log file cannot be written.
-bool route_log(const Options& options);
-
 }  // namespace corvane::app

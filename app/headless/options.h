@@ -1,16 +1,22 @@
 #pragma once
-// What the command line asked for.
+// What the command line asked for, as plain settings every front end reads; the parser that
+// fills them is in cli/.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/sweep/range.h"
 
 namespace corvane::app {
 
 enum class Command { Default, Play, Run, Validate, Schema, Sweep };
 enum class HostVideo { Complete, Decline, After };
+
+// An inclusive range of whole numbers (the sweep's levels and seeds).
+struct NumberRange {
+  uint64_t first = 0, last = 0;
+  uint64_t count() const { return last - first + 1; }
+};
 
 struct UtcDay {
   int year = 1970, month = 1, day = 1;
@@ -59,18 +65,5 @@ struct Options {
   std::string sweep_out = "sweep";
   double sweep_timeout_seconds = 600;
 };
-
-struct ParseResult {
-  std::optional<Options> options;  // empty on --help or a bad command line
-  std::string error;               // one line when the command line is bad
-  bool help_shown = false;
-  std::string help_text;
-  // 0 for help, 2 for a bad command line; meaningless when options is set.
-  int exit_code() const { return help_shown ? 0 : 2; }
-};
-
-// argv[0] is the program name.
-ParseResult parse_options(int argc, const char* const* argv);
-ParseResult parse_options(const std::vector<std::string>& args);
 
 }  // namespace corvane::app

@@ -5,12 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace corvane::app {
+#include "app/headless/options.h"
 
-struct NumberRange {
-  uint64_t first = 0, last = 0;
-  uint64_t count() const { return last - first + 1; }
-};
+namespace corvane::app {
 
 // nullopt with a reason ("expected A-B ...") when the text is not a range within [lo, hi] or
 // runs backwards.

@@ -13,7 +13,7 @@
 #include "app/headless/input_recorder.h"
 #include "app/headless/input_script.h"
 #include "app/headless/replay.h"
-#include "app/cli/runner.h"
+#include "app/headless/log_route.h"
 #include "app/headless/script_player.h"
 #include "app/headless/session.h"
 #include "app/window/presenter.h"

@@ -9,7 +9,7 @@
 #include "app/app_fixture.h"
 #include "app/headless/run.h"
 #include "app/headless/input_script.h"
-#include "app/headless/options.h"
+#include "app/cli/parse_options.h"
 #include "app/headless/prefs_json.h"
 #include "app/cli/runner.h"
 #include "app/headless/script_player.h"

@@ -1,5 +1,5 @@
 // The command line: good forms give the options asked for; bad ones one line and exit code 2.
-#include "app/headless/options.h"
+#include "app/cli/parse_options.h"
 
 #include <gtest/gtest.h>
 

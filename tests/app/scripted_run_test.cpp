@@ -6,7 +6,7 @@
 
 #include "app/app_fixture.h"
 #include "app/headless/run.h"
-#include "app/cli/runner.h"
+#include "app/headless/log_route.h"
 #include "app/headless/session.h"
 #include "engine/input/input.h"
 #include "engine/runtime/log.h"
