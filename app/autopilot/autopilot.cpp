@@ -84,7 +84,7 @@ void Autopilot::feed(float dt) {
   }
   if (frame_ >= next_scan_) scan_controls();
 
-  const MissionState mission = read_mission(world_);
+  const MissionView mission = read_mission(world_);
   if (!mission.has_hud) {
     release_play_fingers();
     result_seen_ = 0;

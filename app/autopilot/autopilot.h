@@ -27,7 +27,7 @@ class InputSystem;
 
 namespace corvane::app {
 
-struct MissionState;
+struct MissionView;
 
 class Autopilot {
  public:
@@ -62,7 +62,7 @@ class Autopilot {
   // Menus (autopilot_menus.cpp): one tap at most per call.
   void walk_menus();
   bool tap_button(GameObject* button);
-  void leave_result(const MissionState& mission, float dt);
+  void leave_result(const MissionView& mission, float dt);
   void tap(Vec2 at);
   void release_play_fingers();
   // Aiming (autopilot_aim.cpp).

@@ -169,7 +169,7 @@ void Autopilot::walk_menus() {
 }
 
 // After the verdict has been read: on to the next level after a win, home after a loss.
-void Autopilot::leave_result(const MissionState& mission, float dt) {
+void Autopilot::leave_result(const MissionView& mission, float dt) {
   result_seen_ += dt;
   if (result_seen_ < kReadResultSeconds) return;
   unlock_tried_ = false;

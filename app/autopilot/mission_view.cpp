@@ -6,8 +6,8 @@
 
 namespace corvane::app {
 
-MissionState read_mission(const World& world) {
-  MissionState s;
+MissionView read_mission(const World& world) {
+  MissionView s;
   const auto* gui = world.find_object_of_type<game::MissionHud>();
   if (!gui) return s;
   s.has_hud = true;

@@ -1,6 +1,7 @@
 #pragma once
-// What the runner reads of a mission to know when it is over and how it went: the HUD's screen
-// mode and result, and the process-wide counters.
+// What the autopilot and the mission watch see of a mission, to know when it is over and how it
+// went: the HUD's screen mode and result, and the process-wide counters. Read-only; the game's
+// own mission state stays in game/.
 #include <cstdint>
 
 #include "engine/runtime/world.h"
@@ -8,7 +9,8 @@
 
 namespace corvane::app {
 
-struct MissionState {
+// The mission as its HUD shows it.
+struct MissionView {
   bool has_hud = false;
   game::HudMode mode = game::HudMode::Playing;  // the HUD's screen mode
   bool result_shown = false;
@@ -18,7 +20,7 @@ struct MissionState {
   bool ended() const { return has_hud && mode == game::HudMode::Ended && result_shown; }
 };
 
-MissionState read_mission(const World& world);
+MissionView read_mission(const World& world);
 
 struct MissionCounters {
   int32_t level = 0;

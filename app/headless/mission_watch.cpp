@@ -3,7 +3,7 @@
 namespace corvane::app {
 
 void MissionWatch::observe(const World& world) {
-  const MissionState mission = read_mission(world);
+  const MissionView mission = read_mission(world);
   if (!mission.has_hud) {
     in_progress_ = false;
     return;

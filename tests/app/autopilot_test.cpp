@@ -185,7 +185,7 @@ class Items : public ::testing::Test {
     int playing = 0;
     for (int f = 0; f < 3000 && playing < 180; ++f) {
       ASSERT_TRUE(run_->step());
-      const MissionState m = read_mission(world());
+      const MissionView m = read_mission(world());
       if (m.has_hud && m.mode == game::HudMode::Playing) ++playing;
     }
     ASSERT_EQ(playing, 180) << "the mission never got going";
