@@ -19,7 +19,7 @@
 #include "engine/services/host/substitute_host.h"
 #include "game/core/app_services.h"
 #include "game/mission/mission_hud.h"
-#include "../../app/app_fixture.h"
+#include "app_fixture.h"
 
 namespace corvane::app {
 namespace {
