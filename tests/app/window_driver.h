@@ -46,6 +46,8 @@ class WindowDriver {
   PngImage shoot(const std::string& file_name, bool new_frame = true);
 
   World& world() { return session_->world(); }
+  // Set once `start` has made it (so from `prepare` on).
+  app::Session& session() { return *session_; }
   const TempDir& dir() const { return dir_; }
 
  private:
