@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "app/headless_run.h"
+#include "app/headless/run.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_bake.h"
 #include "engine/runtime/log.h"

@@ -2,7 +2,7 @@
 // (to its end, or the runner's safety cap) at 60 frames a second.
 #include <benchmark/benchmark.h>
 
-#include "app/headless_run.h"
+#include "app/headless/run.h"
 #include "engine/runtime/log.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // stay flat as N grows (the complexity fit reports O(N) for the whole run).
 #include <benchmark/benchmark.h>
 
-#include "app/input_script.h"
-#include "app/script_player.h"
+#include "app/headless/input_script.h"
+#include "app/headless/script_player.h"
 #include "engine/input/input_system.h"
 
 namespace corvane::app {

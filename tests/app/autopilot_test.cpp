@@ -1,18 +1,18 @@
 // The mission autopilot: when aiming lands no hits it starts over and then gives the target up;
 // runs that once stuck with a soldier in plain sight (or hidden for good) now end; and it uses
 // the items it owns through the HUD's buttons, only when they help.
-#include "app/autopilot.h"
+#include "app/autopilot/autopilot.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-#include "app/aim_watch.h"
+#include "app/autopilot/aim_watch.h"
 #include "app/app_fixture.h"
-#include "app/eyes.h"
-#include "app/headless_run.h"
-#include "app/mission_state.h"
-#include "app/session.h"
+#include "app/autopilot/eyes.h"
+#include "app/headless/run.h"
+#include "app/autopilot/mission_view.h"
+#include "app/headless/session.h"
 #include "engine/render/camera.h"
 #include "engine/store/store.h"
 #include "engine/ui/image.h"
@@ -185,7 +185,7 @@ class Items : public ::testing::Test {
     int playing = 0;
     for (int f = 0; f < 3000 && playing < 180; ++f) {
       ASSERT_TRUE(run_->step());
-      const MissionState m = read_mission(world());
+      const MissionView m = read_mission(world());
       if (m.has_hud && m.mode == game::HudMode::Playing) ++playing;
     }
     ASSERT_EQ(playing, 180) << "the mission never got going";

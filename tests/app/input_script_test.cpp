@@ -1,5 +1,5 @@
 // Script parsing: good scripts read as written; each mistake is one line naming the event.
-#include "app/input_script.h"
+#include "app/headless/input_script.h"
 
 #include <gtest/gtest.h>
 

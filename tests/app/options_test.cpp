@@ -1,10 +1,10 @@
 // The command line: good forms give the options asked for; bad ones one line and exit code 2.
-#include "app/options.h"
+#include "app/cli/parse_options.h"
 
 #include <gtest/gtest.h>
 
 #include "app/app_fixture.h"
-#include "app/headless_run.h"
+#include "app/headless/run.h"
 #include "engine/runtime/log.h"
 
 namespace corvane::app {

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "app/app_fixture.h"
-#include "app/headless_run.h"
-#include "app/session.h"
+#include "app/headless/run.h"
+#include "app/headless/session.h"
 #include "engine/runtime/world.h"
 #include "engine/store/store.h"
 #include "engine/store/write_kill_vfs.h"

@@ -5,9 +5,9 @@
 #include <fstream>
 
 #include "app/app_fixture.h"
-#include "app/headless_run.h"
-#include "app/runner.h"
-#include "app/session.h"
+#include "app/headless/run.h"
+#include "app/headless/log_route.h"
+#include "app/headless/session.h"
 #include "engine/input/input.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/registry.h"

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app_fixture.h"
-#include "app/headless_run.h"
-#include "app/session.h"
+#include "app/headless/run.h"
+#include "app/headless/session.h"
 #include "engine/runtime/log.h"
 #include "engine/scenes/scene_manager.h"
 #include "game/core/prefs.h"

@@ -6,13 +6,13 @@
 #include <sstream>
 
 #include "app/app_fixture.h"
-#include "app/sweep_chart.h"
-#include "app/sweep_csv.h"
-#include "app/sweep_prefs.h"
-#include "app/sweep_range.h"
-#include "app/sweep_row.h"
-#include "app/sweep_runner.h"
-#include "app/sweep_stats.h"
+#include "app/sweep/chart.h"
+#include "app/sweep/csv.h"
+#include "app/sweep/prefs.h"
+#include "app/sweep/range.h"
+#include "app/sweep/row.h"
+#include "app/sweep/process_runner.h"
+#include "app/sweep/stats.h"
 
 namespace corvane::app {
 namespace {

@@ -3,26 +3,24 @@
 // the pictures.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
-#include "app/autopilot.h"
-#include "app/session.h"
-#include "app/ui_controls.h"
+#include "app/autopilot/autopilot.h"
+#include "app/autopilot/ui_controls.h"
 #include "engine/input/input_system.h"
-#include "app_fixture.h"
-#include "engine/audio/audio_system.h"
-#include "engine/render/png_reader.h"
-#include "engine/render/window_front_end.h"
 #include "game/core/game_state.h"
 #include "game/core/prefs.h"
 #include "game/weapons/effect_burst.h"
 #include "game/weapons/golden_bullet.h"
+#include "window_driver.h"
 
 namespace corvane::app {
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
+// The driver steps at 30 frames a second.
+constexpr float kDt = 1.0f / 30;
 
 bool has_root_named(World& world, std::string_view name) {
   std::vector<GameObject*> roots;
@@ -44,45 +42,24 @@ bool pool_showing(World& world, std::string_view pool) {
 }
 
 TEST(WeaponsWindow, MuzzleFlashBlastAndKillCamAreDrawn) {
-  AudioSystem::use_headless();
+  testing::WindowDriver window;
   std::string error;
-  WindowOptions window;
-  window.width = kWidth;
-  window.height = kHeight;
-  auto front = WindowFrontEnd::open(window, error);
-  if (!front) GTEST_SKIP() << error;
-
-  testing::TempDir dir;
-  const char* keep = std::getenv("CORVANE_SHOT_DIR");
-  const std::filesystem::path out = keep ? std::filesystem::path(keep) : dir.path();
+  if (!window.open(error)) GTEST_SKIP() << error;
   Options o;
-  o.command = Command::Play;
   o.level = 3;
   o.seed = 4;
-  o.data_dir = dir.path().string();
-  auto session = Session::create(o, false, error);
-  ASSERT_TRUE(session) << error;
-  game::Prefs::set_int("saved_missiles", 3);
-  ASSERT_TRUE(session->load_first_scene(o, error)) << error;
-  World& world = session->world();
+  ASSERT_NO_FATAL_FAILURE(
+      window.start(o, [](Store&) { game::Prefs::set_int("saved_missiles", 3); }));
+  World& world = window.world();
 
   Autopilot pilot(world);
-  const float dt = 1.0f / 60.0f;
+  auto play = [&] { pilot.feed(kDt); };
   bool flash = false, blast = false, kill_cam = false;
   int blast_age = 0;
-  auto shoot = [&](const char* name) {
-    const auto file = out / name;
-    EXPECT_TRUE(front->save_screenshot(file, error)) << error;
-    testing::PngImage image;
-    EXPECT_TRUE(testing::read_png_file(file, image, error)) << error;
-    EXPECT_EQ(image.width, kWidth);
-  };
-  for (int frame = 0; frame < 60 * 60 && !(flash && blast && kill_cam); ++frame) {
-    ASSERT_TRUE(front->pump(world));
-    pilot.feed(dt);
-    world.step(dt);
-    session->between_frames(dt);
-    front->render(world);
+  // The state of the frame just drawn, as it was when seen.
+  auto shoot = [&](const char* name) { window.shoot(name, false); };
+  for (int frame = 0; frame < 30 * 60 && !(flash && blast && kill_cam); ++frame) {
+    ASSERT_NO_FATAL_FAILURE(window.frames(1, play));
     if (!flash && pool_showing(world, "effects/muzzle_flashes")) {
       shoot("muzzle_flash.png");
       flash = true;
@@ -93,8 +70,9 @@ TEST(WeaponsWindow, MuzzleFlashBlastAndKillCamAreDrawn) {
       const GameObject* cross = world.find("HUD/ingame_panel/non_zoom_panel/spread_crosshair");
       EXPECT_TRUE(cross && cross->active_in_hierarchy());
     }
+    // A tenth of a second into the blast, when it has grown.
     if (!blast && (has_root_named(world, "barrel_explosion") || pool_showing(world, "effects/blasts")))
-      if (++blast_age == 6) {
+      if (++blast_age == 3) {
         shoot("explosion.png");
         blast = true;
       }
@@ -107,44 +85,23 @@ TEST(WeaponsWindow, MuzzleFlashBlastAndKillCamAreDrawn) {
     }
   }
   // The zoom panel with its step buttons, once the kill-cam is over: tap the zoom control.
-  for (int i = 0; i < 600 && game::mission_state().golden_bullet_running; ++i) {
-    ASSERT_TRUE(front->pump(world));
-    pilot.feed(dt);
-    world.step(dt);
-    session->between_frames(dt);
-    front->render(world);
-  }
+  for (int i = 0; i < 300 && game::mission_state().golden_bullet_running; ++i)
+    ASSERT_NO_FATAL_FAILURE(window.frames(1, play));
   if (GameObject* zoom = world.find("HUD/ingame_panel/zoom_button")) {
-    if (auto at = visible_centre(world, *zoom)) {
-      auto& input = world.system<InputSystem>();
-      input.touch_down(4, *at);
-      for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(front->pump(world));
-        world.step(dt);
-        front->render(world);
-        input.touch_up(4, *at);
-      }
-      for (int i = 0; i < 20; ++i) {
-        ASSERT_TRUE(front->pump(world));
-        world.step(dt);
-        front->render(world);
-      }
-      shoot("zoom.png");
+    if (visible_centre(world, *zoom)) {
+      ASSERT_NO_FATAL_FAILURE(window.tap("HUD/ingame_panel/zoom_button"));
+      ASSERT_NO_FATAL_FAILURE(window.frames(10));
+      window.shoot("zoom.png");
     }
   }
   // The digit key of an owned weapon: the rifle goes down, the carbine comes up.
   game::Prefs::set_int("weapons_unlocked_2", 1);
   auto& keys = world.system<InputSystem>();
   keys.key_down(Key::Digit2);
-  for (int i = 0; i < 90; ++i) {
-    ASSERT_TRUE(front->pump(world));
-    pilot.feed(dt);
-    world.step(dt);
-    session->between_frames(dt);
-    front->render(world);
-    keys.key_up(Key::Digit2);
-  }
-  shoot("weapon_2.png");
+  ASSERT_NO_FATAL_FAILURE(window.frames(1, play));
+  keys.key_up(Key::Digit2);
+  ASSERT_NO_FATAL_FAILURE(window.frames(44, play));
+  window.shoot("weapon_2.png");
   const GameObject* carbine =
       world.find("Player/look/recoil/main_camera/weapons/carbine/model/arms");
   EXPECT_TRUE(carbine && carbine->active_in_hierarchy()) << "the carbine is in hand";

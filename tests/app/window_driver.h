@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/options.h"
-#include "app/session.h"
+#include "app/headless/options.h"
+#include "app/headless/session.h"
 #include "app_fixture.h"
 #include "engine/render/png_reader.h"
 #include "engine/render/window_front_end.h"
@@ -46,6 +46,8 @@ class WindowDriver {
   PngImage shoot(const std::string& file_name, bool new_frame = true);
 
   World& world() { return session_->world(); }
+  // Set once `start` has made it (so from `prepare` on).
+  app::Session& session() { return *session_; }
   const TempDir& dir() const { return dir_; }
 
  private:

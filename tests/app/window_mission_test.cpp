@@ -5,11 +5,11 @@
 
 #include <cstdlib>
 
-#include "app/autopilot.h"
-#include "app/headless_run.h"
-#include "app/session.h"
-#include "app/ui_controls.h"
-#include "app/window_play.h"
+#include "app/autopilot/autopilot.h"
+#include "app/headless/run.h"
+#include "app/headless/session.h"
+#include "app/autopilot/ui_controls.h"
+#include "app/window/play.h"
 #include "app_fixture.h"
 #include "engine/audio/audio_system.h"
 #include "engine/render/png_reader.h"

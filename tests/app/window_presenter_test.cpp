@@ -1,6 +1,6 @@
 // The substitute host's flows on screen, played through the input and GUI layers as a player
 // would: taps on the overlay's buttons, countdowns waited out, toasts left to fade.
-#include "app/window_presenter.h"
+#include "app/window/presenter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/host_overlay.h"
+#include "app/window/host_overlay.h"
 #include "engine/input/input_system.h"
 #include "engine/services/host/substitute_host.h"
 #include "engine/ui/ui_system.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/input_script.h"
-#include "app/script_player.h"
+#include "app/headless/input_script.h"
+#include "app/headless/script_player.h"
 #include "engine/input/input_system.h"
 #include "engine/scenes/json_reader.h"
 

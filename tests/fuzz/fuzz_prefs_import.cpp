@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/prefs_json.h"
+#include "app/headless/prefs_json.h"
 #include "engine/scenes/json_reader.h"
 #include "engine/store/store.h"
 

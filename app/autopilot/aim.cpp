@@ -1,0 +1,205 @@
+// The autopilot's aim: which target, how far to drag toward it, learning how the view answers a
+// drag, and starting over when aiming lands no hits.
+#include <cmath>
+
+#include "app/autopilot/autopilot.h"
+#include "app/autopilot/util.h"
+#include "engine/input/input_system.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui_system.h"
+
+namespace corvane::app {
+
+using namespace autopilot_util;
+
+namespace {
+// How far behind the drag the view settles; the view is steered where it is going.
+constexpr float kViewLagSeconds = 0.2f;
+constexpr float kGain = 0.3f;
+constexpr float kMaxDragPerFrame = 60;
+constexpr float kSweepPixels = 8;
+constexpr float kRestPitch = -3;  // look slightly down while searching
+// A sweep that turned less than this over a check has met a limit: back the other way.
+constexpr float kSweepCheckSeconds = 1.0f;
+constexpr float kSweepLeastTurn = 2.0f;
+constexpr float kLearnWindow = 0.5f;
+constexpr float kSwingSeconds = 2.0f;
+}  // namespace
+
+void Autopilot::learn(Axis& axis, float angle_now) {
+  axis.observed += wrap_degrees(angle_now - axis.previous);
+  if (learn_timer_ < kLearnWindow) return;
+  // A window with shots in it measures the recoil as much as the drag, and a view that turned
+  // against the drag was pushed by something else (a kick, a limit): neither teaches anything.
+  if (!window_fired_ && std::fabs(axis.commanded) > 30 && std::fabs(axis.observed) > 0.5f) {
+    const float ratio = axis.observed / axis.commanded;
+    if ((ratio > 0) == (axis.degrees_per_px > 0)) {
+      const float est = 0.6f * axis.degrees_per_px + 0.4f * ratio;
+      const float sign = est < 0 ? -1.0f : 1.0f;
+      axis.degrees_per_px = sign * clamp(std::fabs(est), 0.005f, 2.0f);
+    }
+  }
+  axis.commanded = axis.observed = 0;
+}
+
+void Autopilot::choose_target(const Camera& camera) {
+  // Stay on the enemy in sight; else the nearest one not given up, and only then one that was.
+  const bool keep = target_ && eyes_.find(*target_) && !watch_.given_up(*target_);
+  if (!keep) {
+    Ref<GameObject> next;
+    for (const SeenEnemy& s : eyes_.seen())
+      if (s.object && !watch_.given_up(*s.object)) {
+        next = s.object;
+        break;
+      }
+    if (!next && !eyes_.seen().empty()) next = eyes_.seen().front().object;
+    if (!next.same_target(target_)) aim_choice_ = 0;
+    target_ = next;
+  }
+  // A barrel beside a soldier comes first.
+  if (!barrel_in_sight(camera, barrel_) || watch_.given_up(*barrel_)) barrel_ = find_barrel(camera);
+}
+
+bool Autopilot::watch_aim(const Camera& camera, const SeenEnemy* seen, float game_dt) {
+  if (!barrel_ && !seen) {
+    watch_.idle(game_dt);
+    return false;
+  }
+  AimWatch::Sight sight;
+  const Ref<GameObject>& watched = barrel_ ? barrel_ : target_;
+  if (barrel_) {
+    sight.on_crosshair = on_crosshair(camera, *barrel_);
+  } else {
+    sight.shown_health = seen->shown_health;
+    sight.on_crosshair = eyes_.under_crosshair(camera) == target_.get();
+  }
+  switch (watch_.watch(watched, sight, game_dt)) {
+    case AimWatch::Verdict::Keep:
+      return false;
+    case AimWatch::Verdict::ReAim:
+      re_aim();
+      return true;
+    case AimWatch::Verdict::GiveUp:
+      ++targets_given_up_;
+      re_aim();
+      target_.reset();
+      barrel_.reset();
+      aim_choice_ = 0;
+      return true;
+  }
+  return false;
+}
+
+// Start over as on the first drag: a learnt view speed gone wrong (a kick read as a turn) is the
+// usual reason a view stays off a target in plain sight. Then try another part of the target.
+void Autopilot::re_aim() {
+  ++re_aims_;
+  yaw_ = Axis{};
+  pitch_ = Axis{};
+  have_previous_ = false;
+  learn_timer_ = 0;
+  window_fired_ = false;
+  if (look_down_) input_.touch_up(kLookFinger, look_at_);
+  look_down_ = false;
+  ++aim_choice_;
+}
+
+void Autopilot::aim(const Camera& camera, float dt) {
+  const Vec3 forward = camera.transform().forward();
+  const float yaw = yaw_of(forward), pitch = pitch_of(forward);
+  if (!have_previous_) {
+    yaw_.previous = yaw;
+    pitch_.previous = pitch;
+    have_previous_ = true;
+  }
+  play_time_ += dt;
+  if (play_time_ < kSwingSeconds) {
+    // The opening swing turns the view on its own; learning from it would mislead.
+    yaw_.commanded = yaw_.observed = pitch_.commanded = pitch_.observed = 0;
+  } else {
+    learn_timer_ += dt;
+    if (fire_down_) window_fired_ = true;
+    learn(yaw_, yaw);
+    learn(pitch_, pitch);
+    if (learn_timer_ >= kLearnWindow) {
+      learn_timer_ = 0;
+      window_fired_ = false;
+    }
+  }
+  const float yaw_speed = wrap_degrees(yaw - yaw_.previous);
+  const float pitch_speed = pitch - pitch_.previous;
+  yaw_.previous = yaw;
+  pitch_.previous = pitch;
+
+  choose_target(camera);
+  const SeenEnemy* seen = target_ ? eyes_.find(*target_) : nullptr;
+  // Slow motion stretches how long a player waits for a hit.
+  const float game_dt = dt * world_.time().time_scale();
+  unseen_ = seen ? 0 : unseen_ + game_dt;
+  if (watch_aim(camera, seen, game_dt)) return;  // the finger lands afresh next frame
+
+  const float lag_frames = kViewLagSeconds / (dt > 0 ? dt : 1.0f / 60);
+  float dx = 0, dy = 0;
+  if (barrel_ || seen) {
+    Vec3 aim_at = barrel_ ? barrel_->transform().position() : seen->aim_point;
+    if (!barrel_ && aim_choice_ > 0)
+      aim_at = eyes_.aim_point(*target_, aim_choice_).value_or(aim_at);
+    const Vec3 to = aim_at - camera.transform().position();
+    const float yaw_error = wrap_degrees(yaw_of(to) - yaw) - yaw_speed * lag_frames;
+    const float pitch_error = (pitch_of(to) - pitch) - pitch_speed * lag_frames;
+    dx = yaw_error * kGain / yaw_.degrees_per_px;
+    dy = pitch_error * kGain / pitch_.degrees_per_px;
+    sweep_timer_ = 0;
+    sweep_from_yaw_ = yaw;
+  } else {
+    // Nobody in sight: turn and look, back the other way once the view stops turning.
+    dx = kSweepPixels * sweep_direction_;
+    dy = ((kRestPitch - pitch) - pitch_speed * lag_frames) * kGain / pitch_.degrees_per_px;
+    sweep_timer_ += dt;
+    if (sweep_timer_ >= kSweepCheckSeconds) {
+      if (std::fabs(wrap_degrees(yaw - sweep_from_yaw_)) < kSweepLeastTurn)
+        sweep_direction_ = -sweep_direction_;
+      sweep_timer_ = 0;
+      sweep_from_yaw_ = yaw;
+    }
+  }
+  dx = clamp(dx, -kMaxDragPerFrame, kMaxDragPerFrame);
+  dy = clamp(dy, -kMaxDragPerFrame, kMaxDragPerFrame);
+  drag_view(dx, dy);
+}
+
+void Autopilot::drag_view(float dx, float dy) {
+  if (!look_down_) {
+    // A thumb never lands on a control: the spot found earlier may be under one by now.
+    std::optional<Vec2> anchor;
+    if (look_anchor_.x > 0 && !world_.system<UiSystem>().raycast(look_anchor_))
+      anchor = look_anchor_;
+    if (!anchor) anchor = look_anchor();
+    if (!anchor) return;
+    look_anchor_ = *anchor;
+    look_at_ = look_anchor_;
+    input_.touch_down(kLookFinger, look_at_);
+    look_down_ = true;
+    return;
+  }
+  // The view only settles while the finger moves, so it never stands quite still.
+  if (std::fabs(dx) < 0.05f && std::fabs(dy) < 0.05f) {
+    dx = jiggle_;
+    jiggle_ = -jiggle_;
+  }
+  const Vec2 screen = UiSystem::screen_size_of(world_);
+  const float reach = 0.25f * std::fmin(screen.x, screen.y);
+  const Vec2 next{look_at_.x + dx, look_at_.y + dy};
+  if (std::fabs(next.x - look_anchor_.x) > reach || std::fabs(next.y - look_anchor_.y) > reach) {
+    // Out of room: lift and put the finger down again, as a thumb does.
+    input_.touch_up(kLookFinger, look_at_);
+    look_down_ = false;
+    return;
+  }
+  input_.touch_move(kLookFinger, next);
+  look_at_ = next;
+  yaw_.commanded += dx;
+  pitch_.commanded += dy;
+}
+
+}  // namespace corvane::app

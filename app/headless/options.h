@@ -1,0 +1,67 @@
+#pragma once
+// What the command line asked for, as plain settings every front end reads; the parser that
+// fills them is in cli/.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace corvane::app {
+
+enum class Command { Default, Play, Run, Validate, Schema, Sweep };
+enum class HostVideo { Complete, Decline, After };
+
+// An inclusive range of whole numbers (the sweep's levels and seeds).
+struct NumberRange {
+  uint64_t first = 0, last = 0;
+  uint64_t count() const { return last - first + 1; }
+};
+
+struct UtcDay {
+  int year = 1970, month = 1, day = 1;
+};
+
+struct Options {
+  Command command = Command::Default;
+  // Shared by play and run.
+  std::optional<int> level;
+  std::string scene;
+  std::string platform = "desktop";
+  std::string data_dir;
+  std::optional<uint64_t> seed;
+  std::string log_file;
+  int width = 1280, height = 720;
+  // What the substitute host's stub ad networks answer: NETWORK=has-ad|none|fails,...
+  std::string ads;
+  // Today's date pinned (YYYY-MM-DD, UTC), for the release-date gate.
+  std::optional<UtcDay> date;
+  // Every input event of the run, with frame numbers and time steps, as an input script.
+  std::string record_file;
+  // play and run: the autopilot plays, or a script/recording does (in a window: demo mode).
+  bool autoplay = false;
+  std::string input_script;
+  // play
+  bool fullscreen = false;
+  std::string screenshot_file;
+  int64_t screenshot_frame = 60;
+  // run
+  bool headless = false;
+  float fps = 60;
+  std::optional<int64_t> frames;
+  std::optional<double> seconds;
+  bool until_end = false;
+  std::string prefs_in, prefs_out;
+  std::string summary_file;
+  HostVideo host_video = HostVideo::Complete;
+  float host_video_after = 0;
+  // The default command echoes the game's log lines to stdout as they come.
+  bool echo_log = false;
+  // validate; for sweep, the content its runs read (default: the usual content folder)
+  std::string content_dir;
+  // sweep
+  NumberRange sweep_levels{1, 1}, sweep_seeds{1, 1};
+  int jobs = 0;  // 0: one per core
+  std::string sweep_out = "sweep";
+  double sweep_timeout_seconds = 600;
+};
+
+}  // namespace corvane::app

@@ -1,0 +1,201 @@
+#include "app/headless/run.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "app/autopilot/autopilot.h"
+#include "app/headless/input_recorder.h"
+#include "app/autopilot/mission_view.h"
+#include "app/headless/narrator.h"
+#include "app/headless/prefs_json.h"
+#include "app/headless/replay.h"
+#include "app/headless/script_player.h"
+#include "app/headless/session.h"
+#include "app/headless/state_digest.h"
+#include "engine/input/input_system.h"
+#include "engine/scenes/content.h"
+#include "engine/scenes/scene_manager.h"
+#include "engine/store/store.h"
+
+namespace corvane::app {
+
+namespace {
+constexpr const char* kCoinsKey = "total_coins";
+constexpr const char* kLevelsKey = "levels_unlocked";
+}  // namespace
+
+std::unique_ptr<HeadlessRun> HeadlessRun::create(const Options& given, std::string& error,
+                                                 std::shared_ptr<Content> content) {
+  std::unique_ptr<HeadlessRun> run(new HeadlessRun());
+  std::optional<InputScript> script;
+  if (!given.input_script.empty()) {
+    script = load_input_script(given.input_script, error);
+    if (!script) return nullptr;
+  }
+  Options options = given;
+  if (script) apply_recording(options, *script);
+  run->options_ = options;
+  run->dt_ = 1.0 / options.fps;
+  if (options.seconds)
+    run->cap_seconds_ = std::clamp(*options.seconds * 2, kSafetyCapSeconds, kLongestCapSeconds);
+  run->autoplay_ = options.autoplay || (script && script->recorded && script->recorded->autoplay);
+
+  run->session_ = Session::create(options, true, error, std::move(content));
+  if (!run->session_) return nullptr;
+  if (script && !apply_recorded_prefs(run->session_->store(), options, *script, error))
+    return nullptr;
+  run->coins_before_ = run->session_->store().get_int(kCoinsKey, 0);
+  if (!options.record_file.empty())
+    run->recorder_ = std::make_unique<InputRecorder>(
+        run->session_->world(),
+        recorded_run(options, run->session_->seed(), run->session_->store(), run->autoplay_));
+  if (!run->session_->load_first_scene(options, error)) return nullptr;
+  if (script) {
+    // Recorded time steps count only where they differ from this run's own.
+    const float own = static_cast<float>(run->dt_);
+    for (float t : script->frame_times)
+      if (t != own) {
+        run->frame_times_ = script->frame_times;
+        break;
+      }
+    run->script_ = std::make_unique<ScriptPlayer>(std::move(*script));
+  }
+  if (options.autoplay)
+    run->autopilot_ = std::make_unique<Autopilot>(run->session_->world(), options.level);
+  return run;
+}
+
+float HeadlessRun::frame_time(int64_t frame) const {
+  return frame >= 1 && frame <= static_cast<int64_t>(frame_times_.size())
+             ? frame_times_[static_cast<size_t>(frame - 1)]
+             : static_cast<float>(dt_);
+}
+
+double HeadlessRun::unscaled_time() const {
+  return frame_times_.empty() ? static_cast<double>(frames_) * dt_ : elapsed_;
+}
+
+HeadlessRun::~HeadlessRun() {
+  recorder_.reset();
+  autopilot_.reset();
+  script_.reset();
+  session_.reset();
+}
+
+bool HeadlessRun::step() {
+  if (stopped()) return false;
+  World& world = session_->world();
+  const int64_t frame = frames_ + 1;
+  const double elapsed = unscaled_time();
+  const float dt = frame_time(frame);
+  if (script_) script_->feed(world, world.system<InputSystem>(), frame, elapsed);
+  if (autopilot_) autopilot_->feed(dt);
+  if (recorder_) recorder_->frame_fed(frame, dt);
+  world.step(dt);
+  frames_ = frame;
+  elapsed_ += dt;
+  session_->between_frames(dt);
+  missions_.observe(world);
+  check_stop();
+  return !stopped();
+}
+
+void HeadlessRun::check_stop() {
+  World& world = session_->world();
+  // Playing on without the pieces that failed would report a mission that never was.
+  if (const auto& error = world.system<SceneManager>().first_content_error()) {
+    stopped_by_ = "content_error";
+    content_error_ = error->text();
+    return;
+  }
+  if (session_->quit_requested()) {
+    stopped_by_ = "quit";
+  } else if (options_.frames) {
+    if (frames_ >= *options_.frames) stopped_by_ = "frames";
+  } else if (options_.seconds) {
+    if (world.time().time() >= *options_.seconds) stopped_by_ = "seconds";
+  } else if (read_mission(world).ended()) {
+    // --until-end, and the default when no limit is given.
+    stopped_by_ = "end";
+  }
+  if (!stopped() && unscaled_time() >= cap_seconds_) stopped_by_ = "cap";
+}
+
+void HeadlessRun::run() {
+  while (step()) {
+  }
+}
+
+RunSummary HeadlessRun::summary() const {
+  RunSummary s;
+  World& world = session_->world();
+  const MissionReport mission = missions_.report();
+  s.outcome = mission.outcome;
+  const MissionCounters& counters = mission.counters;
+  const std::string& active = world.system<SceneManager>().active_scene_name();
+  s.scene = active.empty() ? session_->scene() : active;
+  s.level = counters.level;
+  s.frames = frames_;
+  s.game_seconds = world.time().time();
+  s.unscaled_seconds = unscaled_time();
+  s.soldier_killed = counters.soldier_killed;
+  s.headshots = counters.headshots;
+  s.heli_destroyed = counters.heli_destroyed;
+  s.humvee_destroyed = counters.humvee_destroyed;
+  s.coins_earned = mission.coins;
+  s.total_coins_after = session_->store().get_int(kCoinsKey, 0);
+  s.levels_unlocked_after = session_->store().get_int(kLevelsKey, 0);
+  s.stopped_by = stopped_by_;
+  s.cap_seconds = cap_seconds_;
+  s.seed = session_->seed();
+  s.autoplay = autoplay_;
+  s.state_digest = state_digest(world, session_->store());
+  return s;
+}
+
+bool HeadlessRun::write_outputs(std::string& error) const {
+  if (recorder_ && !recorder_->write(options_.record_file, error)) return false;
+  if (!options_.summary_file.empty() && !write_summary(summary(), options_.summary_file, error))
+    return false;
+  if (!options_.prefs_out.empty() &&
+      !export_prefs_file(session_->store(), options_.prefs_out, error))
+    return false;
+  return true;
+}
+
+int run_headless(const Options& options) {
+  std::string error;
+  auto run = HeadlessRun::create(options, error);
+  if (!run) {
+    std::cerr << "corvane: " << error << "\n";
+    return 2;
+  }
+  if (options.echo_log) narrate(run->session().world(), stdout);
+  run->run();
+  const bool outputs_written = run->write_outputs(error);
+  if (!run->content_error().empty()) {
+    std::cerr << "corvane: " << run->content_error() << "\n";
+    return 2;
+  }
+  if (!outputs_written) {
+    std::cerr << "corvane: " << error << "\n";
+    return 2;
+  }
+  if (const int64_t failed = run->session().store().failed_writes(); failed > 0) {
+    std::cerr << "corvane: " << failed << " change(s) could not be saved to "
+              << run->session().store().file().string() << " (see the log)\n";
+    return 2;
+  }
+  if (options.echo_log) {
+    RunSummary s = run->summary();
+    std::cout << "corvane: level " << s.level << " " << s.outcome << " after "
+              << static_cast<int64_t>(s.game_seconds) << " s: " << s.soldier_killed << " soldiers, "
+              << s.headshots << " headshots, " << s.heli_destroyed << " helicopters, "
+              << s.humvee_destroyed << " humvees, " << s.coins_earned << " coins (total "
+              << s.total_coins_after << ")"
+              << (s.stopped_by == "cap" ? "; stopped at the safety cap" : "") << "\n";
+  }
+  return 0;
+}
+
+}  // namespace corvane::app

@@ -1,0 +1,142 @@
+#include "app/sweep/sweep.h"
+
+#include <algorithm>
+#include <iostream>
+#include <thread>
+
+#include "app/headless/output_file.h"
+#include "app/sweep/chart.h"
+#include "app/sweep/csv.h"
+#include "app/sweep/prefs.h"
+#include "app/sweep/row.h"
+#include "app/sweep/process_runner.h"
+#include "app/sweep/stats.h"
+#include "engine/scenes/content_root.h"
+
+namespace corvane::app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PlannedRun {
+  int32_t level = 0;
+  uint64_t seed = 0;
+  fs::path dir;
+  fs::path summary() const { return dir / "summary.json"; }
+  fs::path stderr_file() const { return dir / "stderr.txt"; }
+  fs::path data() const { return dir / "data"; }
+  fs::path prefs() const { return dir / "prefs.json"; }
+};
+
+std::string progress_line(size_t done, size_t total, const SweepRow& row) {
+  std::string line = "[" + std::to_string(done) + "/" + std::to_string(total) + "] level " +
+                     std::to_string(row.level) + " seed " + std::to_string(row.seed) + ": " +
+                     outcome_name(row.outcome);
+  if (row.has_summary()) {
+    line += " at " + csv_seconds(row.game_seconds) + " s, " + std::to_string(row.kills) + " kills";
+  } else if (!row.why.empty()) {
+    line += " (" + row.why + ")";
+  }
+  return line;
+}
+
+// Each run gets a clean folder with its starting prefs; false with a one-line error.
+bool prepare(const PlannedRun& run, const StartingPrefs& prefs, std::string& error) {
+  std::error_code ec;
+  fs::remove_all(run.dir, ec);
+  fs::create_directories(run.dir, ec);
+  if (ec) {
+    error = "cannot make the run folder " + run.dir.string() + ": " + ec.message();
+    return false;
+  }
+  return write_file_or_report(run.prefs(), prefs.for_level(run.level).dump(2) + "\n",
+                              "the starting prefs", error);
+}
+
+std::vector<std::string> child_args(const PlannedRun& run) {
+  return {"run",        "--headless",
+          "--level",    std::to_string(run.level),
+          "--seed",     std::to_string(run.seed),
+          "--autoplay", "--until-end",
+          "--summary",  run.summary().string(),
+          "--data-dir", run.data().string(),
+          "--prefs-in", run.prefs().string()};
+}
+
+}  // namespace
+
+int run_sweep(const Options& o) {
+  const fs::path out = o.sweep_out;
+  const fs::path content =
+      o.content_dir.empty() ? content_root() : fs::absolute(fs::path(o.content_dir));
+  std::string error;
+  std::error_code ec;
+  fs::create_directories(out / "runs", ec);
+  if (ec) {
+    std::cerr << "corvane: cannot make the sweep folder " << out.string() << ": " << ec.message()
+              << "\n";
+    return 2;
+  }
+  const StartingPrefs prefs = StartingPrefs::from_content(content, std::cerr);
+
+  std::vector<PlannedRun> runs;
+  runs.reserve(o.sweep_levels.count() * o.sweep_seeds.count());
+  for (uint64_t level = o.sweep_levels.first; level <= o.sweep_levels.last; ++level) {
+    for (uint64_t seed = o.sweep_seeds.first;; ++seed) {
+      PlannedRun run{
+          static_cast<int32_t>(level), seed,
+          out / "runs" / ("level-" + std::to_string(level) + "-seed-" + std::to_string(seed))};
+      if (!prepare(run, prefs, error)) {
+        std::cerr << "corvane: " << error << "\n";
+        return 2;
+      }
+      runs.push_back(std::move(run));
+      if (seed == o.sweep_seeds.last) break;
+    }
+  }
+  std::vector<ProcessJob> jobs;
+  jobs.reserve(runs.size());
+  for (const PlannedRun& run : runs) jobs.push_back({child_args(run), run.stderr_file()});
+
+  RunnerSettings settings;
+  settings.program = own_program();
+  settings.parallel =
+      o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  settings.timeout_seconds = o.sweep_timeout_seconds;
+  if (!o.content_dir.empty())
+    settings.environment.push_back("CORVANE_CONTENT_DIR=" + content.string());
+
+  std::cerr << "sweep: " << runs.size() << " runs, " << settings.parallel << " at once, into "
+            << out.string() << "\n";
+  std::vector<SweepRow> rows;
+  rows.reserve(runs.size());
+  run_processes(jobs, settings, [&](size_t index, const ProcessResult& ended) {
+    const PlannedRun& run = runs[index];
+    rows.push_back(read_sweep_row(run.level, run.seed, ended, run.summary(), run.stderr_file()));
+    // The save is only scratch; the summary and stderr stay for a look afterwards.
+    std::error_code ignored;
+    fs::remove_all(run.data(), ignored);
+    std::cerr << progress_line(rows.size(), runs.size(), rows.back()) << "\n";
+  });
+
+  const std::vector<LevelStats> stats = level_stats(rows);
+  const fs::path csv = out / "sweep.csv", svg = out / "sweep.svg";
+  if (!write_file_or_report(csv, sweep_csv(rows), "the sweep's CSV", error) ||
+      !write_file_or_report(svg, sweep_chart_svg(stats), "the sweep's chart", error)) {
+    std::cerr << "corvane: " << error << "\n";
+    return 2;
+  }
+  std::cout << stats_table(stats);
+  std::cerr << "sweep: wrote " << csv.string() << " and " << svg.string() << "\n";
+  size_t failed = 0;
+  for (const SweepRow& row : rows) failed += row.has_summary() ? 0 : 1;
+  if (failed > 0) {
+    std::cerr << "sweep: " << failed << " of " << rows.size()
+              << " runs crashed or timed out (see stderr.txt in their folders)\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace corvane::app
