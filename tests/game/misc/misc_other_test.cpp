@@ -8,7 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/core/app_services.h"
 #include "game/misc/keep_across_scenes.h"
-#include "game/misc/skin_switcher.h"
+#include "game/enemies/skin_switcher.h"
 #include "support/test_world.h"
 
 namespace corvane::game {

@@ -1,4 +1,4 @@
-#include "game/misc/skin_switcher.h"
+#include "game/enemies/skin_switcher.h"
 
 #include "engine/render/primitive_renderer.h"
 #include "engine/runtime/game_object.h"
