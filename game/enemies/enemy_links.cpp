@@ -37,26 +37,6 @@ HudMode hud_mode(const MissionHud* hud) {
   return hud ? hud->mode : HudMode::Playing;
 }
 
-bool read_transform_list(Component& component, std::string_view field,
-                         std::vector<TransformRef>& out) {
-  out.clear();
-  const FieldInfo* f = component.type().find_field(field);
-  if (!f || f->kind != FieldKind::List) return false;
-  void* list = f->address(component);
-  const size_t n = f->list_size(list);
-  if (f->element_kind == FieldKind::Transform) {
-    for (size_t i = 0; i < n; ++i)
-      out.push_back(*static_cast<TransformRef*>(f->list_element(list, i)));
-    return true;
-  }
-  if (f->element_kind == FieldKind::Object) {
-    for (size_t i = 0; i < n; ++i)
-      out.push_back(TransformRef(*static_cast<Ref<GameObject>*>(f->list_element(list, i))));
-    return true;
-  }
-  return false;
-}
-
 GameObject* spawn_effect(World& world, const TemplateRef& effect, const Vec3& at,
                          const Quat& rotation) {
   if (!effect) return nullptr;

@@ -1,8 +1,7 @@
 #pragma once
-// What the enemies read and call in other subsystems: the HUD, the mission counters, position
-// lists, and the second soldier build and attacker. The HUD is reached through its own header;
-// the position lists and the second build are reached by registry name, because a scene or a
-// soldier may lack them.
+// What the enemies read and call in other subsystems: the HUD, the mission counters, and the
+// second soldier build and attacker. The HUD is reached through its own header; the second build
+// and its attacker by registry name, because a soldier may carry neither.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -36,10 +35,6 @@ MissionHud* find_hud(World& world);
 void count_soldier_killed(World& world);
 // The HUD's screen mode; without a HUD play is not gated.
 HudMode hud_mode(const MissionHud* hud);
-
-// Reads a list-of-transforms (or objects) field of any component by its registry name.
-bool read_transform_list(Component& component, std::string_view field,
-                         std::vector<TransformRef>& out);
 
 // An effect template made at a point; an unset one is skipped (effects are optional content).
 GameObject* spawn_effect(World& world, const TemplateRef& effect, const Vec3& at,

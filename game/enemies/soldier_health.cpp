@@ -56,13 +56,13 @@ void SoldierHealth::damage_is(float amount) {
 }
 
 void SoldierHealth::hit(float amount) {
-  if (is_dead) return;
+  if (is_dead_) return;
   health_value -= truncate_amount(amount);
   spawn_effect(blood_prefab);
   if (GameObject* bar = health_bar_object.get())
     world().send(*bar, "change_health"_n, Value(health_value));
   if (health_value <= 0) {
-    is_dead = true;
+    is_dead_ = true;
     die();
     return;
   }
@@ -99,7 +99,7 @@ void SoldierHealth::die_with_barrel_explosion() {
 }
 
 void SoldierHealth::explode(Vec3 at) {
-  if (is_dead || !((transform().position() - at).length() < kRocketBlastRadius)) return;
+  if (is_dead_ || !((transform().position() - at).length() < kRocketBlastRadius)) return;
   die_with_barrel_explosion();
 }
 
@@ -110,7 +110,7 @@ void SoldierHealth::golden_shot_stop_navmesh_agent() {
 
 void SoldierHealth::start_shooting() {
   // Alerts still reach a dying soldier; it ignores them.
-  if (is_dead) return;
+  if (is_dead_) return;
   if (auto* movement = game_object().get_component<SoldierMovementA>()) {
     movement->start_firing();
     bind_references();

@@ -67,7 +67,7 @@ TEST_P(HitTable, HealthFallsByTruncatedAmountsUntilDeath) {
     bar.push_back(m.arg.as_int());
   }
   EXPECT_EQ(bar, c.bar_values);
-  EXPECT_EQ(s.get_component<SoldierHealth>()->is_dead, c.dies);
+  EXPECT_EQ(s.get_component<SoldierHealth>()->is_dead(), c.dies);
   EXPECT_EQ(s.compare_tag(tags::dead_soldier), c.dies);
   EXPECT_EQ(count_named("blood"), static_cast<int>(c.bar_values.size()));
 }

@@ -65,29 +65,29 @@ class MovementBTest : public fixtures::EnemyTest {
 
 TEST_F(MovementBTest, StrollsToAWanderingPlaceAndIdlesThere) {
   layout();
-  ASSERT_TRUE(step_until([&] { return calm().is_normal_moving; }, 1));
-  EXPECT_TRUE(step_until([&] { return !calm().is_normal_moving; }, 15));
+  ASSERT_TRUE(step_until([&] { return calm().is_normal_moving(); }, 1));
+  EXPECT_TRUE(step_until([&] { return !calm().is_normal_moving(); }, 15));
   EXPECT_EQ(calm().awaited().name(), Name("idle_state"));
   EXPECT_FALSE(attacker().enabled());
 }
 
 TEST_F(MovementBTest, AlertedWhileIdlingTurnsAttackerAtOnce) {
   layout();
-  ASSERT_TRUE(step_until([&] { return calm().is_normal_moving; }, 1));
-  ASSERT_TRUE(step_until([&] { return !calm().is_normal_moving; }, 15));
+  ASSERT_TRUE(step_until([&] { return calm().is_normal_moving(); }, 1));
+  ASSERT_TRUE(step_until([&] { return !calm().is_normal_moving(); }, 15));
   w->send(b(), "start_shooting"_n);
   EXPECT_FALSE(calm().enabled());
-  EXPECT_FALSE(calm().reaction_played) << "no reaction when alerted idling";
+  EXPECT_FALSE(calm().reaction_played()) << "no reaction when alerted idling";
   EXPECT_TRUE(attacker().enabled());
 }
 
 TEST_F(MovementBTest, HitWhileWalkingReactsThenTurnsAttacker) {
   layout();
-  ASSERT_TRUE(step_until([&] { return calm().is_normal_moving; }, 1));
+  ASSERT_TRUE(step_until([&] { return calm().is_normal_moving(); }, 1));
   w.step(10);
   w->send(b(), "damage_is"_n, Value(30.0f));
   EXPECT_EQ(calm().awaited().name(), Name("hit_state"));
-  ASSERT_TRUE(step_until([&] { return calm().reaction_played; }, 3));
+  ASSERT_TRUE(step_until([&] { return calm().reaction_played(); }, 3));
   EXPECT_EQ(calm().awaited().name(), Name("first_reaction_state"));
   w->send(b(), "damage_is"_n, Value(30.0f));  // a second hit in the reaction changes nothing
   EXPECT_EQ(calm().awaited().name(), Name("first_reaction_state"));
@@ -99,8 +99,8 @@ TEST_F(MovementBTest, HitWhileWalkingReactsThenTurnsAttacker) {
 // player, crouches and runs on; every fifth bullet goes at the player himself.
 TEST_F(MovementBTest, AttackerFiresBurstsFacingThePlayerFromAttackPlaces) {
   layout();
-  ASSERT_TRUE(step_until([&] { return calm().is_normal_moving; }, 1));
-  ASSERT_TRUE(step_until([&] { return !calm().is_normal_moving; }, 15));
+  ASSERT_TRUE(step_until([&] { return calm().is_normal_moving(); }, 1));
+  ASSERT_TRUE(step_until([&] { return !calm().is_normal_moving(); }, 15));
   w->send(b(), "start_shooting"_n);
   AttackRoutine& a = attacker();
   std::vector<int32_t> bursts;
@@ -108,17 +108,17 @@ TEST_F(MovementBTest, AttackerFiresBurstsFacingThePlayerFromAttackPlaces) {
   int32_t shots_before = 0, burst_bound = -1;
   float worst = 0;
   for (int frame = 0; frame < 90 * 60 && bursts.size() < 3; ++frame) {
-    const int32_t before = a.bullet_count;
+    const int32_t before = a.bullet_count();
     w.step();
-    if (a.bullet_count != before) {
+    if (a.bullet_count() != before) {
       worst = std::max(worst, facing::off_angle(b().transform(), player()));
-      places.insert(a.mover_pos_number);
-      burst_bound = a.max_shooting_allowed;
+      places.insert(a.mover_pos_number());
+      burst_bound = a.max_shooting_allowed();
     }
     if (a.awaited().name() == Name("crouch_state") && burst_bound >= 0) {
-      bursts.push_back(a.bullet_count - shots_before);
+      bursts.push_back(a.bullet_count() - shots_before);
       EXPECT_EQ(bursts.back(), burst_bound + 1);
-      shots_before = a.bullet_count;
+      shots_before = a.bullet_count();
       burst_bound = -1;
     }
   }
@@ -143,9 +143,9 @@ TEST_F(MovementBTest, TwoAttackersNeverShareAPlace) {
     std::set<int32_t> held;
     for (int i = 0; i < 3; ++i) {
       const AttackRoutine& a = attacker(i);
-      if (!a.enabled() || a.mover_pos_number < 0) continue;
-      EXPECT_TRUE(held.insert(a.mover_pos_number).second) << "frame " << frame;
-      EXPECT_TRUE(d->attack_locks[a.mover_pos_number]) << "frame " << frame;
+      if (!a.enabled() || a.mover_pos_number() < 0) continue;
+      EXPECT_TRUE(held.insert(a.mover_pos_number()).second) << "frame " << frame;
+      EXPECT_TRUE(d->attack_locks()[a.mover_pos_number()]) << "frame " << frame;
       ++checked;
     }
     if (HasFailure()) break;
@@ -155,19 +155,19 @@ TEST_F(MovementBTest, TwoAttackersNeverShareAPlace) {
 
 TEST_F(MovementBTest, DeathReleasesTheAttackPlaceAndStopsTheRoutine) {
   layout();
-  ASSERT_TRUE(step_until([&] { return calm().is_normal_moving; }, 1));
-  ASSERT_TRUE(step_until([&] { return !calm().is_normal_moving; }, 15));
+  ASSERT_TRUE(step_until([&] { return calm().is_normal_moving(); }, 1));
+  ASSERT_TRUE(step_until([&] { return !calm().is_normal_moving(); }, 15));
   w->send(b(), "start_shooting"_n);
-  ASSERT_TRUE(step_until([&] { return attacker().mover_pos_number >= 0; }, 2));
-  const int32_t held = attacker().mover_pos_number;
+  ASSERT_TRUE(step_until([&] { return attacker().mover_pos_number() >= 0; }, 2));
+  const int32_t held = attacker().mover_pos_number();
   auto* d = root("dest_wand")->get_component<PositionDistributor>();
-  ASSERT_TRUE(d->attack_locks[held]);
+  ASSERT_TRUE(d->attack_locks()[held]);
   w->send(b(), "damage_is"_n, Value(500.0f));
-  EXPECT_FALSE(d->attack_locks[held]);
+  EXPECT_FALSE(d->attack_locks()[held]);
   EXPECT_FALSE(attacker().enabled());
-  const int32_t shots = attacker().bullet_count;
+  const int32_t shots = attacker().bullet_count();
   w.run_for(2);
-  EXPECT_EQ(attacker().bullet_count, shots);
+  EXPECT_EQ(attacker().bullet_count(), shots);
 }
 
 }  // namespace
