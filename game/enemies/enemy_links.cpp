@@ -9,20 +9,6 @@
 
 namespace corvane::game::enemy_links {
 
-Component* running(GameObject& object, std::string_view type_name) {
-  Component* c = object.get_component(type_name);
-  return c && c->is_active_and_enabled() ? c : nullptr;
-}
-
-bool call_if_running(GameObject& object, std::string_view type_name, Name operation) {
-  Component* c = running(object, type_name);
-  return c && object.world().call(*c, operation);
-}
-
-void disable_if_running(GameObject& object, std::string_view type_name) {
-  if (Component* c = running(object, type_name)) c->set_enabled(false);
-}
-
 MissionHud* find_hud(World& world) {
   GameObject* hud = world.find_with_tag(tags::ingamegui);
   return hud ? hud->get_component<MissionHud>() : nullptr;

@@ -1,10 +1,7 @@
 #pragma once
-// What the enemies read and call in other subsystems: the HUD, the mission counters, and the
-// second soldier build and attacker. The HUD is reached through its own header; the second build
-// and its attacker by registry name, because a soldier may carry neither.
+// What the enemies read and call in other subsystems: the HUD (through its own header), the
+// mission counters, and the effect pools.
 #include <cstdint>
-#include <string_view>
-#include <vector>
 
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/name.h"
@@ -19,15 +16,6 @@ namespace corvane::game {
 class MissionHud;
 
 namespace enemy_links {
-
-inline constexpr std::string_view kMovement2 = "enemy_movement2";
-inline constexpr std::string_view kAttacking1 = "enemy_attacking_1";
-
-// The component of that registry type on the object, if it is present, active and enabled.
-Component* running(GameObject& object, std::string_view type_name);
-// Calls the operation on it when running; returns whether it ran.
-bool call_if_running(GameObject& object, std::string_view type_name, Name operation);
-void disable_if_running(GameObject& object, std::string_view type_name);
 
 // The HUD on the object tagged "ingamegui", or null.
 MissionHud* find_hud(World& world);

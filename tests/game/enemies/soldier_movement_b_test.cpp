@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/animation/animator.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "game/enemies/attack_routine.h"
 #include "game/enemies/facing.h"
 #include "game/enemies/position_distributor.h"
@@ -93,6 +94,43 @@ TEST_F(MovementBTest, HitWhileWalkingReactsThenTurnsAttacker) {
   EXPECT_EQ(calm().awaited().name(), Name("first_reaction_state"));
   EXPECT_TRUE(step_until([&] { return attacker().enabled(); }, 3));
   EXPECT_FALSE(calm().enabled());
+}
+
+// The damage protocol reaches the walker: a hit while it walks, then death frees its wandering
+// place and switches both scripts off; later hits change nothing.
+TEST_F(MovementBTest, DeathReleasesTheWalkersPlaceAndSwitchesItOff) {
+  layout();
+  ASSERT_TRUE(step_until([&] { return calm().is_normal_moving(); }, 1));
+  const int32_t held = calm().mover_pos_number();
+  const auto* places = root("dest_wand")->get_component<PositionDistributor>();
+  ASSERT_TRUE(places->wander_locked(held));
+  w->send(b(), "damage_is"_n, Value(40.0f));
+  EXPECT_TRUE(calm().was_hit());
+  EXPECT_TRUE(calm().enabled());
+  EXPECT_TRUE(places->wander_locked(held));
+  w->send(b(), "damage_is"_n, Value(70.0f));
+  EXPECT_TRUE(b().get_component<SoldierHealth>()->is_dead());
+  EXPECT_FALSE(places->wander_locked(held));
+  EXPECT_FALSE(calm().enabled());
+  EXPECT_FALSE(attacker().enabled());
+  EXPECT_TRUE(b().get_component<NavMeshAgent>()->is_stopped());
+  w->send(b(), "damage_is"_n, Value(70.0f));
+  EXPECT_FALSE(calm().enabled());
+  EXPECT_FALSE(attacker().enabled());
+}
+
+// An alert makes a walking soldier react; once dead it is ignored.
+TEST_F(MovementBTest, AlertsAreIgnoredOnceDead) {
+  for (bool dead : {false, true}) {
+    layout();
+    ASSERT_TRUE(step_until([&] { return calm().is_normal_moving(); }, 1));
+    if (dead) w->send(b(), "damage_is"_n, Value(500.0f));
+    w->send(b(), "start_shooting"_n);
+    EXPECT_EQ(calm().reaction_played(), !dead) << (dead ? "dead" : "alive");
+    EXPECT_FALSE(attacker().enabled()) << (dead ? "dead" : "alive");
+    w->clear_scene();
+    w.step();
+  }
 }
 
 // The attacker runs to a place, fires bursts of max + 1 (6 to 15) shots, each facing the
