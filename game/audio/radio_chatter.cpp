@@ -50,14 +50,14 @@ void RadioChatter::update() {
   const WaveSpawner* spawner = spawner_.get();
   // Gone with its scene, or its waves not read yet (it starts with the start button): a
   // spawner that has not begun must not count as "all waves out".
-  if (!spawner || spawner->max_waves <= 0) return;
-  if (closed_ || spawner->current_wave == spawner->max_waves) {
+  if (!spawner || spawner->max_waves() <= 0) return;
+  if (closed_ || spawner->current_wave() == spawner->max_waves()) {
     closed_ = true;  // all waves are out: no more chatter this mission
     is_playing_ = false;
     return;
   }
   if (!is_playing_ || !process_state().voice_overs_enabled ||
-      spawner->current_wave > spawner->max_waves)
+      spawner->current_wave() > spawner->max_waves())
     return;
   AudioSource* source = source_.get();
   if (source && !bg_voice_overs.empty()) {

@@ -12,7 +12,6 @@
 #include "game/enemies/enemy_bullet.h"
 #include "game/enemies/facing.h"
 #include "game/enemies/position_distributor.h"
-#include "game/enemies/soldier_health.h"
 
 namespace corvane::game {
 
@@ -28,8 +27,6 @@ const Name kShoot{"shoot"};
 const Name kBeingHit{"being_hit"};
 const Name kRandRunning{"rand_running"};
 
-constexpr float kArrival = 0.2f;
-constexpr int32_t kCheckEvery = 5;
 constexpr int32_t kPlayerShotEvery = 5;
 constexpr float kHitFlash = 0.2f;
 }  // namespace
@@ -49,11 +46,7 @@ void AttackRoutine::describe(ComponentDescriber<AttackRoutine>& d) {
 }
 
 void AttackRoutine::awake() {
-  agent_ = Ref<NavMeshAgent>(game_object().get_component<NavMeshAgent>());
-  if (GameObject* o = world().find_with_tag(tags::dest_wand))
-    distributor_ = Ref<PositionDistributor>(o->get_component<PositionDistributor>());
-  if (!anim_controller)
-    anim_controller = Ref<Animator>(game_object().get_component_in_children<Animator>());
+  nav_.bind(*this, anim_controller);
 }
 
 // The template keeps this switched off; the first enabling is the hand-over.
@@ -62,15 +55,9 @@ void AttackRoutine::on_enable() {
   first_enabling_done_ = true;
   request_for_next_attacking_pos();
   if (GameObject* p = world().find_with_tag(tags::Player))
-    player_transform = TransformRef(Ref<GameObject>(p));
+    player_transform_ = TransformRef(Ref<GameObject>(p));
   if (const Camera* camera = Camera::main(world()))
-    cam_transform = TransformRef(Ref<GameObject>(&camera->game_object()));
-}
-
-bool AttackRoutine::can_act() const {
-  if (!is_active_and_enabled()) return false;
-  const auto* damage = game_object().get_component<SoldierHealth>();
-  return !(damage && damage->is_dead);
+    cam_transform_ = TransformRef(Ref<GameObject>(&camera->game_object()));
 }
 
 void AttackRoutine::set_bool(Name p, bool v) {
@@ -78,50 +65,29 @@ void AttackRoutine::set_bool(Name p, bool v) {
 }
 
 void AttackRoutine::request_for_next_attacking_pos() {
-  if (!can_act()) return;
-  if (PositionDistributor* d = distributor_.get())
-    d->get_random_attacking_pos_2(*this, mover_pos_number);
+  if (!SoldierNav::can_act(*this)) return;
+  if (PositionDistributor* d = nav_.distributor())
+    d->get_random_attacking_pos_2(*this, mover_pos_number_);
   else
     log("enemy_attacking_1: no position_distributor on an object tagged dest_wand");
 }
 
 void AttackRoutine::next_pos_is(const TransformRef& place, int32_t index) {
-  target_transform = place;
-  mover_pos_number = index;
+  target_transform_ = place;
+  mover_pos_number_ = index;
   move_to_next_pos();
 }
 
 void AttackRoutine::move_to_next_pos() {
-  const Transform* target = target_transform.get();
-  if (NavMeshAgent* a = agent_.get(); a && target) {
-    a->set_is_stopped(false);
-    a->set_destination(target->position());
-    a->speed = Random::range(3.5f, 4.5f);
-  }
-  is_running = true;
+  nav_.run_to(target_transform_, 3.5f, 4.5f);
+  is_running_ = true;
   set_bool(kRunning, true);
   if (Animator* a = anim_controller.get()) a->set_float(kRandRunning, 0);
 }
 
 void AttackRoutine::update() {
-  if (mission_state().golden_bullet_running) {
-    // The stop message reaches the soldiers of its moment; one that came later stops here.
-    if (NavMeshAgent* a = agent_.get(); a && !a->is_stopped()) stop_movement();
-    return;
-  }
-  if (golden_bullet_start) {
-    golden_bullet_start = false;
-    start_movement();
-  }
-  if (is_running && ++counter_ >= kCheckEvery) {
-    counter_ = 0;
-    const Transform* target = target_transform.get();
-    if (target && distance(transform().position(), target->position()) <= kArrival) {
-      if (NavMeshAgent* a = agent_.get()) a->reset_path();
-      is_running = false;
-      start_attack();
-    }
-  }
+  if (nav_.held_by_kill_cam(true)) return;
+  if (nav_.arrived(transform(), target_transform_, is_running_)) start_attack();
   const StateWait::Step step = wait_.follow(anim_controller.get());
   if (step == StateWait::Step::Started) {
     const Animator* a = anim_controller.get();
@@ -135,8 +101,8 @@ void AttackRoutine::update() {
 }
 
 void AttackRoutine::start_attack() {
-  is_running = false;
-  max_shooting_allowed = Random::range(5, 15);
+  is_running_ = false;
+  max_shooting_allowed_ = Random::range(5, 15);
   set_bool(kHide, true);
   set_bool(kAttack, true);
   set_bool(kShoot, true);
@@ -146,9 +112,9 @@ void AttackRoutine::start_attack() {
 
 void AttackRoutine::check_end_state(Name state) {
   if (state == kShootingState) {
-    shoot_counter += 1;
-    if (shoot_counter > max_shooting_allowed) {
-      shoot_counter = 0;
+    shoot_counter_ += 1;
+    if (shoot_counter_ > max_shooting_allowed_) {
+      shoot_counter_ = 0;
       set_bool(kShoot, false);
       set_bool(kHide, false);
       set_bool(kAttack, false);
@@ -165,7 +131,7 @@ void AttackRoutine::check_end_state(Name state) {
 }
 
 void AttackRoutine::face_player() {
-  const Transform* p = player_transform.get();
+  const Transform* p = player_transform_.get();
   if (!p) return;
   facing::turn_to(transform(), p->position());
   if (GameObject* body = animator_object.get(); body && body != &game_object())
@@ -176,13 +142,13 @@ void AttackRoutine::fire() {
   EnemyBullet* mover =
       spawn_enemy_bullet(world(), bullet_prefab, bullet_fire_pos, transform().position());
   if (!mover) return;
-  bullet_count += 1;
-  const Transform* player = player_transform.get();
-  if (bullet_count % kPlayerShotEvery == 0 && player) {
+  bullet_count_ += 1;
+  const Transform* player = player_transform_.get();
+  if (bullet_count_ % kPlayerShotEvery == 0 && player) {
     mover->set_target(player->position());
     return;
   }
-  const Transform* cam = cam_transform.get();
+  const Transform* cam = cam_transform_.get();
   const Vec3 c = cam ? cam->position() : (player ? player->position() : Vec3{});
   const float a = static_cast<float>(Random::range(-2, 2));
   const float b = Random::range(-1.5f, 0.5f);
@@ -190,12 +156,12 @@ void AttackRoutine::fire() {
 }
 
 void AttackRoutine::play_hit_2() {
-  if (!is_running) {
+  if (!is_running_) {
     set_bool(kBeingHit, true);
     invoke("make_hit_false"_n, kHitFlash);
     return;
   }
-  if (NavMeshAgent* a = agent_.get()) a->set_is_stopped(true);
+  if (NavMeshAgent* a = nav_.agent()) a->set_is_stopped(true);
   set_bool(kBeingHit, true);
   wait_.await(kHitState);
 }
@@ -205,19 +171,15 @@ void AttackRoutine::make_hit_false() {
 }
 
 void AttackRoutine::stop_movement() {
-  if (NavMeshAgent* a = agent_.get()) {
-    a->set_velocity({});
-    a->set_is_stopped(true);
-  }
-  golden_bullet_start = true;
+  nav_.hold(true);
 }
 
 void AttackRoutine::start_movement() {
-  if (NavMeshAgent* a = agent_.get()) a->set_is_stopped(false);
+  nav_.resume();
 }
 
 void AttackRoutine::release_position() {
-  if (PositionDistributor* d = distributor_.get()) d->release_attacking_pos(mover_pos_number);
+  if (PositionDistributor* d = nav_.distributor()) d->release_attacking_pos(mover_pos_number_);
 }
 
 CORVANE_REGISTER_COMPONENT(AttackRoutine);

@@ -6,38 +6,25 @@
 
 #include "engine/runtime/registry.h"
 #include "game/core/templates.h"
+#include "game/enemies/soldier_nav.h"
 #include "game/enemies/state_wait.h"
 
 namespace corvane {
 class Animator;
-class NavMeshAgent;
 }  // namespace corvane
 
 namespace corvane::game {
-
-class PositionDistributor;
 
 class AttackRoutine : public Component {
   CORVANE_COMPONENT_AS(AttackRoutine, "enemy_attacking_1")
  public:
   static void describe(ComponentDescriber<AttackRoutine>& d);
 
-  // Authored.
+  // Authored: content fields, in registration order.
   Ref<GameObject> animator_object;  // the visible body, turned to the player as it fires
   Ref<Animator> anim_controller;
   TemplateRef bullet_prefab;
   TransformRef bullet_fire_pos;
-
-  // Runtime.
-  TransformRef cam_transform;
-  TransformRef player_transform;
-  int32_t bullet_count = 0;
-  int32_t mover_pos_number = -1;
-  TransformRef target_transform;
-  bool is_running = false;
-  int32_t shoot_counter = 0;
-  int32_t max_shooting_allowed = 5;
-  bool golden_bullet_start = false;
 
   void play_hit_2();
   void stop_movement();
@@ -47,6 +34,16 @@ class AttackRoutine : public Component {
   void next_pos_is(const TransformRef& place, int32_t index);
   void start_attack();
   void make_hit_false();
+
+  const TransformRef& cam_transform() const { return cam_transform_; }
+  const TransformRef& player_transform() const { return player_transform_; }
+  int32_t bullet_count() const { return bullet_count_; }
+  int32_t mover_pos_number() const { return mover_pos_number_; }
+  const TransformRef& target_transform() const { return target_transform_; }
+  bool is_running() const { return is_running_; }
+  int32_t shoot_counter() const { return shoot_counter_; }
+  int32_t max_shooting_allowed() const { return max_shooting_allowed_; }
+  bool golden_bullet_start() const { return nav_.resumes_after_hold(); }
   const StateWait& awaited() const { return wait_; }
 
  protected:
@@ -55,17 +52,22 @@ class AttackRoutine : public Component {
   void update() override;
 
  private:
-  bool can_act() const;
   void move_to_next_pos();
   void check_end_state(Name state);
   void face_player();
   void fire();
   void set_bool(Name p, bool v);
 
-  Ref<NavMeshAgent> agent_;
-  Ref<PositionDistributor> distributor_;
+  TransformRef cam_transform_;
+  TransformRef player_transform_;
+  int32_t bullet_count_ = 0;
+  int32_t mover_pos_number_ = -1;
+  TransformRef target_transform_;
+  bool is_running_ = false;
+  int32_t shoot_counter_ = 0;
+  int32_t max_shooting_allowed_ = 5;
+  SoldierNav nav_;
   StateWait wait_;
-  int32_t counter_ = 0;
   bool first_enabling_done_ = false;
 };
 

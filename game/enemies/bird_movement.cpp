@@ -53,21 +53,21 @@ void BirdMovement::start() {
   const Animation* a = anim.get();
   if (const std::string* striking = clip(kStrikingClip); a && striking) {
     const float length = a->length(*striking);
-    if (length > 0) kill_duration = length / kStrikeClipRate;
+    if (length > 0) kill_duration_ = length / kStrikeClipRate;
   }
-  if (GameObject* p = world().find_with_tag(tags::Player)) player = Ref<GameObject>(p);
+  if (GameObject* p = world().find_with_tag(tags::Player)) player_ = Ref<GameObject>(p);
   const GameObject* env = world().find_with_tag(tags::env);
   const LevelLayout* layout = env ? env->get_component<LevelLayout>() : nullptr;
   if (layout) {
-    speed = Random::range(layout->speed_of_bird.x, layout->speed_of_bird.y);
-    chasing_speed = layout->speed_of_chasing;
+    speed_ = Random::range(layout->speed_of_bird.x, layout->speed_of_bird.y);
+    chasing_speed_ = layout->speed_of_chasing;
   } else {
     log("Bird_Movement_1 ::: Not able to get env");
   }
-  way_points.clear();
+  way_points_.clear();
   if (GameObject* container = world().find_with_tag(tags::bird_moving_container)) {
-    way_points.emplace_back(Ref<GameObject>(container));
-    collect_active(*container, way_points);
+    way_points_.emplace_back(Ref<GameObject>(container));
+    collect_active(*container, way_points_);
   } else {
     log("Birds Flying Container Could not found");
   }
@@ -77,10 +77,10 @@ void BirdMovement::start() {
 // Entry 0 is the container. With a single waypoint the bird keeps it, with none it holds still,
 // so the draw never loops for ever.
 void BirdMovement::choose_next_waypoint() {
-  const auto n = static_cast<int32_t>(way_points.size());
-  animation_number = kFlyingClip;
+  const auto n = static_cast<int32_t>(way_points_.size());
+  animation_number_ = kFlyingClip;
   if (n < 2) {
-    is_moving = false;
+    is_moving_ = false;
     if (!no_waypoint_logged_) {
       no_waypoint_logged_ = true;
       log("bird_movement_1: no waypoints below the bird container; holding still on " +
@@ -93,25 +93,25 @@ void BirdMovement::choose_next_waypoint() {
     do {
       i = Random::range(1, n);
       if (i >= n) i = 0;
-    } while (i == current_pt);
+    } while (i == current_pt_);
   }
-  current_pt = i;
-  if (const Transform* t = way_points[i].get()) current_target = t->position();
-  is_moving = true;
+  current_pt_ = i;
+  if (const Transform* t = way_points_[i].get()) current_target_ = t->position();
+  is_moving_ = true;
 }
 
 void BirdMovement::cruise(float dt) {
-  const Vec3 to_target = current_target - transform().position();
+  const Vec3 to_target = current_target_ - transform().position();
   if (to_target.sqr_length() > 1e-8f)
     transform().set_rotation(
         slerp(transform().rotation(), Quat::look_rotation(to_target), dt * damping));
-  transform().set_position(transform().position() + transform().forward() * (speed * dt));
-  frame_counter += 1;
-  if (frame_counter >= kCheckEvery) {
-    frame_counter = 0;
-    if (!player_killed && distance(transform().position(), current_target) < kWaypointReached)
+  transform().set_position(transform().position() + transform().forward() * (speed_ * dt));
+  frame_counter_ += 1;
+  if (frame_counter_ >= kCheckEvery) {
+    frame_counter_ = 0;
+    if (!player_killed_ && distance(transform().position(), current_target_) < kWaypointReached)
       choose_next_waypoint();
-  } else if (transform().position() == current_target) {
+  } else if (transform().position() == current_target_) {
     choose_next_waypoint();
   }
 }
@@ -128,75 +128,77 @@ void BirdMovement::request_effect() {
 }
 
 void BirdMovement::dive(float dt) {
-  const Vec3 to_target = final_target - transform().position();
+  const Vec3 to_target = final_target_ - transform().position();
   if (to_target.sqr_length() > 1e-8f) transform().set_rotation(Quat::look_rotation(to_target));
-  transform().set_position(move_towards(transform().position(), final_target, chasing_speed * dt));
-  if (++frame_counter < kCheckEvery) return;
-  frame_counter = 0;
-  const float left = distance(transform().position(), final_target);
-  if (left < kEffectDistance && !is_effect_called) {
-    is_effect_called = true;
+  transform().set_position(
+      move_towards(transform().position(), final_target_, chasing_speed_ * dt));
+  if (++frame_counter_ < kCheckEvery) return;
+  frame_counter_ = 0;
+  const float left = distance(transform().position(), final_target_);
+  if (left < kEffectDistance && !is_effect_called_) {
+    is_effect_called_ = true;
     request_effect();
   }
   if (left < kStrikeDistance) {
-    attack_mode = false;
+    attack_mode_ = false;
     request_effect();
   }
 }
 
 void BirdMovement::strike(float dt) {
-  killing_progress += dt / kill_duration;
-  transform().set_position(lerp(start_killing_pos, final_target, std::min(killing_progress, 1.0f)));
-  if (killing_progress < 1) return;
-  player_killed = true;
-  kill_the_player = false;
-  animation_number = kAfterKillClip;
+  killing_progress_ += dt / kill_duration_;
+  transform().set_position(
+      lerp(start_killing_pos_, final_target_, std::min(killing_progress_, 1.0f)));
+  if (killing_progress_ < 1) return;
+  player_killed_ = true;
+  kill_the_player_ = false;
+  animation_number_ = kAfterKillClip;
   if (Animation* a = anim.get()) {
     a->stop();
     if (const std::string* after = clip(kAfterKillClip)) a->cross_fade(*after, kClipFade);
   }
   world().time().set_time_scale(1);
   slowed_time_ = false;
-  if (GameObject* p = player.get()) send(*p, "kill_the_player"_n, {}, SendMode::RequireReceiver);
+  if (GameObject* p = player_.get()) send(*p, "kill_the_player"_n, {}, SendMode::RequireReceiver);
 }
 
 void BirdMovement::update() {
   if (mission_state().golden_bullet_running) return;
   const float dt = time().delta();
-  if (is_moving)
+  if (is_moving_)
     cruise(dt);
-  else if (attack_mode)
+  else if (attack_mode_)
     dive(dt);
   if (Animation* a = anim.get()) {
     const std::string* current =
-        animation_number < animations.size() ? &animations[animation_number] : nullptr;
+        animation_number_ < animations.size() ? &animations[animation_number_] : nullptr;
     if (current && !current->empty() && !a->is_playing(*current)) {
-      if (animation_number == kAfterKillClip) {
+      if (animation_number_ == kAfterKillClip) {
         choose_next_waypoint();
-        current = clip(animation_number);
+        current = clip(animation_number_);
       }
       if (current) a->cross_fade(*current, kClipFade);
     }
   }
-  if (kill_the_player) strike(dt);
+  if (kill_the_player_) strike(dt);
 }
 
 void BirdMovement::start_shooting() {
-  if (attack_mode) return;
-  is_moving = false;
-  attack_mode = true;
-  animation_number = kDivingClip;
+  if (attack_mode_) return;
+  is_moving_ = false;
+  attack_mode_ = true;
+  animation_number_ = kDivingClip;
   if (const Camera* camera = Camera::main(world()))
-    final_target = camera->transform().position();
-  else if (const GameObject* p = player.get())
-    final_target = p->transform().position();
+    final_target_ = camera->transform().position();
+  else if (const GameObject* p = player_.get())
+    final_target_ = p->transform().position();
 }
 
 void BirdMovement::start_killing_player() {
-  kill_the_player = true;
-  start_killing_pos = transform().position();
+  kill_the_player_ = true;
+  start_killing_pos_ = transform().position();
   if (Animation* a = anim.get()) a->stop();
-  animation_number = kStrikingClip;
+  animation_number_ = kStrikingClip;
 }
 
 // Shot down mid-strike: the slow motion it asked for ends with it.

@@ -23,32 +23,31 @@ class BirdMovement : public Component {
   // Clip roles in `animations`.
   static constexpr size_t kFlyingClip = 1, kDivingClip = 2, kStrikingClip = 3, kAfterKillClip = 4;
 
-  // Authored.
+  // Authored: content fields, in registration order.
   std::vector<std::string> animations;
   Ref<Animation> anim;
   float damping = 0.9f;
 
-  // Runtime.
-  std::vector<TransformRef> way_points;  // entry 0 is the container, never flown to
-  float speed = 4;
-  float chasing_speed = 4;
-  size_t animation_number = 0;
-  Ref<GameObject> player;
-  int32_t current_pt = -1;
-  Vec3 current_target{};
-  bool is_moving = false;
-  bool attack_mode = false;
-  bool is_effect_called = false;
-  int32_t frame_counter = 0;
-  Vec3 final_target{};
-  bool kill_the_player = false;
-  float killing_progress = 0;
-  bool player_killed = false;
-  float kill_duration = 0.5f;
-  Vec3 start_killing_pos{};
-
   void start_shooting();
   void start_killing_player();
+
+  const std::vector<TransformRef>& way_points() const { return way_points_; }
+  float speed() const { return speed_; }
+  float chasing_speed() const { return chasing_speed_; }
+  size_t animation_number() const { return animation_number_; }
+  const Ref<GameObject>& player() const { return player_; }
+  int32_t current_pt() const { return current_pt_; }
+  const Vec3& current_target() const { return current_target_; }
+  bool is_moving() const { return is_moving_; }
+  bool attack_mode() const { return attack_mode_; }
+  bool is_effect_called() const { return is_effect_called_; }
+  int32_t frame_counter() const { return frame_counter_; }
+  const Vec3& final_target() const { return final_target_; }
+  bool kill_the_player() const { return kill_the_player_; }
+  float killing_progress() const { return killing_progress_; }
+  bool player_killed() const { return player_killed_; }
+  float kill_duration() const { return kill_duration_; }
+  const Vec3& start_killing_pos() const { return start_killing_pos_; }
 
  protected:
   void start() override;
@@ -66,6 +65,24 @@ class BirdMovement : public Component {
   bool slowed_time_ = false;
   bool short_list_logged_ = false;
   bool no_waypoint_logged_ = false;
+
+  std::vector<TransformRef> way_points_;  // entry 0 is the container, never flown to
+  float speed_ = 4;
+  float chasing_speed_ = 4;
+  size_t animation_number_ = 0;
+  Ref<GameObject> player_;
+  int32_t current_pt_ = -1;
+  Vec3 current_target_{};
+  bool is_moving_ = false;
+  bool attack_mode_ = false;
+  bool is_effect_called_ = false;
+  int32_t frame_counter_ = 0;
+  Vec3 final_target_{};
+  bool kill_the_player_ = false;
+  float killing_progress_ = 0;
+  bool player_killed_ = false;
+  float kill_duration_ = 0.5f;
+  Vec3 start_killing_pos_{};
 };
 
 }  // namespace corvane::game

@@ -16,6 +16,7 @@ class BlastEffect : public Component {
  public:
   static void describe(ComponentDescriber<BlastEffect>& d);
 
+  // Authored: content fields, in registration order.
   float duration = 1.2f;
   float grow_to = 3;
 

@@ -14,6 +14,7 @@
 #include "game/enemies/enemy_links.h"
 #include "game/enemies/facing.h"
 #include "game/mission/mission_hud.h"
+#include "game/weapons/projectile_damage.h"
 
 namespace corvane::game {
 
@@ -58,7 +59,7 @@ void ClipSoldier::describe(ComponentDescriber<ClipSoldier>& d) {
 
 void ClipSoldier::awake() {
   if (is_paratrooper) {
-    target_point = transform().position() - Vec3{0, kLandBelow, 0};
+    target_point_ = transform().position() - Vec3{0, kLandBelow, 0};
     transform().set_position(transform().position() + Vec3{0, kDropHeight, 0});
   }
   gui_ = Ref<MissionHud>(enemy_links::find_hud(world()));
@@ -66,14 +67,14 @@ void ClipSoldier::awake() {
 }
 
 void ClipSoldier::start() {
-  if (GameObject* p = world().find_with_tag(tags::Player)) player_pos = p->transform().position();
+  if (GameObject* p = world().find_with_tag(tags::Player)) player_pos_ = p->transform().position();
   if (const Camera* camera = Camera::main(world()))
-    cam_transform = TransformRef(Ref<GameObject>(&camera->game_object()));
-  is_running = true;
-  if (!is_paratrooper) target_point = {};
+    cam_transform_ = TransformRef(Ref<GameObject>(&camera->game_object()));
+  is_running_ = true;
+  if (!is_paratrooper) target_point_ = {};
   if (const std::string* idle = clip(kIdleClip)) {
     cross_fade(*idle, 0.01f);
-    current_animation = *idle;
+    current_animation_ = *idle;
   }
   if (!gui_) gui_ = Ref<MissionHud>(enemy_links::find_hud(world()));
   if (process_state().level_no <= kLastArrowLevel)
@@ -97,8 +98,8 @@ void ClipSoldier::cross_fade(const std::string& name, float fade) {
 
 void ClipSoldier::update() {
   const bool playing = enemy_links::hud_mode(gui_.get()) == HudMode::Playing;
-  if (is_dead || !playing) {
-    if (is_dead && is_paratrooper) {
+  if (is_dead_ || !playing) {
+    if (is_dead_ && is_paratrooper) {
       if (GameObject* chute = parachute_obj.get(); chute && chute->active_self())
         chute->set_active(false);
       if (Rigidbody* b = body_.get(); b && !b->use_gravity) {
@@ -110,14 +111,14 @@ void ClipSoldier::update() {
   }
   // The kill-cam holds it: no descent, no turning, no shot.
   if (mission_state().golden_bullet_running) return;
-  if (is_running) {
-    if (++counter > 4) {
-      counter = 0;
+  if (is_running_) {
+    if (++counter_ > 4) {
+      counter_ = 0;
       if (is_paratrooper) {
         const Vec3 p =
-            move_towards(transform().position(), target_point, kDescentSpeed * time().delta());
+            move_towards(transform().position(), target_point_, kDescentSpeed * time().delta());
         transform().set_position(p);
-        const float left = distance(p, target_point);
+        const float left = distance(p, target_point_);
         face_player();
         if (left <= kLanded) {
           if (!landing_) {
@@ -132,67 +133,68 @@ void ClipSoldier::update() {
     face_player();
   }
   Animation* a = anim.get();
-  if (!a || current_animation.empty()) return;
-  if (a->is_playing(current_animation)) return;
-  cross_fade(current_animation, 0.01f);
+  if (!a || current_animation_.empty()) return;
+  if (a->is_playing(current_animation_)) return;
+  cross_fade(current_animation_, 0.01f);
   const std::string* firing = animations.size() > kFiringClip ? &animations[kFiringClip] : nullptr;
-  if (firing && current_animation == *firing) fire();
+  if (firing && current_animation_ == *firing) fire();
 }
 
 void ClipSoldier::landed() {
-  if (is_dead) return;
-  is_running = false;
-  if (const std::string* firing = clip(kFiringClip)) current_animation = *firing;
+  if (is_dead_) return;
+  is_running_ = false;
+  if (const std::string* firing = clip(kFiringClip)) current_animation_ = *firing;
 }
 
 void ClipSoldier::start_shooting() {
   if (is_paratrooper) return;
-  is_running = false;
-  if (const std::string* firing = clip(kFiringClip)) current_animation = *firing;
+  is_running_ = false;
+  if (const std::string* firing = clip(kFiringClip)) current_animation_ = *firing;
 }
 
 void ClipSoldier::face_player() {
-  facing::turn_to(transform(), player_pos);
+  facing::turn_to(transform(), player_pos_);
 }
 
 void ClipSoldier::fire() {
   EnemyBullet* mover =
       spawn_enemy_bullet(world(), bullet_prefab, bullet_fire_pos, transform().position());
   if (!mover) return;
-  bullet_count += 1;
-  if (bullet_count % kPlayerShotEvery == 0) {
-    mover->set_target(player_pos);
+  bullet_count_ += 1;
+  if (bullet_count_ % kPlayerShotEvery == 0) {
+    mover->set_target(player_pos_);
     return;
   }
-  const Transform* cam = cam_transform.get();
-  const Vec3 c = cam ? cam->position() : player_pos;
+  const Transform* cam = cam_transform_.get();
+  const Vec3 c = cam ? cam->position() : player_pos_;
   const float a = static_cast<float>(Random::range(-2, 2));
   const float b = Random::range(-1.5f, 0.5f);
   mover->set_target({c.x + a, c.y + b, c.z});
 }
 
 void ClipSoldier::bleed() {
-  if (GameObject* bar = health_bar_object.get()) send(*bar, "change_health"_n, Value(health_value));
+  if (GameObject* bar = health_bar_object.get())
+    send(*bar, "change_health"_n, Value(health_value_));
   const Transform* at = blood_ins_pos.get();
   enemy_links::spawn_effect(world(), blood_prefab, at ? at->position() : transform().position());
 }
 
 void ClipSoldier::die() {
-  is_soldier_dead = true;
+  is_soldier_dead_ = true;
   game_object().set_tag(tags::dead_soldier);
   enemy_links::count_soldier_killed(world());
   world().destroy(game_object(), kRemoveAfter);
 }
 
 void ClipSoldier::hit(int32_t amount, bool air_strike) {
-  if (is_soldier_dead) return;
-  health_value -= amount;
+  if (is_soldier_dead_) return;
+  health_value_ -= amount;
   bleed();
-  if (health_value > 0) return;
-  is_dead = true;
+  if (health_value_ > 0) return;
+  is_dead_ = true;
   if (const std::string* death = clip(kDeathClip)) {
     cross_fade(*death, 0.01f);
-    current_animation = *death;
+    current_animation_ = *death;
   }
   if (air_strike) enemy_links::spawn_effect(world(), air_strike_explosion, transform().position());
   die();
@@ -212,35 +214,32 @@ void ClipSoldier::die_with_air_strike() {
 }
 
 void ClipSoldier::explode(Vec3 at) {
-  if (is_soldier_dead || distance(transform().position(), at) > kBlastRange) return;
+  if (is_soldier_dead_ || distance(transform().position(), at) > kBlastRange) return;
   if (Rigidbody* b = body_.get()) {
     b->is_kinematic = false;
     b->use_gravity = true;
   }
-  health_value -= kBlastHit;
+  health_value_ -= kBlastHit;
   bleed();
-  if (health_value > 0) return;
-  is_dead = true;
+  if (health_value_ > 0) return;
+  is_dead_ = true;
   if (const std::string* blown = clip(kBlownUpClip)) {
     if (Animation* a = anim.get()) a->set_speed(*blown, 0.8f);
     cross_fade(*blown, 0.01f);
-    current_animation = *blown;
+    current_animation_ = *blown;
   }
   die();
 }
 
-// A projectile of the launchers: its damage value, read by name so this works before and
-// without the launcher's own components.
+// A projectile of the launchers hurts by its own damage value.
 void ClipSoldier::on_trigger_enter(Collider& other) {
   GameObject& projectile = other.game_object();
   if (!projectile.compare_tag(kBullet)) return;
   int32_t amount = kUnknownProjectileHit;
-  if (Component* d = projectile.get_component("Damage")) {
-    if (const FieldInfo* f = d->type().find_field("Damage"); f && f->kind == FieldKind::Int)
-      amount = *static_cast<const int32_t*>(f->address(*d));
-  }
-  health_value -= amount;
-  if (GameObject* bar = health_bar_object.get()) send(*bar, "change_health"_n, Value(health_value));
+  if (const ProjectileDamage* d = projectile.get_component<ProjectileDamage>()) amount = d->damage;
+  health_value_ -= amount;
+  if (GameObject* bar = health_bar_object.get())
+    send(*bar, "change_health"_n, Value(health_value_));
   if (amount > kHeavyProjectile) {
     const Vec3 here = transform().position();
     std::vector<GameObject*> soldiers;
@@ -250,12 +249,12 @@ void ClipSoldier::on_trigger_enter(Collider& other) {
   }
   const Transform* at = blood_ins_pos.get();
   enemy_links::spawn_effect(world(), blood_prefab, at ? at->position() : transform().position());
-  if (health_value <= 0 && !is_soldier_dead) {
-    is_dead = true;
+  if (health_value_ <= 0 && !is_soldier_dead_) {
+    is_dead_ = true;
     if (Animation* a = anim.get()) a->stop();
     if (const std::string* death = clip(kDeathClip)) {
       cross_fade(*death, 0.1f);
-      current_animation = *death;
+      current_animation_ = *death;
     }
     die();
     send(projectile, "Active"_n);

@@ -26,7 +26,7 @@ class ClipSoldier : public Component {
   // Clip roles in `animations`.
   static constexpr size_t kDeathClip = 4, kFiringClip = 5, kBlownUpClip = 6, kIdleClip = 7;
 
-  // Authored.
+  // Authored: content fields, in registration order.
   std::vector<std::string> animations;
   Ref<Animation> anim;
   TemplateRef bullet_prefab;
@@ -39,28 +39,27 @@ class ClipSoldier : public Component {
   bool is_paratrooper = false;
   Ref<GameObject> parachute_obj;
 
-  // Runtime.
-  Vec3 player_pos{};
-  TransformRef cam_transform;
-  bool is_running = false;
-  std::string current_animation;
-  bool is_dead = false;
-  Vec3 target_point{};
-  int32_t counter = 0;
-  int32_t health_value = 100;
-  bool is_soldier_dead = false;
-  int32_t bullet_count = 0;
-  int32_t my_pos_id = -1;
-
   void damage(int32_t ignored);
   void damage_is(float amount);
   void die_with_air_strike();
   void explode(Vec3 at);
   void start_shooting();
-  void my_spawn_id(int32_t id) { my_pos_id = id; }
+  void my_spawn_id(int32_t id) { my_pos_id_ = id; }
   void landed();
 
   void on_trigger_enter(Collider& other) override;
+
+  const Vec3& player_pos() const { return player_pos_; }
+  const TransformRef& cam_transform() const { return cam_transform_; }
+  bool is_running() const { return is_running_; }
+  const std::string& current_animation() const { return current_animation_; }
+  bool is_dead() const { return is_dead_; }
+  const Vec3& target_point() const { return target_point_; }
+  int32_t counter() const { return counter_; }
+  int32_t health_value() const { return health_value_; }
+  bool is_soldier_dead() const { return is_soldier_dead_; }
+  int32_t bullet_count() const { return bullet_count_; }
+  int32_t my_pos_id() const { return my_pos_id_; }
 
  protected:
   void awake() override;
@@ -80,6 +79,18 @@ class ClipSoldier : public Component {
   Ref<Rigidbody> body_;
   bool landing_ = false;
   bool short_list_logged_ = false;
+
+  Vec3 player_pos_{};
+  TransformRef cam_transform_;
+  bool is_running_ = false;
+  std::string current_animation_;
+  bool is_dead_ = false;
+  Vec3 target_point_{};
+  int32_t counter_ = 0;
+  int32_t health_value_ = 100;
+  bool is_soldier_dead_ = false;
+  int32_t bullet_count_ = 0;
+  int32_t my_pos_id_ = -1;
 };
 
 }  // namespace corvane::game

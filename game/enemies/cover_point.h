@@ -9,6 +9,7 @@ class CoverPoint : public Component {
  public:
   static void describe(ComponentDescriber<CoverPoint>& d);
 
+  // Authored: content fields, in registration order.
   TransformRef pillar_new_destination;
   bool is_pillar = false;
   bool is_blocker = false;

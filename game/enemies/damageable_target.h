@@ -9,6 +9,7 @@ class DamageableTarget : public Component {
  public:
   static void describe(ComponentDescriber<DamageableTarget>& d);
 
+  // Authored: content fields, in registration order.
   float total_health = 100;
 
   void damage_is(float amount);

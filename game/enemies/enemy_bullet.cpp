@@ -21,12 +21,12 @@ float EnemyBullet::damage_for_level(int32_t level_no) {
 }
 
 void EnemyBullet::set_target(Vec3 point) {
-  target = point;
-  target_set = true;
+  target_ = point;
+  target_set_ = true;
 }
 
 void EnemyBullet::face_target() {
-  Vec3 d = target - transform().position();
+  Vec3 d = target_ - transform().position();
   if (d.sqr_length() > 1e-10f) transform().set_rotation(Quat::look_rotation(d));
 }
 
@@ -43,8 +43,8 @@ void EnemyBullet::update() {
   if (!has_target()) return;
   Transform& t = transform();
   const Vec3 here = t.position();
-  if (!(here == target)) {
-    t.set_position(move_towards(here, target, kSpeed * time().delta()));
+  if (!(here == target_)) {
+    t.set_position(move_towards(here, target_, kSpeed * time().delta()));
     return;
   }
   Ref<GameObject> self(&game_object());

@@ -1,7 +1,7 @@
 #pragma once
 // An enemy bullet or rocket: flies straight to its target point and hurts the player when it
 // passes through the player's trigger volume. Its creator sets the target right after creating
-// it, through set_target (or the `target` field, for a non-zero point).
+// it, through set_target.
 #include "engine/runtime/registry.h"
 #include "engine/runtime/transform_ref.h"
 #include "game/core/templates.h"
@@ -13,19 +13,20 @@ class EnemyBullet : public Component {
  public:
   static void describe(ComponentDescriber<EnemyBullet>& d);
 
-  static constexpr float kSpeed = 150.0f;
-
-  Vec3 target{};
+  // Authored: content fields, in registration order.
   float damage = 2;
   bool is_rocket = false;
-  // Set with the target, so that the origin is a target like any other.
-  bool target_set = false;
+
+  static constexpr float kSpeed = 150.0f;
 
   void set_target(Vec3 point);
   // Bullet damage by level: clamp(level / 2, 2, 5) with integer division.
   static float damage_for_level(int32_t level_no);
 
   void on_trigger_enter(Collider& other) override;
+
+  const Vec3& target() const { return target_; }
+  bool target_set() const { return target_set_; }
 
  protected:
   void awake() override;
@@ -34,7 +35,10 @@ class EnemyBullet : public Component {
 
  private:
   void face_target();
-  bool has_target() const { return target_set || !(target == Vec3{}); }
+  bool has_target() const { return target_set_ || !(target_ == Vec3{}); }
+
+  Vec3 target_{};
+  bool target_set_ = false;  // set with the target, so the origin is a target like any other
 };
 
 // A bullet from the template at the muzzle (or at `fallback` without one); null when the

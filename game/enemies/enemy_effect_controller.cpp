@@ -34,29 +34,29 @@ GameObject& strike_receiver(GameObject& creature) {
 
 void EnemyEffectController::awake() {
   if (GameObject* p = world().find_with_tag(tags::Player)) {
-    player_obj = Ref<GameObject>(p);
+    player_obj_ = Ref<GameObject>(p);
     // The look control may sit on the player's view object below it.
-    touch_script = Ref<TouchLook>(p->get_component_in_children<TouchLook>(true));
+    touch_script_ = Ref<TouchLook>(p->get_component_in_children<TouchLook>(true));
   }
 }
 
 const FadeProgress* EnemyEffectController::fader() {
-  if (const Component* c = fade_inout_script.get()) return dynamic_cast<const FadeProgress*>(c);
+  if (const Component* c = fade_inout_script_.get()) return dynamic_cast<const FadeProgress*>(c);
   GameObject* fade = fade_in_object.get();
   if (!fade) return nullptr;
   for (const auto& c : fade->components())
     if (const auto* f = c ? dynamic_cast<const FadeProgress*>(c.get()) : nullptr) {
-      fade_inout_script = Ref<Component>(c.get());
+      fade_inout_script_ = Ref<Component>(c.get());
       return f;
     }
   return nullptr;
 }
 
 void EnemyEffectController::start_the_effect(Ref<Animation> creature) {
-  enemy_anim = creature;
+  enemy_anim_ = creature;
   if (GameObject* fade = fade_in_object.get()) fade->set_active(true);
-  GameObject* player = player_obj.get();
-  TouchLook* look = touch_script.get();
+  GameObject* player = player_obj_.get();
+  TouchLook* look = touch_script_.get();
   if (const Animation* a = creature.get(); a && player) {
     const Vec3 target = a->transform().position();
     const Vec3 d = target - player->transform().position();
@@ -82,12 +82,12 @@ Routine EnemyEffectController::wait_for_fade(Ref<Animation> creature) {
   if (!a) {
     // Shot down before it could strike: play goes on at full speed, the view back in hand.
     world().time().set_time_scale(1);
-    if (TouchLook* look = touch_script.get()) look->set_enabled(true);
+    if (TouchLook* look = touch_script_.get()) look->set_enabled(true);
     if (GameObject* fade = fade_in_object.get()) fade->set_active(false);
     co_return;
   }
   send(strike_receiver(a->game_object()), "start_killing_player"_n);
-  if (GameObject* player = player_obj.get()) send(*player, "hide_gun"_n);
+  if (GameObject* player = player_obj_.get()) send(*player, "hide_gun"_n);
 }
 
 CORVANE_REGISTER_COMPONENT(EnemyEffectController);

@@ -21,16 +21,15 @@ class EnemyEffectController : public Component {
 
   static constexpr float kSlowMotion = 0.2f;
 
-  // Authored.
+  // Authored: content fields, in registration order.
   Ref<GameObject> fade_in_object;
 
-  // Runtime.
-  Ref<GameObject> player_obj;
-  Ref<TouchLook> touch_script;
-  Ref<Component> fade_inout_script;
-  Ref<Animation> enemy_anim;
-
   void start_the_effect(Ref<Animation> creature);
+
+  const Ref<GameObject>& player_obj() const { return player_obj_; }
+  const Ref<TouchLook>& touch_script() const { return touch_script_; }
+  const Ref<Component>& fade_inout_script() const { return fade_inout_script_; }
+  const Ref<Animation>& enemy_anim() const { return enemy_anim_; }
 
  protected:
   void awake() override;
@@ -38,6 +37,11 @@ class EnemyEffectController : public Component {
  private:
   const FadeProgress* fader();
   Routine wait_for_fade(Ref<Animation> creature);
+
+  Ref<GameObject> player_obj_;
+  Ref<TouchLook> touch_script_;
+  Ref<Component> fade_inout_script_;
+  Ref<Animation> enemy_anim_;
 };
 
 }  // namespace corvane::game

@@ -35,8 +35,8 @@ void EnemyGun::describe(ComponentDescriber<EnemyGun>& d) {
 
 void EnemyGun::start() {
   if (GameObject* p = world().find_with_tag(tags::Player)) {
-    player = TransformRef(Ref<GameObject>(p));
-    player_pos = p->transform().position();
+    player_ = TransformRef(Ref<GameObject>(p));
+    player_pos_ = p->transform().position();
   } else {
     log("enemy_weapon_controller: no object tagged Player");
   }
@@ -45,45 +45,45 @@ void EnemyGun::start() {
     rocket_fire_rate = kRocketRate;
     draw_mode();
   }
-  gui_script = Ref<MissionHud>(enemy_links::find_hud(world()));
+  gui_script_ = Ref<MissionHud>(enemy_links::find_hud(world()));
 }
 
 void EnemyGun::draw_mode() {
   if (Random::range(0, 2) == 0) {
     fire_rate = simple_fire_rate;
-    fire_rocket_on = false;
+    fire_rocket_on_ = false;
   } else {
     fire_rate = rocket_fire_rate;
-    fire_rocket_on = true;
+    fire_rocket_on_ = true;
   }
 }
 
 void EnemyGun::update() {
-  if (enemy_links::hud_mode(gui_script.get()) != HudMode::Playing) return;
+  if (enemy_links::hud_mode(gui_script_.get()) != HudMode::Playing) return;
   if (mission_state().golden_bullet_running) return;
-  Vec3 to_player = player_pos - transform().position();
+  Vec3 to_player = player_pos_ - transform().position();
   if (to_player.sqr_length() > 1e-10f) transform().set_rotation(Quat::look_rotation(to_player));
-  if (can_fire) {
+  if (can_fire_) {
     shoot();
     return;
   }
-  if (++counter >= 5) {
-    counter = 0;
-    Transform* p = player.get();
+  if (++counter_ >= 5) {
+    counter_ = 0;
+    Transform* p = player_.get();
     GameObject* top = game_object().root();
     if (p && top && distance(p->position(), top->transform().position()) < min_distance)
-      can_fire = true;
+      can_fire_ = true;
   }
 }
 
 bool EnemyGun::due() const {
-  return time().time() > static_cast<double>(next_fire_time) + fire_rate;
+  return time().time() > static_cast<double>(next_fire_time_) + fire_rate;
 }
 
 Vec3 EnemyGun::aim_point() const {
   const float a = static_cast<float>(Random::range(0, 4));
   const float b = static_cast<float>(Random::range(0, 4));
-  return player_pos + Vec3{a, b, 0};
+  return player_pos_ + Vec3{a, b, 0};
 }
 
 GameObject* EnemyGun::fire(const AssetRef<Template>& prefab, const Vec3& aim) {
@@ -106,31 +106,31 @@ GameObject* EnemyGun::fire(const AssetRef<Template>& prefab, const Vec3& aim) {
 
 void EnemyGun::shoot() {
   if (!due()) return;
-  next_fire_time = static_cast<float>(time().time());
+  next_fire_time_ = static_cast<float>(time().time());
   const Vec3 aim = aim_point();
   if (!has_rocket) {
     fire(bullet_prefab, aim);
     return;
   }
-  if (fire_rocket_on) {
+  if (fire_rocket_on_) {
     if (GameObject* rocket = fire(rocket_prefab, aim)) {
       Vec3 d = aim - rocket->transform().position();
       if (d.sqr_length() > 1e-10f) rocket->transform().set_rotation(Quat::look_rotation(d));
     }
-    number_of_fire += 1;
+    number_of_fire_ += 1;
     can_fire_change(kRocketsPerMode);
     return;
   }
   fire(bullet_prefab, aim);
-  number_of_fire += 1;
+  number_of_fire_ += 1;
   can_fire_change(kBulletsPerMode);
-  bullet_counter += 1;
-  if (bullet_counter == 1) send_to_main_camera(world(), "play_under_heavy_fire"_n);
+  bullet_counter_ += 1;
+  if (bullet_counter_ == 1) send_to_main_camera(world(), "play_under_heavy_fire"_n);
 }
 
 void EnemyGun::can_fire_change(int32_t max) {
-  if (number_of_fire < max) return;
-  number_of_fire = 0;
+  if (number_of_fire_ < max) return;
+  number_of_fire_ = 0;
   draw_mode();
 }
 

@@ -14,17 +14,9 @@ class EnemyGun : public Component {
  public:
   static void describe(ComponentDescriber<EnemyGun>& d);
 
-  TransformRef player;
-  Vec3 player_pos{};
-  int32_t counter = 0;
-  bool can_fire = false;
-  float next_fire_time = 0;
+  // Authored: content fields, in registration order.
   float simple_fire_rate = 0;
   float rocket_fire_rate = 3;
-  bool fire_rocket_on = false;
-  int32_t number_of_fire = 0;
-  Ref<MissionHud> gui_script;
-  int32_t bullet_counter = 0;
   float fire_rate = 0.04f;
   float min_distance = 0;
   AssetRef<Template> bullet_prefab;
@@ -32,9 +24,19 @@ class EnemyGun : public Component {
   bool has_rocket = false;
   AssetRef<Template> rocket_prefab;
 
-  void start_firing() { can_fire = true; }
+  void start_firing() { can_fire_ = true; }
   void shoot();
   void can_fire_change(int32_t max);
+
+  const TransformRef& player() const { return player_; }
+  const Vec3& player_pos() const { return player_pos_; }
+  int32_t counter() const { return counter_; }
+  bool can_fire() const { return can_fire_; }
+  float next_fire_time() const { return next_fire_time_; }
+  bool fire_rocket_on() const { return fire_rocket_on_; }
+  int32_t number_of_fire() const { return number_of_fire_; }
+  const Ref<MissionHud>& gui_script() const { return gui_script_; }
+  int32_t bullet_counter() const { return bullet_counter_; }
 
  protected:
   void start() override;
@@ -47,6 +49,16 @@ class EnemyGun : public Component {
   GameObject* fire(const AssetRef<Template>& prefab, const Vec3& aim);
 
   bool missing_logged_ = false;
+
+  TransformRef player_;
+  Vec3 player_pos_{};
+  int32_t counter_ = 0;
+  bool can_fire_ = false;
+  float next_fire_time_ = 0;
+  bool fire_rocket_on_ = false;
+  int32_t number_of_fire_ = 0;
+  Ref<MissionHud> gui_script_;
+  int32_t bullet_counter_ = 0;
 };
 
 }  // namespace corvane::game

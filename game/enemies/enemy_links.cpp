@@ -9,20 +9,6 @@
 
 namespace corvane::game::enemy_links {
 
-Component* running(GameObject& object, std::string_view type_name) {
-  Component* c = object.get_component(type_name);
-  return c && c->is_active_and_enabled() ? c : nullptr;
-}
-
-bool call_if_running(GameObject& object, std::string_view type_name, Name operation) {
-  Component* c = running(object, type_name);
-  return c && object.world().call(*c, operation);
-}
-
-void disable_if_running(GameObject& object, std::string_view type_name) {
-  if (Component* c = running(object, type_name)) c->set_enabled(false);
-}
-
 MissionHud* find_hud(World& world) {
   GameObject* hud = world.find_with_tag(tags::ingamegui);
   return hud ? hud->get_component<MissionHud>() : nullptr;
@@ -35,26 +21,6 @@ void count_soldier_killed(World& world) {
 
 HudMode hud_mode(const MissionHud* hud) {
   return hud ? hud->mode() : HudMode::Playing;
-}
-
-bool read_transform_list(Component& component, std::string_view field,
-                         std::vector<TransformRef>& out) {
-  out.clear();
-  const FieldInfo* f = component.type().find_field(field);
-  if (!f || f->kind != FieldKind::List) return false;
-  void* list = f->address(component);
-  const size_t n = f->list_size(list);
-  if (f->element_kind == FieldKind::Transform) {
-    for (size_t i = 0; i < n; ++i)
-      out.push_back(*static_cast<TransformRef*>(f->list_element(list, i)));
-    return true;
-  }
-  if (f->element_kind == FieldKind::Object) {
-    for (size_t i = 0; i < n; ++i)
-      out.push_back(TransformRef(*static_cast<Ref<GameObject>*>(f->list_element(list, i))));
-    return true;
-  }
-  return false;
 }
 
 GameObject* spawn_effect(World& world, const TemplateRef& effect, const Vec3& at,

@@ -11,9 +11,12 @@ class EnemyProperties : public Component {
  public:
   static void describe(ComponentDescriber<EnemyProperties>& d);
 
-  int32_t my_id = 0;
+  void my_spawn_id(int32_t id) { my_id_ = id; }
 
-  void my_spawn_id(int32_t id) { my_id = id; }
+  int32_t my_id() const { return my_id_; }
+
+ private:
+  int32_t my_id_ = 0;
 };
 
 }  // namespace corvane::game

@@ -11,22 +11,22 @@ void FiringPositions::describe(ComponentDescriber<FiringPositions>& d) {
 }
 
 void FiringPositions::awake() {
-  locks.assign(dest_pos.size(), false);
+  locks_.assign(dest_pos.size(), false);
 }
 
 void FiringPositions::get_random_position_for_firing(SoldierMovementA& soldier,
                                                      int32_t held_index) {
-  if (locks.size() != dest_pos.size()) locks.resize(dest_pos.size(), false);
-  int i = position_locks::draw_free(locks);
+  if (locks_.size() != dest_pos.size()) locks_.resize(dest_pos.size(), false);
+  int i = position_locks::draw_free(locks_);
   if (i < 0) {
     log("dest_positions: every firing position is taken");
-    if (position_locks::valid(locks, held_index))
+    if (position_locks::valid(locks_, held_index))
       soldier.set_next_firing_pos_for_firing(dest_pos[held_index], held_index);
     return;
   }
-  counter_fired = i;
-  position_locks::release(locks, held_index);
-  position_locks::lock(locks, i);
+  counter_fired_ = i;
+  position_locks::release(locks_, held_index);
+  position_locks::lock(locks_, i);
   soldier.set_next_firing_pos_for_firing(dest_pos[i], i);
 }
 

@@ -14,16 +14,21 @@ class FiringPositions : public Component {
  public:
   static void describe(ComponentDescriber<FiringPositions>& d);
 
+  // Authored: content fields, in registration order.
   std::vector<TransformRef> dest_pos;
-  // Run-time locks (not content).
-  std::vector<bool> locks;
-  int32_t counter_fired = 0;
 
   // Answers through soldier.set_next_firing_pos_for_firing(place, index).
   void get_random_position_for_firing(SoldierMovementA& soldier, int32_t held_index);
 
+  const std::vector<bool>& locks() const { return locks_; }
+  int32_t counter_fired() const { return counter_fired_; }
+
  protected:
   void awake() override;
+
+ private:
+  std::vector<bool> locks_;
+  int32_t counter_fired_ = 0;
 };
 
 }  // namespace corvane::game

@@ -11,6 +11,7 @@ class HealthBar : public Component {
  public:
   static void describe(ComponentDescriber<HealthBar>& d);
 
+  // Authored: content fields, in registration order.
   Ref<GameObject> fg_object;
 
   void change_health(int32_t health);

@@ -8,8 +8,8 @@
 #include "engine/runtime/world.h"
 #include "game/core/game_state.h"
 #include "game/core/names.h"
-#include "game/enemies/armour.h"
 #include "game/enemies/enemy_links.h"
+#include "game/enemies/position_list.h"
 
 namespace corvane::game {
 
@@ -33,22 +33,21 @@ void HeliController::describe(ComponentDescriber<HeliController>& d) {
 
 void HeliController::start() {
   if (GameObject* p = world().find_with_tag(tags::Player))
-    player = TransformRef(Ref<GameObject>(p));
+    player_ = TransformRef(Ref<GameObject>(p));
   else
     log("heli_controller: no object tagged Player");
   std::vector<TransformRef> points;
   if (GameObject* holder = world().find_with_tag(tags::heli_dest_pos))
-    if (Component* list = holder->get_component("class_of_trans"))
-      enemy_links::read_transform_list(*list, "trasn", points);
+    if (const PositionList* list = holder->get_component<PositionList>()) points = list->positions;
   const auto count = static_cast<int32_t>(points.size());
   if (count == 0) {
     log("heli_controller: no hover points (heli_dest_pos); hovering where it is");
   } else {
-    if (my_pos_id < 0 || my_pos_id >= count) my_pos_id = Random::range(0, count);
-    temp_target = points[my_pos_id];
+    if (my_pos_id_ < 0 || my_pos_id_ >= count) my_pos_id_ = Random::range(0, count);
+    temp_target_ = points[my_pos_id_];
   }
-  total_health = kHealth;
-  flying = count > 0;
+  hull_.refill(kHealth);
+  flying_ = count > 0;
 }
 
 void HeliController::turn_toward(const Vec3& point, float factor) {
@@ -58,25 +57,25 @@ void HeliController::turn_toward(const Vec3& point, float factor) {
 }
 
 void HeliController::update() {
-  if (is_destroyed) return;
-  if (flying) {
-    const Transform* target = temp_target.get();
+  if (hull_.destroyed()) return;
+  if (flying_) {
+    const Transform* target = temp_target_.get();
     if (!target) {
-      flying = false;
+      flying_ = false;
       return;
     }
     turn_toward(target->position(), kFlyTurn);
     transform().set_position(transform().position() +
                              transform().forward() * (kSpeed * time().delta()));
-    need_rotation = true;
-    counter += 1;
-    if (counter >= kFirstArrivalCheck &&
+    need_rotation_ = true;
+    counter_ += 1;
+    if (counter_ >= kFirstArrivalCheck &&
         distance(transform().position(), target->position()) < kArrival)
-      flying = false;
+      flying_ = false;
     return;
   }
-  if (!need_rotation) return;
-  const Transform* p = player.get();
+  if (!need_rotation_) return;
+  const Transform* p = player_.get();
   if (!p) return;
   turn_toward(p->position(), kFaceTurn);
   Vec3 to_player = p->position() - transform().position();
@@ -84,30 +83,24 @@ void HeliController::update() {
   to_player = to_player.normalized();
   if (dot(transform().forward(), to_player) > kFacingDot) {
     transform().set_rotation(Quat::look_rotation(to_player));
-    need_rotation = false;
+    need_rotation_ = false;
     if (GameObject* gun = weapon.get()) send(*gun, "start_firing"_n);
   }
 }
 
 void HeliController::damage(int32_t amount) {
-  if (is_destroyed) return;
-  total_health -= amount;
-  if (total_health >= 0) return;
-  destroyed(true);
+  if (hull_.damage(amount)) destroyed(true);
 }
 
 void HeliController::gun_hit(float amount) {
-  (void)amount;
-  damage(armour::kGunHit);
+  if (hull_.gun_hit(amount)) destroyed(true);
 }
 
 void HeliController::explode() {
-  if (is_destroyed) return;
-  destroyed(false);
+  if (hull_.explode()) destroyed(false);
 }
 
 void HeliController::destroyed(bool with_effect) {
-  is_destroyed = true;
   mission_state().heli_destroyed += 1;
   if (with_effect) enemy_links::spawn_effect(world(), air_strike_explosion, transform().position());
   world().destroy(game_object());

@@ -6,6 +6,7 @@
 
 #include "engine/runtime/registry.h"
 #include "game/core/templates.h"
+#include "game/enemies/vehicle_hull.h"
 
 namespace corvane::game {
 
@@ -16,27 +17,26 @@ class HeliController : public Component {
 
   static constexpr int32_t kHealth = 24;
 
-  // Authored.
+  // Authored: content fields, in registration order.
   Ref<GameObject> weapon;
   TemplateRef air_strike_explosion;
 
-  // Runtime.
-  TransformRef player;
-  bool flying = false;
-  int32_t counter = 0;
-  bool need_rotation = false;
-  bool is_destroyed = false;
-  int32_t total_health = kHealth;
-  int32_t my_pos_id = -1;
-  TransformRef temp_target;
-
-  void set_spawn_id(int32_t id) { my_pos_id = id; }
+  void set_spawn_id(int32_t id) { my_pos_id_ = id; }
   // A hit from a player projectile or the air strike.
   void damage(int32_t amount);
   // A hit of the player's gun: armour takes it as one projectile hit.
   void gun_hit(float amount);
   // Destroyed outright (a rocket's contact).
   void explode();
+
+  const TransformRef& player() const { return player_; }
+  bool flying() const { return flying_; }
+  int32_t counter() const { return counter_; }
+  bool need_rotation() const { return need_rotation_; }
+  bool is_destroyed() const { return hull_.destroyed(); }
+  int32_t total_health() const { return hull_.health(); }
+  int32_t my_pos_id() const { return my_pos_id_; }
+  const TransformRef& temp_target() const { return temp_target_; }
 
  protected:
   void start() override;
@@ -45,6 +45,14 @@ class HeliController : public Component {
  private:
   void turn_toward(const Vec3& point, float factor);
   void destroyed(bool with_effect);
+
+  TransformRef player_;
+  bool flying_ = false;
+  int32_t counter_ = 0;
+  bool need_rotation_ = false;
+  VehicleHull hull_{kHealth};
+  int32_t my_pos_id_ = -1;
+  TransformRef temp_target_;
 };
 
 }  // namespace corvane::game

@@ -9,8 +9,8 @@
 #include "engine/runtime/world.h"
 #include "game/core/game_state.h"
 #include "game/core/names.h"
-#include "game/enemies/armour.h"
 #include "game/enemies/enemy_links.h"
+#include "game/enemies/position_list.h"
 
 namespace corvane::game {
 
@@ -20,8 +20,7 @@ constexpr int32_t kCheckEvery = 5;
 int32_t count_positions(World& world, Name tag, std::vector<TransformRef>& out) {
   out.clear();
   if (GameObject* holder = world.find_with_tag(tag))
-    if (Component* list = holder->get_component("class_of_trans"))
-      enemy_links::read_transform_list(*list, "trasn", out);
+    if (const PositionList* list = holder->get_component<PositionList>()) out = list->positions;
   return static_cast<int32_t>(out.size());
 }
 }  // namespace
@@ -37,61 +36,55 @@ void HumveeController::describe(ComponentDescriber<HumveeController>& d) {
 }
 
 void HumveeController::awake() {
-  agent = Ref<NavMeshAgent>(game_object().get_component<NavMeshAgent>());
+  agent_ = Ref<NavMeshAgent>(game_object().get_component<NavMeshAgent>());
 }
 
 void HumveeController::start() {
-  is_destroyed = false;
+  hull_.repair();
   std::vector<TransformRef> points;
-  max_start_pos = count_positions(world(), tags::humvee_spawn_pos, points);
-  max_end_pos = count_positions(world(), tags::humvee_end_pos, points);
-  stopping_distance = static_cast<float>(Random::range(5, 15));
-  if (max_end_pos == 0) {
+  max_start_pos_ = count_positions(world(), tags::humvee_spawn_pos, points);
+  max_end_pos_ = count_positions(world(), tags::humvee_end_pos, points);
+  stopping_distance_ = static_cast<float>(Random::range(5, 15));
+  if (max_end_pos_ == 0) {
     log("humvee_controller: no end points (humvee_end_pos); standing where it is");
-    is_moving = false;
+    is_moving_ = false;
     return;
   }
-  if (my_pos_id < 0 || my_pos_id >= max_end_pos) my_pos_id = Random::range(0, max_end_pos);
-  const Transform* end = points[my_pos_id].get();
-  target_point = end ? end->position() : transform().position();
-  if (NavMeshAgent* a = agent.get()) {
-    a->set_destination(target_point);
+  if (my_pos_id_ < 0 || my_pos_id_ >= max_end_pos_) my_pos_id_ = Random::range(0, max_end_pos_);
+  const Transform* end = points[my_pos_id_].get();
+  target_point_ = end ? end->position() : transform().position();
+  if (NavMeshAgent* a = agent_.get()) {
+    a->set_destination(target_point_);
     a->speed = Random::range(7.0f, 9.0f);
   } else {
     log("humvee_controller: no NavMeshAgent on " + game_object().path());
   }
-  is_moving = true;
+  is_moving_ = true;
 }
 
 void HumveeController::update() {
-  if (!is_moving || is_destroyed) return;
-  if (++counter < kCheckEvery) return;
-  counter = 0;
-  if (distance(transform().position(), target_point) > stopping_distance) return;
-  if (NavMeshAgent* a = agent.get()) a->set_is_stopped(true);
-  is_moving = false;
+  if (!is_moving_ || hull_.destroyed()) return;
+  if (++counter_ < kCheckEvery) return;
+  counter_ = 0;
+  if (distance(transform().position(), target_point_) > stopping_distance_) return;
+  if (NavMeshAgent* a = agent_.get()) a->set_is_stopped(true);
+  is_moving_ = false;
   if (GameObject* gun = weapon.get()) send(*gun, "start_firing"_n);
 }
 
 void HumveeController::damage(int32_t amount) {
-  if (is_destroyed) return;
-  total_health -= amount;
-  if (total_health >= 0) return;
-  destroyed(true);
+  if (hull_.damage(amount)) destroyed(true);
 }
 
 void HumveeController::gun_hit(float amount) {
-  (void)amount;
-  damage(armour::kGunHit);
+  if (hull_.gun_hit(amount)) destroyed(true);
 }
 
 void HumveeController::explode() {
-  if (is_destroyed) return;
-  destroyed(false);
+  if (hull_.explode()) destroyed(false);
 }
 
 void HumveeController::destroyed(bool with_explosion) {
-  is_destroyed = true;
   mission_state().humvee_destroyed += 1;
   const Vec3 at = transform().position();
   if (GameObject* wreck = enemy_links::spawn_effect(world(), destroyed_car, at))

@@ -6,6 +6,7 @@
 
 #include "engine/runtime/registry.h"
 #include "game/core/templates.h"
+#include "game/enemies/vehicle_hull.h"
 
 namespace corvane {
 class NavMeshAgent;
@@ -20,28 +21,29 @@ class HumveeController : public Component {
 
   static constexpr int32_t kHealth = 100;
 
-  // Authored.
+  // Authored: content fields, in registration order.
   Ref<GameObject> weapon;
   TemplateRef destroyed_car;
   TemplateRef air_strike_explosion;
 
-  // Runtime.
-  Ref<NavMeshAgent> agent;
-  int32_t max_start_pos = 0;
-  int32_t max_end_pos = 0;
-  bool is_moving = false;
-  Vec3 target_point{};
-  int32_t counter = 0;
-  float stopping_distance = 0;
-  bool is_destroyed = false;
-  int32_t total_health = kHealth;
-  int32_t my_pos_id = -1;
-
-  void set_spawn_id(int32_t id) { my_pos_id = id; }
+  void set_spawn_id(int32_t id) { my_pos_id_ = id; }
+  // A hit from a player projectile or the air strike.
   void damage(int32_t amount);
   // A hit of the player's gun: armour takes it as one projectile hit.
   void gun_hit(float amount);
+  // Destroyed outright (a rocket's contact): a wreck, no explosion.
   void explode();
+
+  NavMeshAgent* agent() const { return agent_.get(); }
+  int32_t max_start_pos() const { return max_start_pos_; }
+  int32_t max_end_pos() const { return max_end_pos_; }
+  bool is_moving() const { return is_moving_; }
+  const Vec3& target_point() const { return target_point_; }
+  int32_t counter() const { return counter_; }
+  float stopping_distance() const { return stopping_distance_; }
+  bool is_destroyed() const { return hull_.destroyed(); }
+  int32_t total_health() const { return hull_.health(); }
+  int32_t my_pos_id() const { return my_pos_id_; }
 
  protected:
   void awake() override;
@@ -50,6 +52,16 @@ class HumveeController : public Component {
 
  private:
   void destroyed(bool with_explosion);
+
+  Ref<NavMeshAgent> agent_;
+  int32_t max_start_pos_ = 0;
+  int32_t max_end_pos_ = 0;
+  bool is_moving_ = false;
+  Vec3 target_point_{};
+  int32_t counter_ = 0;
+  float stopping_distance_ = 0;
+  VehicleHull hull_{kHealth};
+  int32_t my_pos_id_ = -1;
 };
 
 }  // namespace corvane::game

@@ -21,6 +21,7 @@ class PoseHitShape : public Component {
  public:
   static void describe(ComponentDescriber<PoseHitShape>& d);
 
+  // Authored: content fields, in registration order.
   std::string bone;       // the part follows this bone (rest: its authored position)
   bool fit_body = false;  // fit the object's own capsule to the posed body
 

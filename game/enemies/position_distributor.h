@@ -25,14 +25,9 @@ class PositionDistributor : public Component {
  public:
   static void describe(ComponentDescriber<PositionDistributor>& d);
 
+  // Authored: content fields, in registration order.
   std::vector<TransformRef> wandering_pos;
-  // Run-time locks (not content): true while a soldier holds that place.
-  std::vector<bool> wander_locks;
-  int32_t counter_wand = 0;
-  std::vector<TransformRef> attacking_positions;
-  std::vector<bool> attack_locks;
-  int32_t counter_attack_pos = 0;
-  int32_t counter = 0;
+  std::vector<TransformRef> attacking_positions;  // replaced by the firing positions at start
 
   // Locked draw of a wandering place; the old place is freed only once the new one is locked.
   void get_random_position(SoldierMovementA& soldier, int32_t held_index);
@@ -42,8 +37,18 @@ class PositionDistributor : public Component {
   // Answered at once for the first few draws of a mission, later from a routine.
   template <class Soldier>
   void get_random_attacking_pos_2(Soldier& soldier, int32_t held_index);
-  void release_wand_pos(int32_t no) { position_locks::release(wander_locks, no); }
-  void release_attacking_pos(int32_t no) { position_locks::release(attack_locks, no); }
+  void release_wand_pos(int32_t no) { position_locks::release(wander_locks_, no); }
+  void release_attacking_pos(int32_t no) { position_locks::release(attack_locks_, no); }
+  // The blind draw's client locks the place it takes.
+  bool wander_locked(int32_t no) const { return position_locks::is_locked(wander_locks_, no); }
+  void lock_wand_pos(int32_t no) { position_locks::lock(wander_locks_, no); }
+
+  // True while a soldier holds that place.
+  const std::vector<bool>& wander_locks() const { return wander_locks_; }
+  const std::vector<bool>& attack_locks() const { return attack_locks_; }
+  int32_t counter_wand() const { return counter_wand_; }
+  int32_t counter_attack_pos() const { return counter_attack_pos_; }
+  int32_t counter() const { return counter_; }
 
  protected:
   void awake() override;
@@ -57,6 +62,11 @@ class PositionDistributor : public Component {
   static Routine give_position(Ref<PositionDistributor> self, Ref<Soldier> soldier,
                                int32_t held_index);
 
+  std::vector<bool> wander_locks_;
+  int32_t counter_wand_ = 0;
+  std::vector<bool> attack_locks_;
+  int32_t counter_attack_pos_ = 0;
+  int32_t counter_ = 0;
   bool attack_list_copied_ = false;
   bool missing_dest_pos_logged_ = false;
   int wand_blind_misses_ = 0;
@@ -65,10 +75,10 @@ class PositionDistributor : public Component {
 template <class Soldier>
 void PositionDistributor::get_random_pos_2(Soldier& soldier, int32_t held_index) {
   ensure_lists();
-  position_locks::release(wander_locks, held_index);
+  position_locks::release(wander_locks_, held_index);
   int i = pick_wand_blind();
   if (i < 0) return;
-  counter_wand = i;
+  counter_wand_ = i;
   soldier.next_pos_is(wandering_pos[i], i);
 }
 
@@ -80,21 +90,21 @@ void PositionDistributor::get_random_attacking_pos_2(Soldier& soldier, int32_t h
     log("position_distributor: there are no attack positions");
     return;
   }
-  counter_attack_pos = Random::range(0, n);
-  counter += 1;
-  while (position_locks::is_locked(attack_locks, counter_attack_pos) && counter <= 4) {
-    counter += 1;
-    counter_attack_pos = Random::range(0, n);
+  counter_attack_pos_ = Random::range(0, n);
+  counter_ += 1;
+  while (position_locks::is_locked(attack_locks_, counter_attack_pos_) && counter_ <= 4) {
+    counter_ += 1;
+    counter_attack_pos_ = Random::range(0, n);
   }
-  if (counter >= 5) {
+  if (counter_ >= 5) {
     start_routine(
         give_position<Soldier>(Ref<PositionDistributor>(this), Ref<Soldier>(&soldier), held_index),
         "give_position"_n);
     return;
   }
-  position_locks::release(attack_locks, held_index);
-  position_locks::lock(attack_locks, counter_attack_pos);
-  soldier.next_pos_is(attacking_positions[counter_attack_pos], counter_attack_pos);
+  position_locks::release(attack_locks_, held_index);
+  position_locks::lock(attack_locks_, counter_attack_pos_);
+  soldier.next_pos_is(attacking_positions[counter_attack_pos_], counter_attack_pos_);
 }
 
 template <class Soldier>
@@ -103,19 +113,19 @@ Routine PositionDistributor::give_position(Ref<PositionDistributor> self, Ref<So
   co_await next_frame();
   if (!self) co_return;
   int n = static_cast<int>(self->attacking_positions.size());
-  self->counter_attack_pos = Random::range(0, n);
+  self->counter_attack_pos_ = Random::range(0, n);
   for (;;) {
     if (!self || !soldier || !position_requester_can_take(*soldier)) co_return;
     n = static_cast<int>(self->attacking_positions.size());
-    const int candidate = self->counter_attack_pos;
-    if (position_locks::valid(self->attack_locks, candidate) && !self->attack_locks[candidate] &&
+    const int candidate = self->counter_attack_pos_;
+    if (position_locks::valid(self->attack_locks_, candidate) && !self->attack_locks_[candidate] &&
         candidate < n) {
-      position_locks::release(self->attack_locks, held_index);
-      position_locks::lock(self->attack_locks, candidate);
+      position_locks::release(self->attack_locks_, held_index);
+      position_locks::lock(self->attack_locks_, candidate);
       soldier->next_pos_is(self->attacking_positions[candidate], candidate);
       co_return;
     }
-    self->counter_attack_pos = Random::range(0, n);
+    self->counter_attack_pos_ = Random::range(0, n);
     co_await next_frame();
   }
 }

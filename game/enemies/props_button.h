@@ -13,6 +13,7 @@ class PropsButton : public Component {
  public:
   static void describe(ComponentDescriber<PropsButton>& d);
 
+  // Authored: content fields, in registration order.
   Ref<PropsShower> shower;
   // The panel to show; the shower's own object when unset.
   Ref<GameObject> panel;

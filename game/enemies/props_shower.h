@@ -20,6 +20,7 @@ class PropsShower : public Component {
   static constexpr Color kChosen = Color::red();
   static constexpr Color kIdle = Color::white();
 
+  // Authored: content fields, in registration order.
   // The panels switched together, each carrying its own props_shower.
   std::vector<Ref<GameObject>> objs;
   Ref<GameObject> my_obj;

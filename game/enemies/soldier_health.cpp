@@ -8,7 +8,9 @@
 #include "engine/runtime/world.h"
 #include "game/core/names.h"
 #include "game/enemies/enemy_links.h"
+#include "game/enemies/attack_routine.h"
 #include "game/enemies/soldier_movement_a.h"
+#include "game/enemies/soldier_movement_b.h"
 
 namespace corvane::game {
 
@@ -18,6 +20,19 @@ int32_t truncate_amount(float amount) {
   if (std::isnan(amount)) return 0;
   constexpr float kLimit = 1e9f;
   return static_cast<int32_t>(std::fmax(-kLimit, std::fmin(kLimit, amount)));
+}
+
+// A second-build soldier's walker or attacker, when it has one and it is switched on: only the
+// one running answers.
+template <class Script>
+Script* running(GameObject& object) {
+  Script* c = object.get_component<Script>();
+  return c && c->is_active_and_enabled() ? c : nullptr;
+}
+template <class Script>
+Script* callable(GameObject& object) {
+  Script* c = running<Script>(object);
+  return c && !c->destroyed() ? c : nullptr;
 }
 }  // namespace
 
@@ -56,27 +71,27 @@ void SoldierHealth::damage_is(float amount) {
 }
 
 void SoldierHealth::hit(float amount) {
-  if (is_dead) return;
+  if (is_dead_) return;
   health_value -= truncate_amount(amount);
   spawn_effect(blood_prefab);
   if (GameObject* bar = health_bar_object.get())
     world().send(*bar, "change_health"_n, Value(health_value));
   if (health_value <= 0) {
-    is_dead = true;
+    is_dead_ = true;
     die();
     return;
   }
-  enemy_links::call_if_running(game_object(), enemy_links::kMovement2, "hit_play_2"_n);
-  enemy_links::call_if_running(game_object(), enemy_links::kAttacking1, "play_hit_2"_n);
+  if (auto* walker = callable<SoldierMovementB>(game_object())) walker->hit_play_2();
+  if (auto* attacker = callable<AttackRoutine>(game_object())) attacker->play_hit_2();
 }
 
 void SoldierHealth::die() {
   GameObject& self = game_object();
   Ref<GameObject> guard(&self);
-  enemy_links::call_if_running(self, enemy_links::kMovement2, "release_position"_n);
-  enemy_links::call_if_running(self, enemy_links::kAttacking1, "release_position"_n);
-  enemy_links::disable_if_running(self, enemy_links::kMovement2);
-  enemy_links::disable_if_running(self, enemy_links::kAttacking1);
+  if (auto* walker = callable<SoldierMovementB>(self)) walker->release_position();
+  if (auto* attacker = callable<AttackRoutine>(self)) attacker->release_position();
+  if (auto* walker = running<SoldierMovementB>(self)) walker->set_enabled(false);
+  if (auto* attacker = running<AttackRoutine>(self)) attacker->set_enabled(false);
   if (!guard) return;
   bind_references();
   if (NavMeshAgent* agent = navmesh.get()) agent->set_is_stopped(true);
@@ -99,24 +114,24 @@ void SoldierHealth::die_with_barrel_explosion() {
 }
 
 void SoldierHealth::explode(Vec3 at) {
-  if (is_dead || !((transform().position() - at).length() < kRocketBlastRadius)) return;
+  if (is_dead_ || !((transform().position() - at).length() < kRocketBlastRadius)) return;
   die_with_barrel_explosion();
 }
 
 void SoldierHealth::golden_shot_stop_navmesh_agent() {
-  enemy_links::call_if_running(game_object(), enemy_links::kMovement2, "stop_movement"_n);
-  enemy_links::call_if_running(game_object(), enemy_links::kAttacking1, "stop_movement"_n);
+  if (auto* walker = callable<SoldierMovementB>(game_object())) walker->stop_movement();
+  if (auto* attacker = callable<AttackRoutine>(game_object())) attacker->stop_movement();
 }
 
 void SoldierHealth::start_shooting() {
   // Alerts still reach a dying soldier; it ignores them.
-  if (is_dead) return;
+  if (is_dead_) return;
   if (auto* movement = game_object().get_component<SoldierMovementA>()) {
     movement->start_firing();
     bind_references();
     if (Animator* a = animator.get()) a->set_bool("scared_run"_n, true);
   }
-  enemy_links::call_if_running(game_object(), enemy_links::kMovement2, "start_action"_n);
+  if (auto* walker = callable<SoldierMovementB>(game_object())) walker->start_action();
 }
 
 void SoldierHealth::spawn_effect(const AssetRef<Template>& effect) {

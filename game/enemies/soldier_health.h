@@ -14,8 +14,8 @@ class SoldierHealth : public Component {
  public:
   static void describe(ComponentDescriber<SoldierHealth>& d);
 
+  // Authored: content fields, in registration order.
   int32_t health_value = 100;
-  bool is_dead = false;
   Ref<NavMeshAgent> navmesh;
   AssetRef<Template> blood_prefab;
   AssetRef<Template> explosion_prefab;
@@ -32,6 +32,11 @@ class SoldierHealth : public Component {
   void golden_shot_stop_navmesh_agent();
   void start_shooting();
   void my_spawn_id(int32_t) {}
+  // The skin the soldier wears, kept for its ragdoll.
+  void note_skin(int32_t index) { skin_no_ = index; }
+
+  bool is_dead() const { return is_dead_; }
+  int32_t skin_no() const { return skin_no_; }
 
  protected:
   // References are bound at creation: the spawner alerts a soldier before its first frame.
@@ -43,6 +48,9 @@ class SoldierHealth : public Component {
   void hit(float amount);
   void die();
   void spawn_effect(const AssetRef<Template>& effect);
+
+  bool is_dead_ = false;
+  int32_t skin_no_ = -1;
 };
 
 }  // namespace corvane::game

@@ -65,7 +65,7 @@ void SoldierMovementA::start() {
 
 bool SoldierMovementA::soldier_dead() const {
   const SoldierHealth* d = soldier_health.get();
-  return is_soldier_dead || (d && d->is_dead);
+  return is_soldier_dead_ || (d && d->is_dead());
 }
 
 bool SoldierMovementA::can_act() const {
@@ -101,7 +101,7 @@ void SoldierMovementA::clear_and_stop() {
 void SoldierMovementA::ask_wandering() {
   if (!can_act()) return;
   if (PositionDistributor* d = pos_dest.get()) {
-    d->get_random_position(*this, received_wander_index);
+    d->get_random_position(*this, received_wander_index_);
   } else if (!missing_places_logged_) {
     missing_places_logged_ = true;
     log("enemy_movement1: no position_distributor on an object tagged dest_wand");
@@ -112,7 +112,7 @@ void SoldierMovementA::ask_firing() {
   if (!can_act()) return;
   get_destination_position_script();
   if (FiringPositions* d = dest_positions_script.get()) {
-    d->get_random_position_for_firing(*this, received_firing_index);
+    d->get_random_position_for_firing(*this, received_firing_index_);
   } else if (!missing_places_logged_) {
     missing_places_logged_ = true;
     log("enemy_movement1: no dest_positions on an object tagged dest_pos");
@@ -120,19 +120,19 @@ void SoldierMovementA::ask_firing() {
 }
 
 void SoldierMovementA::set_next_firing_pos(TransformRef place, int32_t index) {
-  if (firing_mode_activated || soldier_dead()) return;
-  target_transform = place;
-  received_wander_index = index;
+  if (firing_mode_activated_ || soldier_dead()) return;
+  target_transform_ = place;
+  received_wander_index_ = index;
   move_next_target();
 }
 
 void SoldierMovementA::move_next_target() {
-  if (!can_act() || stop_next_pos) return;
-  Transform* place = target_transform.get();
+  if (!can_act() || stop_next_pos_) return;
+  Transform* place = target_transform_.get();
   NavMeshAgent* agent = navmesh.get();
   if (!place || !agent) return;
   head_for(*agent, place->position());
-  target_point_wand = place->position();
+  target_point_wand_ = place->position();
 }
 
 void SoldierMovementA::start_firing() {
@@ -141,33 +141,33 @@ void SoldierMovementA::start_firing() {
   set_param("look_here_there"_n, false);
   set_param("idle_look"_n, false);
   set_param("scared_run"_n, true);
-  first_look_at_player = true;
-  firing_mode_activated = true;
-  stop_next_pos = true;
+  first_look_at_player_ = true;
+  firing_mode_activated_ = true;
+  stop_next_pos_ = true;
   if (!state_is("hit_tag"_n)) set_param("scared_run"_n, true);
-  if (is_firing_mode_already_on) {
-    is_firing_mode_already_on = false;
+  if (is_firing_mode_already_on_) {
+    is_firing_mode_already_on_ = false;
     ask_firing();
   }
 }
 
 void SoldierMovementA::set_next_firing_pos_for_firing(TransformRef place, int32_t index) {
   if (soldier_dead()) return;
-  received_firing_index = index;
-  target_transform_for_firing = place;
+  received_firing_index_ = index;
+  target_transform_for_firing_ = place;
   invoke("move_firing_positions"_n, 0.1f);
 }
 
 void SoldierMovementA::move_firing_positions() {
   if (!can_act()) return;
-  Transform* place = target_transform_for_firing.get();
+  Transform* place = target_transform_for_firing_.get();
   NavMeshAgent* agent = navmesh.get();
   if (!place || !agent) return;
-  if (firing_mode_activated) set_param("scared_run"_n, true);
+  if (firing_mode_activated_) set_param("scared_run"_n, true);
   set_param("crouch"_n, false);
   head_for(*agent, place->position());
-  crouching = false;
-  target_point_firing = place->position();
+  crouching_ = false;
+  target_point_firing_ = place->position();
   firing_target_set_ = true;
 }
 
@@ -203,9 +203,9 @@ void SoldierMovementA::stop_nav_mesh() {
 }
 
 void SoldierMovementA::update() {
-  if (is_soldier_dead) return;
-  if (const SoldierHealth* d = soldier_health.get(); d && d->is_dead) {
-    is_soldier_dead = true;
+  if (is_soldier_dead_) return;
+  if (const SoldierHealth* d = soldier_health.get(); d && d->is_dead()) {
+    is_soldier_dead_ = true;
     stop_nav_mesh();
     return;
   }
@@ -227,32 +227,33 @@ void SoldierMovementA::update() {
   }
   const Vec3 here = transform().position();
 
-  if (++counter >= 5) {
-    counter = 0;
-    if (distance(here, target_point_wand) <= kArrival && !seeing_around && !firing_mode_activated) {
+  if (++counter_ >= 5) {
+    counter_ = 0;
+    if (distance(here, target_point_wand_) <= kArrival && !seeing_around_ &&
+        !firing_mode_activated_) {
       clear_and_stop();
-      const Name tag = alternating_look == 1 ? "idle_look_tag"_n : "look_here_there_tag"_n;
-      set_param(alternating_look == 1 ? "idle_look"_n : "look_here_there"_n, true);
-      if (state_is(tag)) seeing_around = true;
+      const Name tag = alternating_look_ == 1 ? "idle_look_tag"_n : "look_here_there_tag"_n;
+      set_param(alternating_look_ == 1 ? "idle_look"_n : "look_here_there"_n, true);
+      if (state_is(tag)) seeing_around_ = true;
     }
   }
 
-  if (seeing_around) {
-    const bool idle = alternating_look == 1;
+  if (seeing_around_) {
+    const bool idle = alternating_look_ == 1;
     if (!state_is(idle ? "idle_look_tag"_n : "look_here_there_tag"_n)) {
-      seeing_around = false;
+      seeing_around_ = false;
       set_param(idle ? "idle_look"_n : "look_here_there"_n, false);
-      alternating_look = idle ? 0 : 1;
+      alternating_look_ = idle ? 0 : 1;
       ask_wandering();
     }
   }
 
-  if (++counter_firing_mode >= 5) {
-    counter_firing_mode = 0;
+  if (++counter_firing_mode_ >= 5) {
+    counter_firing_mode_ = 0;
     // Not during the pillar run: the runner is still near the pillar and would be stopped.
-    const bool pillar_run = pillar_bool && !pillar_check;
+    const bool pillar_run = pillar_bool_ && !pillar_check_;
     if (firing_target_set_ && !pillar_run &&
-        distance(transform().position(), target_point_firing) <= kArrival && !crouching)
+        distance(transform().position(), target_point_firing_) <= kArrival && !crouching_)
       firing_arrival();
   }
 
@@ -264,7 +265,7 @@ void SoldierMovementA::firing_arrival() {
   clear_and_stop();
   set_param("after_fire_simple_run"_n, false);
   set_param("scared_run"_n, false);
-  GameObject* place = target_transform_for_firing.object().get();
+  GameObject* place = target_transform_for_firing_.object().get();
   CoverPoint* props = place ? place->get_component<CoverPoint>() : nullptr;
   if (props && props->is_blocker) {
     set_param("crouch"_n, true);
@@ -272,83 +273,83 @@ void SoldierMovementA::firing_arrival() {
     set_param("after_fire_simple_run"_n, false);
   }
   if (props && props->is_pillar) {
-    cover = Ref<CoverPoint>(props);
+    cover_ = Ref<CoverPoint>(props);
     set_param("crouch"_n, false);
     set_param("idle_pillar"_n, true);
     clear_and_stop();
-    if (state_is("idle_for_pillar"_n)) pillar_bool = true;
+    if (state_is("idle_for_pillar"_n)) pillar_bool_ = true;
   }
-  if (state_is("firing_stand_tag"_n)) crouching = true;
+  if (state_is("firing_stand_tag"_n)) crouching_ = true;
 }
 
 void SoldierMovementA::pillar_steps() {
   NavMeshAgent* agent = navmesh.get();
   // The pillar run is made once per soldier.
-  if (pillar_bool && !one_time) {
-    if (CoverPoint* props = cover.get()) pillar_exit = props->get_pillar_new_destination();
+  if (pillar_bool_ && !one_time_) {
+    if (CoverPoint* props = cover_.get()) pillar_exit_ = props->get_pillar_new_destination();
     if (agent) {
       agent->reset_path();
-      if (Transform* exit = pillar_exit.get())
+      if (Transform* exit = pillar_exit_.get())
         head_for(*agent, exit->position());
       else
         agent->set_is_stopped(false);
     }
     set_param("idle_pillar"_n, false);
     set_param("after_pillar_run"_n, true);
-    one_time = true;
+    one_time_ = true;
   }
 
-  ++counter_pillar;
-  if (pillar_bool && counter_pillar >= 5) {
-    counter_pillar = 0;
-    Transform* exit = pillar_exit.get();
+  ++counter_pillar_;
+  if (pillar_bool_ && counter_pillar_ >= 5) {
+    counter_pillar_ = 0;
+    Transform* exit = pillar_exit_.get();
     if (exit && distance(transform().position(), exit->position()) < kPillarExit) {
       face_player();
       clear_and_stop();
       set_param("after_pillar_run"_n, false);
       set_param("start_fire_for_pillar"_n, true);
       set_param("one_frame"_n, true);
-      if (state_is("firing_stand_tag"_n)) pillar_check = true;
+      if (state_is("firing_stand_tag"_n)) pillar_check_ = true;
     }
   }
 
-  if (pillar_bool && pillar_check && !state_is("firing_stand_tag"_n)) {
-    if (first_look_at_player) {
+  if (pillar_bool_ && pillar_check_ && !state_is("firing_stand_tag"_n)) {
+    if (first_look_at_player_) {
       face_player();
-      first_look_at_player = false;
+      first_look_at_player_ = false;
     }
-    fifteen_times_pillar += 1;
+    fifteen_times_pillar_ += 1;
     set_param("crouch"_n, false);
   }
 
-  if (fifteen_times_pillar >= kStands) {
+  if (fifteen_times_pillar_ >= kStands) {
     set_param("one_frame"_n, false);
     set_param("start_fire_for_pillar"_n, false);
     set_param("after_fire_simple_run"_n, true);
-    fifteen_times_pillar = 0;
+    fifteen_times_pillar_ = 0;
     if (agent) agent->speed = kCoverSpeed;
-    pillar_bool = false;
+    pillar_bool_ = false;
     ask_firing();
   }
 }
 
 void SoldierMovementA::cover_count() {
-  if (crouching && !state_is("firing_stand_tag"_n)) {
-    if (first_look_at_player) {
+  if (crouching_ && !state_is("firing_stand_tag"_n)) {
+    if (first_look_at_player_) {
       face_player();
-      first_look_at_player = false;
+      first_look_at_player_ = false;
     }
-    crouching = false;
-    fifteen_times += 1;
+    crouching_ = false;
+    fifteen_times_ += 1;
     set_param("crouch"_n, false);
   }
-  if (fifteen_times >= kStands) {
+  if (fifteen_times_ >= kStands) {
     set_param("one_frame"_n, false);
     set_param("start_fire_for_pillar"_n, false);
     set_param("after_fire_simple_run"_n, true);
-    fifteen_times = 0;
+    fifteen_times_ = 0;
     if (NavMeshAgent* agent = navmesh.get()) agent->speed = kCoverSpeed;
-    crouching = false;
+    crouching_ = false;
     ask_firing();
   }
 }

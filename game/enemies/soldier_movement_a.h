@@ -19,36 +19,13 @@ class SoldierMovementA : public Component {
  public:
   static void describe(ComponentDescriber<SoldierMovementA>& d);
 
+  // Authored: content fields, in registration order.
   Ref<Animator> anim;
   TransformRef player_look_pos;
   Ref<PositionDistributor> pos_dest;
   Ref<FiringPositions> dest_positions_script;
   Ref<SoldierHealth> soldier_health;
-  Vec3 target_point_wand{};
-  Vec3 target_point_firing{};
   Ref<NavMeshAgent> navmesh;
-  int32_t received_wander_index = -1;
-  int32_t received_firing_index = -1;
-  bool stop_next_pos = false;
-  int32_t counter = 0;
-  int32_t counter_firing_mode = 0;
-  int32_t counter_pillar = 0;
-  bool seeing_around = false;
-  bool is_soldier_dead = false;
-  bool is_firing_mode_already_on = true;
-  bool crouching = false;
-  int32_t fifteen_times = 0;
-  bool firing_mode_activated = false;
-  int32_t alternating_look = 0;
-  TransformRef target_transform;
-  TransformRef target_transform_for_firing;
-  bool pillar_bool = false;
-  Ref<CoverPoint> cover;
-  int32_t fifteen_times_pillar = 0;
-  bool one_time = false;
-  bool pillar_check = false;
-  TransformRef pillar_exit;
-  bool first_look_at_player = true;
 
   // Answers of the position holders.
   void set_next_firing_pos(TransformRef place, int32_t index);
@@ -59,6 +36,31 @@ class SoldierMovementA : public Component {
   void move_firing_positions();
   void stop_nav_mesh();
   void get_destination_position_script();
+
+  const Vec3& target_point_wand() const { return target_point_wand_; }
+  const Vec3& target_point_firing() const { return target_point_firing_; }
+  int32_t received_wander_index() const { return received_wander_index_; }
+  int32_t received_firing_index() const { return received_firing_index_; }
+  bool stop_next_pos() const { return stop_next_pos_; }
+  int32_t counter() const { return counter_; }
+  int32_t counter_firing_mode() const { return counter_firing_mode_; }
+  int32_t counter_pillar() const { return counter_pillar_; }
+  bool seeing_around() const { return seeing_around_; }
+  bool is_soldier_dead() const { return is_soldier_dead_; }
+  bool is_firing_mode_already_on() const { return is_firing_mode_already_on_; }
+  bool crouching() const { return crouching_; }
+  int32_t fifteen_times() const { return fifteen_times_; }
+  bool firing_mode_activated() const { return firing_mode_activated_; }
+  int32_t alternating_look() const { return alternating_look_; }
+  const TransformRef& target_transform() const { return target_transform_; }
+  const TransformRef& target_transform_for_firing() const { return target_transform_for_firing_; }
+  bool pillar_bool() const { return pillar_bool_; }
+  const Ref<CoverPoint>& cover() const { return cover_; }
+  int32_t fifteen_times_pillar() const { return fifteen_times_pillar_; }
+  bool one_time() const { return one_time_; }
+  bool pillar_check() const { return pillar_check_; }
+  const TransformRef& pillar_exit() const { return pillar_exit_; }
+  bool first_look_at_player() const { return first_look_at_player_; }
 
  protected:
   void awake() override;
@@ -86,6 +88,31 @@ class SoldierMovementA : public Component {
   bool held_for_kill_cam_ = false;  // its agent was stopped by the kill-cam, not by itself
   bool moving_ = false;             // on a run of its own to moving_to_, kept across a hold
   Vec3 moving_to_{};
+
+  Vec3 target_point_wand_{};
+  Vec3 target_point_firing_{};
+  int32_t received_wander_index_ = -1;
+  int32_t received_firing_index_ = -1;
+  bool stop_next_pos_ = false;
+  int32_t counter_ = 0;
+  int32_t counter_firing_mode_ = 0;
+  int32_t counter_pillar_ = 0;
+  bool seeing_around_ = false;
+  bool is_soldier_dead_ = false;
+  bool is_firing_mode_already_on_ = true;
+  bool crouching_ = false;
+  int32_t fifteen_times_ = 0;
+  bool firing_mode_activated_ = false;
+  int32_t alternating_look_ = 0;
+  TransformRef target_transform_;
+  TransformRef target_transform_for_firing_;
+  bool pillar_bool_ = false;
+  Ref<CoverPoint> cover_;
+  int32_t fifteen_times_pillar_ = 0;
+  bool one_time_ = false;
+  bool pillar_check_ = false;
+  TransformRef pillar_exit_;
+  bool first_look_at_player_ = true;
 };
 
 }  // namespace corvane::game

@@ -6,12 +6,10 @@
 #include "engine/runtime/log.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
-#include "game/core/game_state.h"
 #include "game/core/names.h"
 #include "game/enemies/attack_routine.h"
 #include "game/enemies/enemy_links.h"
 #include "game/enemies/position_distributor.h"
-#include "game/enemies/soldier_health.h"
 
 namespace corvane::game {
 
@@ -31,8 +29,6 @@ const Name kRunning{"running"};
 constexpr float kIdling = 0.1f;
 constexpr float kWalking = 0.2f;
 constexpr float kIdleBelow = 0.11f;
-constexpr float kArrival = 0.2f;
-constexpr int32_t kCheckEvery = 5;
 }  // namespace
 
 void SoldierMovementB::describe(ComponentDescriber<SoldierMovementB>& d) {
@@ -47,22 +43,13 @@ void SoldierMovementB::describe(ComponentDescriber<SoldierMovementB>& d) {
 
 // Bound at creation, so an alert or a hit that comes before start finds them.
 void SoldierMovementB::awake() {
-  agent_ = Ref<NavMeshAgent>(game_object().get_component<NavMeshAgent>());
-  if (GameObject* o = world().find_with_tag(tags::dest_wand))
-    distributor_ = Ref<PositionDistributor>(o->get_component<PositionDistributor>());
-  if (!distributor_) log("enemy_movement2: no position_distributor on an object tagged dest_wand");
-  if (!anim_controller)
-    anim_controller = Ref<Animator>(game_object().get_component_in_children<Animator>());
+  nav_.bind(*this, anim_controller);
+  if (!nav_.distributor())
+    log("enemy_movement2: no position_distributor on an object tagged dest_wand");
 }
 
 void SoldierMovementB::start() {
   invoke("request_for_next_pos"_n, Random::range(0.01f, 0.3f));
-}
-
-bool SoldierMovementB::can_act() const {
-  if (!is_active_and_enabled()) return false;
-  const auto* damage = game_object().get_component<SoldierHealth>();
-  return !(damage && damage->is_dead);
 }
 
 void SoldierMovementB::set_float(Name p, float v) {
@@ -78,56 +65,33 @@ float SoldierMovementB::mover_speed() const {
 
 void SoldierMovementB::request_for_next_pos() {
   // A delayed request never steers a corpse or a soldier that has turned attacker.
-  if (!can_act()) return;
-  if (PositionDistributor* d = distributor_.get()) d->get_random_pos_2(*this, mover_pos_number);
+  if (!SoldierNav::can_act(*this)) return;
+  if (PositionDistributor* d = nav_.distributor()) d->get_random_pos_2(*this, mover_pos_number_);
 }
 
 void SoldierMovementB::next_pos_is(const TransformRef& place, int32_t index) {
-  if (!can_act()) return;
-  PositionDistributor* d = distributor_.get();
+  if (!SoldierNav::can_act(*this)) return;
+  PositionDistributor* d = nav_.distributor();
   if (!d) return;
-  if (index >= 0 && index < static_cast<int32_t>(d->wander_locks.size()) &&
-      d->wander_locks[index]) {
+  if (d->wander_locked(index)) {
     d->get_random_pos_2(*this, -1);
     return;
   }
-  if (index >= 0 && index < static_cast<int32_t>(d->wander_locks.size()))
-    d->wander_locks[index] = true;
-  target_transform = place;
-  mover_pos_number = index;
+  d->lock_wand_pos(index);
+  target_transform_ = place;
+  mover_pos_number_ = index;
   move_to_next_pos();
 }
 
 void SoldierMovementB::move_to_next_pos() {
-  const Transform* target = target_transform.get();
-  if (NavMeshAgent* a = agent_.get(); a && target) {
-    a->set_is_stopped(false);
-    a->set_destination(target->position());
-    a->speed = Random::range(1.1f, 1.9f);
-  }
+  nav_.run_to(target_transform_, 1.1f, 1.9f);
   set_float(kMoverSpeed, kWalking);
-  is_normal_moving = true;
+  is_normal_moving_ = true;
 }
 
 void SoldierMovementB::update() {
-  if (mission_state().golden_bullet_running) {
-    // The stop message reaches the soldiers of its moment; one that came later stops here.
-    if (NavMeshAgent* a = agent_.get(); a && !a->is_stopped()) stop_movement();
-    return;
-  }
-  if (golden_bullet_start) {
-    golden_bullet_start = false;
-    start_movement();
-  }
-  if (is_normal_moving && ++counter_ >= kCheckEvery) {
-    counter_ = 0;
-    const Transform* target = target_transform.get();
-    if (target && distance(transform().position(), target->position()) <= kArrival) {
-      if (NavMeshAgent* a = agent_.get()) a->reset_path();
-      is_normal_moving = false;
-      play_idle_anim();
-    }
-  }
+  if (nav_.held_by_kill_cam(false)) return;
+  if (nav_.arrived(transform(), target_transform_, is_normal_moving_)) play_idle_anim();
   if (wait_.follow(anim_controller.get()) == StateWait::Step::Ended) check_end_state(wait_.name());
 }
 
@@ -143,7 +107,7 @@ void SoldierMovementB::check_end_state(Name state) {
     request_for_next_pos();
   } else if (state == kHitState) {
     set_bool(kBeingHit, false);
-    if (!reaction_played) play_reaction();
+    if (!reaction_played_) play_reaction();
   } else if (state == kReactionState) {
     set_bool(kBeingReact, false);
     hand_over();
@@ -155,7 +119,7 @@ void SoldierMovementB::check_end_state(Name state) {
 }
 
 void SoldierMovementB::play_reaction() {
-  reaction_played = true;
+  reaction_played_ = true;
   set_bool(kBeingReact, true);
   set_float(kRandReaction, Random::range(0, 3) == 1 ? 1.0f : 0.0f);
   wait_.await(kReactionState);
@@ -168,11 +132,11 @@ void SoldierMovementB::hand_over() {
 }
 
 void SoldierMovementB::hit_play_2() {
-  was_hit = true;
+  was_hit_ = true;
   Name awaited;
-  if (is_normal_moving) {
-    if (NavMeshAgent* a = agent_.get(); a && a->has_path()) a->set_is_stopped(true);
-    is_normal_moving = false;
+  if (is_normal_moving_) {
+    if (NavMeshAgent* a = nav_.agent(); a && a->has_path()) a->set_is_stopped(true);
+    is_normal_moving_ = false;
     awaited = kHitState;
   } else if (mover_speed() < kIdleBelow) {
     awaited = kHitState2;
@@ -184,10 +148,10 @@ void SoldierMovementB::hit_play_2() {
 }
 
 void SoldierMovementB::start_action() {
-  if (was_hit) return;
-  if (is_normal_moving) {
-    if (NavMeshAgent* a = agent_.get(); a && a->has_path()) a->set_is_stopped(true);
-    if (!reaction_played) play_reaction();
+  if (was_hit_) return;
+  if (is_normal_moving_) {
+    if (NavMeshAgent* a = nav_.agent(); a && a->has_path()) a->set_is_stopped(true);
+    if (!reaction_played_) play_reaction();
   } else if (mover_speed() < kIdleBelow) {
     set_float(kMoverSpeed, kWalking);
     set_bool(kRunning, true);
@@ -197,16 +161,15 @@ void SoldierMovementB::start_action() {
 }
 
 void SoldierMovementB::stop_movement() {
-  if (NavMeshAgent* a = agent_.get()) a->set_is_stopped(true);
-  golden_bullet_start = true;
+  nav_.hold(false);
 }
 
 void SoldierMovementB::start_movement() {
-  if (NavMeshAgent* a = agent_.get()) a->set_is_stopped(false);
+  nav_.resume();
 }
 
 void SoldierMovementB::release_position() {
-  if (PositionDistributor* d = distributor_.get()) d->release_wand_pos(mover_pos_number);
+  if (PositionDistributor* d = nav_.distributor()) d->release_wand_pos(mover_pos_number_);
 }
 
 CORVANE_REGISTER_COMPONENT(SoldierMovementB);

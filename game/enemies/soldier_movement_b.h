@@ -5,32 +5,22 @@
 #include <cstdint>
 
 #include "engine/runtime/registry.h"
+#include "game/enemies/soldier_nav.h"
 #include "game/enemies/state_wait.h"
 
 namespace corvane {
 class Animator;
-class NavMeshAgent;
 }  // namespace corvane
 
 namespace corvane::game {
-
-class PositionDistributor;
 
 class SoldierMovementB : public Component {
   CORVANE_COMPONENT_AS(SoldierMovementB, "enemy_movement2")
  public:
   static void describe(ComponentDescriber<SoldierMovementB>& d);
 
-  // Authored.
+  // Authored: content fields, in registration order.
   Ref<Animator> anim_controller;
-
-  // Runtime.
-  int32_t mover_pos_number = -1;
-  TransformRef target_transform;
-  bool is_normal_moving = false;
-  bool reaction_played = false;
-  bool was_hit = false;
-  bool golden_bullet_start = false;
 
   void start_action();
   void hit_play_2();
@@ -39,6 +29,13 @@ class SoldierMovementB : public Component {
   void release_position();
   void request_for_next_pos();
   void next_pos_is(const TransformRef& place, int32_t index);
+
+  int32_t mover_pos_number() const { return mover_pos_number_; }
+  const TransformRef& target_transform() const { return target_transform_; }
+  bool is_normal_moving() const { return is_normal_moving_; }
+  bool reaction_played() const { return reaction_played_; }
+  bool was_hit() const { return was_hit_; }
+  bool golden_bullet_start() const { return nav_.resumes_after_hold(); }
   // The state being awaited, for tests.
   const StateWait& awaited() const { return wait_; }
 
@@ -48,7 +45,6 @@ class SoldierMovementB : public Component {
   void update() override;
 
  private:
-  bool can_act() const;
   void move_to_next_pos();
   void play_idle_anim();
   void play_reaction();
@@ -58,10 +54,13 @@ class SoldierMovementB : public Component {
   void set_bool(Name p, bool v);
   float mover_speed() const;
 
-  Ref<NavMeshAgent> agent_;
-  Ref<PositionDistributor> distributor_;
+  int32_t mover_pos_number_ = -1;
+  TransformRef target_transform_;
+  bool is_normal_moving_ = false;
+  bool reaction_played_ = false;
+  bool was_hit_ = false;
+  SoldierNav nav_;
   StateWait wait_;
-  int32_t counter_ = 0;
 };
 
 }  // namespace corvane::game

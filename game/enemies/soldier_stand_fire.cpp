@@ -25,8 +25,8 @@ void SoldierStandFire::awake() {
 void SoldierStandFire::fire_shot() {
   EnemyGun* gun = weapon.get();
   if (!gun || !gun->is_active_and_enabled()) return;
-  if (const SoldierHealth* d = damage_.get(); d && d->is_dead) return;
-  if (enemy_links::hud_mode(gun->gui_script.get()) != HudMode::Playing) return;
+  if (const SoldierHealth* d = damage_.get(); d && d->is_dead()) return;
+  if (enemy_links::hud_mode(gun->gui_script().get()) != HudMode::Playing) return;
   if (mission_state().golden_bullet_running) return;
   // Every stand, not only the first: a soldier never fires with its back to the player.
   if (!player_)

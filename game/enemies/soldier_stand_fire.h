@@ -13,6 +13,7 @@ class SoldierStandFire : public Component {
  public:
   static void describe(ComponentDescriber<SoldierStandFire>& d);
 
+  // Authored: content fields, in registration order.
   Ref<EnemyGun> weapon;
 
   // A shot of the weapon, at its own rate; none from the dead or outside play.

@@ -28,7 +28,7 @@ void TimedSpawner::update() {
   if (!spawn_template) return;
   if (static_cast<float>(world().count_with_tag(tags::Enemy)) >= max_population) return;
   const double now = time().time();
-  if (now < static_cast<double>(time_since_spawn) + spawn_interval) return;
+  if (now < static_cast<double>(time_since_spawn_) + spawn_interval) return;
   const float a = static_cast<float>(Random::range(-radius, radius));
   const float b = static_cast<float>(Random::range(-radius, radius));
   const Vec3 at = transform().position() + Vec3{a, 20, b};
@@ -37,7 +37,7 @@ void TimedSpawner::update() {
     const float s = static_cast<float>(Random::range(5, 20));
     made->transform().set_local_scale({s, s, s});
   }
-  time_since_spawn = static_cast<float>(now);
+  time_since_spawn_ = static_cast<float>(now);
 }
 
 CORVANE_REGISTER_COMPONENT(TimedSpawner);

@@ -12,16 +12,21 @@ class TimedSpawner : public Component {
  public:
   static void describe(ComponentDescriber<TimedSpawner>& d);
 
+  // Authored: content fields, in registration order.
   Ref<GameObject> parent;
   AssetRef<Template> spawn_template;
-  float time_since_spawn = 0;
   float spawn_interval = 20;
   float max_population = 0;
   int32_t radius = 0;
 
+  float time_since_spawn() const { return time_since_spawn_; }
+
  protected:
   void start() override;
   void update() override;
+
+ private:
+  float time_since_spawn_ = 0;
 };
 
 }  // namespace corvane::game

@@ -10,6 +10,7 @@
 #include "engine/scenes/template.h"
 #include "engine/scenes/validate.h"
 #include "game/core/names.h"
+#include "game/enemies/position_list.h"
 
 namespace corvane::game {
 
@@ -55,10 +56,8 @@ int32_t int_entry(const json& component, const char* field, size_t level) {
 // Entries of the position list on the first active object tagged `tag` in the tree.
 int count_positions(const GameObject& root, Name tag) {
   if (root.compare_tag(tag)) {
-    if (Component* list = root.get_component("class_of_trans")) {
-      if (const FieldInfo* f = list->type().find_field("trasn"); f && f->kind == FieldKind::List)
-        return static_cast<int>(f->list_size(f->address(*list)));
-    }
+    if (const PositionList* list = root.get_component<PositionList>())
+      return static_cast<int>(list->positions.size());
   }
   for (const GameObject* child : root.children()) {
     const int n = count_positions(*child, tag);

@@ -97,13 +97,13 @@ TEST_P(CampaignFromTheMenu, PlaysMissionTimesTenPlusLevelOnItsLayoutWithItsWaves
   ASSERT_NE(spawner_object, nullptr);
   auto* spawner = spawner_object->get_component<WaveSpawner>();
   ASSERT_NE(spawner, nullptr);
-  EXPECT_EQ(spawner->level_no, c.level_no);
-  EXPECT_EQ(spawner->max_waves, entry(spawner_list("number_of_waves"), c.level_no));
-  EXPECT_EQ(spawner->max_of_wave, entry(spawner_list("max_number_of_waves"), c.level_no));
+  EXPECT_EQ(spawner->level_no(), c.level_no);
+  EXPECT_EQ(spawner->max_waves(), entry(spawner_list("number_of_waves"), c.level_no));
+  EXPECT_EQ(spawner->max_of_wave(), entry(spawner_list("max_number_of_waves"), c.level_no));
   EXPECT_EQ(spawner->heli_quota(c.level_no), entry(spawner_list("number_of_helis"), c.level_no));
   EXPECT_EQ(spawner->humvee_quota(c.level_no),
             entry(spawner_list("number_of_humvees"), c.level_no));
-  EXPECT_GT(spawner->max_waves, 0);
+  EXPECT_GT(spawner->max_waves(), 0);
   EXPECT_EQ(world_.log().count("level number is greater than what we have made"), 0u);
 }
 

@@ -117,15 +117,19 @@ class ChatterTest : public AudioFixture {
  protected:
   void build(bool with_spawner) {
     for (const char* c : {"c1", "c2"}) clip(c, 8);  // longer than the pause: the pause rules
-    if (with_spawner)
+    if (with_spawner) {
+      // Three waves; the first waits while a soldier is on the field.
       spawner_ = &w.spawn(R"({"name":"spawner","tag":"enemy_spawner","active":false,
-        "components":[{"type":"enemy_spawner"}]})");
+        "components":[{"type":"enemy_spawner","number_of_waves":[3,3]}]})");
+      soldier_ = &w.spawn(R"({"name":"soldier","tag":"enemy_soldier"})");
+    }
     w.spawn(R"({"name":"radio","components":[{"type":"AudioSource","play_on_awake":false},
       {"type":"Sounds_Manager_NEW","BG_VoiceOvers":["c1","c2"]}]})");
     w.step(1, 0.05f);
   }
   WaveSpawner* spawner() { return spawner_->get_component<WaveSpawner>(); }
   GameObject* spawner_ = nullptr;
+  GameObject* soldier_ = nullptr;
 };
 
 TEST_F(ChatterTest, EveryFiveSecondsWhileWavesComeThenNeverAgain) {
@@ -133,9 +137,10 @@ TEST_F(ChatterTest, EveryFiveSecondsWhileWavesComeThenNeverAgain) {
   run(3);  // behind the start panel: voice-overs not yet allowed
   EXPECT_TRUE(heard("radio").empty());
   process_state().voice_overs_enabled = true;
-  spawner()->max_waves = 3;  // what the spawner reads when play starts
-  spawner()->current_wave = 1;
+  spawner_->set_active(true);  // play starts: the spawner reads its waves
   run(11);
+  ASSERT_EQ(spawner()->max_waves(), 3);
+  ASSERT_EQ(spawner()->current_wave(), 0);
   auto h = heard("radio");
   ASSERT_EQ(h.size(), 3u);
   EXPECT_EQ(h[0].at, "3.10");
@@ -144,9 +149,9 @@ TEST_F(ChatterTest, EveryFiveSecondsWhileWavesComeThenNeverAgain) {
   process_state().sound_volume = 0;  // chatter does not consult the sound switch
   run(5);
   EXPECT_EQ(heard("radio").size(), 4u);
-  spawner()->current_wave = 3;  // the last wave is out
-  run(1);
-  spawner()->current_wave = 2;
+  w->destroy(*soldier_);  // the field is clear: the waves come out, with no soldiers to place
+  for (int i = 0; i < 200 && spawner()->current_wave() < 3; ++i) w.step(1, 0.05f);
+  ASSERT_EQ(spawner()->current_wave(), 3);  // the last wave is out
   run(20);
   EXPECT_EQ(heard("radio").size(), 4u);
 }

@@ -92,18 +92,18 @@ TEST_F(BirdTest, CruisesBetweenDifferentWaypointsAndNeverToTheContainer) {
   GameObject& b = bird();
   auto* m = b.get_component<BirdMovement>();
   w.step();
-  ASSERT_EQ(m->way_points.size(), 4u) << "the container and its three active children";
+  ASSERT_EQ(m->way_points().size(), 4u) << "the container and its three active children";
   std::set<int32_t> visited;
-  int32_t last = m->current_pt;
+  int32_t last = m->current_pt();
   int changes = 0;
   for (int frame = 0; frame < 60 * 120; ++frame) {
     w.step();
-    ASSERT_NE(m->current_pt, 0);
-    if (m->current_pt != last) {
+    ASSERT_NE(m->current_pt(), 0);
+    if (m->current_pt() != last) {
       ++changes;
-      last = m->current_pt;
+      last = m->current_pt();
     }
-    visited.insert(m->current_pt);
+    visited.insert(m->current_pt());
   }
   EXPECT_GT(changes, 3);
   EXPECT_EQ(visited, (std::set<int32_t>{1, 2, 3}));
@@ -124,9 +124,9 @@ TEST_P(BirdFewWaypointsTest, DrawNeverLoopsForEver) {
   auto* m = b.get_component<BirdMovement>();
   const Vec3 from = b.transform().position();
   w.run_for(20);
-  EXPECT_EQ(m->is_moving, GetParam().moves);
+  EXPECT_EQ(m->is_moving(), GetParam().moves);
   if (GetParam().moves) {
-    EXPECT_EQ(m->current_pt, 1);
+    EXPECT_EQ(m->current_pt(), 1);
     EXPECT_NE(b.transform().position(), from);
   } else {
     EXPECT_EQ(b.transform().position(), from);
@@ -147,25 +147,25 @@ TEST_F(BirdTest, StrikeSlowsTimeKillsThePlayerOnceAndRestoresTime) {
   auto* m = b.get_component<BirdMovement>();
   w.step();
   w->send(b, "start_shooting"_n);
-  EXPECT_TRUE(m->attack_mode);
-  EXPECT_EQ(m->final_target, (Vec3{0, 2, 0}));
+  EXPECT_TRUE(m->attack_mode());
+  EXPECT_EQ(m->final_target(), (Vec3{0, 2, 0}));
   ASSERT_TRUE(step_until([&] { return time_scale() < 1; }, 20));
   EXPECT_FLOAT_EQ(time_scale(), 0.2f);
-  EXPECT_LT(distance(b.transform().position(), m->final_target), 2.0f);
+  EXPECT_LT(distance(b.transform().position(), m->final_target()), 2.0f);
   // No fader in this scene: the fade counts as done and the strike starts at once.
   EXPECT_TRUE(w.log().contains(
       "enemy_effect_controller: no fade object or fader; the fade counts as done"));
-  EXPECT_TRUE(m->kill_the_player);
+  EXPECT_TRUE(m->kill_the_player());
   EXPECT_EQ(sent("hide_gun"), 1u);
   const float started = w->time().time();
-  ASSERT_TRUE(step_until([&] { return m->player_killed; }, 20));
-  EXPECT_NEAR(w->time().time() - started, m->kill_duration, 0.05f);
+  ASSERT_TRUE(step_until([&] { return m->player_killed(); }, 20));
+  EXPECT_NEAR(w->time().time() - started, m->kill_duration(), 0.05f);
   EXPECT_EQ(time_scale(), 1.0f);
   EXPECT_EQ(sent("kill_the_player"), 1u);
   w.run_for(5);
   EXPECT_EQ(sent("kill_the_player"), 1u);
   EXPECT_EQ(time_scale(), 1.0f);
-  EXPECT_TRUE(m->is_moving) << "after the kill clip it cruises on";
+  EXPECT_TRUE(m->is_moving()) << "after the kill clip it cruises on";
 }
 
 TEST_F(BirdTest, DivingBirdIgnoresFurtherAlerts) {
@@ -177,7 +177,7 @@ TEST_F(BirdTest, DivingBirdIgnoresFurtherAlerts) {
   root("camera")->transform().set_position({5, 2, 0});
   w.step();
   w->send(b, "start_shooting"_n);
-  EXPECT_EQ(m->final_target, (Vec3{0, 2, 0}));
+  EXPECT_EQ(m->final_target(), (Vec3{0, 2, 0}));
 }
 
 TEST_F(BirdTest, StrikeWaitsForTheFade) {
@@ -188,13 +188,13 @@ TEST_F(BirdTest, StrikeWaitsForTheFade) {
   w->send(b, "start_shooting"_n);
   ASSERT_TRUE(step_until([&] { return time_scale() < 1; }, 20));
   w.step(30);
-  EXPECT_FALSE(m->kill_the_player);
+  EXPECT_FALSE(m->kill_the_player());
   EXPECT_EQ(sent("hide_gun"), 0u);
   fader->progress = 1;
   w.step();
-  EXPECT_TRUE(m->kill_the_player);
+  EXPECT_TRUE(m->kill_the_player());
   EXPECT_EQ(sent("hide_gun"), 1u);
-  ASSERT_TRUE(step_until([&] { return m->player_killed; }, 20));
+  ASSERT_TRUE(step_until([&] { return m->player_killed(); }, 20));
   EXPECT_EQ(time_scale(), 1.0f);
 }
 
@@ -210,18 +210,18 @@ TEST_F(BirdTest, ScreenFadePlaysBeforeTheKill) {
   auto* curve_fader = fade.get_component<CurveFadeImage>();
   ASSERT_NE(curve_fader, nullptr);
   int fade_done = -1, strike = -1, frame = 0;
-  while (!m->player_killed && frame < 60 * 30) {
+  while (!m->player_killed() && frame < 60 * 30) {
     w.step();
     ++frame;
     if (fade_done < 0 && curve_fader->increment_step() >= 1) fade_done = frame;
-    if (strike < 0 && m->kill_the_player) strike = frame;
+    if (strike < 0 && m->kill_the_player()) strike = frame;
     if (strike < 0) {
       ASSERT_LT(curve_fader->increment_step(), 1.0f + 0.1f) << "the fade ran on without a strike";
       ASSERT_EQ(sent("hide_gun"), 0u);
       ASSERT_EQ(sent("kill_the_player"), 0u);
     }
   }
-  ASSERT_TRUE(m->player_killed);
+  ASSERT_TRUE(m->player_killed());
   EXPECT_GT(fade_done, 1) << "the fade takes frames, even in slow motion";
   EXPECT_GE(strike, fade_done);
   EXPECT_LE(strike, fade_done + 1) << "the strike follows the fade's end";
@@ -256,15 +256,15 @@ TEST_F(BirdTest, FlockInsideALayoutCruisesAndStrikes) {
   auto* m = b.get_component<BirdMovement>();
   auto* look = root("player")->find_child("look")->get_component<TouchLook>();
   w.run_for(10);
-  EXPECT_EQ(m->way_points.size(), 6u) << "the container and its five points";
-  EXPECT_NE(m->current_pt, 0);
+  EXPECT_EQ(m->way_points().size(), 6u) << "the container and its five points";
+  EXPECT_NE(m->current_pt(), 0);
   EXPECT_EQ(time_scale(), 1.0f);
   w->send(b, "start_shooting"_n);
   ASSERT_TRUE(step_until([&] { return time_scale() < 1; }, 30));
   EXPECT_FALSE(look->enabled());
   const Vec3 to_bird = b.transform().position() - look->transform().position();
   EXPECT_GT(dot(look->transform().forward(), to_bird.normalized()), 0.99f);
-  ASSERT_TRUE(step_until([&] { return m->player_killed; }, 20));
+  ASSERT_TRUE(step_until([&] { return m->player_killed(); }, 20));
   EXPECT_EQ(time_scale(), 1.0f);
   EXPECT_EQ(sent("kill_the_player"), 1u);
 }
@@ -288,7 +288,7 @@ TEST_P(BirdShotDownTest, RestoresTimeAndKillsNobody) {
   if (GetParam().during_strike) {
     fader->progress = 1;
     w.step();
-    ASSERT_TRUE(b.get_component<BirdMovement>()->kill_the_player);
+    ASSERT_TRUE(b.get_component<BirdMovement>()->kill_the_player());
   }
   w->send(b, "damage_is"_n, Value(100.0f));
   w.step();

@@ -32,7 +32,7 @@ TEST_F(ClipSoldierTest, AParatrooperDropsLandsBelowItsPlaceAndFiresHalfASecondLa
   EXPECT_FLOAT_EQ(s.transform().position().y, 50);
   w.step();
   w->send(s, "start_shooting"_n);  // ignored while it drops
-  EXPECT_TRUE(c->is_running);
+  EXPECT_TRUE(c->is_running());
   GameObject* chute = s.find_child("parachute");
   float landed_at = -1;
   for (int i = 0; i < 15 * 60 && landed_at < 0; ++i) {
@@ -44,14 +44,14 @@ TEST_F(ClipSoldierTest, AParatrooperDropsLandsBelowItsPlaceAndFiresHalfASecondLa
   EXPECT_FALSE(chute->active_self());
   EXPECT_EQ(bullets(), 0);
   w.run_for(0.45f);
-  EXPECT_TRUE(c->is_running);
+  EXPECT_TRUE(c->is_running());
   w.run_for(0.15f);
-  EXPECT_FALSE(c->is_running);
+  EXPECT_FALSE(c->is_running());
   w.run_for(0.1f);
-  EXPECT_EQ(c->bullet_count, 1) << "one shot as firing starts";
+  EXPECT_EQ(c->bullet_count(), 1) << "one shot as firing starts";
   w.run_for(0.9f * 4);
-  EXPECT_GE(c->bullet_count, 4) << "then one each time the firing clip ends";
-  EXPECT_LE(c->bullet_count, 6);
+  EXPECT_GE(c->bullet_count(), 4) << "then one each time the firing clip ends";
+  EXPECT_LE(c->bullet_count(), 6);
 }
 
 struct HitCase {
@@ -70,7 +70,7 @@ TEST_P(ClipSoldierHits, MessagesHurtAndKillOnce) {
   w.step();
   w->send(s, Name(c.message), c.arg);
   auto* cs = s.get_component<ClipSoldier>();
-  EXPECT_EQ(cs->health_value, c.health_after);
+  EXPECT_EQ(cs->health_value(), c.health_after);
   EXPECT_EQ(s.compare_tag(tags::dead_soldier), c.dies);
   EXPECT_EQ(mission_state().soldier_killed, c.dies ? 1 : 0);
   w->send(s, Name(c.message), c.arg);  // a second one after death counts nothing
@@ -93,14 +93,14 @@ TEST_F(ClipSoldierTest, FacesThePlayerAndEveryFifthShotGoesToHisStartingPoint) {
   auto* c = s.get_component<ClipSoldier>();
   std::vector<Vec3> targets;
   for (int i = 0; i < 10 * 60 && targets.size() < 10; ++i) {
-    const int32_t before = c->bullet_count;
+    const int32_t before = c->bullet_count();
     w.step();
-    if (c->bullet_count == before) continue;
+    if (c->bullet_count() == before) continue;
     EXPECT_LT(facing::off_angle(s.transform(), {0, 4, -20}), 1.0f);
     std::vector<EnemyBullet*> movers;
     w->find_objects_of_type<EnemyBullet>(movers);
     ASSERT_FALSE(movers.empty());
-    targets.push_back(movers.back()->target);
+    targets.push_back(movers.back()->target());
   }
   ASSERT_EQ(targets.size(), 10u);
   for (size_t i = 0; i < targets.size(); ++i) {

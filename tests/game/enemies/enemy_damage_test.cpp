@@ -36,15 +36,6 @@ class DamageTest : public fixtures::EnemyTest {
                         {"explosion_prefeb", "test_air_blast"},
                         {"barrel_explosion", "test_barrel_blast"}}}}}}}});
   }
-  // A soldier of the second build: the protocol's calls land on the stand-in.
-  GameObject& second_build() {
-    GameObject& o =
-        spawn({{"name", "soldier_b"},
-               {"tag", "enemy_soldier"},
-               {"components", {{{"type", "NavMeshAgent"}}, {{"type", "enemy_damage"}}}}});
-    o.add_component<fixtures::enemy_movement2>();
-    return o;
-  }
   std::string hud_kills() { return root("hud")->find_child("killed")->get_component<Text>()->text; }
 };
 
@@ -67,7 +58,7 @@ TEST_P(HitTable, HealthFallsByTruncatedAmountsUntilDeath) {
     bar.push_back(m.arg.as_int());
   }
   EXPECT_EQ(bar, c.bar_values);
-  EXPECT_EQ(s.get_component<SoldierHealth>()->is_dead, c.dies);
+  EXPECT_EQ(s.get_component<SoldierHealth>()->is_dead(), c.dies);
   EXPECT_EQ(s.compare_tag(tags::dead_soldier), c.dies);
   EXPECT_EQ(count_named("blood"), static_cast<int>(c.bar_values.size()));
 }
@@ -112,30 +103,6 @@ TEST_F(DamageTest, BodyIsRemovedTwoAndAHalfSecondsAfterDeath) {
   EXPECT_TRUE(body);
   w.run_for(0.2f);
   EXPECT_FALSE(body);
-}
-
-TEST_F(DamageTest, DeathReleasesTheSecondBuildsPositionAndSwitchesItOff) {
-  GameObject& s = second_build();
-  auto* m2 = s.get_component<fixtures::enemy_movement2>();
-  w->send(s, "damage_is"_n, Value(40.0f));
-  EXPECT_EQ(m2->hits, 1);
-  EXPECT_EQ(m2->released, 0);
-  w->send(s, "damage_is"_n, Value(70.0f));
-  EXPECT_EQ(m2->released, 1);
-  EXPECT_FALSE(m2->enabled());
-  EXPECT_TRUE(s.get_component<NavMeshAgent>()->is_stopped());
-  w->send(s, "damage_is"_n, Value(70.0f));
-  EXPECT_EQ(m2->released, 1);
-}
-
-TEST_F(DamageTest, AlertsAreIgnoredOnceDead) {
-  GameObject& s = second_build();
-  auto* m2 = s.get_component<fixtures::enemy_movement2>();
-  w->send(s, "start_shooting"_n);
-  EXPECT_EQ(m2->actions, 1);
-  w->send(s, "damage_is"_n, Value(500.0f));
-  w->send(s, "start_shooting"_n);
-  EXPECT_EQ(m2->actions, 1);
 }
 
 struct BarCase {

@@ -127,7 +127,8 @@ TEST_F(FireTest, ARocketThroughThePlayerHurtsAndDetonatesOnce) {
   // On contact it shows its explosion, then detonates: one effect.
   std::vector<std::string> own;
   for (const auto& msg : w.messages())
-    if (msg.target == "enemy_rocket" && (msg.message == "show_explosion" || msg.message == "Active"))
+    if (msg.target == "enemy_rocket" &&
+        (msg.message == "show_explosion" || msg.message == "Active"))
       own.push_back(msg.message);
   EXPECT_EQ(own, (std::vector<std::string>{"show_explosion", "Active"}));
 }
@@ -187,8 +188,8 @@ TEST_F(WeaponTest, ARocketWeaponDrawsItsFirstModeAtStart) {
     EnemyGun* c = weapon(true, 0.5f);
     w.step();
     EXPECT_FLOAT_EQ(c->simple_fire_rate, 0.5f);
-    EXPECT_FLOAT_EQ(c->fire_rate, c->fire_rocket_on ? 3.0f : 0.5f);
-    modes.insert(c->fire_rocket_on);
+    EXPECT_FLOAT_EQ(c->fire_rate, c->fire_rocket_on() ? 3.0f : 0.5f);
+    modes.insert(c->fire_rocket_on());
   }
   EXPECT_EQ(modes.size(), 2u);
 }
@@ -196,23 +197,28 @@ TEST_F(WeaponTest, ARocketWeaponDrawsItsFirstModeAtStart) {
 TEST_F(WeaponTest, ARocketWeaponDrawsANewModeAfterEveryRocketAndEveryFiftyBullets) {
   EnemyGun* c = weapon(true, 0.5f);
   w.step();
-  for (auto [rocket_mode, shots_before_draw] : {std::pair{true, 1}, std::pair{false, 50}}) {
-    c->fire_rocket_on = rocket_mode;
-    c->number_of_fire = 0;
+  // Each mode period from its draw to the next, until both modes have had one.
+  std::set<bool> modes;
+  for (int period = 0; period < 16 && modes.size() < 2; ++period) {
+    const bool rocket_mode = c->fire_rocket_on();
+    const int shots_before_draw = rocket_mode ? 1 : 50;
+    ASSERT_EQ(c->number_of_fire(), 0);
     int draws = 0;
     for (int i = 0; i < shots_before_draw; ++i) {
-      c->next_fire_time = -100;  // due
-      const bool before = c->fire_rocket_on;
+      w.run_for(c->fire_rate + 0.05f);  // the next shot is due
+      const bool before = c->fire_rocket_on();
       const float rate_before = c->fire_rate;
       c->shoot();
-      if (c->number_of_fire == 0) ++draws;
-      if (c->number_of_fire != 0) {
-        EXPECT_EQ(c->fire_rocket_on, before);
+      if (c->number_of_fire() == 0) ++draws;
+      if (c->number_of_fire() != 0) {
+        EXPECT_EQ(c->fire_rocket_on(), before);
         EXPECT_FLOAT_EQ(c->fire_rate, rate_before);
       }
     }
     EXPECT_EQ(draws, 1) << (rocket_mode ? "rocket mode" : "bullet mode");
+    modes.insert(rocket_mode);
   }
+  EXPECT_EQ(modes.size(), 2u);
 }
 
 class ModeGate : public WeaponTest, public ::testing::WithParamInterface<HudMode> {};
@@ -238,14 +244,23 @@ TEST_P(ModeGate, OnlyPlayingModeFires) {
 INSTANTIATE_TEST_SUITE_P(Modes, ModeGate,
                          ::testing::Values(HudMode::StartPanel, HudMode::Playing, HudMode::Paused,
                                            HudMode::Ended),
-                         [](const auto& test_case) { return std::string(name_of(test_case.param)); });
+                         [](const auto& test_case) {
+                           return std::string(name_of(test_case.param));
+                         });
 
 TEST_F(WeaponTest, AimIsNeverBelowOrLeftOfThePlayersStartAndHeavyFireIsCuedOnce) {
-  EnemyGun* c = weapon(true, 0.05f);
-  w.step();
-  c->fire_rocket_on = false;
-  c->fire_rate = c->simple_fire_rate;
-  c->can_fire = true;
+  // A seed whose first mode draw is bullets.
+  EnemyGun* c = nullptr;
+  for (uint64_t seed = 1; seed <= 16 && !(c && !c->fire_rocket_on()); ++seed) {
+    w->clear_scene();
+    w.step();
+    Random::seed(seed);
+    c = weapon(true, 0.05f);
+    w.step();
+  }
+  ASSERT_FALSE(c->fire_rocket_on());
+  ASSERT_FLOAT_EQ(c->fire_rate, c->simple_fire_rate);
+  c->start_firing();
   std::set<uint64_t> made;
   for (int i = 0; i < 60; ++i) {
     w.step();
@@ -254,11 +269,11 @@ TEST_F(WeaponTest, AimIsNeverBelowOrLeftOfThePlayersStartAndHeavyFireIsCuedOnce)
     w->roots(roots);
     for (GameObject* o : roots)
       if (auto* m = o->destroyed() ? nullptr : o->get_component<EnemyBullet>()) {
-        EXPECT_GE(m->target.x, 0.0f);
-        EXPECT_LE(m->target.x, 3.0f);
-        EXPECT_GE(m->target.y, 0.0f);
-        EXPECT_LE(m->target.y, 3.0f);
-        EXPECT_FLOAT_EQ(m->target.z, 40.0f);
+        EXPECT_GE(m->target().x, 0.0f);
+        EXPECT_LE(m->target().x, 3.0f);
+        EXPECT_GE(m->target().y, 0.0f);
+        EXPECT_LE(m->target().y, 3.0f);
+        EXPECT_FLOAT_EQ(m->target().z, 40.0f);
       }
   }
   EXPECT_GT(made.size(), 10u);
@@ -276,7 +291,7 @@ TEST_P(RangeTest, ItSwitchesItselfOnOnlyWhenThePlayerIsInRange) {
   // The player is 41.2 units from the vehicle's root.
   EnemyGun* c = weapon(false, 0.1f, GetParam().min_distance);
   w.step(10);
-  EXPECT_EQ(c->can_fire, GetParam().fires);
+  EXPECT_EQ(c->can_fire(), GetParam().fires);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, RangeTest,

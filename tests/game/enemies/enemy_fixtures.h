@@ -22,21 +22,6 @@ namespace corvane::game::fixtures {
 
 using nlohmann::json;
 
-// The second soldier build, as far as the damage protocol reaches it (added by code only).
-class enemy_movement2 : public Component {
-  CORVANE_COMPONENT(enemy_movement2)
- public:
-  static void describe(ComponentDescriber<enemy_movement2>& d) {
-    d.op<&enemy_movement2::release_position>("release_position")
-        .op<&enemy_movement2::hit_play_2>("hit_play_2")
-        .op<&enemy_movement2::start_action>("start_action");
-  }
-  int released = 0, hits = 0, actions = 0;
-  void release_position() { ++released; }
-  void hit_play_2() { ++hits; }
-  void start_action() { ++actions; }
-};
-
 class EnemyTest : public ::testing::Test {
  protected:
   void SetUp() override {

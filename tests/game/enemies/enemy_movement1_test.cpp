@@ -90,8 +90,8 @@ TEST_F(MovementTest, StopsAlternateBetweenTheTwoLookAnimations) {
         const Name tag = state().tag;
         if (tag != last && (tag == "look_here_there_tag"_n || tag == "idle_look_tag"_n)) {
           looks.emplace_back(state().name.str());
-          held_at_look.push_back(movement->received_wander_index);
-          EXPECT_LE(distance(soldier->transform().position(), movement->target_point_wand), 1.0f);
+          held_at_look.push_back(movement->received_wander_index());
+          EXPECT_LE(distance(soldier->transform().position(), movement->target_point_wand()), 1.0f);
         }
         last = tag;
       }));
@@ -108,7 +108,7 @@ TEST_F(MovementTest, AtABlockerItFiresFifteenStandsThenRunsOnFaster) {
   note_made("enemy_bullet", bullets);
   EXPECT_TRUE(bullets.empty()) << "an unalerted soldier does not shoot";
   w->send(*soldier, "start_shooting"_n);
-  const int first = movement->received_firing_index;
+  const int first = movement->received_firing_index();
   ASSERT_GE(first, 0);
   int stands = 0;
   Name last;
@@ -126,10 +126,10 @@ TEST_F(MovementTest, AtABlockerItFiresFifteenStandsThenRunsOnFaster) {
   EXPECT_EQ(stands, 15);
   EXPECT_GE(bullets.size(), 15u) << "it shoots while it holds its firing stand";
   EXPECT_TRUE(anim->get_bool("after_fire_simple_run"_n));
-  const int next = movement->received_firing_index;
+  const int next = movement->received_firing_index();
   EXPECT_NE(next, first);
-  EXPECT_FALSE(firing->locks[first]);
-  EXPECT_TRUE(firing->locks[next]);
+  EXPECT_FALSE(firing->locks()[first]);
+  EXPECT_TRUE(firing->locks()[next]);
   // It runs to the next place.
   ASSERT_TRUE(step_until([&] { return state().is_name("fire_stand"); }, 20));
   EXPECT_LE(distance(soldier->transform().position(), firing->dest_pos[next]->position()), 1.0f);
@@ -139,7 +139,7 @@ TEST_F(MovementTest, APillarIsRunFromOnceAndTheNextPillarIsHeldInPlace) {
   layout(Cover::Pillar);
   w.step();
   w->send(*soldier, "start_shooting"_n);
-  const int first = movement->received_firing_index;
+  const int first = movement->received_firing_index();
   int pillar_runs = 0, pillar_stands = 0;
   Name last;
   auto watch = [&] {
@@ -149,16 +149,16 @@ TEST_F(MovementTest, APillarIsRunFromOnceAndTheNextPillarIsHeldInPlace) {
     }
     last = state().name;
   };
-  ASSERT_TRUE(step_until([&] { return movement->one_time; }, 20, watch));
+  ASSERT_TRUE(step_until([&] { return movement->one_time(); }, 20, watch));
   const Vec3 exit = firing->dest_pos[first]->position() + Vec3{first == 0 ? 3.0f : -3.0f, 0, 0};
   EXPECT_LE(distance(agent->destination(), exit), 0.5f);
-  ASSERT_TRUE(step_until([&] { return movement->received_firing_index != first; }, 30, watch));
+  ASSERT_TRUE(step_until([&] { return movement->received_firing_index() != first; }, 30, watch));
   EXPECT_EQ(pillar_stands, 1);
   EXPECT_LE(distance(soldier->transform().position(), exit), 2.0f);
   EXPECT_FLOAT_EQ(agent->speed, 4.0f);
   // The second pillar: it waits there and moves on, with no second run.
-  const int second = movement->received_firing_index;
-  ASSERT_TRUE(step_until([&] { return movement->received_firing_index != second; }, 30, watch));
+  const int second = movement->received_firing_index();
+  ASSERT_TRUE(step_until([&] { return movement->received_firing_index() != second; }, 30, watch));
   EXPECT_EQ(pillar_runs, 1);
 }
 
@@ -178,14 +178,14 @@ TEST_P(HeldRunTest, AStopInTheMiddleOfARunIsTakenUpAgainAfter) {
   layout(c.cover);
   w.step();
   w->send(*soldier, "start_shooting"_n);
-  const int first = movement->received_firing_index;
+  const int first = movement->received_firing_index();
   ASSERT_GE(first, 0);
   const Vec3 place = firing->dest_pos[first]->position();
   const Vec3 goal = c.cover == Cover::Pillar ? place + Vec3{first == 0 ? 3.0f : -3.0f, 0, 0}
                                              : place;
   // Catch it halfway: on the pillar run just begun, or on the way to the blocker.
   if (c.cover == Cover::Pillar) {
-    ASSERT_TRUE(step_until([&] { return movement->one_time; }, 20));
+    ASSERT_TRUE(step_until([&] { return movement->one_time(); }, 20));
     w.step(3);
   } else {
     ASSERT_TRUE(step_until([&] { return agent->has_path(); }, 2));
@@ -232,9 +232,9 @@ TEST_P(DelayedMoveTest, TheDelayedMoveToCoverDoesNothingForTheDead) {
   movement->start_firing();  // the answer comes now, the move 0.1 s later
   if (GetParam().dies) w->send(*soldier, "damage_is"_n, Value(1000.0f));
   w.run_for(0.3f);
-  EXPECT_EQ(movement->target_point_firing != Vec3{}, GetParam().moves);
+  EXPECT_EQ(movement->target_point_firing() != Vec3{}, GetParam().moves);
   if (GetParam().dies) {
-    EXPECT_TRUE(movement->is_soldier_dead);
+    EXPECT_TRUE(movement->is_soldier_dead());
   }
 }
 
@@ -259,12 +259,12 @@ TEST_P(DeathTest, DeathOnTheMoveRemovesTheAgentAndStillnessKeepsIt) {
   const Vec3 where = soldier->transform().position();
   w->send(*soldier, "damage_is"_n, Value(1000.0f));
   w.step();
-  EXPECT_TRUE(movement->is_soldier_dead);
+  EXPECT_TRUE(movement->is_soldier_dead());
   EXPECT_EQ(soldier->get_component<NavMeshAgent>() != nullptr, GetParam().standing);
   EXPECT_EQ(movement->enabled(), GetParam().standing);
   w->send(*soldier, "start_shooting"_n);
   w.run_for(2.0f);
-  EXPECT_EQ(movement->received_firing_index, -1) << "a corpse asks for no cover";
+  EXPECT_EQ(movement->received_firing_index(), -1) << "a corpse asks for no cover";
   EXPECT_LE(distance(soldier->transform().position(), where), 0.05f);
 }
 
@@ -277,9 +277,9 @@ TEST_F(MovementTest, AnAlertBeforeTheFirstFrameStillAsksForCoverOnce) {
   layout(Cover::Blocker);
   movement->start_firing();
   movement->start_firing();
-  EXPECT_GE(movement->received_firing_index, 0);
+  EXPECT_GE(movement->received_firing_index(), 0);
   int locked = 0;
-  for (bool l : firing->locks) locked += l;
+  for (bool l : firing->locks()) locked += l;
   EXPECT_EQ(locked, 1);
 }
 

@@ -69,8 +69,8 @@ class SpawnerTest : public fixtures::EnemyTest {
   }
   // Steps until the spawner starts a wave (or gives up).
   bool step_to_wave(WaveSpawner& s, int limit = 50) {
-    for (int i = 0; i < limit && !s.can_gen_enemies; ++i) w.step();
-    return s.can_gen_enemies;
+    for (int i = 0; i < limit && !s.can_gen_enemies(); ++i) w.step();
+    return s.can_gen_enemies();
   }
 };
 
@@ -91,11 +91,11 @@ TEST_F(SpawnerTest, NoWaveWhileAnyLiveSoldierRemains) {
   WaveSpawner& s = build(level);
   GameObject& opening = spawn(tagged("opening", "enemy_soldier"));
   w.step(30);
-  EXPECT_FALSE(s.can_gen_enemies);
+  EXPECT_FALSE(s.can_gen_enemies());
   EXPECT_TRUE(w.messages_named("play_wave_sound").empty());
   opening.set_tag("dead_soldier");
   w.step();
-  EXPECT_TRUE(s.can_gen_enemies);
+  EXPECT_TRUE(s.can_gen_enemies());
   EXPECT_EQ(w.messages_named("play_wave_sound").size(), 1u);
 }
 
@@ -118,9 +118,9 @@ TEST_P(WaveSizeTest, WaveSizesAreClampedToTwoToTen) {
     WaveSpawner& s = build(level);
     Random::seed(seed);
     ASSERT_TRUE(step_to_wave(s));
-    EXPECT_GE(s.number_to_generate, c.lo);
-    EXPECT_LE(s.number_to_generate, c.hi);
-    saw_ten = saw_ten || s.number_to_generate == 10;
+    EXPECT_GE(s.number_to_generate(), c.lo);
+    EXPECT_LE(s.number_to_generate(), c.hi);
+    saw_ten = saw_ten || s.number_to_generate() == 10;
   }
   EXPECT_EQ(saw_ten, c.reaches_ten);
 }
@@ -132,9 +132,10 @@ INSTANTIATE_TEST_SUITE_P(Bounds, WaveSizeTest,
 TEST_F(SpawnerTest, StartPositionsWrapAroundWithinAWave) {
   Level level;
   level.enemy_positions = 8;
+  level.bound = {0, 1000000};  // a draw below 10 is all but impossible: the wave is 10 strong
   WaveSpawner& s = build(level);
   ASSERT_TRUE(step_to_wave(s));
-  s.number_to_generate = 10;
+  ASSERT_EQ(s.number_to_generate(), 10);
   w.clear_messages();
   w.step(11);
   std::vector<int32_t> ids;
@@ -146,7 +147,7 @@ TEST_F(SpawnerTest, StartPositionsWrapAroundWithinAWave) {
   std::vector<GameObject*> soldiers = w->find_all_with_tag(tags::enemy_soldier);
   ASSERT_EQ(soldiers.size(), 10u);
   for (size_t i = 0; i < soldiers.size(); ++i) {
-    EXPECT_EQ(soldiers[i]->get_component<EnemyProperties>()->my_id, static_cast<int32_t>(i % 8));
+    EXPECT_EQ(soldiers[i]->get_component<EnemyProperties>()->my_id(), static_cast<int32_t>(i % 8));
     EXPECT_FLOAT_EQ(soldiers[i]->transform().position().x, static_cast<float>(i % 8));
   }
 }
@@ -162,8 +163,8 @@ TEST_F(SpawnerTest, VehicleQuotasSpreadOverWavesAndTheRestComeWithTheLast) {
   int seen = 0;
   for (int i = 0; i < 200 && after_wave.size() < 2; ++i) {
     w.step();
-    if (s.current_wave != seen) {
-      seen = s.current_wave;
+    if (s.current_wave() != seen) {
+      seen = s.current_wave();
       after_wave.emplace_back(count_named("heli"), count_named("humvee"));
     }
   }
@@ -203,12 +204,12 @@ TEST_F(SpawnerTest, AWaveSoldierFromTheShippedTemplateIsAlertedBeforeItsFirstFra
   for (GameObject* soldier : soldiers) {
     auto* movement = soldier->get_component<SoldierMovementA>();
     ASSERT_NE(movement, nullptr);
-    EXPECT_TRUE(movement->firing_mode_activated);
-    EXPECT_GE(movement->received_firing_index, 0);
+    EXPECT_TRUE(movement->firing_mode_activated());
+    EXPECT_GE(movement->received_firing_index(), 0);
   }
-  EXPECT_NE(soldiers[0]->get_component<SoldierMovementA>()->received_firing_index,
-            soldiers[1]->get_component<SoldierMovementA>()->received_firing_index);
-  EXPECT_EQ(soldiers[1]->get_component<EnemyProperties>()->my_id, 1);
+  EXPECT_NE(soldiers[0]->get_component<SoldierMovementA>()->received_firing_index(),
+            soldiers[1]->get_component<SoldierMovementA>()->received_firing_index());
+  EXPECT_EQ(soldiers[1]->get_component<EnemyProperties>()->my_id(), 1);
 }
 
 struct RocketCase {
@@ -265,7 +266,7 @@ TEST_F(SpawnerTest, MissingLayoutLogsAndWavesStillClose) {
   EXPECT_EQ(w.log().count("enemy_spawner: no array_start_pos on an object tagged env"), 1u);
   EXPECT_EQ(w.log().count("enemy_spawner: no enemy start position to release a soldier at"), 1u);
   EXPECT_TRUE(w.log().contains("enemy spawner::: issue in finding ingamegui script"));
-  EXPECT_EQ(s->current_wave, 1);
+  EXPECT_EQ(s->current_wave(), 1);
   EXPECT_TRUE(mission_state().waves_completed);
   EXPECT_EQ(count_named("soldier"), 0);
 }

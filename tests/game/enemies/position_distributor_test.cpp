@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "game/enemies/firing_positions.h"
 #include "game/enemies/soldier_health.h"
@@ -35,11 +37,11 @@ class walker : public Component {
   int asks = 0;
   void next_pos_is(TransformRef, int32_t index) {
     if (++asks > 1000) return;
-    if (from->wander_locks[index]) {
+    if (from->wander_locked(index)) {
       from->get_random_pos_2(*this, -1);
       return;
     }
-    from->wander_locks[index] = true;
+    from->lock_wand_pos(index);
     held = index;
   }
 };
@@ -94,22 +96,22 @@ TEST_F(DistributorTest, NoPlaceIsHeldByTwoSoldiersAndTheOldOneIsNeverRedrawn) {
   w.step();  // each start asks for a wandering place
   for (int round = 0; round < 200; ++round) {
     SoldierMovementA* m = soldiers[Random::range(0, 4)];
-    const int before = m->received_wander_index;
+    const int before = m->received_wander_index();
     distributor->get_random_position(*m, before);
-    EXPECT_NE(m->received_wander_index, before);
-    EXPECT_FALSE(distributor->wander_locks[before]);
+    EXPECT_NE(m->received_wander_index(), before);
+    EXPECT_FALSE(distributor->wander_locks()[before]);
     std::vector<int> held;
-    for (auto* s : soldiers) held.push_back(s->received_wander_index);
-    expect_locks_match(distributor->wander_locks, held);
+    for (auto* s : soldiers) held.push_back(s->received_wander_index());
+    expect_locks_match(distributor->wander_locks(), held);
   }
   // Firing places lock separately, by the same rule.
   for (auto* s : soldiers) s->start_firing();
   for (int round = 0; round < 200; ++round) {
     SoldierMovementA* m = soldiers[Random::range(0, 4)];
-    firing_holder->get_random_position_for_firing(*m, m->received_firing_index);
+    firing_holder->get_random_position_for_firing(*m, m->received_firing_index());
     std::vector<int> held;
-    for (auto* s : soldiers) held.push_back(s->received_firing_index);
-    expect_locks_match(firing_holder->locks, held);
+    for (auto* s : soldiers) held.push_back(s->received_firing_index());
+    expect_locks_match(firing_holder->locks(), held);
   }
 }
 
@@ -125,10 +127,12 @@ TEST_P(ExhaustionTest, AFullListAnswersAtOnceWithoutHanging) {
   const FullCase c = GetParam();
   layout(c.places, c.places);
   SoldierMovementA* m = soldier(0);
-  distributor->wander_locks.assign(c.places, true);
-  m->received_wander_index = -7;  // marks "no answer"
+  for (int i = 0; i < c.places; ++i) distributor->lock_wand_pos(i);
+  ASSERT_EQ(distributor->wander_locks(), std::vector<bool>(c.places, true));
+  // Not started yet, so it has asked for nothing: an unanswered call leaves -1.
+  ASSERT_EQ(m->received_wander_index(), -1);
   distributor->get_random_position(*m, c.held_index);
-  EXPECT_EQ(m->received_wander_index, c.expected == -1 ? -7 : c.expected);
+  EXPECT_EQ(m->received_wander_index(), c.expected);
   EXPECT_TRUE(w.log().contains("position_distributor: every wandering position is taken"));
   // Movement B's retry also ends.
   auto* b = w->create_object("walker").add_component<walker>();
@@ -144,8 +148,10 @@ INSTANTIATE_TEST_SUITE_P(Full, ExhaustionTest,
 
 TEST_F(DistributorTest, SecondBuildRetryFindsTheLastFreePlace) {
   layout(40, 1);
-  distributor->wander_locks.assign(40, true);
-  distributor->wander_locks[37] = false;
+  for (int i = 0; i < 40; ++i)
+    if (i != 37) distributor->lock_wand_pos(i);
+  ASSERT_EQ(
+      std::count(distributor->wander_locks().begin(), distributor->wander_locks().end(), true), 39);
   auto* b = w->create_object("walker").add_component<walker>();
   b->from = distributor;
   distributor->get_random_pos_2(*b, -1);
@@ -156,14 +162,20 @@ TEST_F(DistributorTest, SecondBuildRetryFindsTheLastFreePlace) {
 TEST_F(DistributorTest, ReleasingOutsideTheListChangesNothing) {
   layout(3, 3);
   w.step();
-  distributor->wander_locks = {true, false, true};
-  distributor->attack_locks = {false, true, false};
+  distributor->lock_wand_pos(0);
+  distributor->lock_wand_pos(2);
+  auto* a = w->create_object("attacker").add_component<attacker>();
+  distributor->get_random_attacking_pos_2(*a, -1);  // answered at once: it holds one place
+  ASSERT_EQ(a->answers, 1);
+  std::vector<bool> held_attack(3, false);
+  held_attack[static_cast<size_t>(a->got)] = true;
+  ASSERT_EQ(distributor->attack_locks(), held_attack);
   for (int no : {-1, 3, 99}) {
     distributor->release_wand_pos(no);
     distributor->release_attacking_pos(no);
   }
-  EXPECT_EQ(distributor->wander_locks, (std::vector<bool>{true, false, true}));
-  EXPECT_EQ(distributor->attack_locks, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(distributor->wander_locks(), (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(distributor->attack_locks(), held_attack);
 }
 
 enum class Fate { Alive, Destroyed, Disabled, Dead };
@@ -177,8 +189,22 @@ TEST_P(PendingTest, APendingRequesterThatIsGoneStealsNoLock) {
   auto* damage = o.add_component<SoldierHealth>();
   auto* a = o.add_component<attacker>();
   Ref<attacker> ref(a);
-  distributor->attack_locks = {true, true};
-  distributor->counter = 5;  // late in the mission: every answer comes from the routine
+  // Holders take both places; by then it is late in the mission: every answer comes from the
+  // routine.
+  for (int i = 0; i < 20 && !(distributor->attack_locks() == std::vector<bool>{true, true});
+       ++i) {
+    auto* holder = w->create_object("holder").add_component<attacker>();
+    distributor->get_random_attacking_pos_2(*holder, -1);
+    w.step(2);
+  }
+  ASSERT_EQ(distributor->attack_locks(), (std::vector<bool>{true, true}));
+  for (int i = 0; i < 5 && distributor->counter() < 5; ++i) {
+    GameObject& late = w->create_object("late");
+    distributor->get_random_attacking_pos_2(*late.add_component<attacker>(), -1);
+    w->destroy(late);  // its pending answer is dropped
+    w.step(2);
+  }
+  ASSERT_GE(distributor->counter(), 5);
   distributor->get_random_attacking_pos_2(*a, 1);
   EXPECT_EQ(a->answers, 0);
   switch (GetParam()) {
@@ -191,19 +217,19 @@ TEST_P(PendingTest, APendingRequesterThatIsGoneStealsNoLock) {
       a->set_enabled(false);
       break;
     case Fate::Dead:
-      damage->is_dead = true;
+      damage->damage_is(1000);
       break;
   }
   distributor->release_attacking_pos(0);
   w.step(200);
   if (GetParam() == Fate::Alive) {
     EXPECT_EQ(ref->got, 0);
-    EXPECT_EQ(distributor->attack_locks, (std::vector<bool>{true, false}));
+    EXPECT_EQ(distributor->attack_locks(), (std::vector<bool>{true, false}));
   } else {
     if (ref) {
       EXPECT_EQ(ref->answers, 0);
     }
-    EXPECT_EQ(distributor->attack_locks, (std::vector<bool>{false, true}));
+    EXPECT_EQ(distributor->attack_locks(), (std::vector<bool>{false, true}));
   }
 }
 
@@ -217,13 +243,15 @@ TEST_F(DistributorTest, EarlyAttackRequestsAreAnsweredAtOnceLaterOnesAFrameLater
   auto* a = w->create_object("attacker").add_component<attacker>();
   distributor->get_random_attacking_pos_2(*a, -1);
   EXPECT_EQ(a->answers, 1);
-  distributor->counter = 4;
+  // More early requests, each answered at once, until the count stands at 4.
+  while (distributor->counter() < 4) distributor->get_random_attacking_pos_2(*a, a->got);
+  ASSERT_EQ(distributor->counter(), 4);
+  const int answered = a->answers;
   const int held = a->got;
   distributor->get_random_attacking_pos_2(*a, held);  // its draw makes the count 5
-  EXPECT_EQ(a->answers, 1);
-  EXPECT_FALSE(a->answers == 2);
+  EXPECT_EQ(a->answers, answered);
   w.step(60);
-  EXPECT_EQ(a->answers, 2);
+  EXPECT_EQ(a->answers, answered + 1);
   EXPECT_NE(a->got, held);
 }
 

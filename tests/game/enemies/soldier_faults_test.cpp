@@ -64,12 +64,12 @@ TEST_F(SoldierFaults, FacesThePlayerAtEveryShotOfEveryStand) {
   ASSERT_TRUE(movement && gun);
   w->send(*soldier, "start_shooting"_n);
   std::map<int32_t, std::vector<float>> by_cover;  // facing angles of the shots at each cover
-  float last_shot = gun->next_fire_time;
+  float last_shot = gun->next_fire_time();
   for (int frame = 0; frame < 200 * 60 && by_cover.size() < 3; ++frame) {
     w.step();
-    if (gun->next_fire_time == last_shot) continue;
-    last_shot = gun->next_fire_time;
-    by_cover[movement->received_firing_index].push_back(
+    if (gun->next_fire_time() == last_shot) continue;
+    last_shot = gun->next_fire_time();
+    by_cover[movement->received_firing_index()].push_back(
         facing::off_angle(soldier->transform(), player()));
   }
   ASSERT_GE(by_cover.size(), 3u) << "the soldier should have fired from three covers";

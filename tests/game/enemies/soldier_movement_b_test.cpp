@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/animation/animator.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "game/enemies/attack_routine.h"
 #include "game/enemies/facing.h"
 #include "game/enemies/position_distributor.h"
@@ -65,29 +66,29 @@ class MovementBTest : public fixtures::EnemyTest {
 
 TEST_F(MovementBTest, StrollsToAWanderingPlaceAndIdlesThere) {
   layout();
-  ASSERT_TRUE(step_until([&] { return calm().is_normal_moving; }, 1));
-  EXPECT_TRUE(step_until([&] { return !calm().is_normal_moving; }, 15));
+  ASSERT_TRUE(step_until([&] { return calm().is_normal_moving(); }, 1));
+  EXPECT_TRUE(step_until([&] { return !calm().is_normal_moving(); }, 15));
   EXPECT_EQ(calm().awaited().name(), Name("idle_state"));
   EXPECT_FALSE(attacker().enabled());
 }
 
 TEST_F(MovementBTest, AlertedWhileIdlingTurnsAttackerAtOnce) {
   layout();
-  ASSERT_TRUE(step_until([&] { return calm().is_normal_moving; }, 1));
-  ASSERT_TRUE(step_until([&] { return !calm().is_normal_moving; }, 15));
+  ASSERT_TRUE(step_until([&] { return calm().is_normal_moving(); }, 1));
+  ASSERT_TRUE(step_until([&] { return !calm().is_normal_moving(); }, 15));
   w->send(b(), "start_shooting"_n);
   EXPECT_FALSE(calm().enabled());
-  EXPECT_FALSE(calm().reaction_played) << "no reaction when alerted idling";
+  EXPECT_FALSE(calm().reaction_played()) << "no reaction when alerted idling";
   EXPECT_TRUE(attacker().enabled());
 }
 
 TEST_F(MovementBTest, HitWhileWalkingReactsThenTurnsAttacker) {
   layout();
-  ASSERT_TRUE(step_until([&] { return calm().is_normal_moving; }, 1));
+  ASSERT_TRUE(step_until([&] { return calm().is_normal_moving(); }, 1));
   w.step(10);
   w->send(b(), "damage_is"_n, Value(30.0f));
   EXPECT_EQ(calm().awaited().name(), Name("hit_state"));
-  ASSERT_TRUE(step_until([&] { return calm().reaction_played; }, 3));
+  ASSERT_TRUE(step_until([&] { return calm().reaction_played(); }, 3));
   EXPECT_EQ(calm().awaited().name(), Name("first_reaction_state"));
   w->send(b(), "damage_is"_n, Value(30.0f));  // a second hit in the reaction changes nothing
   EXPECT_EQ(calm().awaited().name(), Name("first_reaction_state"));
@@ -95,12 +96,49 @@ TEST_F(MovementBTest, HitWhileWalkingReactsThenTurnsAttacker) {
   EXPECT_FALSE(calm().enabled());
 }
 
+// The damage protocol reaches the walker: a hit while it walks, then death frees its wandering
+// place and switches both scripts off; later hits change nothing.
+TEST_F(MovementBTest, DeathReleasesTheWalkersPlaceAndSwitchesItOff) {
+  layout();
+  ASSERT_TRUE(step_until([&] { return calm().is_normal_moving(); }, 1));
+  const int32_t held = calm().mover_pos_number();
+  const auto* places = root("dest_wand")->get_component<PositionDistributor>();
+  ASSERT_TRUE(places->wander_locked(held));
+  w->send(b(), "damage_is"_n, Value(40.0f));
+  EXPECT_TRUE(calm().was_hit());
+  EXPECT_TRUE(calm().enabled());
+  EXPECT_TRUE(places->wander_locked(held));
+  w->send(b(), "damage_is"_n, Value(70.0f));
+  EXPECT_TRUE(b().get_component<SoldierHealth>()->is_dead());
+  EXPECT_FALSE(places->wander_locked(held));
+  EXPECT_FALSE(calm().enabled());
+  EXPECT_FALSE(attacker().enabled());
+  EXPECT_TRUE(b().get_component<NavMeshAgent>()->is_stopped());
+  w->send(b(), "damage_is"_n, Value(70.0f));
+  EXPECT_FALSE(calm().enabled());
+  EXPECT_FALSE(attacker().enabled());
+}
+
+// An alert makes a walking soldier react; once dead it is ignored.
+TEST_F(MovementBTest, AlertsAreIgnoredOnceDead) {
+  for (bool dead : {false, true}) {
+    layout();
+    ASSERT_TRUE(step_until([&] { return calm().is_normal_moving(); }, 1));
+    if (dead) w->send(b(), "damage_is"_n, Value(500.0f));
+    w->send(b(), "start_shooting"_n);
+    EXPECT_EQ(calm().reaction_played(), !dead) << (dead ? "dead" : "alive");
+    EXPECT_FALSE(attacker().enabled()) << (dead ? "dead" : "alive");
+    w->clear_scene();
+    w.step();
+  }
+}
+
 // The attacker runs to a place, fires bursts of max + 1 (6 to 15) shots, each facing the
 // player, crouches and runs on; every fifth bullet goes at the player himself.
 TEST_F(MovementBTest, AttackerFiresBurstsFacingThePlayerFromAttackPlaces) {
   layout();
-  ASSERT_TRUE(step_until([&] { return calm().is_normal_moving; }, 1));
-  ASSERT_TRUE(step_until([&] { return !calm().is_normal_moving; }, 15));
+  ASSERT_TRUE(step_until([&] { return calm().is_normal_moving(); }, 1));
+  ASSERT_TRUE(step_until([&] { return !calm().is_normal_moving(); }, 15));
   w->send(b(), "start_shooting"_n);
   AttackRoutine& a = attacker();
   std::vector<int32_t> bursts;
@@ -108,17 +146,17 @@ TEST_F(MovementBTest, AttackerFiresBurstsFacingThePlayerFromAttackPlaces) {
   int32_t shots_before = 0, burst_bound = -1;
   float worst = 0;
   for (int frame = 0; frame < 90 * 60 && bursts.size() < 3; ++frame) {
-    const int32_t before = a.bullet_count;
+    const int32_t before = a.bullet_count();
     w.step();
-    if (a.bullet_count != before) {
+    if (a.bullet_count() != before) {
       worst = std::max(worst, facing::off_angle(b().transform(), player()));
-      places.insert(a.mover_pos_number);
-      burst_bound = a.max_shooting_allowed;
+      places.insert(a.mover_pos_number());
+      burst_bound = a.max_shooting_allowed();
     }
     if (a.awaited().name() == Name("crouch_state") && burst_bound >= 0) {
-      bursts.push_back(a.bullet_count - shots_before);
+      bursts.push_back(a.bullet_count() - shots_before);
       EXPECT_EQ(bursts.back(), burst_bound + 1);
-      shots_before = a.bullet_count;
+      shots_before = a.bullet_count();
       burst_bound = -1;
     }
   }
@@ -143,9 +181,9 @@ TEST_F(MovementBTest, TwoAttackersNeverShareAPlace) {
     std::set<int32_t> held;
     for (int i = 0; i < 3; ++i) {
       const AttackRoutine& a = attacker(i);
-      if (!a.enabled() || a.mover_pos_number < 0) continue;
-      EXPECT_TRUE(held.insert(a.mover_pos_number).second) << "frame " << frame;
-      EXPECT_TRUE(d->attack_locks[a.mover_pos_number]) << "frame " << frame;
+      if (!a.enabled() || a.mover_pos_number() < 0) continue;
+      EXPECT_TRUE(held.insert(a.mover_pos_number()).second) << "frame " << frame;
+      EXPECT_TRUE(d->attack_locks()[a.mover_pos_number()]) << "frame " << frame;
       ++checked;
     }
     if (HasFailure()) break;
@@ -155,19 +193,19 @@ TEST_F(MovementBTest, TwoAttackersNeverShareAPlace) {
 
 TEST_F(MovementBTest, DeathReleasesTheAttackPlaceAndStopsTheRoutine) {
   layout();
-  ASSERT_TRUE(step_until([&] { return calm().is_normal_moving; }, 1));
-  ASSERT_TRUE(step_until([&] { return !calm().is_normal_moving; }, 15));
+  ASSERT_TRUE(step_until([&] { return calm().is_normal_moving(); }, 1));
+  ASSERT_TRUE(step_until([&] { return !calm().is_normal_moving(); }, 15));
   w->send(b(), "start_shooting"_n);
-  ASSERT_TRUE(step_until([&] { return attacker().mover_pos_number >= 0; }, 2));
-  const int32_t held = attacker().mover_pos_number;
+  ASSERT_TRUE(step_until([&] { return attacker().mover_pos_number() >= 0; }, 2));
+  const int32_t held = attacker().mover_pos_number();
   auto* d = root("dest_wand")->get_component<PositionDistributor>();
-  ASSERT_TRUE(d->attack_locks[held]);
+  ASSERT_TRUE(d->attack_locks()[held]);
   w->send(b(), "damage_is"_n, Value(500.0f));
-  EXPECT_FALSE(d->attack_locks[held]);
+  EXPECT_FALSE(d->attack_locks()[held]);
   EXPECT_FALSE(attacker().enabled());
-  const int32_t shots = attacker().bullet_count;
+  const int32_t shots = attacker().bullet_count();
   w.run_for(2);
-  EXPECT_EQ(attacker().bullet_count, shots);
+  EXPECT_EQ(attacker().bullet_count(), shots);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ class VehicleTest : public fixtures::EnemyTest {
   }
   static bool firing(GameObject& vehicle) {
     auto* guns = vehicle.get_component_in_children<EnemyGun>();
-    return guns && guns->can_fire;
+    return guns && guns->can_fire();
   }
 };
 
@@ -61,13 +61,13 @@ TEST_F(VehicleTest, HelicopterFliesToTheHoverPointOfItsIndexTurnsAndOpensFire) {
   Ref<GameObject> alive(&h);
   auto* c = h.get_component<HeliController>();
   w.step();
-  EXPECT_TRUE(c->flying);
+  EXPECT_TRUE(c->flying());
   EXPECT_FALSE(firing(h));
   w.run_for(20);
   ASSERT_TRUE(alive);
-  EXPECT_FALSE(c->flying);
+  EXPECT_FALSE(c->flying());
   EXPECT_LT(distance(h.transform().position(), point("hover", 2)), 20.5f);
-  EXPECT_FALSE(c->need_rotation);
+  EXPECT_FALSE(c->need_rotation());
   EXPECT_TRUE(firing(h));
   const Vec3 to_player =
       (root("player")->transform().position() - h.transform().position()).normalized();
@@ -78,7 +78,7 @@ TEST_F(VehicleTest, HelicopterWithAnIndexBeyondTheHoverPointsPicksOne) {
   for (int32_t id : {3, -1, 99}) {
     GameObject& h = heli(id);
     w.step();
-    const int32_t picked = h.get_component<HeliController>()->my_pos_id;
+    const int32_t picked = h.get_component<HeliController>()->my_pos_id();
     EXPECT_GE(picked, 0) << id;
     EXPECT_LT(picked, 3) << id;
     w->destroy(h);
@@ -89,14 +89,14 @@ TEST_F(VehicleTest, HumveeDrivesTowardItsEndPointStopsShortAndOpensFire) {
   GameObject& v = humvee(0);
   auto* c = v.get_component<HumveeController>();
   w.step();
-  ASSERT_TRUE(c->is_moving);
-  EXPECT_GE(c->stopping_distance, 5);
-  EXPECT_LT(c->stopping_distance, 15);
+  ASSERT_TRUE(c->is_moving());
+  EXPECT_GE(c->stopping_distance(), 5);
+  EXPECT_LT(c->stopping_distance(), 15);
   EXPECT_FALSE(firing(v));
   w.run_for(10);
-  EXPECT_FALSE(c->is_moving);
+  EXPECT_FALSE(c->is_moving());
   const float left = distance(v.transform().position(), point("humvee_end", 0));
-  EXPECT_LE(left, c->stopping_distance + 0.5f);
+  EXPECT_LE(left, c->stopping_distance() + 0.5f);
   EXPECT_GT(left, 2.0f);  // short of the end point, not on it
   EXPECT_TRUE(firing(v));
 }
@@ -176,7 +176,7 @@ TEST_F(VehicleTest, WithoutPositionsAVehicleLogsAndStaysPut) {
   EXPECT_TRUE(
       w.log().contains("humvee_controller: no end points (humvee_end_pos); standing where it is"));
   EXPECT_EQ(h.transform().position(), (Vec3{0, 14, 30}));
-  EXPECT_FALSE(v.get_component<HumveeController>()->is_moving);
+  EXPECT_FALSE(v.get_component<HumveeController>()->is_moving());
 }
 
 // The mission's end waits for the level's vehicle quotas, and the coins pay for each vehicle.

@@ -1,4 +1,4 @@
-// Skins, the one kept object, position lists, and the small debug aids.
+// Skin choice buttons, the one kept object, and the small debug aids.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,24 +8,12 @@
 #include "engine/ui/text.h"
 #include "game/core/app_services.h"
 #include "game/misc/keep_across_scenes.h"
-#include "game/misc/skin_switcher.h"
 #include "support/test_world.h"
 
 namespace corvane::game {
 namespace {
 
 using corvane::testing::TestWorld;
-
-TEST(SkinSwitcher, EmptyListDoesNothingAndABadNumberIsRefused) {
-  TestWorld w;
-  GameObject& o = w.spawn(R"({"name":"soldier","components":[
-    {"type":"PrimitiveRenderer"},{"type":"change_textures"}]})");
-  w.step();
-  w->send(o, "change_tex"_n, Value(int32_t{3}));
-  EXPECT_TRUE(w.log().contains("change_textures: no texture 3 on soldier"));
-  w->send(o, "change_tex"_n, Value(int32_t{-1}));
-  EXPECT_TRUE(w.log().contains("change_textures: no texture -1 on soldier"));
-}
 
 TEST(TextureChoice, AsksItsObjectForTheNumberedSkin) {
   TestWorld w;
@@ -52,17 +40,6 @@ TEST(KeepAcrossScenes, FirstStaysLaterOnesGoAndALostOneIsReplaced) {
   GameObject& third = w.spawn(R"({"name":"keeper","components":[{"type":"infinite_object"}]})");
   EXPECT_FALSE(third.destroyed());
   EXPECT_EQ(KeepAcrossScenes::kept(), &third);
-}
-
-TEST(PositionList, ReadsItsPositionsUnderTheFieldScenesUse) {
-  TestWorld w;
-  GameObject& o = w.spawn(R"({"name":"spawns","components":[{"type":"class_of_trans",
-    "trasn":["a","b"]}],"children":[{"name":"a"},{"name":"b"}]})");
-  Component* list = o.get_component("class_of_trans");
-  ASSERT_NE(list, nullptr);
-  const FieldInfo* f = list->type().find_field("trasn");
-  ASSERT_NE(f, nullptr);
-  EXPECT_EQ(f->list_size(f->address(*list)), 2u);
 }
 
 TEST(DebugAids, DummyTargetLogsHitsAndZoomLabelShowsTheZoom) {

@@ -1,7 +1,7 @@
 #pragma once
 // Skin switcher on a soldier's mesh: wears a random one of `textures` from its first frame
-// (unless not_random), and tells the soldier's damage component which one (text_no), so a
-// ragdoll can match. "change_tex" picks one by number.
+// (unless not_random), and tells the soldier's health which one, so a ragdoll can match.
+// "change_tex" picks one by number.
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +15,7 @@ class SkinSwitcher : public Component {
  public:
   static void describe(ComponentDescriber<SkinSwitcher>& d);
 
+  // Authored: content fields, in registration order.
   bool not_random = false;
   std::vector<AssetRef<Picture>> textures;
 

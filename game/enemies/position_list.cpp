@@ -1,4 +1,4 @@
-#include "game/misc/position_list.h"
+#include "game/enemies/position_list.h"
 
 namespace corvane::game {
 

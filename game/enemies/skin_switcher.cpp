@@ -1,21 +1,18 @@
-#include "game/misc/skin_switcher.h"
+#include "game/enemies/skin_switcher.h"
 
 #include "engine/render/primitive_renderer.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/random.h"
+#include "game/enemies/soldier_health.h"
 
 namespace corvane::game {
 namespace {
-// The soldier's damage component keeps the skin number for its ragdoll; reached by its content
-// name so this works whether or not the soldier carries one.
+// The soldier's health keeps the skin number for its ragdoll.
 void tell_soldier(GameObject& object, int32_t index) {
   GameObject* root = object.root();
-  Component* damage = root ? root->get_component("enemy_damage") : nullptr;
-  if (!damage) return;
-  const FieldInfo* field = damage->type().find_field("text_no");
-  if (field && field->kind == FieldKind::Int)
-    *static_cast<int32_t*>(field->address(*damage)) = index;
+  if (SoldierHealth* health = root ? root->get_component<SoldierHealth>() : nullptr)
+    health->note_skin(index);
 }
 }  // namespace
 

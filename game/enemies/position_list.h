@@ -12,6 +12,7 @@ class PositionList : public Component {
  public:
   static void describe(ComponentDescriber<PositionList>& d);
 
+  // Authored: content fields, in registration order.
   std::vector<TransformRef> positions;
 };
 
