@@ -18,7 +18,9 @@ namespace {
 class Soldier : public Component {
   CORVANE_COMPONENT(Soldier)
  public:
-  static void describe(ComponentDescriber<Soldier>& d) { d.op<&Soldier::make_damage>("make_damage"); }
+  static void describe(ComponentDescriber<Soldier>& d) {
+    d.op<&Soldier::make_damage>("make_damage");
+  }
   int index = 0;
   float health = 100;
   void make_damage(float amount) { health -= amount; }
@@ -68,7 +70,8 @@ void build_level(World& world, GameObject& root) {
   ground.add_component<BoxCollider>()->size = {80, 1, 80};
   for (int i = 0; i < 40; ++i) {
     GameObject& o = world.create_object("cover", &root);
-    const float x = static_cast<float>((i * 37) % 70) - 35, z = static_cast<float>((i * 53) % 70) - 35;
+    const float x = static_cast<float>((i * 37) % 70) - 35,
+                z = static_cast<float>((i * 53) % 70) - 35;
     o.transform().set_position({x, 1, z});
     o.transform().set_euler_angles({0, static_cast<float>(i * 29 % 180), 0});
     o.add_component<BoxCollider>()->size = {1.0f + (i % 5), 2, 1.0f + (i % 3)};

@@ -1,7 +1,6 @@
 // Message dispatch against a virtual call, the update pass (with and without components that
 // have no frame hooks), and routine resumption.
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include "engine/runtime/registry.h"

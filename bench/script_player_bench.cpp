@@ -39,7 +39,10 @@ void BM_ScriptPlayerOneEventPerFrame(benchmark::State& state) {
   state.SetComplexityN(n);
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_ScriptPlayerOneEventPerFrame)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity();
+BENCHMARK(BM_ScriptPlayerOneEventPerFrame)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 16)
+    ->Complexity();
 
 }  // namespace
 }  // namespace corvane::app

@@ -90,7 +90,8 @@ void BM_RasterisePicture(benchmark::State& state) {
       {"type": "rounded_rect", "rect": [8, 8, 112, 112], "radius": 16, "color": [0, 0, 0, 0.5], "stroke": 4},
       {"type": "polyline", "points": [[30, 30], [64, 100], [98, 30]], "width": 6, "color": "#ff8000"}]})");
   std::string error;
-  for (auto _ : state) benchmark::DoNotOptimize(Picture::from_recipe(recipe, error)->pixels().data());
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Picture::from_recipe(recipe, error)->pixels().data());
 }
 BENCHMARK(BM_RasterisePicture)->Unit(benchmark::kMicrosecond);
 

@@ -2,6 +2,8 @@
 
 namespace corvane::game {
 
-std::string_view title() { return "Corvane"; }
+std::string_view title() {
+  return "Corvane";
+}
 
 }  // namespace corvane::game

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/autopilot/util.h"
 #include "app/autopilot/mission_view.h"
 #include "app/autopilot/ui_controls.h"
+#include "app/autopilot/util.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"

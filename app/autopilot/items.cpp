@@ -1,7 +1,7 @@
 // The autopilot's reloads and items, each through the HUD control a player taps.
 #include "app/autopilot/autopilot.h"
-#include "app/autopilot/util.h"
 #include "app/autopilot/ui_controls.h"
+#include "app/autopilot/util.h"
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"

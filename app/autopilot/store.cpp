@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/autopilot/autopilot.h"
-#include "app/autopilot/util.h"
 #include "app/autopilot/ui_controls.h"
+#include "app/autopilot/util.h"
 #include "game/progression/count_display.h"
 
 namespace corvane::app {

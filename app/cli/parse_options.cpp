@@ -9,7 +9,6 @@
 
 #include "app/sweep/range.h"
 #include "engine/scenes/json_reader.h"
-
 #include "engine/services/host/host_settings.h"
 
 namespace corvane::app {
@@ -108,8 +107,7 @@ std::optional<UtcDay> parse_day(const std::string& text) {
   int used = 0;
   if (std::sscanf(text.c_str(), "%4d%c%2d%c%2d%n", &d.year, &dash1, &d.month, &dash2, &d.day,
                   &used) != 5 ||
-      dash1 != '-' || dash2 != '-' || used != static_cast<int>(text.size()) ||
-      text.size() != 10) {
+      dash1 != '-' || dash2 != '-' || used != static_cast<int>(text.size()) || text.size() != 10) {
     return std::nullopt;
   }
   static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -126,8 +124,7 @@ struct NumberTexts {
   std::string level, seed, at_frame, fps, frames, seconds;
 };
 
-void add_common(CLI::App* cmd, Options& o, std::string& size, std::string& date,
-                NumberTexts& n) {
+void add_common(CLI::App* cmd, Options& o, std::string& size, std::string& date, NumberTexts& n) {
   cmd->add_option("--level", n.level, "Level to play (1 upwards)");
   cmd->add_option("--scene", o.scene, "Scene to open by name");
   cmd->add_option("--platform", o.platform, "desktop or android (the substitute host)")
@@ -329,7 +326,8 @@ ParseResult parse_options(int argc, const char* const* argv) {
     o.command = Command::Run;
     o.headless = true;
     if (!host_video.empty() && !parse_host_video(host_video, o)) {
-      result.error = "--host-video: expected complete, decline or after=SECONDS, " + got(host_video);
+      result.error =
+          "--host-video: expected complete, decline or after=SECONDS, " + got(host_video);
       return result;
     }
   } else if (*validate) {

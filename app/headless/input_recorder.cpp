@@ -40,8 +40,7 @@ ScriptEvent to_script_event(const InputEvent& e, int64_t frame) {
 }
 }  // namespace
 
-InputRecorder::InputRecorder(World& world, RecordedRun run)
-    : input_(world.system<InputSystem>()) {
+InputRecorder::InputRecorder(World& world, RecordedRun run) : input_(world.system<InputSystem>()) {
   script_.recorded = std::move(run);
   if (script_.recorded->size) screen_ = *script_.recorded->size;
   pending_.reserve(64);

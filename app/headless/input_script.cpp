@@ -95,7 +95,8 @@ class EventReader {
       double x = 0, y = 0;
       if (!e_.contains("x") || !e_.contains("y")) return fail("a touch needs \"x\" and \"y\"");
       if (!number(e_["x"], "x", x) || !number(e_["y"], "y", y)) return false;
-      if (!fits_float(e_["x"]) || !fits_float(e_["y"])) return fail("\"x\" and \"y\" must be screen points");
+      if (!fits_float(e_["x"]) || !fits_float(e_["y"]))
+        return fail("\"x\" and \"y\" must be screen points");
       ev.position = {static_cast<float>(x), static_cast<float>(y)};
       if (e_.contains("finger") && !finger(e_["finger"], ev.finger)) return false;
     } else if (a == "press" || a == "hold") {
@@ -142,7 +143,8 @@ class EventReader {
         ev.button = b.get<int>();
       }
       double x = 0, y = 0;
-      if (!e_.contains("x") || !e_.contains("y")) return fail("a mouse event needs \"x\" and \"y\"");
+      if (!e_.contains("x") || !e_.contains("y"))
+        return fail("a mouse event needs \"x\" and \"y\"");
       if (!number(e_["x"], "x", x) || !number(e_["y"], "y", y)) return false;
       ev.position = {static_cast<float>(x), static_cast<float>(y)};
     } else if (a == "screen") {

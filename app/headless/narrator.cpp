@@ -47,33 +47,33 @@ void narrate(World& world, std::FILE* out) {
   World* w = &world;
   const Name blast = "explode"_n;
   auto last_blast_frame = std::make_shared<int64_t>(-1);
-  world.set_message_observer([table, w, out, blast, last_blast_frame](
-                                 const GameObject&, Name message, const Value& arg) {
-    // A heavy rocket sends its blast point to every soldier; one line per blast.
-    if (message == blast && arg.type() == ValueType::Vec3) {
-      const int64_t frame = static_cast<int64_t>(w->time().frame_count());
-      if (*last_blast_frame == frame) return;
-      *last_blast_frame = frame;
-      std::fprintf(out, "[%6.1f s] a rocket explodes\n", w->time().time());
-      std::fflush(out);
-      return;
-    }
-    for (const Cue& cue : table) {
-      if (cue.message != message) continue;
-      // The menus also tell their tutorial of a level press, without the level.
-      if (message == "level_btn_pressed"_n && arg.type() != ValueType::Int) return;
-      std::string text = cue.text ? cue.text
-                                  : "soldier down (" +
-                                        std::to_string(game::mission_state().soldier_killed) +
-                                        " killed)";
-      // Missions count from 0 in the game, from 1 on screen.
-      const int32_t shown_from = message == "mission_btn_pressed"_n ? 1 : 0;
-      if (arg.type() == ValueType::Int) text += " " + std::to_string(arg.as_int() + shown_from);
-      if (arg.type() == ValueType::String) text += " \"" + std::string(arg.as_string()) + "\"";
-      say(*w, out, text);
-      return;
-    }
-  });
+  world.set_message_observer(
+      [table, w, out, blast, last_blast_frame](const GameObject&, Name message, const Value& arg) {
+        // A heavy rocket sends its blast point to every soldier; one line per blast.
+        if (message == blast && arg.type() == ValueType::Vec3) {
+          const int64_t frame = static_cast<int64_t>(w->time().frame_count());
+          if (*last_blast_frame == frame) return;
+          *last_blast_frame = frame;
+          std::fprintf(out, "[%6.1f s] a rocket explodes\n", w->time().time());
+          std::fflush(out);
+          return;
+        }
+        for (const Cue& cue : table) {
+          if (cue.message != message) continue;
+          // The menus also tell their tutorial of a level press, without the level.
+          if (message == "level_btn_pressed"_n && arg.type() != ValueType::Int) return;
+          std::string text = cue.text ? cue.text
+                                      : "soldier down (" +
+                                            std::to_string(game::mission_state().soldier_killed) +
+                                            " killed)";
+          // Missions count from 0 in the game, from 1 on screen.
+          const int32_t shown_from = message == "mission_btn_pressed"_n ? 1 : 0;
+          if (arg.type() == ValueType::Int) text += " " + std::to_string(arg.as_int() + shown_from);
+          if (arg.type() == ValueType::String) text += " \"" + std::string(arg.as_string()) + "\"";
+          say(*w, out, text);
+          return;
+        }
+      });
   SceneManager& scenes = world.system<SceneManager>();
   if (!scenes.active_scene_name().empty())
     say(world, out, "entered the " + scene_line(std::string(scenes.active_scene_name())));

@@ -20,7 +20,6 @@ void apply_recording(Options& options, const InputScript& script);
 bool apply_recorded_prefs(Store& store, const Options& options, const InputScript& script,
                           std::string& error);
 // What a recording made now, before the first scene loads, says of its run.
-RecordedRun recorded_run(const Options& options, uint64_t seed, const Store& store,
-                         bool autoplay);
+RecordedRun recorded_run(const Options& options, uint64_t seed, const Store& store, bool autoplay);
 
 }  // namespace corvane::app

@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "app/autopilot/autopilot.h"
-#include "app/headless/input_recorder.h"
 #include "app/autopilot/mission_view.h"
+#include "app/headless/input_recorder.h"
 #include "app/headless/narrator.h"
 #include "app/headless/prefs_json.h"
 #include "app/headless/replay.h"

@@ -23,7 +23,9 @@ class ScriptPlayer {
   void feed(World& world, InputSystem& input, int64_t frame, double elapsed);
 
   // The script's time step for a frame (recordings), else the fallback.
-  float frame_time(int64_t frame, float fallback) const { return script_.frame_time(frame, fallback); }
+  float frame_time(int64_t frame, float fallback) const {
+    return script_.frame_time(frame, fallback);
+  }
 
   // Every event fired and every gesture finished.
   bool done() const;

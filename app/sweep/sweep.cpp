@@ -8,8 +8,8 @@
 #include "app/sweep/chart.h"
 #include "app/sweep/csv.h"
 #include "app/sweep/prefs.h"
-#include "app/sweep/row.h"
 #include "app/sweep/process_runner.h"
+#include "app/sweep/row.h"
 #include "app/sweep/stats.h"
 #include "engine/scenes/content_root.h"
 

@@ -65,7 +65,9 @@ std::optional<TransformChannel> channel_from_name(std::string_view name) {
   return std::nullopt;
 }
 
-bool is_number(const nlohmann::json& j) { return j.is_number(); }
+bool is_number(const nlohmann::json& j) {
+  return j.is_number();
+}
 
 // Keys as [time, value] (straight segments) or [time, value, in, out].
 bool read_keys(Reader& r, const nlohmann::json& keys, const std::string& at, float length,
@@ -84,8 +86,8 @@ bool read_keys(Reader& r, const nlohmann::json& keys, const std::string& at, flo
     f.time = k[0].get<float>();
     f.value = k[1].get<float>();
     if (f.time < 0 || f.time > length)
-      return r.fail(key_at, "time must be within the clip, 0 to " + std::to_string(length) +
-                                " seconds");
+      return r.fail(key_at,
+                    "time must be within the clip, 0 to " + std::to_string(length) + " seconds");
     if (!frames.empty() && f.time < frames.back().time)
       return r.fail(key_at, "keys must be in time order");
     if (k.size() == 4) {
@@ -122,7 +124,8 @@ std::shared_ptr<const AnimationClip> parse_animation_clip(const nlohmann::json& 
 
   std::string wrap = "once", pose;
   if (r.expect_object(data, root) &&
-      r.only_keys(data, root, {"name", "length", "wrap_mode", "speed", "pose", "events", "curves"}) &&
+      r.only_keys(data, root,
+                  {"name", "length", "wrap_mode", "speed", "pose", "events", "curves"}) &&
       r.string(data, root, "name", clip->name, false) &&
       r.number(data, root, "length", clip->length, true) &&
       r.string(data, root, "wrap_mode", wrap, false) &&
@@ -190,8 +193,7 @@ std::shared_ptr<const AnimationClip> parse_animation_clip(const nlohmann::json& 
       TransformCurve tc;
       std::string property;
       if (!r.expect_object(c, at) || !r.only_keys(c, at, {"path", "property", "keys"}) ||
-          !r.string(c, at, "path", tc.path, false) ||
-          !r.string(c, at, "property", property, true))
+          !r.string(c, at, "path", tc.path, false) || !r.string(c, at, "property", property, true))
         break;
       if (auto ch = channel_from_name(property)) {
         tc.channel = *ch;

@@ -74,8 +74,7 @@ void InputSystem::release_all() {
   for (int k = 0; k < kKeyCount; ++k)
     if (held_[static_cast<size_t>(k)]) feed({EventType::KeyUp, k, {}});
   for (int b = 0; b < kMouseButtons; ++b)
-    if (mouse_held_[static_cast<size_t>(b)])
-      feed({EventType::MouseUp, b, mouse_position_});
+    if (mouse_held_[static_cast<size_t>(b)]) feed({EventType::MouseUp, b, mouse_position_});
 }
 
 // ---- polling ------------------------------------------------------------------------------------

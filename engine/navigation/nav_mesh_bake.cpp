@@ -77,10 +77,11 @@ std::shared_ptr<const NavMesh> NavMeshBakes::load(std::string_view layout_id, ui
   if (file.empty()) return nullptr;
   std::ifstream in(file, std::ios::binary);
   if (!in) return nullptr;  // not baked yet
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   auto corrupt = [&](const char* why) -> std::shared_ptr<const NavMesh> {
-    log_engine("navigation", "nav mesh bake " + file.string() + " is corrupt (" + why +
-                                 "); rebuilding it");
+    log_engine("navigation",
+               "nav mesh bake " + file.string() + " is corrupt (" + why + "); rebuilding it");
     return nullptr;
   };
   BakeHeader h;
@@ -96,7 +97,8 @@ std::shared_ptr<const NavMesh> NavMeshBakes::load(std::string_view layout_id, ui
   return r.mesh;
 }
 
-bool NavMeshBakes::save(std::string_view layout_id, uint64_t key, const std::vector<uint8_t>& tile) {
+bool NavMeshBakes::save(std::string_view layout_id, uint64_t key,
+                        const std::vector<uint8_t>& tile) {
   const std::filesystem::path file = file_for(layout_id);
   if (file.empty() || tile.empty()) return false;
   std::error_code ec;
@@ -113,7 +115,8 @@ bool NavMeshBakes::save(std::string_view layout_id, uint64_t key, const std::vec
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(&h), sizeof h);
-    out.write(reinterpret_cast<const char*>(tile.data()), static_cast<std::streamsize>(tile.size()));
+    out.write(reinterpret_cast<const char*>(tile.data()),
+              static_cast<std::streamsize>(tile.size()));
     if (!out) {
       out.close();
       std::filesystem::remove(temp, ec);

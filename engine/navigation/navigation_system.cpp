@@ -142,7 +142,8 @@ NavMeshBuildResult find_or_build(const std::string& layout_id, uint64_t hash,
 bool NavigationSystem::build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
                              std::string_view layout_id) {
   const std::string id(layout_id);
-  NavMeshBuildResult r = find_or_build(id, NavMeshCache::hash(geometry, settings), geometry, settings);
+  NavMeshBuildResult r =
+      find_or_build(id, NavMeshCache::hash(geometry, settings), geometry, settings);
   if (!r.mesh) {
     log_engine("navigation", "nav mesh for '" + id + "' not built: " + r.error);
     return false;

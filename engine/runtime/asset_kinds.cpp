@@ -26,6 +26,8 @@ const AssetKind* AssetKinds::find(std::string_view kind) {
   return nullptr;
 }
 
-const std::vector<AssetKind>& AssetKinds::all() { return table(); }
+const std::vector<AssetKind>& AssetKinds::all() {
+  return table();
+}
 
 }  // namespace corvane

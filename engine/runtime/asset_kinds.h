@@ -3,12 +3,11 @@
 // pictures, sounds, fonts); the content loader finds assets by kind and name through this table.
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/runtime/asset.h"
 
@@ -20,10 +19,10 @@ using AssetJsonReader = std::optional<nlohmann::json> (*)(const std::filesystem:
                                                           std::string& error);
 
 struct AssetSource {
-  std::string_view name;              // the asset name used in content
+  std::string_view name;                 // the asset name used in content
   const nlohmann::json* data = nullptr;  // parsed JSON when the file is JSON, else null
-  std::filesystem::path file;         // the file it came from
-  AssetJsonReader read_json = nullptr;  // set by the content library
+  std::filesystem::path file;            // the file it came from
+  AssetJsonReader read_json = nullptr;   // set by the content library
 };
 
 struct AssetLoadResult {
@@ -51,10 +50,10 @@ class AssetKinds {
 };
 
 // Registers an asset kind at start-up. Put once in the module's .cpp file.
-#define CORVANE_REGISTER_ASSET_KIND(Id, ...)                    \
-  static const bool corvane_asset_kind_##Id = [] {              \
+#define CORVANE_REGISTER_ASSET_KIND(Id, ...)                       \
+  static const bool corvane_asset_kind_##Id = [] {                 \
     ::corvane::AssetKinds::add(::corvane::AssetKind{__VA_ARGS__}); \
-    return true;                                                \
+    return true;                                                   \
   }()
 
 }  // namespace corvane

@@ -8,12 +8,18 @@ namespace corvane {
 
 Value StoredValue::view() const {
   switch (type) {
-    case ValueType::Int: return Value(i);
-    case ValueType::Float: return Value(f);
-    case ValueType::Bool: return Value(b);
-    case ValueType::String: return Value(std::string_view(s));
-    case ValueType::Vec3: return Value(v);
-    default: return {};
+    case ValueType::Int:
+      return Value(i);
+    case ValueType::Float:
+      return Value(f);
+    case ValueType::Bool:
+      return Value(b);
+    case ValueType::String:
+      return Value(std::string_view(s));
+    case ValueType::Vec3:
+      return Value(v);
+    default:
+      return {};
   }
 }
 

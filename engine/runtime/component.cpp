@@ -6,11 +6,19 @@
 
 namespace corvane {
 
-const Kinship& Component::kinship_of(const ComponentType& type) { return type.kinship; }
+const Kinship& Component::kinship_of(const ComponentType& type) {
+  return type.kinship;
+}
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
-const Time& Component::time() const { return owner_->world().time(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+World& Component::world() const {
+  return owner_->world();
+}
+const Time& Component::time() const {
+  return owner_->world().time();
+}
 
 void Component::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -35,21 +43,37 @@ void Component::send(GameObject& target, Name message, const Value& arg, SendMod
   world().send(target, message, arg, mode);
 }
 
-void Component::invoke(Name operation, float seconds) { world().invoke(*this, operation, seconds); }
+void Component::invoke(Name operation, float seconds) {
+  world().invoke(*this, operation, seconds);
+}
 void Component::invoke_repeating(Name operation, float seconds, float repeat_every) {
   world().invoke(*this, operation, seconds, repeat_every < 0 ? 0 : repeat_every);
 }
-void Component::cancel_invoke(Name operation) { world().cancel_invoke(*this, operation); }
-void Component::cancel_invoke() { world().cancel_all_invokes(*this); }
-bool Component::is_invoking(Name operation) const { return world().is_invoking(*this, operation); }
+void Component::cancel_invoke(Name operation) {
+  world().cancel_invoke(*this, operation);
+}
+void Component::cancel_invoke() {
+  world().cancel_all_invokes(*this);
+}
+bool Component::is_invoking(Name operation) const {
+  return world().is_invoking(*this, operation);
+}
 
 RoutineHandle Component::start_routine(Routine routine, Name name) {
   return world().start_routine(*this, std::move(routine), name);
 }
-void Component::stop_routine(RoutineHandle handle) { world().stop_routine(handle); }
-void Component::stop_routine(Name name) { world().stop_routines(*this, name); }
-void Component::stop_all_routines() { world().stop_routines(*this); }
+void Component::stop_routine(RoutineHandle handle) {
+  world().stop_routine(handle);
+}
+void Component::stop_routine(Name name) {
+  world().stop_routines(*this, name);
+}
+void Component::stop_all_routines() {
+  world().stop_routines(*this);
+}
 
-void Component::destroy() { world().destroy(*this); }
+void Component::destroy() {
+  world().destroy(*this);
+}
 
 }  // namespace corvane

@@ -120,7 +120,8 @@ T* component_cast(Component* c) {
     const Kinship& k = c->kinship();
     const uint32_t id = class_id<std::remove_cv_t<T>>();
     Kinship::Answer is = k.find(id);
-    if (is == Kinship::Unknown) is = k.learn(id, dynamic_cast<T*>(c) != nullptr) ? Kinship::Yes : Kinship::No;
+    if (is == Kinship::Unknown)
+      is = k.learn(id, dynamic_cast<T*>(c) != nullptr) ? Kinship::Yes : Kinship::No;
     if (is == Kinship::No) return nullptr;
     if constexpr (std::is_base_of_v<Component, T>)
       return static_cast<T*>(c);
@@ -146,22 +147,22 @@ U* ref_cast(From* from) {
 
 // The same, for a class whose registry (content) name differs from its C++ name:
 // CORVANE_COMPONENT_AS(GunHolder, "GunHanddle").
-#define CORVANE_COMPONENT_AS(TypeName, ContentName)                 \
- public:                                                            \
-  static constexpr std::string_view kTypeName = ContentName;        \
-  const ::corvane::ComponentType& type() const override {           \
-    return ::corvane::type_of<TypeName>();                          \
-  }                                                                 \
-  /* A hook the class (or a base below Component) declares has a  */ \
-  /* member pointer type other than Component's.                  */ \
-  uint8_t frame_hooks() const override {                            \
-    using Hook = void (::corvane::Component::*)();                  \
+#define CORVANE_COMPONENT_AS(TypeName, ContentName)                            \
+ public:                                                                       \
+  static constexpr std::string_view kTypeName = ContentName;                   \
+  const ::corvane::ComponentType& type() const override {                      \
+    return ::corvane::type_of<TypeName>();                                     \
+  }                                                                            \
+  /* A hook the class (or a base below Component) declares has a  */           \
+  /* member pointer type other than Component's.                  */           \
+  uint8_t frame_hooks() const override {                                       \
+    using Hook = void (::corvane::Component::*)();                             \
     return (std::is_same_v<decltype(&TypeName::fixed_update), Hook> ? 0 : 1) | \
            (std::is_same_v<decltype(&TypeName::update), Hook> ? 0 : 2) |       \
            (std::is_same_v<decltype(&TypeName::late_update), Hook> ? 0 : 4) |  \
            (std::is_same_v<decltype(&TypeName::on_gui), Hook> ? 0 : 8);        \
-  }                                                                 \
-                                                                    \
+  }                                                                            \
+                                                                               \
  private:
 
 }  // namespace corvane

@@ -14,7 +14,9 @@ Curve Curve::linear(float t0, float v0, float t1, float v1) {
   return Curve({{t0, v0, 0, slope}, {t1, v1, slope, 0}});
 }
 
-Curve Curve::constant(float value) { return Curve({{0, value, 0, 0}}); }
+Curve Curve::constant(float value) {
+  return Curve({{0, value, 0, 0}});
+}
 
 void Curve::add_key(const Keyframe& k) {
   auto at = std::upper_bound(keys_.begin(), keys_.end(), k.time,

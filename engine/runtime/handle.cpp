@@ -42,9 +42,13 @@ Handled::Handled() {
   ++t.live;
 }
 
-Handled::~Handled() { invalidate_handle(); }
+Handled::~Handled() {
+  invalidate_handle();
+}
 
-bool Handled::handle_alive() const { return handle_table::resolve(index_, generation_) == this; }
+bool Handled::handle_alive() const {
+  return handle_table::resolve(index_, generation_) == this;
+}
 
 void Handled::invalidate_handle() {
   if (index_ == 0) return;
@@ -60,7 +64,9 @@ void Handled::invalidate_handle() {
 }
 
 namespace handle_table {
-size_t live_count() { return table().live; }
+size_t live_count() {
+  return table().live;
+}
 }  // namespace handle_table
 
 }  // namespace corvane

@@ -70,7 +70,9 @@ class Ref {
     return h ? static_cast<T*>(h) : nullptr;
   }
   // The target as its base; usable where T is incomplete.
-  Handled* raw() const { return index_ == 0 ? nullptr : handle_table::resolve(index_, generation_); }
+  Handled* raw() const {
+    return index_ == 0 ? nullptr : handle_table::resolve(index_, generation_);
+  }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
@@ -84,7 +86,9 @@ class Ref {
   }
 
   // Same target identity, whether alive or not.
-  bool same_target(const Ref& o) const { return index_ == o.index_ && generation_ == o.generation_; }
+  bool same_target(const Ref& o) const {
+    return index_ == o.index_ && generation_ == o.generation_;
+  }
   friend bool operator==(const Ref& a, const Ref& b) { return a.raw() == b.raw(); }
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.raw() == nullptr; }
 

@@ -48,7 +48,9 @@ void set_log_sink(LogSink sink) {
   s.sink = std::move(sink);
 }
 
-void reset_log_sink() { set_log_sink(nullptr); }
+void reset_log_sink() {
+  set_log_sink(nullptr);
+}
 
 bool set_log_file(const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "w");
@@ -75,7 +77,9 @@ LogCapture::~LogCapture() {
   s.sink = std::move(previous_);
 }
 
-bool LogCapture::contains(std::string_view line) const { return count(line) > 0; }
+bool LogCapture::contains(std::string_view line) const {
+  return count(line) > 0;
+}
 
 size_t LogCapture::count(std::string_view line) const {
   size_t n = 0;

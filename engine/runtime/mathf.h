@@ -18,9 +18,15 @@ constexpr T clamp(T value, T lo, T hi) {
   if (value > hi) return hi;
   return value;
 }
-inline float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
-inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-inline float lerp_unclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline float clamp01(float v) {
+  return clamp(v, 0.0f, 1.0f);
+}
+inline float lerp(float a, float b, float t) {
+  return a + (b - a) * clamp01(t);
+}
+inline float lerp_unclamped(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 inline float inverse_lerp(float a, float b, float v) {
   return a == b ? 0.0f : clamp01((v - a) / (b - a));
 }
@@ -38,7 +44,9 @@ inline float delta_angle(float current, float target) {
   if (d <= -180.0f) d += 360.0f;
   return d;
 }
-inline float lerp_angle(float a, float b, float t) { return a + delta_angle(a, b) * clamp01(t); }
+inline float lerp_angle(float a, float b, float t) {
+  return a + delta_angle(a, b) * clamp01(t);
+}
 inline float move_towards_angle(float current, float target, float max_delta) {
   float d = delta_angle(current, target);
   if (-max_delta < d && d < max_delta) return target;
@@ -59,6 +67,8 @@ inline float ping_pong(float t, float length) {
 inline bool approximately(float a, float b) {
   return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f * 8.0f);
 }
-inline float sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+inline float sign(float v) {
+  return v >= 0.0f ? 1.0f : -1.0f;
+}
 
 }  // namespace corvane

@@ -109,10 +109,9 @@ Quat Quat::inverse() const {
 }
 
 Quat operator*(const Quat& a, const Quat& b) {
-  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-          a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-          a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
-          a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+  return {
+      a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+      a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
 Vec3 operator*(const Quat& q, const Vec3& v) {
@@ -121,7 +120,9 @@ Vec3 operator*(const Quat& q, const Vec3& v) {
   return v + t * q.w + cross(u, t);
 }
 
-float dot(const Quat& a, const Quat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+float dot(const Quat& a, const Quat& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 
 float angle(const Quat& a, const Quat& b) {
   float d = std::fabs(dot(a.normalized(), b.normalized()));
@@ -147,7 +148,9 @@ Quat slerp_unclamped(const Quat& a, const Quat& b_in, float t) {
       .normalized();
 }
 
-Quat slerp(const Quat& a, const Quat& b, float t) { return slerp_unclamped(a, b, clamp01(t)); }
+Quat slerp(const Quat& a, const Quat& b, float t) {
+  return slerp_unclamped(a, b, clamp01(t));
+}
 
 Quat lerp(const Quat& a, const Quat& b_in, float t) {
   t = clamp01(t);

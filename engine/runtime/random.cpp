@@ -41,8 +41,12 @@ Generator& gen() {
 }
 }  // namespace
 
-void Random::seed(uint64_t seed) { gen().seed(seed); }
-uint64_t Random::next_u64() { return gen().next(); }
+void Random::seed(uint64_t seed) {
+  gen().seed(seed);
+}
+uint64_t Random::next_u64() {
+  return gen().next();
+}
 
 int32_t Random::range(int32_t a, int32_t b) {
   if (b <= a) return a;
@@ -55,7 +59,9 @@ float Random::value() {
   return static_cast<float>(gen().next() >> 40) / static_cast<float>((1u << 24) - 1);
 }
 
-float Random::range(float a, float b) { return a + (b - a) * value(); }
+float Random::range(float a, float b) {
+  return a + (b - a) * value();
+}
 
 Vec3 Random::inside_unit_sphere() {
   for (;;) {

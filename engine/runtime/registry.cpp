@@ -6,21 +6,36 @@ namespace corvane {
 
 std::string_view field_kind_name(FieldKind k) {
   switch (k) {
-    case FieldKind::Int: return "int";
-    case FieldKind::Enum: return "enum";
-    case FieldKind::Float: return "float";
-    case FieldKind::Bool: return "bool";
-    case FieldKind::String: return "string";
-    case FieldKind::Vec2: return "vec2";
-    case FieldKind::Vec3: return "vec3";
-    case FieldKind::Color: return "colour";
-    case FieldKind::Curve: return "curve";
-    case FieldKind::Object: return "object";
-    case FieldKind::Transform: return "transform";
-    case FieldKind::Component: return "component";
-    case FieldKind::Asset: return "asset";
-    case FieldKind::Binding: return "binding";
-    case FieldKind::List: return "list";
+    case FieldKind::Int:
+      return "int";
+    case FieldKind::Enum:
+      return "enum";
+    case FieldKind::Float:
+      return "float";
+    case FieldKind::Bool:
+      return "bool";
+    case FieldKind::String:
+      return "string";
+    case FieldKind::Vec2:
+      return "vec2";
+    case FieldKind::Vec3:
+      return "vec3";
+    case FieldKind::Color:
+      return "colour";
+    case FieldKind::Curve:
+      return "curve";
+    case FieldKind::Object:
+      return "object";
+    case FieldKind::Transform:
+      return "transform";
+    case FieldKind::Component:
+      return "component";
+    case FieldKind::Asset:
+      return "asset";
+    case FieldKind::Binding:
+      return "binding";
+    case FieldKind::List:
+      return "list";
   }
   return "?";
 }

@@ -20,7 +20,18 @@
 namespace corvane {
 
 enum class FieldKind : uint8_t {
-  Int, Float, Bool, String, Vec2, Vec3, Color, Curve, Object, Transform, Component, Asset,
+  Int,
+  Float,
+  Bool,
+  String,
+  Vec2,
+  Vec3,
+  Color,
+  Curve,
+  Object,
+  Transform,
+  Component,
+  Asset,
   Enum,     // an enumeration with enum_names(E) (enum_names.h); JSON: one of its ints
   Binding,  // engine/runtime/binding.h; JSON {"target": path, "operation": name, "argument"?}
   List
@@ -72,8 +83,9 @@ struct ComponentType {
 
   const OperationInfo* find_operation(Name n) const {
     if (!(operation_bits & (uint64_t{1} << (n.id() & 63)))) return nullptr;
-    auto it = std::lower_bound(operations.begin(), operations.end(), n.id(),
-                               [](const OperationInfo& op, uint32_t id) { return op.name.id() < id; });
+    auto it =
+        std::lower_bound(operations.begin(), operations.end(), n.id(),
+                         [](const OperationInfo& op, uint32_t id) { return op.name.id() < id; });
     return it != operations.end() && it->name == n ? &*it : nullptr;
   }
   const FieldInfo* find_field(std::string_view field) const {
@@ -99,17 +111,29 @@ class Registry {
 
 namespace detail {
 
-template <class T> struct is_vector : std::false_type {};
-template <class T, class A> struct is_vector<std::vector<T, A>> : std::true_type {};
-template <class T> struct is_ref : std::false_type {};
-template <class T> struct is_ref<Ref<T>> : std::true_type { using target = T; };
-template <class T> struct is_asset_ref : std::false_type {};
-template <class T> struct is_asset_ref<AssetRef<T>> : std::true_type { using target = T; };
+template <class T>
+struct is_vector : std::false_type {};
+template <class T, class A>
+struct is_vector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct is_ref : std::false_type {};
+template <class T>
+struct is_ref<Ref<T>> : std::true_type {
+  using target = T;
+};
+template <class T>
+struct is_asset_ref : std::false_type {};
+template <class T>
+struct is_asset_ref<AssetRef<T>> : std::true_type {
+  using target = T;
+};
 
 template <class T>
 constexpr std::string_view component_name_of() {
-  if constexpr (std::is_same_v<T, Component>) return {};
-  else return T::kTypeName;
+  if constexpr (std::is_same_v<T, Component>)
+    return {};
+  else
+    return T::kTypeName;
 }
 
 template <class E>
@@ -120,29 +144,46 @@ constexpr FieldKind enum_kind() {
 
 template <class M>
 constexpr FieldKind scalar_kind() {
-  if constexpr (std::is_same_v<M, int32_t>) return FieldKind::Int;
-  else if constexpr (std::is_enum_v<M>) return enum_kind<M>();
-  else if constexpr (std::is_same_v<M, float>) return FieldKind::Float;
-  else if constexpr (std::is_same_v<M, bool>) return FieldKind::Bool;
-  else if constexpr (std::is_same_v<M, std::string>) return FieldKind::String;
-  else if constexpr (std::is_same_v<M, Vec2>) return FieldKind::Vec2;
-  else if constexpr (std::is_same_v<M, Vec3>) return FieldKind::Vec3;
-  else if constexpr (std::is_same_v<M, Color>) return FieldKind::Color;
-  else if constexpr (std::is_same_v<M, Curve>) return FieldKind::Curve;
-  else if constexpr (std::is_same_v<M, Ref<GameObject>>) return FieldKind::Object;
-  else if constexpr (std::is_same_v<M, TransformRef>) return FieldKind::Transform;
-  else if constexpr (std::is_same_v<M, Binding>) return FieldKind::Binding;
-  else if constexpr (is_ref<M>::value) return FieldKind::Component;
-  else if constexpr (is_asset_ref<M>::value) return FieldKind::Asset;
-  else static_assert(sizeof(M) == 0, "unsupported field type");
+  if constexpr (std::is_same_v<M, int32_t>)
+    return FieldKind::Int;
+  else if constexpr (std::is_enum_v<M>)
+    return enum_kind<M>();
+  else if constexpr (std::is_same_v<M, float>)
+    return FieldKind::Float;
+  else if constexpr (std::is_same_v<M, bool>)
+    return FieldKind::Bool;
+  else if constexpr (std::is_same_v<M, std::string>)
+    return FieldKind::String;
+  else if constexpr (std::is_same_v<M, Vec2>)
+    return FieldKind::Vec2;
+  else if constexpr (std::is_same_v<M, Vec3>)
+    return FieldKind::Vec3;
+  else if constexpr (std::is_same_v<M, Color>)
+    return FieldKind::Color;
+  else if constexpr (std::is_same_v<M, Curve>)
+    return FieldKind::Curve;
+  else if constexpr (std::is_same_v<M, Ref<GameObject>>)
+    return FieldKind::Object;
+  else if constexpr (std::is_same_v<M, TransformRef>)
+    return FieldKind::Transform;
+  else if constexpr (std::is_same_v<M, Binding>)
+    return FieldKind::Binding;
+  else if constexpr (is_ref<M>::value)
+    return FieldKind::Component;
+  else if constexpr (is_asset_ref<M>::value)
+    return FieldKind::Asset;
+  else
+    static_assert(sizeof(M) == 0, "unsupported field type");
 }
 
 template <class M>
 constexpr std::string_view target_name_of() {
   if constexpr (is_ref<M>::value && !std::is_same_v<M, Ref<GameObject>>)
     return component_name_of<typename is_ref<M>::target>();
-  else if constexpr (is_asset_ref<M>::value) return is_asset_ref<M>::target::kAssetKind;
-  else return {};
+  else if constexpr (is_asset_ref<M>::value)
+    return is_asset_ref<M>::target::kAssetKind;
+  else
+    return {};
 }
 
 template <class M>
@@ -211,53 +252,75 @@ void fill_field(FieldInfo& f) {
   }
 }
 
-template <class P> struct ArgTraits;
-template <> struct ArgTraits<int32_t> {
+template <class P>
+struct ArgTraits;
+template <>
+struct ArgTraits<int32_t> {
   static constexpr ValueType kType = ValueType::Int;
   static int32_t get(const Value& v) { return v.as_int(); }
 };
-template <> struct ArgTraits<float> {
+template <>
+struct ArgTraits<float> {
   static constexpr ValueType kType = ValueType::Float;
   static float get(const Value& v) { return v.as_float(); }
 };
-template <> struct ArgTraits<bool> {
+template <>
+struct ArgTraits<bool> {
   static constexpr ValueType kType = ValueType::Bool;
   static bool get(const Value& v) { return v.as_bool(); }
 };
-template <> struct ArgTraits<std::string_view> {
+template <>
+struct ArgTraits<std::string_view> {
   static constexpr ValueType kType = ValueType::String;
   static std::string_view get(const Value& v) { return v.as_string(); }
 };
-template <> struct ArgTraits<std::string> {
+template <>
+struct ArgTraits<std::string> {
   static constexpr ValueType kType = ValueType::String;
   static std::string get(const Value& v) { return std::string(v.as_string()); }
 };
-template <> struct ArgTraits<Vec3> {
+template <>
+struct ArgTraits<Vec3> {
   static constexpr ValueType kType = ValueType::Vec3;
   static Vec3 get(const Value& v) { return v.as_vec3(); }
 };
-template <> struct ArgTraits<Ref<GameObject>> {
+template <>
+struct ArgTraits<Ref<GameObject>> {
   static constexpr ValueType kType = ValueType::Object;
   static Ref<GameObject> get(const Value& v) { return v.as_object(); }
 };
-template <class T> struct ArgTraits<Ref<T>> {
+template <class T>
+struct ArgTraits<Ref<T>> {
   static constexpr ValueType kType = ValueType::Component;
   static Ref<T> get(const Value& v) { return v.as_component().template as<T>(); }
 };
 
-template <class F> struct MemberFn;
+template <class F>
+struct MemberFn;
 template <class C, class R>
-struct MemberFn<R (C::*)()> { using Class = C; using Result = R; static constexpr bool kArg = false; };
+struct MemberFn<R (C::*)()> {
+  using Class = C;
+  using Result = R;
+  static constexpr bool kArg = false;
+};
 template <class C, class R>
-struct MemberFn<R (C::*)() const> { using Class = C; using Result = R; static constexpr bool kArg = false; };
+struct MemberFn<R (C::*)() const> {
+  using Class = C;
+  using Result = R;
+  static constexpr bool kArg = false;
+};
 template <class C, class R, class P>
 struct MemberFn<R (C::*)(P)> {
-  using Class = C; using Result = R; using Param = std::remove_cvref_t<P>;
+  using Class = C;
+  using Result = R;
+  using Param = std::remove_cvref_t<P>;
   static constexpr bool kArg = true;
 };
 template <class C, class R, class P>
 struct MemberFn<R (C::*)(P) const> {
-  using Class = C; using Result = R; using Param = std::remove_cvref_t<P>;
+  using Class = C;
+  using Result = R;
+  using Param = std::remove_cvref_t<P>;
   static constexpr bool kArg = true;
 };
 
@@ -331,7 +394,9 @@ class ComponentDescriber {
 };
 
 template <class T>
-concept Describable = requires(ComponentDescriber<T>& d) { T::describe(d); };
+concept Describable = requires(ComponentDescriber<T>& d) {
+  T::describe(d);
+};
 
 // The type record of T, built on first use from T::describe, if it has one.
 template <class T>
@@ -347,21 +412,21 @@ const ComponentType& type_of() {
       ComponentDescriber<T> d(t);
       T::describe(d);
     }
-    std::stable_sort(t.operations.begin(), t.operations.end(),
-                     [](const OperationInfo& a, const OperationInfo& b) {
-                       return a.name.id() < b.name.id();
-                     });
-    for (const OperationInfo& op : t.operations) t.operation_bits |= uint64_t{1} << (op.name.id() & 63);
+    std::stable_sort(
+        t.operations.begin(), t.operations.end(),
+        [](const OperationInfo& a, const OperationInfo& b) { return a.name.id() < b.name.id(); });
+    for (const OperationInfo& op : t.operations)
+      t.operation_bits |= uint64_t{1} << (op.name.id() & 63);
     return t;
   }();
   return type;
 }
 
 // Registers T so content can name it. Put once in the component's .cpp file.
-#define CORVANE_REGISTER_COMPONENT(TypeName)                                      \
-  static const bool corvane_registered_##TypeName = [] {                          \
-    ::corvane::Registry::instance().add(::corvane::type_of<TypeName>());          \
-    return true;                                                                  \
+#define CORVANE_REGISTER_COMPONENT(TypeName)                             \
+  static const bool corvane_registered_##TypeName = [] {                 \
+    ::corvane::Registry::instance().add(::corvane::type_of<TypeName>()); \
+    return true;                                                         \
   }()
 
 }  // namespace corvane

@@ -16,7 +16,9 @@ detail::WaitAwaiter wait_seconds(float seconds) {
   return {std::move(s)};
 }
 
-detail::WaitAwaiter next_frame() { return wait_frames(1); }
+detail::WaitAwaiter next_frame() {
+  return wait_frames(1);
+}
 
 detail::WaitAwaiter wait_frames(int n) {
   WaitState s;

@@ -32,7 +32,8 @@ class WorldSystem {
   virtual void scene_cleared(World&) {}
 };
 
-using MessageObserver = std::function<void(const GameObject& target, Name message, const Value& arg)>;
+using MessageObserver =
+    std::function<void(const GameObject& target, Name message, const Value& arg)>;
 
 class World {
  public:
@@ -220,7 +221,7 @@ class World {
   bool behaviours_need_compaction_ = false;
   std::vector<Ref<Component>> pending_starts_;
   std::unordered_map<uint32_t, std::vector<GameObject*>> tags_;  // by Name id
-  std::vector<DelayedCall> calls_;  // min-heap on (due, seq)
+  std::vector<DelayedCall> calls_;                               // min-heap on (due, seq)
   std::vector<DelayedCall> deferred_calls_;
   uint64_t call_seq_ = 0;
   std::vector<RoutineSlot> routines_;

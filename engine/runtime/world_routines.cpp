@@ -68,11 +68,21 @@ void World::run_routines(bool fixed_step) {
       due = wait.kind == WaitKind::FixedStep;
     } else {
       switch (wait.kind) {
-        case WaitKind::None: due = true; break;
-        case WaitKind::Seconds: due = time_.time_ >= wait.due_time; break;
-        case WaitKind::Frames: due = time_.frame_count_ >= wait.due_frame; break;
-        case WaitKind::FixedStep: due = false; break;
-        case WaitKind::Until: due = !wait.until || wait.until(); break;
+        case WaitKind::None:
+          due = true;
+          break;
+        case WaitKind::Seconds:
+          due = time_.time_ >= wait.due_time;
+          break;
+        case WaitKind::Frames:
+          due = time_.frame_count_ >= wait.due_frame;
+          break;
+        case WaitKind::FixedStep:
+          due = false;
+          break;
+        case WaitKind::Until:
+          due = !wait.until || wait.until();
+          break;
       }
     }
     // wait_until may have stopped it, or any routine, through game code.

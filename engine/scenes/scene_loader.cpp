@@ -593,10 +593,11 @@ class Builder {
         a.type = ValueType::Bool;
         a.b = arg->get<bool>();
       } else if (arg->is_number_integer()) {
-        const bool fits = arg->is_number_unsigned()
-                              ? arg->get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())
-                              : (arg->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                                 arg->get<int64_t>() <= std::numeric_limits<int32_t>::max());
+        const bool fits =
+            arg->is_number_unsigned()
+                ? arg->get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())
+                : (arg->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                   arg->get<int64_t>() <= std::numeric_limits<int32_t>::max());
         if (!fits)
           return error(ctx.file, at(ptr, "argument"), "int out of range: " + json_excerpt(*arg));
         a.type = ValueType::Int;
@@ -902,7 +903,8 @@ GameObject* instantiate(World& world, std::string_view template_name, const Vec3
   if (!source) {
     log_engine("scenes", "cannot instantiate: " + why);
     if (auto* scenes = world.find_system<SceneManager>())
-      scenes->report_content_error(ContentError{"templates", "", 0, 0, "cannot instantiate: " + why});
+      scenes->report_content_error(
+          ContentError{"templates", "", 0, 0, "cannot instantiate: " + why});
     return nullptr;
   }
   return instantiate(world, *source, position, rotation, parent);

@@ -137,9 +137,8 @@ std::shared_ptr<SceneLoadOperation> SceneManager::load_scene_async(std::string_v
   std::filesystem::path file = scene_file(name);
   std::string label = content().label(file);
   // Only the file read and parse run off the main thread; building objects stays on it.
-  op->reading_ =
-      std::async(std::launch::async,
-                 [file, label] { return read_json_file(file, label, JsonKind::Scene); });
+  op->reading_ = std::async(std::launch::async,
+                            [file, label] { return read_json_file(file, label, JsonKind::Scene); });
   if (fixed_load_frames_ > 0) op->ready_frame_ = world_.time().frame_count() + fixed_load_frames_;
   operations_.push_back(op);
   return op;

@@ -127,9 +127,9 @@ class UiSystem : public WorldSystem {
   Vec2 screen_size_ = kDefaultScreen;
   Ref<GameObject> selected_;
   std::vector<GameObject*> roots_;
-  std::vector<Canvas*> canvases_;        // sorted by sort_order, rebuilt every layout
-  std::vector<Canvas*> found_canvases_;  // tree order, found again when the structure changes
-  uint64_t canvases_epoch_ = 0;          // GameObject::structure_epoch of found_canvases_
+  std::vector<Canvas*> canvases_;          // sorted by sort_order, rebuilt every layout
+  std::vector<Canvas*> found_canvases_;    // tree order, found again when the structure changes
+  uint64_t canvases_epoch_ = 0;            // GameObject::structure_epoch of found_canvases_
   std::vector<const GameObject*> hidden_;  // toggle check marks that are off, this walk
   std::vector<HitTarget> hits_;
   int64_t hits_frame_ = -1;

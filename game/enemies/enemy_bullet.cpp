@@ -70,8 +70,8 @@ void EnemyBullet::on_trigger_enter(Collider& other) {
 
 CORVANE_REGISTER_COMPONENT(EnemyBullet);
 
-EnemyBullet* spawn_enemy_bullet(World& world, const TemplateRef& bullet,
-                                const TransformRef& muzzle, const Vec3& fallback) {
+EnemyBullet* spawn_enemy_bullet(World& world, const TemplateRef& bullet, const TransformRef& muzzle,
+                                const Vec3& fallback) {
   if (!bullet) return nullptr;
   const Transform* at = muzzle.get();
   GameObject* shot =

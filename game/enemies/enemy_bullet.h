@@ -43,7 +43,7 @@ class EnemyBullet : public Component {
 
 // A bullet from the template at the muzzle (or at `fallback` without one); null when the
 // template is unset or builds no EnemyBullet.
-EnemyBullet* spawn_enemy_bullet(World& world, const TemplateRef& bullet,
-                                const TransformRef& muzzle, const Vec3& fallback);
+EnemyBullet* spawn_enemy_bullet(World& world, const TemplateRef& bullet, const TransformRef& muzzle,
+                                const Vec3& fallback);
 
 }  // namespace corvane::game

@@ -12,7 +12,7 @@
 namespace corvane {
 class AnimatedComponent;
 class CapsuleCollider;
-}
+}  // namespace corvane
 
 namespace corvane::game {
 

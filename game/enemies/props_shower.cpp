@@ -16,7 +16,9 @@ void PropsShower::describe(ComponentDescriber<PropsShower>& d) {
 }
 CORVANE_REGISTER_COMPONENT(PropsShower);
 
-void PropsShower::start() { game_object().set_active(false); }
+void PropsShower::start() {
+  game_object().set_active(false);
+}
 
 void PropsShower::disable_objs(Ref<GameObject> panel) {
   GameObject* chosen = panel.get();

@@ -7,8 +7,8 @@
 #include "engine/runtime/log.h"
 #include "engine/runtime/world.h"
 #include "game/core/names.h"
-#include "game/enemies/enemy_links.h"
 #include "game/enemies/attack_routine.h"
+#include "game/enemies/enemy_links.h"
 #include "game/enemies/soldier_movement_a.h"
 #include "game/enemies/soldier_movement_b.h"
 

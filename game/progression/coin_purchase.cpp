@@ -64,10 +64,14 @@ void grant_free(std::initializer_list<Grant> grants) {
 
 void show_not_enough_coins_tip() {
   const std::string lang = Prefs::get_string("lang");
-  if (lang == "zh") tip(kTipZh);
-  else if (lang == "en") tip(kTipEn);
+  if (lang == "zh")
+    tip(kTipZh);
+  else if (lang == "en")
+    tip(kTipEn);
 }
 
-void show_not_enough_coins_tip_zh() { tip(kTipZh); }
+void show_not_enough_coins_tip_zh() {
+  tip(kTipZh);
+}
 
 }  // namespace corvane::game

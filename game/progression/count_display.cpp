@@ -22,8 +22,12 @@ void CountDisplay::refresh_all(World& world) {
   for (CountDisplay* c : all) c->show();
 }
 
-void CountDisplay::awake() { show(); }
-void CountDisplay::on_enable() { show(); }
+void CountDisplay::awake() {
+  show();
+}
+void CountDisplay::on_enable() {
+  show();
+}
 
 void CountDisplay::start() {
   instance = Ref<CountDisplay>(this);
@@ -33,11 +37,20 @@ void CountDisplay::start() {
 void CountDisplay::show() {
   std::string_view key;
   switch (kind) {
-    case CountKind::Coins: key = "total_coins"; break;
-    case CountKind::Stars: return;
-    case CountKind::Medic: key = "medic_pack_count"; break;
-    case CountKind::AirStrike: key = "air_strike_count"; break;
-    case CountKind::Rocket: key = "rocket_count"; break;
+    case CountKind::Coins:
+      key = "total_coins";
+      break;
+    case CountKind::Stars:
+      return;
+    case CountKind::Medic:
+      key = "medic_pack_count";
+      break;
+    case CountKind::AirStrike:
+      key = "air_strike_count";
+      break;
+    case CountKind::Rocket:
+      key = "rocket_count";
+      break;
     default:
       log("select your type");
       return;

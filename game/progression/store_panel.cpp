@@ -108,7 +108,9 @@ void StorePanel::get_count_of_items() {
       items->calculate_variable_values();
 }
 
-void StorePanel::buy_medic_pack(Ref<GameObject> obj_clicked) { buy(Item::MedKit, obj_clicked); }
+void StorePanel::buy_medic_pack(Ref<GameObject> obj_clicked) {
+  buy(Item::MedKit, obj_clicked);
+}
 
 void StorePanel::buy_air_strike_pack(Ref<GameObject> obj_clicked) {
   buy(Item::AirStrike, obj_clicked);
@@ -137,15 +139,19 @@ void StorePanel::buy(Item item, Ref<GameObject> obj_clicked) {
         if (StorePanel* s = self.get()) s->get_count_of_items();
       });
     } else {
-      if (item == Item::MedKit) show_not_enough_coins_tip_zh();
-      else show_not_enough_coins_tip();
+      if (item == Item::MedKit)
+        show_not_enough_coins_tip_zh();
+      else
+        show_not_enough_coins_tip();
       open_nec_panel();
     }
   }
   click();
 }
 
-void StorePanel::open_nec_panel() { ui::set_shown(nec_panel, true); }
+void StorePanel::open_nec_panel() {
+  ui::set_shown(nec_panel, true);
+}
 
 void StorePanel::back_pressed() {
   send_to_tagged(world(), tags::custom_banner, "screen_change"_n);
@@ -156,10 +162,16 @@ void StorePanel::back_pressed() {
     bridge->report_screen(in_menu ? HostScreen::MainMenu : HostScreen::MissionLoading);
 }
 
-void StorePanel::set_prev_panel(Ref<GameObject> obj) { prev_panel_ = obj; }
-void StorePanel::prev_panel_rec(Ref<GameObject> obj) { prev_panel_for_header_ = obj; }
+void StorePanel::set_prev_panel(Ref<GameObject> obj) {
+  prev_panel_ = obj;
+}
+void StorePanel::prev_panel_rec(Ref<GameObject> obj) {
+  prev_panel_for_header_ = obj;
+}
 
-void StorePanel::click() { send_to_main_camera(world(), "Click"_n); }
+void StorePanel::click() {
+  send_to_main_camera(world(), "Click"_n);
+}
 
 CORVANE_REGISTER_COMPONENT(StorePanel);
 

@@ -42,9 +42,13 @@ void UpgradeRow::awake() {
   if (!Prefs::has_key(weapon_name_)) Prefs::set_int(weapon_name_, initial_value);
 }
 
-void UpgradeRow::on_enable() { refresh(); }
+void UpgradeRow::on_enable() {
+  refresh();
+}
 
-int32_t UpgradeRow::level() const { return Prefs::get_int(weapon_name_, 0); }
+int32_t UpgradeRow::level() const {
+  return Prefs::get_int(weapon_name_, 0);
+}
 
 std::string UpgradeRow::price_of(int32_t lvl) const {
   if (lvl < 0 || static_cast<size_t>(lvl) >= upgrade_prices.size()) {
@@ -68,8 +72,7 @@ void UpgradeRow::fill_bar(int32_t lvl) {
 }
 
 void UpgradeRow::light_blips(int32_t lvl) {
-  for (size_t k = 1; k < blips.size(); ++k)
-    ui::set_shown(blips[k], lvl >= static_cast<int32_t>(k));
+  for (size_t k = 1; k < blips.size(); ++k) ui::set_shown(blips[k], lvl >= static_cast<int32_t>(k));
   if (lvl < final_value) {
     ui::set_shown(upgrade_btn, true);
     ui::set_shown(free_up, false);

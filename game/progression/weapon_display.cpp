@@ -19,7 +19,9 @@ void WeaponDisplay::awake() {
   if (!Prefs::has_key(key)) Prefs::set_int(key, this_weapon_no == 1 ? 1 : 0);
 }
 
-void WeaponDisplay::on_enable() { refresh(); }
+void WeaponDisplay::on_enable() {
+  refresh();
+}
 
 bool WeaponDisplay::unlocked() const {
   return Prefs::get_int(weapon_keys::unlocked(this_weapon_no), 0) != 0;

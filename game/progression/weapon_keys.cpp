@@ -4,7 +4,9 @@
 
 namespace corvane::game::weapon_keys {
 
-std::string unlocked(int32_t weapon) { return "weapons_unlocked_" + std::to_string(weapon); }
+std::string unlocked(int32_t weapon) {
+  return "weapons_unlocked_" + std::to_string(weapon);
+}
 
 std::string stat(int32_t weapon, std::string_view stat_name) {
   return "weapon_" + std::to_string(weapon) + "_" + std::string(stat_name);

@@ -39,7 +39,9 @@ void WeaponSelection::describe(ComponentDescriber<WeaponSelection>& d) {
       .op<&WeaponSelection::select2>("select2");
 }
 
-int32_t WeaponSelection::last_weapon() const { return static_cast<int32_t>(guns.size()) - 1; }
+int32_t WeaponSelection::last_weapon() const {
+  return static_cast<int32_t>(guns.size()) - 1;
+}
 
 void WeaponSelection::start() {
   instance = Ref<WeaponSelection>(this);
@@ -52,7 +54,9 @@ void WeaponSelection::on_enable() {
   activate_weapon();
 }
 
-void WeaponSelection::click() { send_to_main_camera(world(), "Click"_n); }
+void WeaponSelection::click() {
+  send_to_main_camera(world(), "Click"_n);
+}
 
 void WeaponSelection::tutorial(Name message) {
   if (process_state().menu_tutorial_running)
@@ -180,14 +184,18 @@ void WeaponSelection::upgrade_weapon(int32_t weapon_num) {
     bridge->report_screen(HostScreen::WeaponUpgrade);
 }
 
-void WeaponSelection::open_store() { ui::set_shown(store_panel, true); }
+void WeaponSelection::open_store() {
+  ui::set_shown(store_panel, true);
+}
 
 void WeaponSelection::rate_us_pressed() {
   AppServices::open_url(process_state().links.rate_us);
   click();
 }
 
-void WeaponSelection::show_total_coins() { CountDisplay::refresh_all(world()); }
+void WeaponSelection::show_total_coins() {
+  CountDisplay::refresh_all(world());
+}
 
 CORVANE_REGISTER_COMPONENT(WeaponSelection);
 

@@ -57,7 +57,7 @@ class AdScheduler : public Component {
   bool ask_network();
 
   std::array<Formation, kMaxFormations> formations_{default_formation(), default_formation(),
-                                                     default_formation()};
+                                                    default_formation()};
   std::vector<Name> selected_formation_;
   int32_t formation_counter_ = 0;
   int32_t ad_counter_ = 0;

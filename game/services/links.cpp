@@ -20,12 +20,11 @@ void Links::describe(ComponentDescriber<Links>& d) {
 }
 
 std::optional<std::string> Links::play_store_page(std::string_view package_id) {
-  const bool well_formed =
-      !package_id.empty() && package_id.size() <= 150 &&
-      std::all_of(package_id.begin(), package_id.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '.' || c == '_';
-      });
+  const bool well_formed = !package_id.empty() && package_id.size() <= 150 &&
+                           std::all_of(package_id.begin(), package_id.end(), [](char c) {
+                             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                    (c >= '0' && c <= '9') || c == '.' || c == '_';
+                           });
   if (!well_formed) {
     log("open_link: '" + std::string(package_id.substr(0, 64)) + "' is not a package id");
     return std::nullopt;

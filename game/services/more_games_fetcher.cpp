@@ -69,7 +69,8 @@ MoreGamesFetcher::~MoreGamesFetcher() {
 
 MoreGamesFetcher::Ruling MoreGamesFetcher::promotion_link(const HttpResponse& answer) {
   if (!answer.ok()) return {std::nullopt, error_text(answer)};
-  if (!answer.success()) return {std::nullopt, "the server answered " + std::to_string(answer.status)};
+  if (!answer.success())
+    return {std::nullopt, "the server answered " + std::to_string(answer.status)};
   const std::string_view text = trimmed(answer.body);
   if (text.empty()) return {std::nullopt, "the answer is empty"};
   if (!std::all_of(text.begin(), text.end(),
@@ -82,8 +83,8 @@ MoreGamesFetcher::Ruling MoreGamesFetcher::promotion_link(const HttpResponse& an
 
 void MoreGamesFetcher::start() {
   if (SceneManager* scenes = world().find_system<SceneManager>()) {
-    scene_listener_ = scenes->add_scene_loaded_listener(
-        [self = Ref<MoreGamesFetcher>(this)](const SceneInfo&) {
+    scene_listener_ =
+        scenes->add_scene_loaded_listener([self = Ref<MoreGamesFetcher>(this)](const SceneInfo&) {
           if (MoreGamesFetcher* f = self.get()) f->fetch();
         });
   }
@@ -128,9 +129,12 @@ void MoreGamesFetcher::fetch() {
       static_cast<int64_t>(std::clamp(timeout_seconds, 0.1f, 60.0f) * 1000.0f));
   options.max_bytes = static_cast<size_t>(std::clamp(max_answer_bytes, 16, 64 * 1024));
   log("remote_more_games: fetching " + printable(server_url_));
-  request_ = client_->get(server_url_, [self = Ref<MoreGamesFetcher>(this)](const HttpResponse& r) {
-    if (MoreGamesFetcher* f = self.get()) f->answer(r);
-  }, options);
+  request_ = client_->get(
+      server_url_,
+      [self = Ref<MoreGamesFetcher>(this)](const HttpResponse& r) {
+        if (MoreGamesFetcher* f = self.get()) f->answer(r);
+      },
+      options);
   start_routine(wait_for_answer(Ref<MoreGamesFetcher>(this)), "wait_for_answer"_n);
 }
 

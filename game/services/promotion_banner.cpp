@@ -3,8 +3,8 @@
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/random.h"
 #include "game/core/app_services.h"
-#include "game/core/names.h"
 #include "game/core/game_state.h"
+#include "game/core/names.h"
 #include "game/core/ui_helpers.h"
 #include "game/services/links.h"
 

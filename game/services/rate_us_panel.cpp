@@ -4,9 +4,9 @@
 #include "engine/runtime/log.h"
 #include "engine/runtime/world.h"
 #include "game/core/app_services.h"
+#include "game/core/game_state.h"
 #include "game/core/names.h"
 #include "game/core/prefs.h"
-#include "game/core/game_state.h"
 
 namespace corvane::game {
 

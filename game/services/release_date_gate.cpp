@@ -2,8 +2,8 @@
 
 #include "engine/runtime/log.h"
 #include "game/core/app_services.h"
-#include "game/core/prefs.h"
 #include "game/core/game_state.h"
+#include "game/core/prefs.h"
 
 namespace corvane::game {
 

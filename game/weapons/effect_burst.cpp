@@ -63,7 +63,8 @@ void EffectBurst::update() {
       r->set_color(kTintColor, c);
     }
   }
-  if (rise != 0) transform().set_position(transform().position() + Vec3{0, rise * time().delta(), 0});
+  if (rise != 0)
+    transform().set_position(transform().position() + Vec3{0, rise * time().delta(), 0});
   if (t >= 1 && !done_) {
     done_ = true;
     if (pooled)

@@ -18,9 +18,9 @@ class EffectBurst : public Component {
   static void describe(ComponentDescriber<EffectBurst>& d);
 
   // Authored: content fields, in registration order.
-  float life = 0.6f;      // seconds of scaled time
-  float end_scale = 4;    // size at the end, times the authored size
-  float rise = 0;         // units per second upward (smoke)
+  float life = 0.6f;    // seconds of scaled time
+  float end_scale = 4;  // size at the end, times the authored size
+  float rise = 0;       // units per second upward (smoke)
   bool fade = true;
   // Pooled effects hide their parts at the end of their life instead of going, and start
   // over with restart().

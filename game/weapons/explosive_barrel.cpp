@@ -37,8 +37,7 @@ Routine ExplosiveBarrel::check_and_strike() {
       world().send(*soldier, "die_with_barrel_explosion"_n);
     else if (d < max_explode_distance)
       world().send(*soldier, "damage_is"_n, Value(kOuterDamage));
-    if (GameObject* s = guard.get())
-      world().send(*s, "start_shooting"_n);
+    if (GameObject* s = guard.get()) world().send(*s, "start_shooting"_n);
   }
   push_bodies(at);
   send_to_tagged(world(), tags::interactive_sound, "barrel_shot_sound"_n);

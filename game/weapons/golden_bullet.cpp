@@ -7,9 +7,9 @@
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/world.h"
+#include "game/core/game_state.h"
 #include "game/core/lookups.h"
 #include "game/core/names.h"
-#include "game/core/game_state.h"
 #include "game/weapons/golden_bullet_manager.h"
 
 namespace corvane::game {
@@ -112,8 +112,8 @@ void GoldenBullet::arrive(bool deal_damage) {
   if (arrived_) return;
   arrived_ = true;
   Ref<GameObject> self(&game_object());
-  if (GameObject* target = final_gb_.get(); deal_damage && target &&
-                                            target->compare_tag(tags::enemy_soldier)) {
+  if (GameObject* target = final_gb_.get();
+      deal_damage && target && target->compare_tag(tags::enemy_soldier)) {
     if (GoldenBulletManager* manager = GoldenBulletManager::instance())
       bullet_damage_value = manager->bullet_damage_capacity;
     world().send(*target, "damage_is"_n, Value(kKillDamage));

@@ -6,7 +6,8 @@
 namespace corvane::game {
 
 void GoldenBulletLaunch::describe(ComponentDescriber<GoldenBulletLaunch>& d) {
-  d.field<&GoldenBulletLaunch::barrel_obj>("barrel_obj").field<&GoldenBulletLaunch::muzzle>("muzzle");
+  d.field<&GoldenBulletLaunch::barrel_obj>("barrel_obj")
+      .field<&GoldenBulletLaunch::muzzle>("muzzle");
   d.op<&GoldenBulletLaunch::reached_at_point>("reached_at_point");
 }
 

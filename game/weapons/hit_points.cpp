@@ -22,8 +22,8 @@ void HitPoints::start() {
 void HitPoints::apply_damage(int32_t damage) {
   if (dead_ || hp <= 0) return;
   if (!hit_sounds.empty()) {
-    const auto& clip = hit_sounds[static_cast<size_t>(
-        Random::range(0, static_cast<int32_t>(hit_sounds.size())))];
+    const auto& clip =
+        hit_sounds[static_cast<size_t>(Random::range(0, static_cast<int32_t>(hit_sounds.size())))];
     // Played on the object's own source, which stands at its position.
     if (auto* source = game_object().get_component<AudioSource>(); source && clip)
       source->play_one_shot(clip);
@@ -36,8 +36,8 @@ void HitPoints::dead() {
   if (dead_) return;
   dead_ = true;
   if (effect) {
-    if (GameObject* wreck = instantiate_template(world(), effect, transform().position(),
-                                                 transform().rotation())) {
+    if (GameObject* wreck =
+            instantiate_template(world(), effect, transform().position(), transform().rotation())) {
       if (GameObject* under = parent_.get()) wreck->set_parent(under);
     }
   }

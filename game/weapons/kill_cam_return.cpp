@@ -2,8 +2,8 @@
 
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
-#include "game/core/names.h"
 #include "game/core/game_state.h"
+#include "game/core/names.h"
 
 namespace corvane::game {
 

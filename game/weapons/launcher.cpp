@@ -2,16 +2,15 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
-#include "game/core/names.h"
-#include "game/core/game_state.h"
-#include "game/core/templates.h"
-#include "game/core/game_state.h"
-#include "game/mission/mission_hud.h"
-#include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/game_state.h"
+#include "game/core/names.h"
+#include "game/core/templates.h"
+#include "game/mission/mission_hud.h"
 #include "game/weapons/missile_mover.h"
 #include "game/weapons/player_bullet.h"
 #include "game/weapons/projectile_damage.h"
@@ -60,9 +59,8 @@ void Launcher::describe(ComponentDescriber<Launcher>& d) {
       .field<&Launcher::reloaded_sound>("SoundReloaded")
       .field<&Launcher::is_rocket_launcher>("is_rocket_launcher")
       .field<&Launcher::player_bullet>("player_bullet");
-  d.op<&Launcher::shoot>("Shoot")
-      .op<&Launcher::unlock>("Unlock")
-      .op<&Launcher::increase_rockets>("increase_rockets");
+  d.op<&Launcher::shoot>("Shoot").op<&Launcher::unlock>("Unlock").op<&Launcher::increase_rockets>(
+      "increase_rockets");
 }
 
 void Launcher::start() {
@@ -195,10 +193,10 @@ void Launcher::shoot() {
 
 void Launcher::fire_one(const Transform* point, const Vec3& position, const Quat& rotation) {
   (void)point;
-  const Vec3 direction = transform().forward() + Vec3{Random::range(-spread, spread),
-                                                      Random::range(-spread, spread),
-                                                      Random::range(-spread, spread)} /
-                                                     100.0f;
+  const Vec3 direction =
+      transform().forward() + Vec3{Random::range(-spread, spread), Random::range(-spread, spread),
+                                   Random::range(-spread, spread)} /
+                                  100.0f;
   if (!is_rocket_launcher && player_bullet) {
     Vec3 aim;
     const Camera* cam = Camera::main(world());
@@ -213,8 +211,7 @@ void Launcher::fire_one(const Transform* point, const Vec3& position, const Quat
         aim = h->point;
         hit = true;
       }
-      if (!hit)
-        aim = cam->transform().position() + transform().forward() * kSkyAimDistance;
+      if (!hit) aim = cam->transform().position() + transform().forward() * kSkyAimDistance;
     }
     if (GameObject* b = instantiate_template(world(), player_bullet, position, rotation))
       if (auto* mover = b->get_component<PlayerBullet>()) mover->fly_to(aim);
@@ -235,7 +232,8 @@ void Launcher::fire_one(const Transform* point, const Vec3& position, const Quat
   if (rigidbody_projectile) {
     if (auto* body = m->get_component<Rigidbody>()) {
       if (GameObject* own = owner.get())
-        if (auto* carrier = own->get_component<Rigidbody>()) body->set_velocity(carrier->velocity());
+        if (auto* carrier = own->get_component<Rigidbody>())
+          body->set_velocity(carrier->velocity());
       body->add_force(direction * force_shoot);
     }
   }

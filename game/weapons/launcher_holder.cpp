@@ -3,14 +3,14 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "game/core/names.h"
 #include "game/mission/mission_hud.h"
-#include "engine/render/camera.h"
-#include "engine/ui/ui_system.h"
 #include "game/weapons/launcher.h"
 
 namespace corvane::game {

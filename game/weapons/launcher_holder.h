@@ -23,7 +23,7 @@ class LauncherHolder : public Component {
   // Authored: content fields, in registration order.
   std::vector<Ref<GameObject>> weapon_models;
   std::vector<Ref<GameObject>> weapon_lists;
-  Ref<GameObject> fire_button;   // the object named "fire_btn" when unset
+  Ref<GameObject> fire_button;    // the object named "fire_btn" when unset
   Ref<GameObject> change_weapon;  // its Image shows the slot's picture
   std::vector<AssetRef<Picture>> change_button_pictures;
 

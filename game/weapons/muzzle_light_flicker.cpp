@@ -13,8 +13,7 @@ void MuzzleLightFlicker::describe(ComponentDescriber<MuzzleLightFlicker>& d) {
 }
 
 void MuzzleLightFlicker::update() {
-  if (!muzzle_flash_light)
-    muzzle_flash_light = Ref<Light>(game_object().get_component<Light>());
+  if (!muzzle_flash_light) muzzle_flash_light = Ref<Light>(game_object().get_component<Light>());
   if (flashing_) return;
   flashing_ = true;
   start_routine(flash(), "Flashing"_n);

@@ -15,9 +15,10 @@ namespace {
 using F = WeaponFlag;
 
 constexpr const char* kFlagNames[kWeaponFlagCount] = {
-    "Idle",      "Move",   "Reload",  "Fire",         "EmptyReload", "FastMove",    "ZoomIdle",
-    "ZoomMove",  "ZoomFire", "MeleeAttack", "Select", "PutAway",     "DryFire",     "AltToAndFrom",
-    "AltFire",   "AltZoomFire", "ReloadLoop", "EndReload", "AlternateTo", "AlternateFrom"};
+    "Idle",        "Move",       "Reload",    "Fire",         "EmptyReload",
+    "FastMove",    "ZoomIdle",   "ZoomMove",  "ZoomFire",     "MeleeAttack",
+    "Select",      "PutAway",    "DryFire",   "AltToAndFrom", "AltFire",
+    "AltZoomFire", "ReloadLoop", "EndReload", "AlternateTo",  "AlternateFrom"};
 
 bool move_key_held() {
   return Input::get_key(Key::W) || Input::get_key(Key::A) || Input::get_key(Key::S) ||
@@ -373,11 +374,21 @@ void WeaponAnimationController::disable_select_anim() {
   set({F::Idle}, {F::Select, F::PutAway});
   shown(crosshair, true);
 }
-void WeaponAnimationController::alt_fire_to_idle() { set({F::Idle}, {F::AltFire, F::Fire}); }
-void WeaponAnimationController::alt_zoom_fire_to_idle() { set({F::ZoomIdle}, {F::AltZoomFire}); }
-void WeaponAnimationController::reload_to_idle() { set({F::Idle}, {F::Reload}); }
-void WeaponAnimationController::play_reload_loop() { set({F::ReloadLoop}, {F::Reload}); }
-void WeaponAnimationController::end_reload_to_idle() { set({F::Idle}, {F::EndReload}); }
+void WeaponAnimationController::alt_fire_to_idle() {
+  set({F::Idle}, {F::AltFire, F::Fire});
+}
+void WeaponAnimationController::alt_zoom_fire_to_idle() {
+  set({F::ZoomIdle}, {F::AltZoomFire});
+}
+void WeaponAnimationController::reload_to_idle() {
+  set({F::Idle}, {F::Reload});
+}
+void WeaponAnimationController::play_reload_loop() {
+  set({F::ReloadLoop}, {F::Reload});
+}
+void WeaponAnimationController::end_reload_to_idle() {
+  set({F::Idle}, {F::EndReload});
+}
 void WeaponAnimationController::alt_to_change_layer_weight() {
   if (Animator* a = animator.get()) a->set_layer_weight(1, 1);
   set({F::Idle}, {F::AlternateTo});
@@ -386,8 +397,12 @@ void WeaponAnimationController::alt_from_change_layer_weight() {
   if (Animator* a = animator.get()) a->set_layer_weight(1, 0);
   set({F::Idle}, {F::AlternateFrom});
 }
-void WeaponAnimationController::show_collimator() { shown(collimator, true); }
-void WeaponAnimationController::hide_collimator() { shown(collimator, false); }
+void WeaponAnimationController::show_collimator() {
+  shown(collimator, true);
+}
+void WeaponAnimationController::hide_collimator() {
+  shown(collimator, false);
+}
 
 void WeaponAnimationController::put_away() {
   set({F::PutAway}, {F::Idle, F::Select, F::Fire, F::AltFire});

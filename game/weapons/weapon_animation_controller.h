@@ -66,9 +66,9 @@ class WeaponAnimationController : public Component {
   Ref<GameObject> fire_button;
   Ref<AudioSource> fire_sound, dry_fire_sound, reload_part1_sound, reload_part2_sound,
       reload_part3_sound, reload_part4_sound, reload_part5_sound, reload_part6_sound,
-      reload_part7_sound, reload_part8_sound, cock_sound, retrieve_sound, putaway_sound,
-      zoom_sound, melee_sound, switch_sound, bolt_part1_sound, bolt_part2_sound,
-      flap_part1_sound, flap_part2_sound, slide_sound;
+      reload_part7_sound, reload_part8_sound, cock_sound, retrieve_sound, putaway_sound, zoom_sound,
+      melee_sound, switch_sound, bolt_part1_sound, bolt_part2_sound, flap_part1_sound,
+      flap_part2_sound, slide_sound;
 
   bool flag(WeaponFlag f) const { return flags_[static_cast<size_t>(f)]; }
   int32_t clip() const { return clip_; }  // rounds in the magazine

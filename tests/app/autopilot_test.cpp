@@ -7,11 +7,11 @@
 
 #include <ostream>
 
-#include "app/autopilot/aim_watch.h"
 #include "app/app_fixture.h"
+#include "app/autopilot/aim_watch.h"
 #include "app/autopilot/eyes.h"
-#include "app/headless/run.h"
 #include "app/autopilot/mission_view.h"
+#include "app/headless/run.h"
 #include "app/headless/session.h"
 #include "engine/render/camera.h"
 #include "engine/store/store.h"
@@ -371,8 +371,7 @@ TEST_F(Items, EyesAskedPiecemealAnswerAsTheWholeList) {
       // What it is seen by is its first aim point in sight.
       EXPECT_EQ(piecemeal.aim_point(*enemy, 0), found->aim_point) << enemy->path();
       for (int choice = 0; choice < 4; ++choice)
-        EXPECT_EQ(piecemeal.aim_point(*enemy, choice),
-                  whole.aim_point(*enemy, choice))
+        EXPECT_EQ(piecemeal.aim_point(*enemy, choice), whole.aim_point(*enemy, choice))
             << enemy->path() << " choice " << choice;
     }
     size_t soldiers = 0;

@@ -7,11 +7,11 @@
 #include <fstream>
 
 #include "app/app_fixture.h"
-#include "app/headless/run.h"
-#include "app/headless/input_script.h"
 #include "app/cli/parse_options.h"
-#include "app/headless/prefs_json.h"
 #include "app/cli/runner.h"
+#include "app/headless/input_script.h"
+#include "app/headless/prefs_json.h"
+#include "app/headless/run.h"
 #include "app/headless/script_player.h"
 #include "app/headless/session.h"
 #include "engine/input/input_system.h"

@@ -101,8 +101,7 @@ TEST(InputScript, TheDocumentMustBeAnEventList) {
   for (const char* doc :
        {R"([])", R"({"event": []})", R"({"events": {}})", R"({"events": [], "speed": 2})",
         R"({"events": [], "frame_times": [[0, 0.016]]})",
-        R"({"events": [], "frame_times": [[10, 2]]})",
-        R"({"events": [], "frame_times": [0.016]})",
+        R"({"events": [], "frame_times": [[10, 2]]})", R"({"events": [], "frame_times": [0.016]})",
         R"({"events": [], "recorded": {"seed": -1}})",
         R"({"events": [], "recorded": {"level": 0}})",
         R"({"events": [], "recorded": {"size": [10, 10]}})",

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/app_fixture.h"
+#include "app/autopilot/mission_view.h"
+#include "app/autopilot/ui_controls.h"
 #include "app/headless/run.h"
 #include "app/headless/session.h"
-#include "app/autopilot/ui_controls.h"
-#include "app/autopilot/mission_view.h"
 #include "engine/input/input_system.h"
 #include "engine/scenes/scene_manager.h"
 #include "engine/store/store.h"

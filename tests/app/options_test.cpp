@@ -1,9 +1,8 @@
 // The command line: good forms give the options asked for; bad ones one line and exit code 2.
-#include "app/cli/parse_options.h"
-
 #include <gtest/gtest.h>
 
 #include "app/app_fixture.h"
+#include "app/cli/parse_options.h"
 #include "app/headless/run.h"
 #include "engine/runtime/log.h"
 

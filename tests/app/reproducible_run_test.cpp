@@ -1,8 +1,8 @@
 // A headless run is a pure function of its arguments: the same command, run three times as its
 // own process, writes the same summary, log and prefs byte for byte, background scene loads and
 // all. And a recording of a run, replayed, gives that run again.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -117,12 +117,15 @@ TEST_P(ReproducibleRun, AReplayOfTheRecordingIsTheSameRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, ReproducibleRun,
-    ::testing::Values(
-        RunCase{"Autoplay", {"--level", "2", "--seed", "3", "--autoplay", "--seconds", "25"}, false},
-        RunCase{"PauseRestartAndBackgroundLoad",
-                {"--level", "1", "--seed", "5", "--seconds", "10"},
-                true}),
-    [](const ::testing::TestParamInfo<RunCase>& test_case) { return std::string(test_case.param.name); });
+    ::testing::Values(RunCase{"Autoplay",
+                              {"--level", "2", "--seed", "3", "--autoplay", "--seconds", "25"},
+                              false},
+                      RunCase{"PauseRestartAndBackgroundLoad",
+                              {"--level", "1", "--seed", "5", "--seconds", "10"},
+                              true}),
+    [](const ::testing::TestParamInfo<RunCase>& test_case) {
+      return std::string(test_case.param.name);
+    });
 
 }  // namespace
 }  // namespace corvane::app

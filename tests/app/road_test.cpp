@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "app/app_fixture.h"
+#include "app/autopilot/ui_controls.h"
 #include "app/headless/run.h"
 #include "app/headless/session.h"
-#include "app/autopilot/ui_controls.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/input/input_system.h"

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "app/app_fixture.h"
-#include "app/headless/run.h"
 #include "app/headless/log_route.h"
+#include "app/headless/run.h"
 #include "app/headless/session.h"
 #include "engine/input/input.h"
 #include "engine/runtime/log.h"

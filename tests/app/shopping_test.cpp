@@ -26,10 +26,10 @@ std::vector<int> host_states(const LogCapture& log) {
 struct ClipCase {
   const char* name;
   int coins;
-  int coins_after;    // on the way into the mission
-  int clip_level;     // weapon 1's clip size level carried in
-  int rounds_in_clip; // the rifle's first clip
-  int med_kits = 1;   // before and after shopping
+  int coins_after;     // on the way into the mission
+  int clip_level;      // weapon 1's clip size level carried in
+  int rounds_in_clip;  // the rifle's first clip
+  int med_kits = 1;    // before and after shopping
   int med_kits_after = 1;
 };
 
@@ -94,13 +94,13 @@ TEST_P(Shopping, AnUpgradeBoughtInTheMenuIsTheClipFiredInTheMission) {
   EXPECT_EQ(std::vector<int>(states.begin(), states.begin() + expected.size()), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Coins, Shopping,
-    ::testing::Values(ClipCase{"fresh_install_buys_nothing", 100, 100, 1, 20},
-                      ClipCase{"clip_size_first", 300, 50, 2, 30},
-                      ClipCase{"then_what_it_can_pay", 1000, 100, 3, 40},
-                      ClipCase{"a_med_kit_first_when_out", 300, 50, 1, 20, 0, 2}),
-    [](const auto& test_case) { return std::string(test_case.param.name); });
+INSTANTIATE_TEST_SUITE_P(Coins, Shopping,
+                         ::testing::Values(ClipCase{"fresh_install_buys_nothing", 100, 100, 1, 20},
+                                           ClipCase{"clip_size_first", 300, 50, 2, 30},
+                                           ClipCase{"then_what_it_can_pay", 1000, 100, 3, 40},
+                                           ClipCase{"a_med_kit_first_when_out", 300, 50, 1, 20, 0,
+                                                    2}),
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace
 }  // namespace corvane::app

@@ -9,9 +9,9 @@
 #include "app/sweep/chart.h"
 #include "app/sweep/csv.h"
 #include "app/sweep/prefs.h"
+#include "app/sweep/process_runner.h"
 #include "app/sweep/range.h"
 #include "app/sweep/row.h"
-#include "app/sweep/process_runner.h"
 #include "app/sweep/stats.h"
 
 namespace corvane::app {

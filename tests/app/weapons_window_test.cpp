@@ -71,7 +71,8 @@ TEST(WeaponsWindow, MuzzleFlashBlastAndKillCamAreDrawn) {
       EXPECT_TRUE(cross && cross->active_in_hierarchy());
     }
     // A tenth of a second into the blast, when it has grown.
-    if (!blast && (has_root_named(world, "barrel_explosion") || pool_showing(world, "effects/blasts")))
+    if (!blast &&
+        (has_root_named(world, "barrel_explosion") || pool_showing(world, "effects/blasts")))
       if (++blast_age == 3) {
         shoot("explosion.png");
         blast = true;

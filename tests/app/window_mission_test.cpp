@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "app/autopilot/autopilot.h"
+#include "app/autopilot/ui_controls.h"
 #include "app/headless/run.h"
 #include "app/headless/session.h"
-#include "app/autopilot/ui_controls.h"
 #include "app/window/play.h"
 #include "app_fixture.h"
 #include "engine/audio/audio_system.h"

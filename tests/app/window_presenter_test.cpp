@@ -1,7 +1,5 @@
 // The substitute host's flows on screen, played through the input and GUI layers as a player
 // would: taps on the overlay's buttons, countdowns waited out, toasts left to fade.
-#include "app/window/presenter.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "app/window/host_overlay.h"
+#include "app/window/presenter.h"
 #include "engine/input/input_system.h"
 #include "engine/services/host/substitute_host.h"
 #include "engine/ui/ui_system.h"

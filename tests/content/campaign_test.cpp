@@ -111,9 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, CampaignFromTheMenu,
     ::testing::Values(LevelCase{0, 10, 10, "airfield_apron"}, LevelCase{1, 1, 11, "airfield_apron"},
                       LevelCase{1, 2, 12, "harbour_quay"}, LevelCase{1, 5, 15, "ridge_outpost"},
-                      LevelCase{1, 10, 20, "harbour_quay"},
-                      LevelCase{2, 1, 21, "harbour_quay"}, LevelCase{2, 2, 22, "factory_yard"},
-                      LevelCase{2, 5, 25, "depot_yard"},
+                      LevelCase{1, 10, 20, "harbour_quay"}, LevelCase{2, 1, 21, "harbour_quay"},
+                      LevelCase{2, 2, 22, "factory_yard"}, LevelCase{2, 5, 25, "depot_yard"},
                       LevelCase{2, 10, 30, "harbour_quay"}),
     [](const ::testing::TestParamInfo<LevelCase>& test_case) {
       return "mission_" + std::to_string(test_case.param.mission) + "_level_" +

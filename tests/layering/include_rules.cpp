@@ -33,16 +33,24 @@ Place place_of(std::string_view path) {
   return {};
 }
 
-bool is_private_header(std::string_view path) { return path.ends_with("_impl.h"); }
+bool is_private_header(std::string_view path) {
+  return path.ends_with("_impl.h");
+}
 
 std::string name_of(const Place& place) {
   switch (place.part) {
-    case Part::Engine: return "engine/" + place.module;
-    case Part::Game: return "game";
-    case Part::App: return "app";
-    case Part::Tests: return "tests";
-    case Part::Tools: return "tools";
-    case Part::Other: break;
+    case Part::Engine:
+      return "engine/" + place.module;
+    case Part::Game:
+      return "game";
+    case Part::App:
+      return "app";
+    case Part::Tests:
+      return "tests";
+    case Part::Tools:
+      return "tools";
+    case Part::Other:
+      break;
   }
   return "this file";
 }
@@ -61,9 +69,12 @@ std::string library_fault(const LayerTable& table, std::string_view file, const 
   }
   if (owners.empty() || from.part == Part::Tests) return {};
   const std::string angled = "<" + std::string(header) + ">";
-  if (!own) return angled + " is a library header of " + owners + "; " + name_of(from) + " may not include it";
+  if (!own)
+    return angled + " is a library header of " + owners + "; " + name_of(from) +
+           " may not include it";
   if (!file.ends_with(".cpp") && !is_private_header(file)) {
-    return angled + " in a public header of engine/" + from.module + " (include it from a .cpp or a *_impl.h)";
+    return angled + " in a public header of engine/" + from.module +
+           " (include it from a .cpp or a *_impl.h)";
   }
   return {};
 }
@@ -95,7 +106,8 @@ std::string include_fault(const LayerTables& tables, std::string_view file, std:
   const std::string quoted = "\"" + std::string(target) + "\"";
   switch (to.part) {
     case Part::Engine:
-      if (!table.has_module(to.module)) return quoted + ": engine/" + to.module + " is no module of the layer table";
+      if (!table.has_module(to.module))
+        return quoted + ": engine/" + to.module + " is no module of the layer table";
       if (from.part == Part::Engine && from.module == to.module) return {};
       if (is_private_header(target)) return quoted + " is private to engine/" + to.module;
       if (from.part == Part::Engine && !table.may_use(from.module, to.module)) {

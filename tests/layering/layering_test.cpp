@@ -62,7 +62,9 @@ LayerTables readme_tables() {
   return {readme_table(), folder_table("game"), folder_table("app")};
 }
 
-std::string tree_path(const fs::path& path) { return path.lexically_relative(kRoot).generic_string(); }
+std::string tree_path(const fs::path& path) {
+  return path.lexically_relative(kRoot).generic_string();
+}
 
 // Where a quoted include lands: beside the file, then from the root, then (tests and bench) from
 // tests/. An include naming one of our parts is taken at its word even when no such file exists.
@@ -114,7 +116,8 @@ Scan scan_tree(const LayerTables& tables) {
     if (!fs::is_directory(kRoot / folder)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(kRoot / folder)) {
       const auto ext = entry.path().extension();
-      if (entry.is_regular_file() && (ext == ".h" || ext == ".hpp" || ext == ".cpp" || ext == ".cc")) {
+      if (entry.is_regular_file() &&
+          (ext == ".h" || ext == ".hpp" || ext == ".cpp" || ext == ".cc")) {
         scan.files.push_back(tree_path(entry.path()));
       }
     }
@@ -126,8 +129,9 @@ Scan scan_tree(const LayerTables& tables) {
     for (int number = 1; std::getline(in, line); ++number) {
       const auto include = read_include(line);
       if (!include) continue;
-      const std::string target =
-          include->form == IncludeForm::Angled ? include->name : resolve_quoted(file, include->name);
+      const std::string target = include->form == IncludeForm::Angled
+                                     ? include->name
+                                     : resolve_quoted(file, include->name);
       if (target.empty()) continue;
       const std::string fault = include_fault(tables, file, target, include->form);
       if (!fault.empty()) scan.faults.push_back(file + ":" + std::to_string(number) + ": " + fault);
@@ -186,12 +190,12 @@ TEST(Layering, ReadmeTableIsTheBuildsTable) {
     auto linked = uses;
     std::ranges::sort(listed);
     std::ranges::sort(linked);
-    EXPECT_EQ(listed, linked) << "engine/" << module
-                              << ": README and engine/" << module << "/CMakeLists.txt differ";
+    EXPECT_EQ(listed, linked) << "engine/" << module << ": README and engine/" << module
+                              << "/CMakeLists.txt differ";
   }
   for (const auto& [module, uses] : readme.uses) {
-    EXPECT_TRUE(build.has_module(module)) << "engine/README.md names " << module
-                                          << ", which the build does not declare";
+    EXPECT_TRUE(build.has_module(module))
+        << "engine/README.md names " << module << ", which the build does not declare";
   }
   ASSERT_TRUE(readme.has_module("runtime"));
   EXPECT_TRUE(readme.uses.at("runtime").empty()) << "runtime uses no other module";
@@ -207,7 +211,9 @@ struct RuleCase {
 };
 
 // Keeps ctest's listing readable instead of a dump of the struct's bytes.
-void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RuleCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class IncludeRules : public ::testing::TestWithParam<RuleCase> {
  protected:
@@ -245,8 +251,10 @@ TEST_P(IncludeRules, JudgeOneInclude) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, IncludeRules,
     ::testing::Values(
-        RuleCase{"own_module", "engine/physics/body.cpp", "engine/physics/physics_impl.h", Q, nullptr},
-        RuleCase{"allowed_module", "engine/navigation/mesh.h", "engine/physics/types.h", Q, nullptr},
+        RuleCase{"own_module", "engine/physics/body.cpp", "engine/physics/physics_impl.h", Q,
+                 nullptr},
+        RuleCase{"allowed_module", "engine/navigation/mesh.h", "engine/physics/types.h", Q,
+                 nullptr},
         RuleCase{"runtime_uses_none", "engine/runtime/world.cpp", "engine/physics/types.h", Q,
                  "engine/runtime may not use engine/physics"},
         RuleCase{"upward", "engine/physics/body.cpp", "engine/render/camera.h", Q,
@@ -261,11 +269,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "engine/ui may not include app/"},
         RuleCase{"engine_includes_tests", "engine/ui/gui.cpp", "tests/support/test_world.h", Q,
                  "may not include tests/"},
-        RuleCase{"game_public_header", "game/weapons/gun.cpp", "engine/physics/types.h", Q, nullptr},
+        RuleCase{"game_public_header", "game/weapons/gun.cpp", "engine/physics/types.h", Q,
+                 nullptr},
         RuleCase{"game_private_header", "game/weapons/gun.cpp", "engine/physics/physics_impl.h", Q,
                  "private to engine/physics"},
-        RuleCase{"module_private_header", "engine/navigation/mesh.cpp", "engine/physics/physics_impl.h",
-                 Q, "private to engine/physics"},
+        RuleCase{"module_private_header", "engine/navigation/mesh.cpp",
+                 "engine/physics/physics_impl.h", Q, "private to engine/physics"},
         RuleCase{"game_includes_app", "game/core/prefs.cpp", "app/options.h", Q,
                  "game may not include app/"},
         RuleCase{"app_includes_game", "app/runner.cpp", "game/core/prefs.h", Q, nullptr},
@@ -273,14 +282,15 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"tools_include_game", "tools/gen/gen.cpp", "game/core/prefs.h", Q,
                  "tools may not include game/"},
         RuleCase{"standard_header", "game/weapons/gun.cpp", "vector", A, nullptr},
-        RuleCase{"game_library_header", "game/weapons/gun.cpp", "SDL.h", A,
-                 "<SDL.h> is a library header of engine/render, engine/ui; game may not include it"},
-        RuleCase{"foreign_library_header", "engine/navigation/mesh.cpp", "btBulletDynamicsCommon.h", A,
-                 "library header of engine/physics; engine/navigation may not"},
+        RuleCase{
+            "game_library_header", "game/weapons/gun.cpp", "SDL.h", A,
+            "<SDL.h> is a library header of engine/render, engine/ui; game may not include it"},
+        RuleCase{"foreign_library_header", "engine/navigation/mesh.cpp", "btBulletDynamicsCommon.h",
+                 A, "library header of engine/physics; engine/navigation may not"},
         RuleCase{"library_in_public_header", "engine/physics/body.h", "btBulletDynamicsCommon.h", A,
                  "in a public header of engine/physics"},
-        RuleCase{"library_in_impl_header", "engine/physics/physics_impl.h", "btBulletDynamicsCommon.h",
-                 A, nullptr},
+        RuleCase{"library_in_impl_header", "engine/physics/physics_impl.h",
+                 "btBulletDynamicsCommon.h", A, nullptr},
         RuleCase{"library_by_folder", "engine/render/gl.cpp", "epoxy/gl.h", A, nullptr},
         RuleCase{"tests_library_header", "tests/engine/store/store_test.cpp", "SDL.h", A, nullptr},
         RuleCase{"game_own_folder", "game/mission/mission_hud.cpp", "game/mission/hud_mode.h", Q,
@@ -311,7 +321,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "game/mission/mission_hud.h", Q, nullptr},
         RuleCase{"tests_include_any_folder", "tests/game/core/core_test.cpp",
                  "game/enemies/wave_spawner.h", Q, nullptr}),
-    [](const ::testing::TestParamInfo<RuleCase>& test_case) { return std::string(test_case.param.name); });
+    [](const ::testing::TestParamInfo<RuleCase>& test_case) {
+      return std::string(test_case.param.name);
+    });
 
 TEST(LayerTableText, ReadsTheReadmeForm) {
   const std::string markdown =
@@ -358,7 +370,9 @@ struct BadTable {
   const char* error;  // a part of the error
 };
 
-void PrintTo(const BadTable& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BadTable& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class BadFolderTables : public ::testing::TestWithParam<BadTable> {};
 
@@ -392,7 +406,9 @@ struct CycleCase {
   std::vector<std::string> cycle;  // empty: none
 };
 
-void PrintTo(const CycleCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CycleCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class Cycles : public ::testing::TestWithParam<CycleCase> {};
 
@@ -409,14 +425,15 @@ TEST_P(Cycles, AreFoundAsAPath) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Cycles,
     ::testing::Values(
-        CycleCase{"none", {{"core", {}}, {"mission", {"core"}}, {"enemies", {"core", "mission"}}},
-                  {}},
-        CycleCase{"two", {{"core", {}}, {"mission", {"core", "enemies"}}, {"enemies", {"mission"}}},
+        CycleCase{
+            "none", {{"core", {}}, {"mission", {"core"}}, {"enemies", {"core", "mission"}}}, {}},
+        CycleCase{"two",
+                  {{"core", {}}, {"mission", {"core", "enemies"}}, {"enemies", {"mission"}}},
                   {"enemies", "mission", "enemies"}},
         CycleCase{"three", {{"a", {"b"}}, {"b", {"c"}}, {"c", {"a"}}}, {"a", "b", "c", "a"}},
         CycleCase{"own_row", {{"core", {"core"}}}, {"core", "core"}},
-        CycleCase{"below_a_clean_start", {{"a", {"b"}}, {"b", {"c"}}, {"c", {"b"}}},
-                  {"b", "c", "b"}}),
+        CycleCase{
+            "below_a_clean_start", {{"a", {"b"}}, {"b", {"c"}}, {"c", {"b"}}}, {"b", "c", "b"}}),
     [](const ::testing::TestParamInfo<CycleCase>& test_case) {
       return std::string(test_case.param.name);
     });

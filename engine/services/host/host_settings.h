@@ -42,8 +42,8 @@ std::optional<std::string> parse_video_outcome(std::string_view text, HostSettin
 std::optional<std::string> parse_ad_answers(std::string_view text, HostSettings& into);
 
 // Applies the keys present: channel, age, videos_offered, ad_project, status, plan, video,
-// reward_receiver, exit_confirmed, ads (an object of network name to answer, "*" for the rest). Unknown keys and wrong types are errors naming the key;
-// on error nothing is changed.
+// reward_receiver, exit_confirmed, ads (an object of network name to answer, "*" for the rest).
+// Unknown keys and wrong types are errors naming the key; on error nothing is changed.
 std::optional<std::string> apply_host_config(const nlohmann::json& config, HostSettings& into);
 std::optional<std::string> load_host_config(const std::filesystem::path& file, HostSettings& into);
 

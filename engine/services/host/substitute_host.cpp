@@ -63,8 +63,8 @@ SubstituteHost::SubstituteHost(HostSettings settings, std::shared_ptr<HostPresen
           presenter ? std::move(presenter) : std::make_shared<HeadlessPresenter>(), queue)) {
   StubAdSettings ads;
   ads.answer = state_->settings.ad_answer;
-  ads_ = std::make_unique<StubAdNetworks>(ads, state_->settings.ad_answers, state_->presenter,
-                                          queue);
+  ads_ =
+      std::make_unique<StubAdNetworks>(ads, state_->settings.ad_answers, state_->presenter, queue);
 }
 
 AdNetworks* SubstituteHost::ad_networks() {

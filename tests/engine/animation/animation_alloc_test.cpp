@@ -1,12 +1,11 @@
 // A frame of animation must not allocate once every player has warmed up.
 #include <gtest/gtest.h>
 
-#include "support/alloc_counter.h"
-
 #include <cstdlib>
 
 #include "animation_fixture.h"
 #include "engine/runtime/game_object.h"
+#include "support/alloc_counter.h"
 
 namespace corvane::testing {
 namespace {

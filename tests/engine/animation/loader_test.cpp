@@ -201,7 +201,8 @@ fs::path content_dir() {
   return fs::path(root ? root : ".") / "content";
 }
 
-AssetLoadResult load_file(std::string_view kind_name, const fs::path& file, const std::string& name) {
+AssetLoadResult load_file(std::string_view kind_name, const fs::path& file,
+                          const std::string& name) {
   const AssetKind* kind = AssetKinds::find(kind_name);
   EXPECT_TRUE(kind);
   if (!kind) return {};

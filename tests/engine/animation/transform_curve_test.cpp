@@ -1,11 +1,11 @@
 // Clips that move a local transform: channels, child paths, blending and wrap modes.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "animation_fixture.h"
 #include "engine/runtime/game_object.h"
 #include "support/test_world.h"
-
-#include <map>
 
 namespace corvane::testing {
 namespace {
@@ -124,9 +124,11 @@ TEST(TransformCurves, AStateMachineMovesItsObjectAndBlendsAcrossATransition) {
   TestWorld w;
   const std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> clips = {
       {"rest", make_clip(R"({"length": 1, "pose": "rest", "wrap_mode": "loop",
-          "curves": [{"property": "position.y", "keys": [[0, 0], [1, 0]]}]})", "rest")},
+          "curves": [{"property": "position.y", "keys": [[0, 0], [1, 0]]}]})",
+                         "rest")},
       {"kick", make_clip(R"({"length": 1, "pose": "rest", "wrap_mode": "loop",
-          "curves": [{"property": "position.y", "keys": [[0, 1], [1, 1]]}]})", "kick")}};
+          "curves": [{"property": "position.y", "keys": [[0, 1], [1, 1]]}]})",
+                         "kick")}};
   auto machine = make_controller(R"({
     "parameters": [{"name": "fire", "type": "bool"}],
     "layers": [{"states": [{"name": "idle", "clip": "rest"}, {"name": "fire", "clip": "kick"}],

@@ -1,6 +1,5 @@
 // Nav-mesh agents walking a small level: a floor with a long wall across it, and an island.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -228,8 +227,8 @@ TEST_F(NavigationTest, BackgroundBuildPlacesWaitingAgents) {
 class NavMeshBakeTest : public NavigationTest {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("corvane-nav-bake-" + std::to_string(::getpid()));
+    dir_ =
+        std::filesystem::temp_directory_path() / ("corvane-nav-bake-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     NavMeshBakes::set_folder(dir_ / "navmesh");
     NavMeshCache::clear();

@@ -2,8 +2,6 @@
 // allocate. Its own program: it counts allocations with support/alloc_counter.cpp.
 #include <gtest/gtest.h>
 
-#include "support/alloc_counter.h"
-
 #include <cmath>
 #include <cstdlib>
 
@@ -12,6 +10,7 @@
 #include "engine/physics/physics.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
+#include "support/alloc_counter.h"
 
 namespace corvane {
 namespace {

@@ -88,9 +88,9 @@ TEST_F(QueriesTest, NearestHitIsTheFirstOfAllHits) {
     Vec3 at;
     float size;  // box edge, or sphere radius when negative
   } bodies[] = {
-      {"far_wall", {0, 0, 60}, 8},  {"sphere_a", {0.5f, 0, 25}, -1.5f}, {"box_b", {-1, 1, 12}, 3},
-      {"twin_1", {4, 0, 18}, 2},    {"twin_2", {4, 0, 18}, 2},          {"sphere_c", {3, 2, 8}, -1},
-      {"box_d", {0, -1, 30}, 4},    {"start_box", {-3, 0, 0}, 2},       {"box_e", {1, 0, 40}, 6},
+      {"far_wall", {0, 0, 60}, 8}, {"sphere_a", {0.5f, 0, 25}, -1.5f}, {"box_b", {-1, 1, 12}, 3},
+      {"twin_1", {4, 0, 18}, 2},   {"twin_2", {4, 0, 18}, 2},          {"sphere_c", {3, 2, 8}, -1},
+      {"box_d", {0, -1, 30}, 4},   {"start_box", {-3, 0, 0}, 2},       {"box_e", {1, 0, 40}, 6},
   };
   for (const auto& b : bodies)
     if (b.size < 0)

@@ -1,11 +1,11 @@
 // The window front end under Xvfb: a small scene with a UI button and text, a screenshot, and its
 // pixels; image fills, colour tints, pictures on shapes and fog read back the same way; and
 // mouse events pumped into input and UI. ctest runs it through xvfb-run.
-#include <cmath>
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>

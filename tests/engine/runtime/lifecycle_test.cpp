@@ -52,7 +52,6 @@ struct Watch : Component {
   void fixed_update() override { ++fixed; }
 };
 
-
 class Lifecycle : public ::testing::Test {
  protected:
   void SetUp() override { journal().clear(); }
@@ -116,9 +115,8 @@ TEST_F(Lifecycle, InstantiateInsideUpdateWakesAtOnceAndMessagesArriveBeforeStart
   tw.step(1, 0.01f);
   EXPECT_EQ(journal_with("child"), (Strings{"child.awake", "child.enable", "child.ping"}));
   tw.step(1, 0.01f);
-  EXPECT_EQ(journal_with("child"),
-            (Strings{"child.awake", "child.enable", "child.ping", "child.start", "child.fixed",
-                     "child.update"}))
+  EXPECT_EQ(journal_with("child"), (Strings{"child.awake", "child.enable", "child.ping",
+                                            "child.start", "child.fixed", "child.update"}))
       << "the second frame reaches 0.02 s, so its fixed step is the start point";
 }
 
@@ -263,11 +261,11 @@ TEST_P(FixedSteps, AccumulateScaledTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, FixedSteps,
-                         ::testing::Values(FixedStepCase{0.02f, 10, 10},      // one per frame
-                                           FixedStepCase{1 / 60.f, 60, 50},   // fewer than frames
-                                           FixedStepCase{0.05f, 4, 10},       // 2.5 per frame
-                                           FixedStepCase{0.01f, 3, 1},        // remainder kept
-                                           FixedStepCase{1.0f, 1, 8}));       // capped per frame
+                         ::testing::Values(FixedStepCase{0.02f, 10, 10},     // one per frame
+                                           FixedStepCase{1 / 60.f, 60, 50},  // fewer than frames
+                                           FixedStepCase{0.05f, 4, 10},      // 2.5 per frame
+                                           FixedStepCase{0.01f, 3, 1},       // remainder kept
+                                           FixedStepCase{1.0f, 1, 8}));      // capped per frame
 
 TEST(Time, DeltaIsCappedScaledAndFrameCountStartsAtOne) {
   TestWorld tw;

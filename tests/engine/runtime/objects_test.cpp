@@ -36,7 +36,8 @@ TEST_F(Objects, DestroyedObjectIsGoneForLookupsMessagesAndHandlesAtOnce) {
   EXPECT_EQ(w.count_with_tag("enemy_soldier"_n), 0);
   EXPECT_EQ(w.find_object_of_type<Probe>(), nullptr);
   EXPECT_EQ(w.send(o, "ping"_n), 0);
-  EXPECT_EQ(journal(), (Strings{"soldier.disable", "soldier.destroy", "head.disable", "head.destroy"}));
+  EXPECT_EQ(journal(),
+            (Strings{"soldier.disable", "soldier.destroy", "head.disable", "head.destroy"}));
 
   journal().clear();
   w.destroy(o);  // twice does nothing
@@ -98,9 +99,14 @@ TEST_F(Objects, FindTakesNamesAndPaths) {
     const char* query;
     GameObject* expected;
   } cases[] = {
-      {"HUD/play_panel/fire", &fire}, {"play_panel/fire", &fire}, {"/HUD/play_panel", &panel},
-      {"/play_panel", nullptr},       {"fire", &fire},            {"/fire", &other},
-      {"HUD/fire", nullptr},          {"", nullptr},
+      {"HUD/play_panel/fire", &fire},
+      {"play_panel/fire", &fire},
+      {"/HUD/play_panel", &panel},
+      {"/play_panel", nullptr},
+      {"fire", &fire},
+      {"/fire", &other},
+      {"HUD/fire", nullptr},
+      {"", nullptr},
   };
   for (const auto& c : cases) EXPECT_EQ(w.find(c.query), c.expected) << c.query;
   EXPECT_EQ(hud.find_child("play_panel/fire"), &fire);

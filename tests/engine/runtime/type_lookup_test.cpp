@@ -67,8 +67,8 @@ TEST(TypeLookup, SystemLookupsAreCachedButSeeSystemsAddedLater) {
   EXPECT_EQ(w.find_system<Radar>(), nullptr);
   EXPECT_EQ(w.find_system<Radar>(), nullptr);  // a cached miss
   Radar& radar = w.system<Radar>();
-  EXPECT_EQ(w.find_system<Radar>(), &radar);   // the miss did not stick
-  EXPECT_EQ(&w.system<Radar>(), &radar);       // no second one made
+  EXPECT_EQ(w.find_system<Radar>(), &radar);  // the miss did not stick
+  EXPECT_EQ(&w.system<Radar>(), &radar);      // no second one made
   EXPECT_EQ(w.find_system<Sonar>(), nullptr);
   w.add_system(std::make_unique<Sonar>(w));
   EXPECT_NE(w.find_system<Sonar>(), nullptr);

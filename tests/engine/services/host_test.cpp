@@ -576,11 +576,12 @@ TEST_P(StubAdAnswerErrors, RefusedWholeAndNamed) {
   EXPECT_EQ(settings.ad_answer, StubAdAnswer::HasAd);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    All, StubAdAnswerErrors,
-    ::testing::Values(BadAnswers{"no_equals", "vendi"}, BadAnswers{"unknown_answer", "*=none,cb=maybe"},
-                      BadAnswers{"empty_network", "=none"}, BadAnswers{"trailing_item", "*=none,x"}),
-    [](const auto& test_case) { return std::string(test_case.param.name); });
+INSTANTIATE_TEST_SUITE_P(All, StubAdAnswerErrors,
+                         ::testing::Values(BadAnswers{"no_equals", "vendi"},
+                                           BadAnswers{"unknown_answer", "*=none,cb=maybe"},
+                                           BadAnswers{"empty_network", "=none"},
+                                           BadAnswers{"trailing_item", "*=none,x"}),
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(StubAdAnswers, HostConfigTakesAnAdsObject) {
   HostSettings settings;

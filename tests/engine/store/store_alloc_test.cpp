@@ -1,11 +1,10 @@
 // Cached reads run every frame, so they must not allocate.
 #include <gtest/gtest.h>
 
-#include "support/alloc_counter.h"
-
 #include <cstdlib>
 
 #include "engine/store/store.h"
+#include "support/alloc_counter.h"
 
 namespace corvane {
 namespace {

@@ -56,7 +56,8 @@ class WriteKillVfs {
   }
   static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
 
-  static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int open_flags, int* out_flags) {
+  static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int open_flags,
+                  int* out_flags) {
     State& vfs = state();
     File* wrapper = reinterpret_cast<File*>(file);
     wrapper->real = reinterpret_cast<sqlite3_file*>(wrapper + 1);
@@ -98,7 +99,9 @@ class WriteKillVfs {
     vfs.methods.xFileControl = [](sqlite3_file* f, int op, void* arg) {
       return real(f)->pMethods->xFileControl(real(f), op, arg);
     };
-    vfs.methods.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
+    vfs.methods.xSectorSize = [](sqlite3_file* f) {
+      return real(f)->pMethods->xSectorSize(real(f));
+    };
     vfs.methods.xDeviceCharacteristics = [](sqlite3_file* f) {
       return real(f)->pMethods->xDeviceCharacteristics(real(f));
     };

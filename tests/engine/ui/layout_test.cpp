@@ -1,7 +1,6 @@
 // Layout, hit order and the draw list: anchors, pivots, scaling, topmost hits, paint order,
 // fills and the immediate-mode GUI.
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/gui.h"
@@ -237,7 +236,8 @@ TEST_F(Layout, DrawListPaintsCanvasesBySortOrderThenHierarchy) {
 TEST_F(Layout, HeadlessFramesBuildNoDrawListAndPaintNothing) {
   std::string error;
   auto picture = Picture::from_recipe(
-      nlohmann::json::parse(R"({"size": [8, 8], "layers": [{"type": "solid", "color": "#ff0000"}]})"),
+      nlohmann::json::parse(
+          R"({"size": [8, 8], "layers": [{"type": "solid", "color": "#ff0000"}]})"),
       error);
   ASSERT_TRUE(picture) << error;
   EXPECT_FALSE(picture->painted());

@@ -2,9 +2,8 @@
 // allocate. Its own program: support/alloc_counter.cpp counts allocations.
 #include <gtest/gtest.h>
 
-#include "support/alloc_counter.h"
-
 #include "engine/ui/gui.h"
+#include "support/alloc_counter.h"
 #include "ui_fixture.h"
 
 namespace corvane::testing {

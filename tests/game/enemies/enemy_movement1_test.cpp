@@ -169,7 +169,9 @@ struct HeldRunCase {
   Cover cover;
   bool kill_cam_flag;  // false: the stop came but the kill-cam could not be made
 };
-void PrintTo(const HeldRunCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HeldRunCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class HeldRunTest : public MovementTest, public ::testing::WithParamInterface<HeldRunCase> {};
 
@@ -181,8 +183,8 @@ TEST_P(HeldRunTest, AStopInTheMiddleOfARunIsTakenUpAgainAfter) {
   const int first = movement->received_firing_index();
   ASSERT_GE(first, 0);
   const Vec3 place = firing->dest_pos[first]->position();
-  const Vec3 goal = c.cover == Cover::Pillar ? place + Vec3{first == 0 ? 3.0f : -3.0f, 0, 0}
-                                             : place;
+  const Vec3 goal =
+      c.cover == Cover::Pillar ? place + Vec3{first == 0 ? 3.0f : -3.0f, 0, 0} : place;
   // Catch it halfway: on the pillar run just begun, or on the way to the blocker.
   if (c.cover == Cover::Pillar) {
     ASSERT_TRUE(step_until([&] { return movement->one_time(); }, 20));

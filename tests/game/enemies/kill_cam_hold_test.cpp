@@ -22,37 +22,39 @@ struct HoldCase {
   float settle_seconds;  // until the actor is busy (walking, dropping or firing)
   bool moves;            // it is seen to move, else to fire
 };
-void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HoldCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class KillCamHold : public fixtures::EnemyTest, public ::testing::WithParamInterface<HoldCase> {
  protected:
   void SetUp() override {
     EnemyTest::SetUp();
     fresh_mission(1);
-    scene({floor(),
-           hud(),
-           {{"name", "player"},
-            {"tag", "Player"},
-            {"transform", {{"position", {0, 4, -16}}}},
-            {"components",
-             {{{"type", "BoxCollider"}, {"center", {0, 0.9, 0}}, {"size", {0.8, 1.8, 0.8}}}}},
-            {"children",
-             {{{"name", "eye"}, {"tag", "MainCamera"}, {"components", {{{"type", "Camera"}}}}}}}},
-           {{"name", "dest_wand"},
-            {"tag", "dest_wand"},
-            {"components",
-             {{{"type", "position_distributor"}, {"wandering_pos", {"dest_wand/far"}}}}},
-            {"children", {at("far", {14, 0, 14})}}},
-           {{"name", "dest_pos"},
-            {"tag", "dest_pos"},
-            {"components",
-             {{{"type", "dest_positions"}, {"dest_pos", {"dest_pos/a0", "dest_pos/a1"}}}}},
-            {"children", {at("a0", {-6, 0, 8}), at("a1", {6, 0, 8})}}},
-           {{"name", "container"},
-            {"tag", "bird_moving_container"},
-            {"transform", {{"position", {0, 40, 40}}}},
-            {"children",
-             {at("w0", {-12, 10, 10}), at("w1", {-4, 10, 10}), at("w2", {4, 10, 10})}}}});
+    scene(
+        {floor(),
+         hud(),
+         {{"name", "player"},
+          {"tag", "Player"},
+          {"transform", {{"position", {0, 4, -16}}}},
+          {"components",
+           {{{"type", "BoxCollider"}, {"center", {0, 0.9, 0}}, {"size", {0.8, 1.8, 0.8}}}}},
+          {"children",
+           {{{"name", "eye"}, {"tag", "MainCamera"}, {"components", {{{"type", "Camera"}}}}}}}},
+         {{"name", "dest_wand"},
+          {"tag", "dest_wand"},
+          {"components",
+           {{{"type", "position_distributor"}, {"wandering_pos", {"dest_wand/far"}}}}},
+          {"children", {at("far", {14, 0, 14})}}},
+         {{"name", "dest_pos"},
+          {"tag", "dest_pos"},
+          {"components",
+           {{{"type", "dest_positions"}, {"dest_pos", {"dest_pos/a0", "dest_pos/a1"}}}}},
+          {"children", {at("a0", {-6, 0, 8}), at("a1", {6, 0, 8})}}},
+         {{"name", "container"},
+          {"tag", "bird_moving_container"},
+          {"transform", {{"position", {0, 40, 40}}}},
+          {"children", {at("w0", {-12, 10, 10}), at("w1", {-4, 10, 10}), at("w2", {4, 10, 10})}}}});
   }
   void TearDown() override {
     mission_state().golden_bullet_running = false;

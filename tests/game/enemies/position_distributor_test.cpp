@@ -191,8 +191,7 @@ TEST_P(PendingTest, APendingRequesterThatIsGoneStealsNoLock) {
   Ref<attacker> ref(a);
   // Holders take both places; by then it is late in the mission: every answer comes from the
   // routine.
-  for (int i = 0; i < 20 && !(distributor->attack_locks() == std::vector<bool>{true, true});
-       ++i) {
+  for (int i = 0; i < 20 && !(distributor->attack_locks() == std::vector<bool>{true, true}); ++i) {
     auto* holder = w->create_object("holder").add_component<attacker>();
     distributor->get_random_attacking_pos_2(*holder, -1);
     w.step(2);

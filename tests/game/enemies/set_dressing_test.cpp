@@ -60,12 +60,11 @@ class PropsShowerTest : public fixtures::EnemyTest {
     for (const char* p : {"a", "b", "c"}) {
       objects.push_back({{"name", std::string("marker_") + p},
                          {"components", {{{"type", "Image"}, {"color", {0, 1, 0, 1}}}}}});
-      objects.push_back(
-          {{"name", p},
-           {"components",
-            {{{"type", "props_shower"},
-              {"objs", {"a", "b", "c"}},
-              {"parent", std::string("marker_") + p}}}}});
+      objects.push_back({{"name", p},
+                         {"components",
+                          {{{"type", "props_shower"},
+                            {"objs", {"a", "b", "c"}},
+                            {"parent", std::string("marker_") + p}}}}});
     }
     scene(objects);
     w.step();
@@ -73,9 +72,7 @@ class PropsShowerTest : public fixtures::EnemyTest {
   GameObject& panel(const std::string& p) { return *world_object(p); }
   GameObject* world_object(const std::string& name) { return root(name); }
   PropsShower& shower(const std::string& p) { return *panel(p).get_component<PropsShower>(); }
-  Color marker(const std::string& p) {
-    return root("marker_" + p)->get_component<Image>()->color;
-  }
+  Color marker(const std::string& p) { return root("marker_" + p)->get_component<Image>()->color; }
   void choose(const std::string& p) {
     shower(p).disable_objs(Ref<GameObject>(&panel(p)));
     w.step();

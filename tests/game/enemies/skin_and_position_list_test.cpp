@@ -35,11 +35,11 @@ TEST(SkinSwitcher, TheWornSkinIsNotedOnTheSoldiersHealth) {
     TestWorld w;
     w.content().add_asset("picture", "skin_a", Picture::solid(2, 2, Color{1, 0, 0, 1}));
     w.content().add_asset("picture", "skin_b", Picture::solid(2, 2, Color{0, 0, 1, 1}));
-    GameObject& soldier = w.spawn(std::string(R"({"name":"soldier","components":[
+    GameObject& soldier =
+        w.spawn(std::string(R"({"name":"soldier","components":[
       {"type":"enemy_damage"}],"children":[{"name":"mesh","components":[
       {"type":"PrimitiveRenderer"},{"type":"change_textures","not_random":)") +
-                                  (not_random ? "true" : "false") +
-                                  R"(,"textures":["skin_a","skin_b"]}]}]})");
+                (not_random ? "true" : "false") + R"(,"textures":["skin_a","skin_b"]}]}]})");
     w.step();
     const auto* health = soldier.get_component<SoldierHealth>();
     const auto* mesh = soldier.find_child("mesh")->get_component<PrimitiveRenderer>();

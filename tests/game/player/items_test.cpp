@@ -31,8 +31,7 @@ class ItemsTest : public ::testing::Test {
     return *c.get_component<ItemController>();
   }
   void soldiers(int n) {
-    for (int i = 0; i < n; ++i)
-      w.spawn(R"({"name": "soldier", "tag": "enemy_soldier"})");
+    for (int i = 0; i < n; ++i) w.spawn(R"({"name": "soldier", "tag": "enemy_soldier"})");
   }
   size_t count(std::string_view message) { return w.messages_named(message).size(); }
 

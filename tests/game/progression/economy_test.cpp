@@ -67,8 +67,10 @@ TEST_P(StorePurchase, TakesThePriceOrNothing) {
   Prefs::set_int("total_coins", c.coins_before);
   Prefs::set_int(key, 1);
   StorePanel& s = store();
-  if (c.medic) s.buy_medic_pack(Ref<GameObject>(&child("store/medic_offer")));
-  else s.buy_air_strike_pack(Ref<GameObject>(&child("store/air_offer")));
+  if (c.medic)
+    s.buy_medic_pack(Ref<GameObject>(&child("store/medic_offer")));
+  else
+    s.buy_air_strike_pack(Ref<GameObject>(&child("store/air_offer")));
   EXPECT_EQ(coins(), c.coins_after);
   EXPECT_EQ(Prefs::get_int(key), c.items_after);
   EXPECT_EQ(child("store/coins").get_component<Text>()->text, std::to_string(c.coins_after));
@@ -77,14 +79,13 @@ TEST_P(StorePurchase, TakesThePriceOrNothing) {
   EXPECT_EQ(std::count(host_.calls.begin(), host_.calls.end(), tip), c.tip ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Offers, StorePurchase,
-    ::testing::Values(StoreCase{"medic_exact", true, 50, 0, 3, false},
-                      StoreCase{"medic_more", true, 70, 20, 3, false},
-                      StoreCase{"medic_short", true, 49, 49, 1, true},
-                      StoreCase{"air_exact", false, 80, 0, 4, false},
-                      StoreCase{"air_short", false, 10, 10, 1, true}),
-    [](const auto& test_case) { return std::string(test_case.param.name); });
+INSTANTIATE_TEST_SUITE_P(Offers, StorePurchase,
+                         ::testing::Values(StoreCase{"medic_exact", true, 50, 0, 3, false},
+                                           StoreCase{"medic_more", true, 70, 20, 3, false},
+                                           StoreCase{"medic_short", true, 49, 49, 1, true},
+                                           StoreCase{"air_exact", false, 80, 0, 4, false},
+                                           StoreCase{"air_short", false, 10, 10, 1, true}),
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(EconomyTest, NegativeOfferPriceSellsNothing) {
   host(false);

@@ -36,8 +36,10 @@ class WeaponPanels : public MenuFixture {
     auto* store = object("Menu/store_panel").get_component<StorePanel>();
     ASSERT_NE(store, nullptr);
     const Ref<GameObject> pressed(&object(offer));
-    if (medic) store->buy_medic_pack(pressed);
-    else store->buy_air_strike_pack(pressed);
+    if (medic)
+      store->buy_medic_pack(pressed);
+    else
+      store->buy_air_strike_pack(pressed);
     world_.step();
   }
   int coins() { return Prefs::get_int("total_coins", -1); }

@@ -11,8 +11,8 @@
 #include "engine/services/host/substitute_host.h"
 #include "engine/services/services.h"
 #include "game/core/app_services.h"
-#include "game/core/prefs.h"
 #include "game/core/game_state.h"
+#include "game/core/prefs.h"
 #include "support/test_world.h"
 
 namespace corvane::game::testing {

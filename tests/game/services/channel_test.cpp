@@ -28,16 +28,16 @@ TEST_P(ChannelButtons, ShowByChannel) {
   EXPECT_TRUE(ChannelButton::shown_on(K::Exit, c.channel));
 }
 
-INSTANTIATE_TEST_SUITE_P(Channels, ChannelButtons,
-                         ::testing::Values(ShownCase{"none", {K::Age}}, ShownCase{"overseas", {}},
-                                           ShownCase{"oppo",
-                                                     {K::MoreGame, K::Privacy, K::Support, K::Age}},
-                                           ShownCase{"vivo", {K::Privacy, K::Support, K::Age}},
-                                           ShownCase{"hw", {K::Privacy, K::Age, K::Language}},
-                                           ShownCase{"hwedu", {K::Privacy, K::Support}},
-                                           ShownCase{"hwiaa", {K::Privacy, K::Age, K::LogOff}},
-                                           ShownCase{"xiaomi", {K::Privacy, K::Age}}),
-                         [](const auto& test_case) { return std::string(test_case.param.channel); });
+INSTANTIATE_TEST_SUITE_P(
+    Channels, ChannelButtons,
+    ::testing::Values(ShownCase{"none", {K::Age}}, ShownCase{"overseas", {}},
+                      ShownCase{"oppo", {K::MoreGame, K::Privacy, K::Support, K::Age}},
+                      ShownCase{"vivo", {K::Privacy, K::Support, K::Age}},
+                      ShownCase{"hw", {K::Privacy, K::Age, K::Language}},
+                      ShownCase{"hwedu", {K::Privacy, K::Support}},
+                      ShownCase{"hwiaa", {K::Privacy, K::Age, K::LogOff}},
+                      ShownCase{"xiaomi", {K::Privacy, K::Age}}),
+    [](const auto& test_case) { return std::string(test_case.param.channel); });
 
 class ChannelScene : public MenuFixture {
  protected:
@@ -100,7 +100,9 @@ TEST_P(AgeBadge, AnAdultSeesTheTextOthersTheirAgesPicture) {
 INSTANTIATE_TEST_SUITE_P(Ages, AgeBadge,
                          ::testing::Values(AgeCase{18, false}, AgeCase{12, true}, AgeCase{16, true},
                                            AgeCase{8, true}),
-                         [](const auto& test_case) { return "age_" + std::to_string(test_case.param.age); });
+                         [](const auto& test_case) {
+                           return "age_" + std::to_string(test_case.param.age);
+                         });
 
 TEST_F(ChannelScene, HwShowsTheLanguageButtonAndHwiaaLogsOff) {
   host_.channel_answer = "hw";

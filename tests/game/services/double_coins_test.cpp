@@ -19,8 +19,10 @@ class DoubleCoins : public AdsFixture {
     (void)bridge;
     node_ = &world_.spawn(R"({"name": "RewardNode", "components": [{"type": "RewardNode"}]})");
     world_.spawn(R"({"name": "ads", "tag": "ads_obj", "components": [{"type": "ads_calling"}]})");
-    gui_ = world_.spawn(R"({"name": "HUD", "tag": "ingamegui", "components": [{"type": "InGameGUI"}]})")
-               .get_component<MissionHud>();
+    gui_ =
+        world_
+            .spawn(R"({"name": "HUD", "tag": "ingamegui", "components": [{"type": "InGameGUI"}]})")
+            .get_component<MissionHud>();
     button_ = &world_.spawn(std::string(R"({"name": "double", )") +
                             (tagged ? R"("tag": "double_coins", )" : "") +
                             R"("components": [{"type": "double_coins"}]})");
@@ -80,7 +82,8 @@ TEST_F(DoubleCoins, OnlyAButtonTaggedDoubleCoinsGrants) {
   press();
   step(2);
   EXPECT_EQ(coins(), 500);
-  EXPECT_TRUE(world_.log().contains("double coins: no object tagged double_coins, nothing granted"));
+  EXPECT_TRUE(
+      world_.log().contains("double coins: no object tagged double_coins, nothing granted"));
 }
 
 TEST_F(DoubleCoins, OffThePhoneTheButtonIsNotOffered) {

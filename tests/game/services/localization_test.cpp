@@ -112,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(Channels, FirstLanguage,
                          ::testing::Values(ChannelLanguage{"overseas", "en"},
                                            ChannelLanguage{"hw", "zh"},
                                            ChannelLanguage{"none", "zh"}),
-                         [](const auto& test_case) { return std::string(test_case.param.channel); });
+                         [](const auto& test_case) {
+                           return std::string(test_case.param.channel);
+                         });
 
 // Every text drawn from the table changes with the language within a frame, on every panel.
 TEST_F(Localization, TheLanguageSwitchChangesEveryVisibleText) {

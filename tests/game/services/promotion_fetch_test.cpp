@@ -17,13 +17,14 @@ class PromotionFetch : public AdsFixture {
  protected:
   // Every page the fetcher may draw answers the same.
   void serve(int status, const std::string& body) {
-    for (int n = 1; n <= 3; ++n) server_.set_page("/more_games/a/" + std::to_string(n) + ".html", status, body);
+    for (int n = 1; n <= 3; ++n)
+      server_.set_page("/more_games/a/" + std::to_string(n) + ".html", status, body);
   }
   GameObject& make_fetcher(float timeout = 2.0f) {
     process_state().links.more_games_alt = kOldLink;
     GameObject& o = world_.spawn(R"({"name": "promo", "components": [{"type": "remote_more_games",
-        "server_address": ")" + server_.url("/") + R"(", "timeout_seconds": )" +
-                                 std::to_string(timeout) + "}]}");
+        "server_address": ")" + server_.url("/") +
+                                 R"(", "timeout_seconds": )" + std::to_string(timeout) + "}]}");
     return o;
   }
   corvane::test::TestHttpServer server_;
@@ -51,22 +52,23 @@ TEST_P(Answers, OnlyOnePlainAddressReplacesTheLink) {
   const std::string expected = c.link_after.empty() ? kOldLink : c.link_after;
   EXPECT_EQ(process_state().links.more_games_alt, expected);
   ASSERT_EQ(lines_starting("remote_more_games: fetching http://127.0.0.1:").size(), 1u);
-  const auto outcome = lines_starting(c.link_after.empty() ? "remote_more_games: kept the old link: "
-                                                           : "remote_more_games: more_games_link1 is now ");
+  const auto outcome =
+      lines_starting(c.link_after.empty() ? "remote_more_games: kept the old link: "
+                                          : "remote_more_games: more_games_link1 is now ");
   EXPECT_EQ(outcome.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Answers,
     ::testing::Values(
-        AnswerCase{"web_address", 200, "https://example.com/more-games", "https://example.com/more-games"},
+        AnswerCase{"web_address", 200, "https://example.com/more-games",
+                   "https://example.com/more-games"},
         AnswerCase{"store_address_trimmed", 200, "  market://search?q=pub:Other&c=apps\r\n",
                    "market://search?q=pub:Other&c=apps"},
         AnswerCase{"not_found", 404, "https://example.com/404", ""},
         AnswerCase{"server_error", 500, "https://example.com/", ""},
         AnswerCase{"oversize", 200, "https://example.com/" + std::string(4000, 'a'), ""},
-        AnswerCase{"no_answer_in_time", 0, "", ""},
-        AnswerCase{"empty", 200, " \n", ""},
+        AnswerCase{"no_answer_in_time", 0, "", ""}, AnswerCase{"empty", 200, " \n", ""},
         AnswerCase{"two_lines", 200, "https://a.example.com/\nhttps://b.example.com/", ""},
         AnswerCase{"two_words", 200, "https://a.example.com/ https://b.example.com/", ""},
         AnswerCase{"file_address", 200, "file:///etc/passwd", ""},
@@ -109,7 +111,8 @@ TEST_F(PromotionFetch, AnAccountWithoutAPrefixFetchesNothing) {
   world_.spawn(R"({"name": "promo", "components": [{"type": "remote_more_games", "account": 5}]})");
   step(3);
   EXPECT_TRUE(lines_starting("remote_more_games: fetching").empty());
-  EXPECT_TRUE(world_.log().contains("remote_more_games: no page prefix for account 5, nothing fetched"));
+  EXPECT_TRUE(
+      world_.log().contains("remote_more_games: no page prefix for account 5, nothing fetched"));
 }
 
 TEST_F(PromotionFetch, OffThePhoneNothingIsFetched) {

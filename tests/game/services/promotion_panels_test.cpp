@@ -25,7 +25,8 @@ TEST_F(PromotionPanels, EveryScreenChangeShowsExactlyOneBanner) {
   for (int i = 0; i < 5; ++i) {
     world_->send(area, Name("screen_change"));
     int shown = 0;
-    for (const char* n : {"banners/a", "banners/b", "banners/c"}) shown += world_->find(n) != nullptr;
+    for (const char* n : {"banners/a", "banners/b", "banners/c"})
+      shown += world_->find(n) != nullptr;
     EXPECT_EQ(shown, 1);
     ASSERT_GE(banner->shown_index(), 0);
     EXPECT_LT(banner->shown_index(), 3);
@@ -36,8 +37,7 @@ TEST_F(PromotionPanels, EveryScreenChangeShowsExactlyOneBanner) {
 
 TEST_F(PromotionPanels, NoBannersOrPhrasesDoNothing) {
   on_phone();
-  GameObject& area =
-      world_.spawn(R"({"name": "banners", "components": [{"type": "custom_banner"},
+  GameObject& area = world_.spawn(R"({"name": "banners", "components": [{"type": "custom_banner"},
                        {"type": "custom_banner_timer"}]})");
   step();
   world_->send(area, Name("screen_change"));
@@ -88,11 +88,11 @@ TEST_P(StoreFamilies, LinksFollowTheStoreFamily) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StoreFamilies,
-    ::testing::Values(LinkCase{"android", 0, "market://details?id=com.corvane.game",
-                               "market://search?q=pub:Corvane"},
-                      LinkCase{"amazon", 1,
-                               "https://www.amazon.com/gp/mas/dl/android?p=com.corvane.game",
-                               "https://www.amazon.com/gp/mas/dl/android?p=com.corvane.game&showAll=1"}),
+    ::testing::Values(
+        LinkCase{"android", 0, "market://details?id=com.corvane.game",
+                 "market://search?q=pub:Corvane"},
+        LinkCase{"amazon", 1, "https://www.amazon.com/gp/mas/dl/android?p=com.corvane.game",
+                 "https://www.amazon.com/gp/mas/dl/android?p=com.corvane.game&showAll=1"}),
     [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(PromotionPanels, StoreButtonsOpenPackagePagesAndRefuseAnythingElse) {
@@ -107,7 +107,8 @@ TEST_F(PromotionPanels, StoreButtonsOpenPackagePagesAndRefuseAnythingElse) {
 
 TEST_F(PromotionPanels, TheBannerOpensPackagePagesOnlyOnThePhone) {
   on_desktop();
-  GameObject& area = world_.spawn(R"({"name": "banners", "components": [{"type": "custom_banner"}]})");
+  GameObject& area =
+      world_.spawn(R"({"name": "banners", "components": [{"type": "custom_banner"}]})");
   world_->send(area, Name("open_link"), Value(std::string_view("com.example.tanks")));
   EXPECT_TRUE(lines_starting("[services] open_url").empty());
 }

@@ -14,7 +14,8 @@ class RateUs : public AdsFixture {
  protected:
   GameObject& panel(bool hide_when_rated) {
     return world_.spawn(std::string(R"({"name": "rate", "components": [{"type": "rate_us_panel",
-        "hide_when_rated": )") + (hide_when_rated ? "true" : "false") + "}]}");
+        "hide_when_rated": )") +
+                        (hide_when_rated ? "true" : "false") + "}]}");
   }
   void SetUp() override {
     AdsFixture::SetUp();

@@ -102,8 +102,7 @@ TEST_F(ReleaseGate, NoPostReleaseAdBeforeTheReleaseDate) {
 
 TEST_F(ReleaseGate, GatedObjectsShowOnlyOnceTheGateIsOpen) {
   on_phone();
-  GameObject& gated =
-      world_.spawn(R"({"name": "extra", "components": [{"type": "can_enable"}]})");
+  GameObject& gated = world_.spawn(R"({"name": "extra", "components": [{"type": "can_enable"}]})");
   EXPECT_FALSE(gated.active_self());  // hidden as soon as it is shown
   process_state().dev_release = true;
   gated.set_active(true);

@@ -12,7 +12,8 @@ class BarrelTest : public WeaponsFixture {
   GameObject& barrel() {
     return spawn({{"name", "barrel"},
                   {"tag", "explosion_barrel"},
-                  {"components", {{{"type", "on_barrel_explode"}, {"destroy_prefab", "barrel_explosion"}}}}});
+                  {"components",
+                   {{{"type", "on_barrel_explode"}, {"destroy_prefab", "barrel_explosion"}}}}});
   }
   void soldier(const std::string& name, float x) {
     spawn({{"name", name}, {"tag", "enemy_soldier"}, {"transform", {{"position", {x, 0, 0}}}}});

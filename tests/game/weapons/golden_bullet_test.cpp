@@ -1,10 +1,11 @@
 // The golden-bullet kill-cam: time scale, flight, the kill, the camera's return, and the
 // rulings for a target gone in flight, a pause and a second shot.
+#include "game/weapons/golden_bullet.h"
+
 #include <gtest/gtest.h>
 
 #include "game/core/game_state.h"
 #include "game/core/templates.h"
-#include "game/weapons/golden_bullet.h"
 #include "game/weapons/kill_cam_return.h"
 #include "weapons_fixture.h"
 
@@ -29,9 +30,9 @@ class GoldenBulletTest : public WeaponsFixture {
   }
   // The shipped template, made and aimed as the gun makes it.
   GoldenBullet* fire() {
-    GameObject* b = instantiate_template(w.world(), AssetRef<Template>(w.content().get<Template>(
-                                                        "golden_bullet")),
-                                         {0, 1.5f, 0}, Quat::identity());
+    GameObject* b = instantiate_template(
+        w.world(), AssetRef<Template>(w.content().get<Template>("golden_bullet")), {0, 1.5f, 0},
+        Quat::identity());
     if (!b || b->destroyed()) return nullptr;
     w->send(*b, "set_final_target"_n, Value(Vec3{0, 1, 50}));
     w->send(*b, "set_final_gb"_n, Value(soldier_));

@@ -153,7 +153,9 @@ TEST_P(LookModes, NothingTurnsUnlessPlaying) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, LookModes,
                          ::testing::Values(HudMode::StartPanel, HudMode::Paused, HudMode::Ended),
-                         [](const auto& test_case) { return std::string(name_of(test_case.param)); });
+                         [](const auto& test_case) {
+                           return std::string(name_of(test_case.param));
+                         });
 
 TEST_F(LookTest, WithoutALevelTheLookIsFreeAndSaysSoOnce) {
   hud();
@@ -181,8 +183,8 @@ TEST_F(LookTest, RecoilLiftsTheViewAndDecaysByATwentiethPerFrame) {
   c.stun(10);
   w.step(20);
   EXPECT_NEAR(c.stun_y(), 10 * std::pow(19.0f / 20.0f, 20.0f), 1e-3f);  // about 3.6
-  EXPECT_GT(p.transform().forward().y, 0.0f);                         // aim lifted
-  EXPECT_EQ(c.noise_delta_x(), 0.0f);                                 // no wobble unless zoomed
+  EXPECT_GT(p.transform().forward().y, 0.0f);                           // aim lifted
+  EXPECT_EQ(c.noise_delta_x(), 0.0f);                                   // no wobble unless zoomed
   w.run_for(5);
   // A standing body settles its camera 0.3 above its rest height.
   EXPECT_NEAR(c.view_camera->transform().local_position().y, 1.3f, 0.01f);

@@ -15,11 +15,17 @@ namespace {
 class ProjectileTest : public WeaponsFixture {
  protected:
   GameObject& rocket(Vec3 at, json damage = json::object(), json mover = json::object()) {
-    json d = {{"type", "Damage"}, {"Effect", "explosion"}, {"Damage", 100}, {"Explosive", true},
+    json d = {{"type", "Damage"},
+              {"Effect", "explosion"},
+              {"Damage", 100},
+              {"Explosive", true},
               {"ExplosionRadius", 8}};
     d.update(damage);
-    json m = {{"type", "MoverMissile"}, {"Speed", 1500}, {"SpeedMax", 1500},
-              {"Noise", {0, 0, 0}}, {"TargetTag", {"enemy_soldier"}}};
+    json m = {{"type", "MoverMissile"},
+              {"Speed", 1500},
+              {"SpeedMax", 1500},
+              {"Noise", {0, 0, 0}},
+              {"TargetTag", {"enemy_soldier"}}};
     m.update(mover);
     return spawn({{"name", "rocket"},
                   {"tag", "Bullet"},
@@ -41,8 +47,8 @@ class ProjectileTest : public WeaponsFixture {
 };
 
 TEST_F(ProjectileTest, APoolOfHundredTakesFiveHitsOfTwentyAndLeavesOneWreck) {
-  GameObject& target = spawn({{"name", "crate"},
-                              {"components", {{{"type", "DamageManager"}, {"Effect", "explosion"}}}}});
+  GameObject& target = spawn(
+      {{"name", "crate"}, {"components", {{{"type", "DamageManager"}, {"Effect", "explosion"}}}}});
   Ref<GameObject> ref(&target);
   auto* pool = target.get_component<HitPoints>();
   for (int i = 0; i < 4; ++i) pool->apply_damage(20);
@@ -152,24 +158,23 @@ TEST_F(ProjectileTest, ASeekerWaitsItsFramesThenTakesTheNearestAhead) {
 class LauncherTest : public ProjectileTest {
  protected:
   Launcher& launcher() {
-    GameObject& p = spawn(
-        {{"name", "player"},
-         {"tag", "Player"},
-         {"children",
-          {{{"name", "tube"},
-            {"components",
-             {{{"type", "WeaponLauncher"},
-               {"is_rocket_launcher", true},
-               {"Missile", "rocket"},
-               {"Muzzle", "muzzle_flash"},
-               {"Spread", 0},
-               {"InfinityAmmo", true},
-               {"MissileOuter", {"tube/p0", "tube/p1", "tube/p2", "tube/p3"}}}}},
-            {"children",
-             {{{"name", "p0"}, {"transform", {{"position", {0, 0, 0}}}}},
-              {{"name", "p1"}, {"transform", {{"position", {1, 0, 0}}}}},
-              {{"name", "p2"}, {"transform", {{"position", {2, 0, 0}}}}},
-              {{"name", "p3"}, {"transform", {{"position", {3, 0, 0}}}}}}}}}}});
+    GameObject& p = spawn({{"name", "player"},
+                           {"tag", "Player"},
+                           {"children",
+                            {{{"name", "tube"},
+                              {"components",
+                               {{{"type", "WeaponLauncher"},
+                                 {"is_rocket_launcher", true},
+                                 {"Missile", "rocket"},
+                                 {"Muzzle", "muzzle_flash"},
+                                 {"Spread", 0},
+                                 {"InfinityAmmo", true},
+                                 {"MissileOuter", {"tube/p0", "tube/p1", "tube/p2", "tube/p3"}}}}},
+                              {"children",
+                               {{{"name", "p0"}, {"transform", {{"position", {0, 0, 0}}}}},
+                                {{"name", "p1"}, {"transform", {{"position", {1, 0, 0}}}}},
+                                {{"name", "p2"}, {"transform", {{"position", {2, 0, 0}}}}},
+                                {{"name", "p3"}, {"transform", {{"position", {3, 0, 0}}}}}}}}}}});
     return *p.find_child("tube")->get_component<Launcher>();
   }
 };
@@ -216,7 +221,8 @@ TEST_F(LauncherTest, ShotsComeTwoPeriodsApartFromEachMuzzleInTurnWithAFlashEvery
   ASSERT_EQ(times.size(), 6u);
   for (size_t i = 1; i < times.size(); ++i) EXPECT_NEAR(times[i] - times[i - 1], 0.2, 1.5 / 60);
   ASSERT_GE(from.size(), 5u);
-  EXPECT_EQ(std::vector<float>(from.begin(), from.begin() + 5), (std::vector<float>{0, 1, 2, 3, 0}));
+  EXPECT_EQ(std::vector<float>(from.begin(), from.begin() + 5),
+            (std::vector<float>{0, 1, 2, 3, 0}));
   mission_state().max_rockets = 0;
 }
 

@@ -17,12 +17,8 @@ class WeaponAnimationTest : public WeaponsFixture {
  protected:
   // The controller hides its weapon at start; the slot shows it again, as the slots do.
   WeaponAnimationController& weapon(json fields = json::object()) {
-    json c = {{"type", "Gun_Controller"},
-              {"animator", "."},
-              {"AmmoQuantity", 30},
-              {"AmmoReserve", 90},
-              {"FireSound", "fire"},
-              {"DryFireSound", "dry"}};
+    json c = {{"type", "Gun_Controller"}, {"animator", "."},     {"AmmoQuantity", 30},
+              {"AmmoReserve", 90},        {"FireSound", "fire"}, {"DryFireSound", "dry"}};
     c.update(fields);
     GameObject& o = spawn({{"name", "weapon"},
                            {"components", {{{"type", "Animator"}, {"controller", "weapon"}}, c}},
@@ -242,15 +238,16 @@ TEST_F(WeaponAnimationTest, TheAimOnAnEnemyIsLookedForOnlyWhileTheCrosshairIsDra
 }
 
 TEST_F(WeaponAnimationTest, ZoomButtonsStepTheIndexAndTheSliderOnlyOnATapThatEndsOnThem) {
-  GameObject& o = spawn({{"name", "zoom_in"},
-                         {"components",
-                          {{{"type", "ZoomInOut"},
-                            {"position", {100, 100}},
-                            {"size", {50, 50}},
-                            {"zoom_slider", "slider"}}}},
-                         {"children",
-                          {{{"name", "slider"},
-                            {"components", {{{"type", "RectTransform"}}, {{"type", "Slider"}}}}}}}});
+  GameObject& o =
+      spawn({{"name", "zoom_in"},
+             {"components",
+              {{{"type", "ZoomInOut"},
+                {"position", {100, 100}},
+                {"size", {50, 50}},
+                {"zoom_slider", "slider"}}}},
+             {"children",
+              {{{"name", "slider"},
+                {"components", {{{"type", "RectTransform"}}, {{"type", "Slider"}}}}}}}});
   auto* in = o.get_component<ZoomButton>();
   const float h = Gui::screen_size().y;
   auto tap = [&](Vec2 down_at, Vec2 up_at) {

@@ -1,5 +1,7 @@
 // The weapon slots: digit keys take an owned weapon in hand through its put-away and select;
 // a locked or empty slot's key changes nothing.
+#include "game/weapons/weapon_slots.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -10,7 +12,6 @@
 #include "game/weapons/gun.h"
 #include "game/weapons/gun_holder.h"
 #include "game/weapons/weapon_animation_controller.h"
-#include "game/weapons/weapon_slots.h"
 #include "weapons_fixture.h"
 
 namespace corvane::game::testing {
@@ -26,17 +27,18 @@ class WeaponSlotsTest : public WeaponsFixture {
       const std::string g = "g" + std::to_string(n);
       guns.push_back(g);
       slots["WeaponSlot0" + std::to_string(n)] = g + "/arms";
-      children.push_back(
-          {{"name", g},
-           {"active", n == 1},
-           {"components",
-            {{{"type", "Gun"}, {"zoom_panel", "zoom_panel"}, {"non_zoom_panel", "non_zoom_panel"}}}},
-           {"children",
-            {{{"name", "arms"},
-              {"components",
-               {{{"type", "Animator"}, {"controller", "weapon"}},
-                {{"type", "Gun_Controller"}, {"animator", g + "/arms"}}}},
-              {"children", {{{"name", "model"}}}}}}}});
+      children.push_back({{"name", g},
+                          {"active", n == 1},
+                          {"components",
+                           {{{"type", "Gun"},
+                             {"zoom_panel", "zoom_panel"},
+                             {"non_zoom_panel", "non_zoom_panel"}}}},
+                          {"children",
+                           {{{"name", "arms"},
+                             {"components",
+                              {{{"type", "Animator"}, {"controller", "weapon"}},
+                               {{"type", "Gun_Controller"}, {"animator", g + "/arms"}}}},
+                             {"children", {{{"name", "model"}}}}}}}});
     }
     children.push_back({{"name", "zoom_panel"}, {"active", false}});
     children.push_back({{"name", "non_zoom_panel"}});
@@ -78,7 +80,9 @@ struct LockedCase {
   const char* name;
   Key key;
 };
-void PrintTo(const LockedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LockedCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LockedSlots : public WeaponSlotsTest, public ::testing::WithParamInterface<LockedCase> {};
 
@@ -177,9 +181,9 @@ TEST_F(WeaponSlotsTest, OffersOfOwnedWeaponsAreHiddenAndNeverShownAgain) {
     offers.push_back({{"name", "offer_" + std::to_string(weapon)}});
     paths.push_back("offer_" + std::to_string(weapon));
   }
-  GameObject& panel =
-      spawn({{"name", "unlocks"}, {"components", {{{"type", "CheckGun"}, {"guns", paths}}}},
-             {"children", offers}});
+  GameObject& panel = spawn({{"name", "unlocks"},
+                             {"components", {{{"type", "CheckGun"}, {"guns", paths}}}},
+                             {"children", offers}});
   Prefs::set_int(weapon_keys::unlocked(6), 1);
   w.step();
   auto shown = [&](int weapon) {

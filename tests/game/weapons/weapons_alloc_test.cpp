@@ -1,8 +1,6 @@
 // Steady frames of effects, blasts and the kill-cam must not allocate once warmed up.
 #include <gtest/gtest.h>
 
-#include "support/alloc_counter.h"
-
 #include "engine/input/input_system.h"
 #include "engine/runtime/game_object.h"
 #include "game/core/game_state.h"
@@ -11,6 +9,7 @@
 #include "game/weapons/golden_bullet.h"
 #include "game/weapons/gun.h"
 #include "game/weapons/weapon_animation_controller.h"
+#include "support/alloc_counter.h"
 #include "support/test_world.h"
 
 namespace corvane::game {
@@ -28,8 +27,8 @@ TEST(WeaponsAllocation, PooledEffectsBlastsAndTheKillCamRunWithoutAllocating) {
   GameObject& tracers = w.spawn(
       R"({"name": "tracers", "components": [{"type": "effect_pool", "effect": "tracer", "size": 6}]})");
   w.spawn(R"({"name": "player", "tag": "Player"})");
-  GameObject& soldier =
-      w.spawn(R"({"name": "soldier", "tag": "enemy_soldier", "transform": {"position": [0, 0, 80]}})");
+  GameObject& soldier = w.spawn(
+      R"({"name": "soldier", "tag": "enemy_soldier", "transform": {"position": [0, 0, 80]}})");
   auto* flash_pool = flashes.get_component<EffectPool>();
   auto* puff_pool = puffs.get_component<EffectPool>();
   auto* tracer_pool = tracers.get_component<EffectPool>();
@@ -81,9 +80,9 @@ TEST(WeaponsAllocation, PooledEffectsBlastsAndTheKillCamRunWithoutAllocating) {
   EXPECT_GT(gun->shots_missed(), fired + 40) << "every shot of the measured frames hit the wall";
 
   // A blast swelling and fading, once it is made.
-  ASSERT_TRUE(instantiate_template(w.world(), AssetRef<Template>(w.content().get<Template>(
-                                                  "barrel_explosion")),
-                                   {0, 0, 20}, Quat::identity()));
+  ASSERT_TRUE(instantiate_template(
+      w.world(), AssetRef<Template>(w.content().get<Template>("barrel_explosion")), {0, 0, 20},
+      Quat::identity()));
   w.step(2);
   before = ::allocation_count();
   w.step(40);
