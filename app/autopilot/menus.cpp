@@ -189,9 +189,9 @@ bool Autopilot::shop() {
   if (!coins) return false;
 
   // The store is up: a pack of what has run out, while the coins last; then back.
-  auto offers_medic = buttons_calling_on<game::StorePanel>(world_, "buy_medic_pack"_n);
+  auto offers_med_kit = buttons_calling_on<game::StorePanel>(world_, "buy_medic_pack"_n);
   auto offers_air = buttons_calling_on<game::StorePanel>(world_, "buy_air_strike_pack"_n);
-  if (!offers_medic.empty() || !offers_air.empty()) {
+  if (!offers_med_kit.empty() || !offers_air.empty()) {
     using Offers = std::vector<std::pair<GameObject*, game::StorePanel*>>;
     auto buy_if_out = [&](const Offers& offers, game::CountKind kind) {
       if (shown_count(world_, kind).value_or(0) > 0) return false;
@@ -201,7 +201,7 @@ bool Autopilot::shop() {
       }
       return false;
     };
-    if (buy_if_out(offers_medic, game::CountKind::Medic)) return true;
+    if (buy_if_out(offers_med_kit, game::CountKind::MedKit)) return true;
     if (buy_if_out(offers_air, game::CountKind::AirStrike)) return true;
     store_done_ = true;
     for (auto& [button, store] : buttons_calling_on<game::StorePanel>(world_, "back_pressed"_n))
@@ -234,7 +234,7 @@ bool Autopilot::shop() {
   GameObject* next = find_button_calling(world_, "next_pressed"_n);
   if (!next) return false;
   if (!store_done_) {
-    const bool out_of_items = shown_count(world_, game::CountKind::Medic).value_or(1) < 1 ||
+    const bool out_of_items = shown_count(world_, game::CountKind::MedKit).value_or(1) < 1 ||
                               shown_count(world_, game::CountKind::AirStrike).value_or(1) < 1;
     if (!out_of_items) {
       store_done_ = true;

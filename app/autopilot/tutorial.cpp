@@ -28,7 +28,7 @@ bool Autopilot::step_tutorial(float dt) {
     return false;
   }
   for (const Ref<GameObject>* panel : {&tutorial->start_panel, &tutorial->shoot_panel,
-                                       &tutorial->airstrike_panel, &tutorial->medikit_panel}) {
+                                       &tutorial->air_strike_panel, &tutorial->med_kit_panel}) {
     GameObject* shown = panel->get();
     if (!shown || !shown->active_in_hierarchy()) continue;
     tutorial_panel_up_ += dt;

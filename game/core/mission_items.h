@@ -7,8 +7,8 @@ class MissionItems {
  public:
   // Re-reads the counts from the store and shows them.
   virtual void calculate_variable_values() = 0;
-  virtual void bombard_enemies() = 0;
-  virtual void use_medic_kit() = 0;
+  virtual void call_air_strike() = 0;
+  virtual void use_med_kit() = 0;
 
  protected:
   ~MissionItems() = default;

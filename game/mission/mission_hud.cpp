@@ -28,7 +28,7 @@ namespace {
 constexpr std::string_view kTotalCoins = "total_coins";
 constexpr std::string_view kLevelsUnlocked = "levels_unlocked";
 constexpr std::string_view kAirStrikes = "air_strike_count";
-constexpr std::string_view kMedicPacks = "medic_pack_count";
+constexpr std::string_view kMedKits = "medic_pack_count";
 constexpr std::string_view kSavedMissiles = "saved_missiles";
 constexpr std::string_view kVideoWatched = "video_watched";
 
@@ -145,13 +145,13 @@ void MissionHud::update_soldier_killed() {
   ui::set_text(killed_count, count);
 }
 
-void MissionHud::set_items_gui_values(int32_t air_strike_value, int32_t medic_pack_value,
+void MissionHud::set_items_gui_values(int32_t air_strike_value, int32_t med_kit_value,
                                       int32_t shield_count_value) {
   total_air_strikes_ = air_strike_value;
-  total_medic_packs_ = medic_pack_value;
+  total_med_kits_ = med_kit_value;
   total_shields_ = shield_count_value;
   ui::set_text(air_strike_count, std::to_string(air_strike_value));
-  ui::set_text(med_kit_count, std::to_string(medic_pack_value));
+  ui::set_text(med_kit_count, std::to_string(med_kit_value));
 }
 
 void MissionHud::health_changes(int32_t d) {
@@ -342,7 +342,7 @@ void MissionHud::reward_restart() {
   {
     StoreTransaction reward(Prefs::store());
     add_to(kAirStrikes, 1);
-    add_to(kMedicPacks, 1);
+    add_to(kMedKits, 1);
   }
   restart_btn_pressed();
 }
@@ -356,7 +356,7 @@ void MissionHud::double_coins() {
   }
   StoreTransaction reward(Prefs::store());
   add_to(kAirStrikes, 1);
-  add_to(kMedicPacks, 1);
+  add_to(kMedKits, 1);
   next_button_pressed();
   Prefs::set_int(kTotalCoins, saturating_add(c, b));
 }
@@ -386,7 +386,7 @@ void MissionHud::air_strike_pressed() {
     return;
   }
   if (MissionItems* items = items_of(store_controller_))
-    items->bombard_enemies();
+    items->call_air_strike();
   else
     log("InGameGUI: no store_item_controller for the air strike");
   send_to_main_camera(world(), "play_request_air_strike"_n);
@@ -394,9 +394,9 @@ void MissionHud::air_strike_pressed() {
 }
 
 void MissionHud::med_kit_pressed() {
-  if (total_medic_packs_ > 0) {
+  if (total_med_kits_ > 0) {
     if (MissionItems* items = items_of(store_controller_))
-      items->use_medic_kit();
+      items->use_med_kit();
     else
       log("InGameGUI: no store_item_controller for the med kit");
     if (HostGateway* bridge = HostGateway::reach("wuchu")) bridge->wuchu();

@@ -52,7 +52,7 @@ class MissionHud : public Component, public VideoReward {
   // The same wait, run on another component (the starter runs it on itself).
   static Routine permit_to_fire_for(Ref<MissionHud> gui);
   void update_soldier_killed();
-  void set_items_gui_values(int32_t air_strike_value, int32_t medic_pack_value,
+  void set_items_gui_values(int32_t air_strike_value, int32_t med_kit_value,
                             int32_t shield_count_value);
   void reward_video_add_coins() override;
   // The start panel is up (time frozen) / play has begun.
@@ -111,7 +111,7 @@ class MissionHud : public Component, public VideoReward {
   int32_t level_no() const { return level_no_; }
   int32_t total_air_strikes() const { return total_air_strikes_; }
   int32_t total_shields() const { return total_shields_; }
-  int32_t total_medic_packs() const { return total_medic_packs_; }
+  int32_t total_med_kits() const { return total_med_kits_; }
   int32_t last_saved_missile_count() const { return last_saved_missile_count_; }
   int32_t total_level_rockets() const { return total_level_rockets_; }
   int32_t rocket_remaining() const { return rocket_remaining_; }
@@ -141,7 +141,7 @@ class MissionHud : public Component, public VideoReward {
   int32_t level_no_ = 0;
   int32_t total_air_strikes_ = 0;
   int32_t total_shields_ = 0;
-  int32_t total_medic_packs_ = 0;
+  int32_t total_med_kits_ = 0;
   int32_t last_saved_missile_count_ = 0;
   int32_t total_level_rockets_ = 0;
   int32_t rocket_remaining_ = 0;

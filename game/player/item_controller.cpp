@@ -13,7 +13,7 @@ namespace corvane::game {
 
 namespace {
 constexpr std::string_view kAirStrikes = "air_strike_count";
-constexpr std::string_view kMedicPacks = "medic_pack_count";
+constexpr std::string_view kMedKits = "medic_pack_count";
 constexpr std::string_view kShields = "shield_count";
 // The jet starts behind and below the player, then lines itself up for its run.
 const Vec3 kJetOffset{-10, -2, 0};
@@ -23,15 +23,15 @@ void ItemController::describe(ComponentDescriber<ItemController>& d) {
   d.field<&ItemController::jet>("jet");
   d.op<&ItemController::calculate_variable_values>("calculate_variable_values")
       .op<&ItemController::set_gui_values>("set_gui_values")
-      .op<&ItemController::bombard_enemies>("bombard_enemies")
+      .op<&ItemController::call_air_strike>("bombard_enemies")
       .op<&ItemController::consume_air_strike>("consume_air_strike")
-      .op<&ItemController::use_medic_kit>("use_medic_kit");
+      .op<&ItemController::use_med_kit>("use_medic_kit");
 }
 
 void ItemController::awake() {
   // Each key on its own: a save holding one of them keeps it.
   if (!Prefs::has_key(kAirStrikes)) Prefs::set_int(kAirStrikes, 1);
-  if (!Prefs::has_key(kMedicPacks)) Prefs::set_int(kMedicPacks, 1);
+  if (!Prefs::has_key(kMedKits)) Prefs::set_int(kMedKits, 1);
   if (!Prefs::has_key(kShields)) Prefs::set_int(kShields, 0);
 }
 
@@ -45,31 +45,31 @@ void ItemController::start() {
 
 void ItemController::calculate_variable_values() {
   air_strike_count_ = Prefs::get_int(kAirStrikes, 0);
-  medic_pack_count_ = Prefs::get_int(kMedicPacks, 0);
+  med_kit_count_ = Prefs::get_int(kMedKits, 0);
   shield_count_ = Prefs::get_int(kShields, 0);
   if (gui_) set_gui_values();
 }
 
 void ItemController::set_gui_values() {
   if (MissionHud* hud = gui_.get())
-    hud->set_items_gui_values(air_strike_count_, medic_pack_count_, shield_count_);
+    hud->set_items_gui_values(air_strike_count_, med_kit_count_, shield_count_);
 }
 
-void ItemController::use_medic_kit() {
+void ItemController::use_med_kit() {
   GameObject* p = player_.get();
-  if (!p || medic_pack_count_ <= 0) return;
+  if (!p || med_kit_count_ <= 0) return;
   // A dead player cannot be healed: the kit is refused and kept.
   if (PlayerHealth* health = p->get_component<PlayerHealth>(); health && health->is_player_dead()) {
     log("med kit refused: the player is dead");
     return;
   }
   send(*p, "use_medic_kit"_n);
-  medic_pack_count_ -= 1;
-  Prefs::set_int(kMedicPacks, medic_pack_count_);
+  med_kit_count_ -= 1;
+  Prefs::set_int(kMedKits, med_kit_count_);
   set_gui_values();
 }
 
-void ItemController::bombard_enemies() {
+void ItemController::call_air_strike() {
   if (air_strike_count_ <= 0) return;
   Vec3 base{0, 0, 0};
   if (GameObject* p = world().find_with_tag(tags::Player)) {

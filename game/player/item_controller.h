@@ -21,13 +21,13 @@ class ItemController : public Component, public MissionItems {
 
   void calculate_variable_values() override;
   void set_gui_values();
-  void bombard_enemies() override;
+  void call_air_strike() override;
   void consume_air_strike();
-  void use_medic_kit() override;
+  void use_med_kit() override;
 
   // The stored counts, as last read.
   int32_t air_strike_count() const { return air_strike_count_; }
-  int32_t medic_pack_count() const { return medic_pack_count_; }
+  int32_t med_kit_count() const { return med_kit_count_; }
   int32_t shield_count() const { return shield_count_; }
 
  protected:
@@ -38,7 +38,7 @@ class ItemController : public Component, public MissionItems {
   Ref<GameObject> player_;
   Ref<MissionHud> gui_;
   int32_t air_strike_count_ = 0;
-  int32_t medic_pack_count_ = 0;
+  int32_t med_kit_count_ = 0;
   int32_t shield_count_ = 0;
 };
 

@@ -39,7 +39,7 @@ void PlayerHealth::describe(ComponentDescriber<PlayerHealth>& d) {
       .field<&PlayerHealth::ingame_panel>("ingame_panel")
       .field<&PlayerHealth::ragdoll_player>("ragdol_player");
   d.op<&PlayerHealth::make_damage>("make_damage")
-      .op<&PlayerHealth::use_medic_kit>("use_medic_kit")
+      .op<&PlayerHealth::use_med_kit>("use_medic_kit")
       .op<&PlayerHealth::kill_the_player>("kill_the_player")
       .op<&PlayerHealth::healed>("healed")
       .op<&PlayerHealth::show_damage>("show_damage");
@@ -111,7 +111,7 @@ void PlayerHealth::show_damage() {
                  Value(static_cast<int32_t>(std::trunc(overall_damage_))));
 }
 
-void PlayerHealth::use_medic_kit() {
+void PlayerHealth::use_med_kit() {
   // A dead player stays dead; the kit is refused so the caller can keep it.
   if (is_player_dead_) return;
   overall_damage_ = 0;

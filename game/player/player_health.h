@@ -25,7 +25,7 @@ class PlayerHealth : public Component {
   AssetRef<Template> ragdoll_player;
 
   void make_damage(float current_damage);
-  void use_medic_kit();
+  void use_med_kit();
   void kill_the_player();
   Routine healed();
   void show_damage();

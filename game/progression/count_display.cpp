@@ -42,7 +42,7 @@ void CountDisplay::show() {
       break;
     case CountKind::Stars:
       return;
-    case CountKind::Medic:
+    case CountKind::MedKit:
       key = "medic_pack_count";
       break;
     case CountKind::AirStrike:

@@ -10,12 +10,12 @@ class Text;
 
 namespace corvane::game {
 
-enum class CountKind : int32_t { Coins = 0, Stars = 1, Medic = 2, AirStrike = 3, Rocket = 4 };
+enum class CountKind : int32_t { Coins = 0, Stars = 1, MedKit = 2, AirStrike = 3, Rocket = 4 };
 constexpr auto enum_names(CountKind) {
   using enum CountKind;
   return std::to_array<EnumName<CountKind>>({{Coins, "Coins"},
                                              {Stars, "Stars"},
-                                             {Medic, "Medic"},
+                                             {MedKit, "MedKit"},
                                              {AirStrike, "AirStrike"},
                                              {Rocket, "Rocket"}});
 }

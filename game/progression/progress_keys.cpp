@@ -16,7 +16,7 @@ void create_float(std::string_view key, float value) {
 void create_first_run_keys() {
   create_int(total_coins, 100);
   create_int(air_strike_count, 1);
-  create_int(medic_pack_count, 1);
+  create_int(med_kit_count, 1);
   create_int(armour_selected, -1);
   create_int(armour_equipped, 0);
   create_int(rate_us_pressed, 0);

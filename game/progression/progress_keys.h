@@ -6,7 +6,7 @@ namespace corvane::game::progress_keys {
 
 inline constexpr std::string_view total_coins = "total_coins";
 inline constexpr std::string_view air_strike_count = "air_strike_count";
-inline constexpr std::string_view medic_pack_count = "medic_pack_count";
+inline constexpr std::string_view med_kit_count = "medic_pack_count";
 inline constexpr std::string_view armour_selected = "armour_selected";
 inline constexpr std::string_view armour_equipped = "armour_equipped";
 inline constexpr std::string_view rate_us_pressed = "rate_us_pressed";

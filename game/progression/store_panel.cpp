@@ -18,7 +18,7 @@ namespace corvane::game {
 
 namespace {
 constexpr std::string_view kTotalCoins = "total_coins";
-constexpr std::string_view kMedicPacks = "medic_pack_count";
+constexpr std::string_view kMedKits = "medic_pack_count";
 constexpr std::string_view kAirStrikes = "air_strike_count";
 }  // namespace
 
@@ -31,8 +31,8 @@ void StorePanel::describe(ComponentDescriber<StorePanel>& d) {
       .field<&StorePanel::panels>("panels")
       .field<&StorePanel::level_selection_panel>("level_selection_panel")
       .field<&StorePanel::loading_panel>("loading_panel");
-  d.op<&StorePanel::buy_medic_pack_pressed>("buy_medic_pack")
-      .op<&StorePanel::buy_air_strike_pack_pressed>("buy_air_strike_pack")
+  d.op<&StorePanel::buy_med_kit_pressed>("buy_medic_pack")
+      .op<&StorePanel::buy_air_strike_pressed>("buy_air_strike_pack")
       .op<&StorePanel::button_item_clicked>("button_item_clicked")
       .op<&StorePanel::open_nec_panel>("open_nec_panel")
       .op<&StorePanel::back_pressed>("back_pressed")
@@ -100,19 +100,19 @@ void StorePanel::button_item_clicked(int32_t no) {
 
 void StorePanel::get_count_of_items() {
   total_coins_ = Prefs::get_int(kTotalCoins, 0);
-  total_medic_packs_ = Prefs::get_int(kMedicPacks, 0);
-  total_air_strike_packs_ = Prefs::get_int(kAirStrikes, 0);
+  total_med_kits_ = Prefs::get_int(kMedKits, 0);
+  total_air_strikes_ = Prefs::get_int(kAirStrikes, 0);
   CountDisplay::refresh_all(world());
   if (is_game_play_)
     if (auto* items = world().find_object_of_type<ItemController>())
       items->calculate_variable_values();
 }
 
-void StorePanel::buy_medic_pack(Ref<GameObject> obj_clicked) {
+void StorePanel::buy_med_kit(Ref<GameObject> obj_clicked) {
   buy(Item::MedKit, obj_clicked);
 }
 
-void StorePanel::buy_air_strike_pack(Ref<GameObject> obj_clicked) {
+void StorePanel::buy_air_strike(Ref<GameObject> obj_clicked) {
   buy(Item::AirStrike, obj_clicked);
 }
 
@@ -124,7 +124,7 @@ void StorePanel::buy(Item item, Ref<GameObject> obj_clicked) {
     click();
     return;
   }
-  const std::string_view key = item == Item::MedKit ? kMedicPacks : kAirStrikes;
+  const std::string_view key = item == Item::MedKit ? kMedKits : kAirStrikes;
   const int32_t n = offer->number_of_items;
   if (offer->price < 0) {
     log("store_selection: negative price on " + button->name() + "; nothing bought");

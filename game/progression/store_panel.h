@@ -27,12 +27,12 @@ class StorePanel : public Component {
   static inline Ref<StorePanel> instance;
 
   // The offer is the clicked button's purchase_meta; without an argument, the control pressed.
-  void buy_medic_pack(Ref<GameObject> obj_clicked);
-  void buy_air_strike_pack(Ref<GameObject> obj_clicked);
+  void buy_med_kit(Ref<GameObject> obj_clicked);
+  void buy_air_strike(Ref<GameObject> obj_clicked);
   // What the offer buttons call: a click binding carries no object, so the pressed control is
   // the offer.
-  void buy_medic_pack_pressed() { buy_medic_pack({}); }
-  void buy_air_strike_pack_pressed() { buy_air_strike_pack({}); }
+  void buy_med_kit_pressed() { buy_med_kit({}); }
+  void buy_air_strike_pressed() { buy_air_strike({}); }
   void button_item_clicked(int32_t no);
   void open_nec_panel();
   void back_pressed();
@@ -59,8 +59,8 @@ class StorePanel : public Component {
 
   bool is_game_play_ = false;
   int32_t total_coins_ = 0;
-  int32_t total_medic_packs_ = 0;
-  int32_t total_air_strike_packs_ = 0;
+  int32_t total_med_kits_ = 0;
+  int32_t total_air_strikes_ = 0;
   Ref<GameObject> prev_panel_;
   Ref<GameObject> prev_panel_for_header_;
   bool started_ = false;

@@ -35,13 +35,13 @@ void set_running(bool running) {
 void IngameTutorial::describe(ComponentDescriber<IngameTutorial>& d) {
   d.field<&IngameTutorial::start_panel>("start_panel")
       .field<&IngameTutorial::shoot_panel>("shoot_panel")
-      .field<&IngameTutorial::airstrike_panel>("airstrike_panel")
-      .field<&IngameTutorial::medikit_panel>("medikit_panel")
+      .field<&IngameTutorial::air_strike_panel>("airstrike_panel")
+      .field<&IngameTutorial::med_kit_panel>("medikit_panel")
       .field<&IngameTutorial::mouse_look_script>("mouse_look_script");
   d.op<&IngameTutorial::start_tutorial_pressed>("Start_tutorial_pressed")
       .op<&IngameTutorial::shoot_pressed>("shoot_pressed")
-      .op<&IngameTutorial::airstrike_pressed>("airstrike_pressed")
-      .op<&IngameTutorial::medikit_pressed>("medikit_pressed")
+      .op<&IngameTutorial::air_strike_pressed>("airstrike_pressed")
+      .op<&IngameTutorial::med_kit_pressed>("medikit_pressed")
       .op<&IngameTutorial::fire_used>("fire_used")
       .op<&IngameTutorial::air_strike_used>("air_strike_used")
       .op<&IngameTutorial::med_kit_used>("med_kit_used");
@@ -75,15 +75,15 @@ void IngameTutorial::start_tutorial_pressed() {
 }
 
 void IngameTutorial::shoot_pressed() {
-  go_to(TutorialStep::AirStrike, shoot_panel, airstrike_panel);
+  go_to(TutorialStep::AirStrike, shoot_panel, air_strike_panel);
 }
 
-void IngameTutorial::airstrike_pressed() {
-  go_to(TutorialStep::MedKit, airstrike_panel, medikit_panel);
+void IngameTutorial::air_strike_pressed() {
+  go_to(TutorialStep::MedKit, air_strike_panel, med_kit_panel);
 }
 
-void IngameTutorial::medikit_pressed() {
-  go_to(TutorialStep::Finished, medikit_panel, {});
+void IngameTutorial::med_kit_pressed() {
+  go_to(TutorialStep::Finished, med_kit_panel, {});
   if (Component* look = mouse_look_script.get()) look->set_enabled(true);
   set_running(false);
 }
@@ -93,11 +93,11 @@ void IngameTutorial::fire_used() {
 }
 
 void IngameTutorial::air_strike_used() {
-  if (step_ == TutorialStep::AirStrike) airstrike_pressed();
+  if (step_ == TutorialStep::AirStrike) air_strike_pressed();
 }
 
 void IngameTutorial::med_kit_used() {
-  if (step_ == TutorialStep::MedKit) medikit_pressed();
+  if (step_ == TutorialStep::MedKit) med_kit_pressed();
 }
 
 }  // namespace corvane::game

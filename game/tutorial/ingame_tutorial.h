@@ -32,15 +32,15 @@ class IngameTutorial : public Component {
   // Authored: content fields, in registration order.
   Ref<GameObject> start_panel;
   Ref<GameObject> shoot_panel;
-  Ref<GameObject> airstrike_panel;
-  Ref<GameObject> medikit_panel;
+  Ref<GameObject> air_strike_panel;
+  Ref<GameObject> med_kit_panel;
   Ref<Component> mouse_look_script;  // the player's look control
 
   // Panel buttons.
   void start_tutorial_pressed();
   void shoot_pressed();
-  void airstrike_pressed();
-  void medikit_pressed();
+  void air_strike_pressed();
+  void med_kit_pressed();
 
   // The player's actions, from the HUD.
   void fire_used();

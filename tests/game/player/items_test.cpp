@@ -42,7 +42,7 @@ TEST_F(ItemsTest, FirstRunGivesOneOfEachAndKeepsASavedCount) {
   Prefs::set_int("medic_pack_count", 0);
   ItemController& c = items();
   EXPECT_EQ(c.air_strike_count(), 1);
-  EXPECT_EQ(c.medic_pack_count(), 0);  // its own key existed: kept
+  EXPECT_EQ(c.med_kit_count(), 0);  // its own key existed: kept
   EXPECT_EQ(Prefs::get_int("shield_count", -1), 0);
 }
 
@@ -52,15 +52,15 @@ TEST_F(ItemsTest, MedKitHealsAndIsSpentButNotOnADeadPlayer) {
   PlayerHealth& p = *w->find("player")->get_component<PlayerHealth>();
   p.make_damage(60);
   ASSERT_EQ(p.overall_damage(), 60);
-  c.use_medic_kit();
+  c.use_med_kit();
   EXPECT_EQ(p.overall_damage(), 0);
   EXPECT_EQ(Prefs::get_int("medic_pack_count"), 1);
   p.make_damage(100);  // a heavy hit lands inside the grace period
   ASSERT_TRUE(p.is_player_dead());
-  c.use_medic_kit();
+  c.use_med_kit();
   EXPECT_EQ(p.overall_damage(), 100);
   EXPECT_EQ(Prefs::get_int("medic_pack_count"), 1);
-  EXPECT_EQ(c.medic_pack_count(), 1);
+  EXPECT_EQ(c.med_kit_count(), 1);
 }
 
 TEST_F(ItemsTest, AirStrikeKillsSoldiersInTurnThenHitsVehicles) {
@@ -68,7 +68,7 @@ TEST_F(ItemsTest, AirStrikeKillsSoldiersInTurnThenHitsVehicles) {
   ItemController& c = items();
   soldiers(5);
   w.spawn(R"({"name": "humvee", "tag": "Enemy"})");
-  c.bombard_enemies();
+  c.call_air_strike();
   EXPECT_EQ(Prefs::get_int("air_strike_count"), 1);
   w.step(1);
   GameObject* jet = w->find("jet");
@@ -92,7 +92,7 @@ TEST_F(ItemsTest, AirStrikeKillsSoldiersInTurnThenHitsVehicles) {
 TEST_F(ItemsTest, AirStrikeHoldsWhilePaused) {
   ItemController& c = items();
   soldiers(2);
-  c.bombard_enemies();
+  c.call_air_strike();
   w.step(1);
   w->time().set_time_scale(0);
   w.run_for(3);
@@ -105,7 +105,7 @@ TEST_F(ItemsTest, AirStrikeHoldsWhilePaused) {
 TEST_F(ItemsTest, NoStrikesLeftLaunchesNothing) {
   Prefs::set_int("air_strike_count", 0);
   ItemController& c = items();
-  c.bombard_enemies();
+  c.call_air_strike();
   w.step(1);
   EXPECT_EQ(w->find("jet"), nullptr);
   EXPECT_EQ(Prefs::get_int("air_strike_count"), 0);
@@ -114,7 +114,7 @@ TEST_F(ItemsTest, NoStrikesLeftLaunchesNothing) {
 TEST_F(ItemsTest, JetWithoutAPlayerLogsAndHitsNothing) {
   ItemController& c = items(false);
   soldiers(1);
-  c.bombard_enemies();
+  c.call_air_strike();
   w.run_for(3);
   EXPECT_TRUE(w.log().contains("Player not found"));
   EXPECT_EQ(count("die_with_air_strike"), 0u);

@@ -68,9 +68,9 @@ TEST_P(StorePurchase, TakesThePriceOrNothing) {
   Prefs::set_int(key, 1);
   StorePanel& s = store();
   if (c.medic)
-    s.buy_medic_pack(Ref<GameObject>(&child("store/medic_offer")));
+    s.buy_med_kit(Ref<GameObject>(&child("store/medic_offer")));
   else
-    s.buy_air_strike_pack(Ref<GameObject>(&child("store/air_offer")));
+    s.buy_air_strike(Ref<GameObject>(&child("store/air_offer")));
   EXPECT_EQ(coins(), c.coins_after);
   EXPECT_EQ(Prefs::get_int(key), c.items_after);
   EXPECT_EQ(child("store/coins").get_component<Text>()->text, std::to_string(c.coins_after));
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Offers, StorePurchase,
 TEST_F(EconomyTest, NegativeOfferPriceSellsNothing) {
   host(false);
   Prefs::set_int("total_coins", 10);
-  store().buy_air_strike_pack(Ref<GameObject>(&child("store/bad_offer")));
+  store().buy_air_strike(Ref<GameObject>(&child("store/bad_offer")));
   EXPECT_EQ(coins(), 10);
   EXPECT_EQ(Prefs::get_int("air_strike_count"), 0);
 }
@@ -99,7 +99,7 @@ TEST_F(EconomyTest, VideoCompletionKeepsCoinsGainedMeanwhile) {
   HostGateway& bridge = host(true);
   Prefs::set_int("total_coins", 10);
   Prefs::set_int("medic_pack_count", 1);
-  store().buy_medic_pack(Ref<GameObject>(&child("store/medic_offer")));
+  store().buy_med_kit(Ref<GameObject>(&child("store/medic_offer")));
   EXPECT_EQ(Prefs::get_int("medic_pack_count"), 1);  // declined so far: nothing granted
   Prefs::set_int("total_coins", 510);                // a coin video meanwhile
   Prefs::set_int("medic_pack_count", 4);

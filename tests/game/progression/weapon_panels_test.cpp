@@ -37,9 +37,9 @@ class WeaponPanels : public MenuFixture {
     ASSERT_NE(store, nullptr);
     const Ref<GameObject> pressed(&object(offer));
     if (medic)
-      store->buy_medic_pack(pressed);
+      store->buy_med_kit(pressed);
     else
-      store->buy_air_strike_pack(pressed);
+      store->buy_air_strike(pressed);
     world_.step();
   }
   int coins() { return Prefs::get_int("total_coins", -1); }

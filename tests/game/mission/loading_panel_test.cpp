@@ -1,3 +1,5 @@
+#include "game/mission/loading_panel.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "engine/ui/image.h"
-#include "game/mission/loading_panel.h"
 #include "game/mission/mission_hud.h"
 #include "game/services/localization_manager.h"
 #include "mission_fixture.h"

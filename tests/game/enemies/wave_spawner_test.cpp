@@ -1,9 +1,10 @@
+#include "game/enemies/wave_spawner.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/render/primitive_renderer.h"
 #include "game/enemies/enemy_properties.h"
 #include "game/enemies/soldier_movement_a.h"
-#include "game/enemies/wave_spawner.h"
 #include "game/mission/mission_hud.h"
 #include "tests/game/enemies/enemy_fixtures.h"
 

@@ -1,3 +1,5 @@
+#include "game/enemies/soldier_movement_a.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,7 +11,6 @@
 #include "game/enemies/firing_positions.h"
 #include "game/enemies/position_distributor.h"
 #include "game/enemies/soldier_health.h"
-#include "game/enemies/soldier_movement_a.h"
 #include "tests/game/enemies/enemy_fixtures.h"
 
 namespace corvane::game {

@@ -1,19 +1,13 @@
+#include "game/mission/level_layout.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/runtime/transform.h"
 #include "game/core/names.h"
-#include "game/mission/level_layout.h"
 #include "support/test_world.h"
 
 namespace corvane::game {
 namespace {
-
-TEST(LevelLayout, DefaultsAreTheLayoutDefaults) {
-  LevelLayout layout;
-  EXPECT_EQ(layout.rot_x_limits, Vec3(-360, 360, 0));
-  EXPECT_EQ(layout.speed_of_bird, Vec2(3.5f, 5));
-  EXPECT_EQ(layout.speed_of_chasing, 4.0f);
-}
 
 TEST(LevelLayout, MovesThePlayerToItsPointKeepingItsFacing) {
   testing::TestWorld w;

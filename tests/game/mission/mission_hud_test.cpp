@@ -1,3 +1,5 @@
+#include "game/mission/mission_hud.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "game/core/game_state.h"
 #include "game/core/mission_items.h"
 #include "game/core/names.h"
-#include "game/mission/mission_hud.h"
 #include "hud_modes.h"
 #include "mission_fixture.h"
 
@@ -20,12 +21,12 @@ class store_item_controller : public Component, public MissionItems {
   CORVANE_COMPONENT(store_item_controller)
  public:
   static void describe(ComponentDescriber<store_item_controller>& d) {
-    d.op<&store_item_controller::bombard_enemies>("bombard_enemies")
-        .op<&store_item_controller::use_medic_kit>("use_medic_kit")
+    d.op<&store_item_controller::call_air_strike>("bombard_enemies")
+        .op<&store_item_controller::use_med_kit>("use_medic_kit")
         .op<&store_item_controller::calculate_variable_values>("calculate_variable_values");
   }
-  void bombard_enemies() override { calls.push_back("bombard_enemies"); }
-  void use_medic_kit() override { calls.push_back("use_medic_kit"); }
+  void call_air_strike() override { calls.push_back("bombard_enemies"); }
+  void use_med_kit() override { calls.push_back("use_medic_kit"); }
   void calculate_variable_values() override { calls.push_back("calculate_variable_values"); }
   std::vector<std::string> calls;
 };

@@ -1,3 +1,5 @@
+#include "game/mission/mission_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -6,7 +8,6 @@
 #include "game/core/game_state.h"
 #include "game/core/names.h"
 #include "game/enemies/wave_spawner.h"
-#include "game/mission/mission_manager.h"
 #include "support/test_world.h"
 
 namespace corvane::game {

@@ -1,3 +1,5 @@
+#include "game/mission/mission_starter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "game/core/mission_items.h"
 #include "game/core/names.h"
 #include "game/mission/mission_hud.h"
-#include "game/mission/mission_starter.h"
 #include "game/services/host_gateway.h"
 #include "mission_fixture.h"
 
@@ -24,8 +25,8 @@ class store_item_controller : public Component, public MissionItems {
     d.op<&store_item_controller::calculate_variable_values>("calculate_variable_values");
   }
   void calculate_variable_values() override { ++refreshes; }
-  void bombard_enemies() override {}
-  void use_medic_kit() override {}
+  void call_air_strike() override {}
+  void use_med_kit() override {}
   int refreshes = 0;
 };
 
