@@ -20,8 +20,4 @@ bool send_to_tagged(World& world, Name tag, Name message, const Value& arg = {})
 // Sends to the main camera object, if there is one.
 bool send_to_main_camera(World& world, Name message, const Value& arg = {});
 
-// The first component registered under type_name on an active object, scene order: for code
-// that knows a component only by its content name. Game code uses get_component<T>().
-Component* find_component_by_type_name(World& world, std::string_view type_name);
-
 }  // namespace corvane::game

@@ -25,7 +25,6 @@ void FireInput::start() {
   AppServices::flags().cursor_lock = CursorLock::None;
   if (GameObject* hud = world().find_with_tag(tags::ingamegui)) {
     gui_script_ = Ref<MissionHud>(hud->get_component<MissionHud>());
-    store_script_ = Ref<Component>(hud->get_component("store"));
   }
   const Vec2 screen = UiSystem::screen_size_of(world());
   rx_ = screen.x / native_width;

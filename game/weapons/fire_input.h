@@ -26,7 +26,6 @@ class FireInput : public Component {
   Ref<GunHolder> gun_holder_;
   Ref<MissionHud> gui_script_;
   // The in-mission store, reached by its operations.
-  Ref<Component> store_script_;
   float rx_ = 1, ry_ = 1;
 };
 

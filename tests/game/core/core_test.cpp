@@ -28,24 +28,6 @@ TEST(Prefs, ForwardsToTheInstalledStoreAndFallsBackWithout) {
   EXPECT_EQ(Prefs::get_float("missing", 0.5f), 0.5f);
 }
 
-class Lists : public Component {
-  CORVANE_COMPONENT(Lists)
- public:
-  static void describe(ComponentDescriber<Lists>& d) { d.field<&Lists::ints>("ints"); }
-  std::vector<int32_t> ints{4, 5, 6};
-};
-
-TEST(Lookups, ComponentByTypeNameSeesActiveObjectsOnly) {
-  testing::TestWorld w;
-  GameObject& hidden = w->create_object("hidden");
-  hidden.add_component<Lists>();
-  hidden.set_active(false);
-  EXPECT_EQ(find_component_by_type_name(w.world(), "Lists"), nullptr);
-  GameObject& parent = w->create_object("parent");
-  auto* shown = w->create_object("child", &parent).add_component<Lists>();
-  EXPECT_EQ(find_component_by_type_name(w.world(), "Lists"), shown);
-}
-
 TEST(Lookups, MessagesToAbsentTargetsAreSkipped) {
   testing::TestWorld w;
   EXPECT_FALSE(send_to_main_camera(w.world(), Name("play_click_sound")));
