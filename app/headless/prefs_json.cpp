@@ -24,12 +24,10 @@ std::optional<nlohmann::json> normalize_prefs(const nlohmann::json& doc, std::st
     const auto it = value.begin();
     const std::string& type = it.key();
     const nlohmann::json& inner = it.value();
-    if (type == "int" && inner.is_number_integer()) {
+    if ((type == "int" && inner.is_number_integer()) || (type == "string" && inner.is_string())) {
       out[key] = inner;
     } else if (type == "float" && inner.is_number()) {
       out[key] = inner.get<double>();  // stays a float even when written as 1
-    } else if (type == "string" && inner.is_string()) {
-      out[key] = inner;
     } else {
       error = "key '" + excerpt(key) + "': \"" + excerpt(type) + "\" does not fit " +
               json_excerpt(inner);

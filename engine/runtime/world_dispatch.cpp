@@ -84,7 +84,7 @@ struct Later {
 }  // namespace
 
 void World::push_call(DelayedCall call) {
-  calls_.push_back(std::move(call));
+  calls_.push_back(call);
   std::push_heap(calls_.begin(), calls_.end(), Later{});
 }
 
@@ -115,10 +115,10 @@ void World::run_delayed_calls() {
   const uint64_t pass_limit = call_seq_;  // calls made during this pass wait for the next one
   while (!calls_.empty() && calls_.front().due <= now) {
     std::pop_heap(calls_.begin(), calls_.end(), Later{});
-    DelayedCall call = std::move(calls_.back());
+    DelayedCall call = calls_.back();
     calls_.pop_back();
     if (call.cancelled || call.seq >= pass_limit) {
-      if (!call.cancelled) deferred_calls_.push_back(std::move(call));
+      if (!call.cancelled) deferred_calls_.push_back(call);
       continue;
     }
     Component* target = call.target.get();
@@ -128,11 +128,11 @@ void World::run_delayed_calls() {
       again.due = call.due + call.repeat;
       if (again.due < now && call.repeat > 0) again.due = now + call.repeat;
       again.seq = call_seq_++;
-      push_call(std::move(again));
+      push_call(again);
     }
     this->call(*target, call.operation);
   }
-  for (auto& d : deferred_calls_) push_call(std::move(d));
+  for (const auto& d : deferred_calls_) push_call(d);
   deferred_calls_.clear();
 }
 

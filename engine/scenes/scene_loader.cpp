@@ -654,7 +654,7 @@ class Builder {
     return found;
   }
 
-  GameObject* walk(std::vector<GameObject*> level, GameObject* start, std::string_view path,
+  GameObject* walk(const std::vector<GameObject*>& level, GameObject* start, std::string_view path,
                    const std::string& file, const std::string& ptr) {
     GameObject* at_obj = start;
     std::string_view rest = path;

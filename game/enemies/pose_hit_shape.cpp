@@ -29,7 +29,10 @@ PoseChains& chains_for(const Pose& pose) {
     std::optional<PoseChains> chains;
   };
   thread_local Memo memo;
-  if (!memo.chains || std::memcmp(&memo.pose, &pose, sizeof(Pose)) != 0) {
+  // Bitwise on purpose: the cheap test for an unchanged pose; padding that differs costs only a
+  // recompute.
+  if (!memo.chains || std::memcmp(&memo.pose, &pose, sizeof(Pose)) !=
+                          0) {  // NOLINT(bugprone-suspicious-memory-comparison)
     memo.pose = pose;
     memo.chains.emplace(memo.pose);
   }

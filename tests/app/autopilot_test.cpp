@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 #include "app/app_fixture.h"
@@ -48,7 +49,7 @@ TEST_P(WatchRun, VerdictsFollowTheHits) {
   constexpr float kDt = 0.1f;
   float health = 1;
   int re_aims = 0, give_ups = 0;
-  const int frames = static_cast<int>(c.seconds / kDt + 0.5f);
+  const int frames = static_cast<int>(std::lround(c.seconds / kDt));
   for (int f = 1; f <= frames; ++f) {
     if (c.hit_every > 0 && f % c.hit_every == 0) health -= 0.01f;
     AimWatch::Sight sight{c.shows_bar ? health : -1.0f, c.on_crosshair};

@@ -107,7 +107,7 @@ void PrintTo(const BadFile& c, std::ostream* os) {
 fs::path make_file(const testing::TempDir& dir, const BadFile& c) {
   if (!c.special) return dir.write("in.json", c.text);
   if (std::string_view(c.special) == "fifo") {
-    const fs::path p = dir.path() / "pipe.json";
+    fs::path p = dir.path() / "pipe.json";
     if (mkfifo(p.c_str(), 0600) != 0) std::abort();
     return p;
   }

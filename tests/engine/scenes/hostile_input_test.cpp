@@ -34,7 +34,7 @@ class TempFolder {
   }
   const fs::path& path() const { return path_; }
   fs::path write(const std::string& rel, const std::string& text) const {
-    const fs::path p = path_ / rel;
+    fs::path p = path_ / rel;
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << text;
     return p;
@@ -147,25 +147,25 @@ void PrintTo(const FileCase& c, std::ostream* os) {
 }
 
 fs::path link_to_zero(const TempFolder& t) {
-  const fs::path p = t.path() / "scenes" / "endless.json";
+  fs::path p = t.path() / "scenes" / "endless.json";
   fs::create_directories(p.parent_path());
   fs::create_symlink("/dev/zero", p);
   return p;
 }
 fs::path fifo(const TempFolder& t) {
-  const fs::path p = t.path() / "scenes" / "pipe.json";
+  fs::path p = t.path() / "scenes" / "pipe.json";
   fs::create_directories(p.parent_path());
   if (mkfifo(p.c_str(), 0600) != 0) std::abort();
   return p;
 }
 fs::path folder(const TempFolder& t) {
-  const fs::path p = t.path() / "scenes" / "folder.json";
+  fs::path p = t.path() / "scenes" / "folder.json";
   fs::create_directories(p);
   return p;
 }
 fs::path oversized(const TempFolder& t) {
   // Sparse: no disk is used for it.
-  const fs::path p = t.write("scenes/big.json", "");
+  fs::path p = t.write("scenes/big.json", "");
   fs::resize_file(p, json_limits(JsonKind::Scene).max_bytes + 1);
   return p;
 }

@@ -25,6 +25,8 @@ TEST(Validate, ListsEveryErrorInEveryFile) {
   std::vector<std::string> got = texts(report);
   const std::vector<std::string> want = {
       "scenes/index.json: /1: no scene file scenes/missing_scene.json",
+      // One message split over two lines, not two messages.
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
       "scenes/malformed.json: line 3, column 18: malformed JSON: syntax error while parsing object "
       "key - unexpected '}'; expected string literal",
       "scenes/many.json: /objects/0/components/0/type: unknown component type 'Missing'",
