@@ -51,8 +51,7 @@ json value_schema(const FieldInfo& f, FieldKind kind) {
     case FieldKind::Curve:
       return def_ref("curve");
     case FieldKind::Object:
-      return def_ref("object_ref");
-    case FieldKind::Transform:
+    case FieldKind::Transform:  // a transform is named by its object's path
       return def_ref("object_ref");
     case FieldKind::Component: {
       json s = def_ref("component_ref");

@@ -31,8 +31,9 @@ PoseChains& chains_for(const Pose& pose) {
   thread_local Memo memo;
   // Bitwise on purpose: the cheap test for an unchanged pose; padding that differs costs only a
   // recompute.
-  if (!memo.chains || std::memcmp(&memo.pose, &pose, sizeof(Pose)) !=
-                          0) {  // NOLINT(bugprone-suspicious-memory-comparison)
+  // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
+  const bool same_pose = memo.chains && std::memcmp(&memo.pose, &pose, sizeof(Pose)) == 0;
+  if (!same_pose) {
     memo.pose = pose;
     memo.chains.emplace(memo.pose);
   }
