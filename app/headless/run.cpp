@@ -170,7 +170,7 @@ int run_headless(const Options& options) {
     std::cerr << "corvane: " << error << "\n";
     return 2;
   }
-  if (options.echo_log) narrate(run->session().world(), stdout);
+  if (options.narrate) narrate(run->session().world(), stdout);
   run->run();
   const bool outputs_written = run->write_outputs(error);
   if (!run->content_error().empty()) {
@@ -186,7 +186,7 @@ int run_headless(const Options& options) {
               << run->session().store().file().string() << " (see the log)\n";
     return 2;
   }
-  if (options.echo_log) {
+  if (options.narrate) {
     RunSummary s = run->summary();
     std::cout << "corvane: level " << s.level << " " << s.outcome << " after "
               << static_cast<int64_t>(s.game_seconds) << " s: " << s.soldier_killed << " soldiers, "

@@ -19,6 +19,7 @@
 #include "app/window/presenter.h"
 #include "engine/audio/audio_system.h"
 #include "engine/input/input_system.h"
+#include "engine/render/font_finder.h"
 #include "engine/render/window_front_end.h"
 #include "engine/runtime/log.h"
 #include "engine/services/host/substitute_host.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/core/app_services.h"
 #include "game/game.h"
+#include "game/services/localization_manager.h"
 
 namespace corvane::app {
 
@@ -34,7 +36,7 @@ Options headless_fallback(const Options& options) {
   h.command = Command::Run;
   h.headless = h.until_end = true;
   h.autoplay = h.input_script.empty();  // a script given to play plays headless instead
-  h.echo_log = true;
+  h.narrate = true;
   return h;
 }
 
@@ -95,9 +97,15 @@ int run_window(const Options& given) {
     std::cerr << "corvane: " << error << "\n";
     AudioSystem::use_headless();
     Options fallback = headless_fallback(given);
-    fallback.echo_log = given.log_file.empty();
-    if (fallback.echo_log) route_log(fallback);
+    // --log is already open; otherwise the narration wants stderr quiet.
+    if (given.log_file.empty()) route_log(fallback);
     return run_headless(fallback);
+  }
+  if (!find_font().cjk) {
+    // Boxes say nothing; English says it all. The stored choice is kept for a later run.
+    std::cerr << "corvane: no Chinese-capable font found (tools/bootstrap installs one); "
+                 "texts are shown in English\n";
+    game::LocalizationManager::set_chinese_shown(false);
   }
   // In a demo the person watches: their clicks and keys do not reach the game.
   front->set_forwards_input(!demo);
