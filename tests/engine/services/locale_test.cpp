@@ -46,11 +46,11 @@ TEST(ChineseLocale, IsZhAloneOrWithTerritoryCodesetOrModifier) {
     const char* locale;
     bool chinese;
   };
-  const Case cases[] = {{"zh", true},         {"zh_CN.UTF-8", true}, {"ZH_tw", true},
-                        {"zh-HK", true},      {"zh.GB18030", true},  {"zh@pinyin", true},
-                        {"en_US.UTF-8", false}, {"C.UTF-8", false},  {"C", false},
-                        {"POSIX", false},     {"", false},           {"z", false},
-                        {"zhx_CN", false},    {"fr_FR", false}};
+  const Case cases[] = {{"zh", true},           {"zh_CN.UTF-8", true}, {"ZH_tw", true},
+                        {"zh-HK", true},        {"zh.GB18030", true},  {"zh@pinyin", true},
+                        {"en_US.UTF-8", false}, {"C.UTF-8", false},    {"C", false},
+                        {"POSIX", false},       {"", false},           {"z", false},
+                        {"zhx_CN", false},      {"fr_FR", false}};
   for (const Case& c : cases) EXPECT_EQ(chinese_locale(c.locale), c.chinese) << c.locale;
 }
 

@@ -115,20 +115,20 @@ TEST_P(AdvisoryLanguage, ThroughTheAdvisoryIntoTheMenu) {
 
 INSTANTIATE_TEST_SUITE_P(
     Launches, AdvisoryLanguage,
-    ::testing::Values(
-        LaunchCase{"desktop_chinese_locale", PlatformId::Desktop, "", "zh_CN.UTF-8", "", nullptr,
-                   "zh"},
-        LaunchCase{"desktop_english_locale", PlatformId::Desktop, "", "en_US.UTF-8", "", nullptr,
-                   "en"},
-        LaunchCase{"desktop_stored_english_over_chinese_locale", PlatformId::Desktop, "",
-                   "zh_CN.UTF-8", "", "en", "en"},
-        LaunchCase{"desktop_stored_chinese_over_english_locale", PlatformId::Desktop, "",
-                   "en_US.UTF-8", "", "zh", "zh"},
-        LaunchCase{"desktop_pinned", PlatformId::Desktop, "", "zh_CN.UTF-8", "en", "zh", "en"},
-        LaunchCase{"android_vivo_resets_a_stored_choice", PlatformId::Android, "vivo",
-                   "en_US.UTF-8", "", "en", "zh"},
-        LaunchCase{"android_overseas_pinned", PlatformId::Android, "overseas", "", "zh", nullptr,
-                   "zh"}),
+    ::testing::Values(LaunchCase{"desktop_chinese_locale", PlatformId::Desktop, "", "zh_CN.UTF-8",
+                                 "", nullptr, "zh"},
+                      LaunchCase{"desktop_english_locale", PlatformId::Desktop, "", "en_US.UTF-8",
+                                 "", nullptr, "en"},
+                      LaunchCase{"desktop_stored_english_over_chinese_locale", PlatformId::Desktop,
+                                 "", "zh_CN.UTF-8", "", "en", "en"},
+                      LaunchCase{"desktop_stored_chinese_over_english_locale", PlatformId::Desktop,
+                                 "", "en_US.UTF-8", "", "zh", "zh"},
+                      LaunchCase{"desktop_pinned", PlatformId::Desktop, "", "zh_CN.UTF-8", "en",
+                                 "zh", "en"},
+                      LaunchCase{"android_vivo_resets_a_stored_choice", PlatformId::Android, "vivo",
+                                 "en_US.UTF-8", "", "en", "zh"},
+                      LaunchCase{"android_overseas_pinned", PlatformId::Android, "overseas", "",
+                                 "zh", nullptr, "zh"}),
     [](const auto& test_case) { return std::string(test_case.param.name); });
 
 // A desktop has no sales channel; its settings offer the language switch, and the choice

@@ -98,8 +98,8 @@ struct FirstLanguageCase {
   PlatformId platform;
   const char* channel;  // what the host answers on android
   const char* locale;
-  const char* pinned;   // --lang
-  const char* stored;   // nullptr: a fresh install
+  const char* pinned;  // --lang
+  const char* stored;  // nullptr: a fresh install
   const char* language;
 };
 
@@ -129,10 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
         FirstLanguageCase{"android_hw", kAndroid, "hw", "en_US.UTF-8", "", nullptr, "zh"},
         FirstLanguageCase{"android_none", kAndroid, "none", "", "", nullptr, "zh"},
         FirstLanguageCase{"android_stored", kAndroid, "overseas", "", "", "zh", "zh"},
-        FirstLanguageCase{"desktop_chinese_locale", kDesktop, "", "zh_CN.UTF-8", "", nullptr,
-                          "zh"},
-        FirstLanguageCase{"desktop_english_locale", kDesktop, "", "en_US.UTF-8", "", nullptr,
-                          "en"},
+        FirstLanguageCase{"desktop_chinese_locale", kDesktop, "", "zh_CN.UTF-8", "", nullptr, "zh"},
+        FirstLanguageCase{"desktop_english_locale", kDesktop, "", "en_US.UTF-8", "", nullptr, "en"},
         FirstLanguageCase{"desktop_no_locale", kDesktop, "", "", "", nullptr, "en"},
         FirstLanguageCase{"desktop_c_locale", kDesktop, "", "C.UTF-8", "", nullptr, "en"},
         FirstLanguageCase{"desktop_stored_over_locale", kDesktop, "", "zh_CN.UTF-8", "", "en",
@@ -162,8 +160,7 @@ TEST_F(Localization, WithoutAChineseFontEnglishIsShownAndTheChoiceKept) {
   LocalizationManager::set_chinese_shown(true);
   world_.step();
   EXPECT_EQ(o.get_component<Text>()->text, table.zh.at("settings_language"));
-  EXPECT_EQ(o.get_component<Image>()->sprite.get(),
-            world_.content().get<Picture>("ui_coin").get());
+  EXPECT_EQ(o.get_component<Image>()->sprite.get(), world_.content().get<Picture>("ui_coin").get());
 }
 
 // Every text drawn from the table changes with the language within a frame, on every panel.
