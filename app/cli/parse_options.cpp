@@ -332,6 +332,7 @@ ParseResult parse_options(int argc, const char* const* argv) {
     result.error = "--size: expected WxH such as 1280x720, " + got(size);
     return result;
   }
+  o.size_given = !size.empty();
   if (!o.ads.empty()) {
     HostSettings check;
     if (auto why = parse_ad_answers(o.ads, check)) {

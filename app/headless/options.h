@@ -30,6 +30,7 @@ struct Options {
   std::optional<uint64_t> seed;
   std::string log_file;
   int width = 1280, height = 720;
+  bool size_given = false;  // --size: wins over the window the player left
   // What the substitute host's stub ad networks answer: NETWORK=has-ad|none|fails,...
   std::string ads;
   // Today's date pinned (YYYY-MM-DD, UTC), for the release-date gate.

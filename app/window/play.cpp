@@ -17,6 +17,7 @@
 #include "app/headless/session.h"
 #include "app/window/host_overlay.h"
 #include "app/window/presenter.h"
+#include "app/window/window_settings.h"
 #include "engine/audio/audio_system.h"
 #include "engine/input/input_system.h"
 #include "engine/render/font_finder.h"
@@ -24,9 +25,12 @@
 #include "engine/runtime/log.h"
 #include "engine/services/host/substitute_host.h"
 #include "engine/services/services.h"
+#include "engine/store/store.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/app_services.h"
 #include "game/game.h"
+#include "game/mission/mission_hud.h"
+#include "game/progression/progress_keys.h"
 #include "game/services/localization_manager.h"
 
 namespace corvane::app {
@@ -68,6 +72,13 @@ std::unique_ptr<SubstituteHost> window_host(Session& session) {
   return host;
 }
 
+// Losing the focus mid-fight pauses, as the pause button would; elsewhere there is nothing to
+// pause.
+void pause_mission(World& world) {
+  game::MissionHud* hud = world.find_object_of_type<game::MissionHud>();
+  if (hud && hud->mode() == game::HudMode::Playing) hud->paused_btn_pressed();
+}
+
 }  // namespace
 
 int run_window(const Options& given) {
@@ -91,6 +102,9 @@ int run_window(const Options& given) {
   window_options.height = o.height;
   window_options.fullscreen = o.fullscreen;
   window_options.title = std::string(game::title());
+  constexpr int kIconSide = 64;
+  window_options.icon_rgba = window_icon(kIconSide);
+  window_options.icon_size = kIconSide;
   AudioSystem::use_mixer();
   auto front = WindowFrontEnd::open(window_options, error);
   if (!front) {
@@ -117,6 +131,16 @@ int run_window(const Options& given) {
   // Swapped in before the scene loads, so its first host calls already reach the window. A demo
   // keeps the headless host, which answers by its settings as a run does.
   if (session && !demo) host = window_host(*session);
+  // The player's window comes back as they left it, unless the command line asks otherwise.
+  const bool keeps_placement = session && !demo;
+  if (keeps_placement && !o.size_given && !o.fullscreen) {
+    if (auto placement = stored_placement(session->store())) front->place(*placement);
+  }
+  if (session) {
+    session->services().flags().vsync =
+        session->store().get_int(game::progress_keys::vsync, 1) != 0;
+  }
+  bool vsync_applied = window_options.vsync;
   const bool autoplay = o.autoplay || (script && script->recorded && script->recorded->autoplay);
   std::unique_ptr<InputRecorder> recorder;
   if (session && !o.record_file.empty())
@@ -158,6 +182,12 @@ int run_window(const Options& given) {
     session->between_frames(dt);
     // The window's host keeps its own clock: its stub ad networks prepare their ads with it.
     if (host) host->tick(dt);
+    if (const bool vsync = session->services().flags().vsync; vsync != vsync_applied) {
+      front->set_vsync(vsync);
+      vsync_applied = vsync;
+    }
+    if (front->take_focus_lost() && !demo) pause_mission(world);
+    if (keeps_placement) store_placement(session->store(), front->placement());
     front->render(world);
     frame = next;
     if (!o.screenshot_file.empty() && frame == o.screenshot_frame) {
