@@ -72,14 +72,12 @@ std::unique_ptr<SubstituteHost> window_host(Session& session) {
   return host;
 }
 
-// Losing the focus mid-fight pauses, as the pause button would; elsewhere there is nothing to
-// pause.
+}  // namespace
+
 void pause_mission(World& world) {
   game::MissionHud* hud = world.find_object_of_type<game::MissionHud>();
   if (hud && hud->mode() == game::HudMode::Playing) hud->paused_btn_pressed();
 }
-
-}  // namespace
 
 int run_window(const Options& given) {
   std::string error;
