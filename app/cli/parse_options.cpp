@@ -1,6 +1,7 @@
 #include "app/cli/parse_options.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -92,6 +93,13 @@ bool parse_host_video(const std::string& text, Options& o) {
   return false;
 }
 
+bool channel_name(const std::string& text) {
+  if (text.empty() || text.size() > 32) return false;
+  for (char c : text)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+  return true;
+}
+
 // CLI11 messages can span lines; the contract is one line.
 std::string one_line(std::string text) {
   for (char& c : text)
@@ -124,6 +132,17 @@ struct NumberTexts {
   std::string level, seed, at_frame, fps, frames, seconds;
 };
 
+// Also on the bare command, which plays the README's road.
+void add_language(CLI::App* cmd, Options& o) {
+  cmd->add_option("--lang", o.lang, "Language to show: en or zh (default: the saved choice)")
+      ->check(CLI::IsMember({"en", "zh"}));
+}
+
+void add_log(CLI::App* cmd, Options& o) {
+  cmd->add_option("--log", o.log_file, "Write the game's log lines to this file");
+  cmd->add_flag("--verbose", o.verbose, "Also write the game's log lines to stderr");
+}
+
 void add_common(CLI::App* cmd, Options& o, std::string& size, std::string& date, NumberTexts& n) {
   cmd->add_option("--level", n.level, "Level to play (1 upwards)");
   cmd->add_option("--scene", o.scene, "Scene to open by name");
@@ -131,13 +150,18 @@ void add_common(CLI::App* cmd, Options& o, std::string& size, std::string& date,
       ->check(CLI::IsMember({"desktop", "android"}));
   cmd->add_option("--data-dir", o.data_dir, "Folder for the saved progress");
   cmd->add_option("--seed", n.seed, "Seed for the random generator (0 upwards)");
-  cmd->add_option("--log", o.log_file, "Write the game's log lines to this file");
+  add_log(cmd, o);
   cmd->add_option("--size", size, "Screen size, WxH (default 1280x720)");
   cmd->add_option("--ads", o.ads,
                   "Stub ad networks (android): NETWORK=has-ad|none|fails,..., * for the rest");
   cmd->add_option("--date", date, "Today's date in UTC, YYYY-MM-DD (default: the clock)");
   cmd->add_option("--record", o.record_file,
                   "Write every input event of the run here, replayable with --input");
+  add_language(cmd, o);
+  cmd->add_option("--channel", o.channel, "Sales channel the substitute host reports (android)");
+  cmd->add_option("--host-config", o.host_config,
+                  "Settings file of the substitute host, JSON (android)")
+      ->check(CLI::ExistingFile);
 }
 
 bool read_numbers(const NumberTexts& n, Options& o, std::string& error) {
@@ -242,6 +266,8 @@ ParseResult parse_options(int argc, const char* const* argv) {
   Options o;
   CLI::App app{"Corvane: hold the line against waves of soldiers, helicopters and humvees"};
   app.require_subcommand(0, 1);
+  add_log(&app, o);
+  add_language(&app, o);
 
   std::string size, date;
   NumberTexts numbers;
@@ -306,10 +332,27 @@ ParseResult parse_options(int argc, const char* const* argv) {
     result.error = "--size: expected WxH such as 1280x720, " + got(size);
     return result;
   }
+  o.size_given = !size.empty();
   if (!o.ads.empty()) {
     HostSettings check;
     if (auto why = parse_ad_answers(o.ads, check)) {
       result.error = "--" + *why;
+      return result;
+    }
+  }
+  if ((!o.channel.empty() || !o.host_config.empty()) && o.platform != "android") {
+    result.error = std::string(o.channel.empty() ? "--host-config" : "--channel") +
+                   ": a sales channel exists only with --platform android";
+    return result;
+  }
+  if (!o.channel.empty() && !channel_name(o.channel)) {
+    result.error = "--channel: expected up to 32 letters, digits, - or _, " + got(o.channel);
+    return result;
+  }
+  if (!o.host_config.empty()) {
+    HostSettings check;
+    if (auto why = load_host_config(o.host_config, check)) {
+      result.error = "--host-config: " + one_line(*why);
       return result;
     }
   }

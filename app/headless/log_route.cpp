@@ -18,24 +18,32 @@ OutputStream& log_output() {
   return stream;
 }
 
+void write_stderr(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
+}
+
 }  // namespace
 
 bool route_log(const Options& o) {
-  if (o.echo_log) {
-    set_log_sink([](std::string_view line) {
-      std::fwrite(line.data(), 1, line.size(), stdout);
-      std::fputc('\n', stdout);
-      std::fflush(stdout);
-    });
+  if (o.log_file.empty()) {
+    // Without a file the engine's own sink (stderr) stands, unless the narration wants it quiet.
+    if (o.narrate && !o.verbose) set_log_sink([](std::string_view) {});
     return true;
   }
-  if (o.log_file.empty()) return true;
   std::string error;
   if (!log_output().open(o.log_file, /*append=*/false, "the log", error)) {
     std::cerr << "corvane: " << error << "\n";
     return false;
   }
-  set_log_sink([](std::string_view line) { log_output().write_line(line); });
+  if (o.verbose) {
+    set_log_sink([](std::string_view line) {
+      log_output().write_line(line);
+      write_stderr(line);
+    });
+  } else {
+    set_log_sink([](std::string_view line) { log_output().write_line(line); });
+  }
   return true;
 }
 

@@ -4,8 +4,9 @@
 
 namespace corvane::app {
 
-// Log lines go to stdout as they happen (echo_log, the default command), or to --log.
-// False (with a line on stderr) when the log file cannot be written.
+// Log lines go to --log when given, and to stderr when no file is given or with --verbose. A
+// narrated run (the default command) keeps stderr for --verbose, so stdout and stderr hold only
+// what a watcher reads. False (with a line on stderr) when the log file cannot be written.
 bool route_log(const Options& options);
 
 // Closes --log; a failed write turns a clean exit into 2.

@@ -15,7 +15,7 @@ struct Cue {
 };
 
 void say(World& world, std::FILE* out, const std::string& text) {
-  std::fprintf(out, "[%6.1f s] %s\n", world.time().time(), text.c_str());
+  std::fprintf(out, "[%6.1f s] %s\n", world.time().unscaled_time(), text.c_str());
   std::fflush(out);
 }
 
@@ -54,8 +54,7 @@ void narrate(World& world, std::FILE* out) {
           const int64_t frame = static_cast<int64_t>(w->time().frame_count());
           if (*last_blast_frame == frame) return;
           *last_blast_frame = frame;
-          std::fprintf(out, "[%6.1f s] a rocket explodes\n", w->time().time());
-          std::fflush(out);
+          say(*w, out, "a rocket explodes");
           return;
         }
         for (const Cue& cue : table) {

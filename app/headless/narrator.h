@@ -8,7 +8,8 @@
 
 namespace corvane::app {
 
-// Installs itself as the world's message observer; lines go to `out` with the game time.
+// Installs itself as the world's message observer; lines go to `out` stamped with the seconds
+// since launch, unscaled, so a pause or the kill-cam's slow motion never bends the clock.
 void narrate(World& world, std::FILE* out);
 
 }  // namespace corvane::app

@@ -30,12 +30,18 @@ struct Options {
   std::optional<uint64_t> seed;
   std::string log_file;
   int width = 1280, height = 720;
+  bool size_given = false;  // --size: wins over the window the player left
   // What the substitute host's stub ad networks answer: NETWORK=has-ad|none|fails,...
   std::string ads;
   // Today's date pinned (YYYY-MM-DD, UTC), for the release-date gate.
   std::optional<UtcDay> date;
   // Every input event of the run, with frame numbers and time steps, as an input script.
   std::string record_file;
+  // The language to show, "en" or "zh"; empty: the stored choice, else the platform's default.
+  std::string lang;
+  // Android's sales channel for the substitute host, and its settings file (channel wins).
+  std::string channel;
+  std::string host_config;
   // play and run: the autopilot plays, or a script/recording does (in a window: demo mode).
   bool autoplay = false;
   std::string input_script;
@@ -53,8 +59,11 @@ struct Options {
   std::string summary_file;
   HostVideo host_video = HostVideo::Complete;
   float host_video_after = 0;
-  // The default command echoes the game's log lines to stdout as they come.
-  bool echo_log = false;
+  // The default command narrates the road on stdout; the game's log lines then go only to --log,
+  // and to stderr with --verbose.
+  bool narrate = false;
+  // The log lines on stderr as well as in --log.
+  bool verbose = false;
   // validate; for sweep, the content its runs read (default: the usual content folder)
   std::string content_dir;
   // sweep

@@ -1,6 +1,7 @@
 #include "app/headless/run.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 
 #include "app/autopilot/autopilot.h"
@@ -170,7 +171,7 @@ int run_headless(const Options& options) {
     std::cerr << "corvane: " << error << "\n";
     return 2;
   }
-  if (options.echo_log) narrate(run->session().world(), stdout);
+  if (options.narrate) narrate(run->session().world(), stdout);
   run->run();
   const bool outputs_written = run->write_outputs(error);
   if (!run->content_error().empty()) {
@@ -186,14 +187,16 @@ int run_headless(const Options& options) {
               << run->session().store().file().string() << " (see the log)\n";
     return 2;
   }
-  if (options.echo_log) {
+  if (options.narrate) {
+    // The verdict on the narration's clock, the last line a watcher reads.
     RunSummary s = run->summary();
-    std::cout << "corvane: level " << s.level << " " << s.outcome << " after "
-              << static_cast<int64_t>(s.game_seconds) << " s: " << s.soldier_killed << " soldiers, "
-              << s.headshots << " headshots, " << s.heli_destroyed << " helicopters, "
-              << s.humvee_destroyed << " humvees, " << s.coins_earned << " coins (total "
-              << s.total_coins_after << ")"
-              << (s.stopped_by == "cap" ? "; stopped at the safety cap" : "") << "\n";
+    std::printf(
+        "[%6.1f s] level %d %s: %d soldiers, %d headshots, %d helicopters, %d humvees, "
+        "%d coins (total %d)%s\n",
+        s.unscaled_seconds, s.level, s.outcome.c_str(), s.soldier_killed, s.headshots,
+        s.heli_destroyed, s.humvee_destroyed, s.coins_earned, s.total_coins_after,
+        s.stopped_by == "cap" ? "; stopped at the safety cap" : "");
+    std::fflush(stdout);
   }
   return 0;
 }

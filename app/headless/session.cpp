@@ -18,6 +18,7 @@
 #include "engine/scenes/scene_manager.h"
 #include "engine/services/host/host_presenter.h"
 #include "engine/services/host/substitute_host.h"
+#include "engine/services/locale.h"
 #include "engine/services/services.h"
 #include "engine/store/data_folder_lock.h"
 #include "engine/store/store.h"
@@ -30,8 +31,16 @@
 namespace corvane::app {
 
 namespace {
-HostSettings host_settings(const Options& o) {
+// The host config file first, then the flags over it.
+std::optional<HostSettings> host_settings(const Options& o, std::string& error) {
   HostSettings s;
+  if (!o.host_config.empty()) {
+    if (auto why = load_host_config(o.host_config, s)) {
+      error = "--host-config: " + *why;
+      return std::nullopt;
+    }
+  }
+  if (!o.channel.empty()) s.channel = o.channel;
   switch (o.host_video) {
     case HostVideo::Complete:
       s.video = VideoOutcome::CompleteNow;
@@ -78,6 +87,8 @@ std::unique_ptr<Session> Session::create(const Options& o, bool headless, std::s
   config.platform = platform;
   config.headless = headless;
   config.content_root = content ? content->root() : content_root();
+  config.locale = system_locale();
+  config.language = o.lang;
   s->services_ = std::make_unique<Services>(config);
   if (o.date) {
     std::tm day{};
@@ -89,8 +100,9 @@ std::unique_ptr<Session> Session::create(const Options& o, bool headless, std::s
     s->services_->set_clock([pinned] { return pinned; });
   }
   if (platform == PlatformId::Android) {
-    s->host_ =
-        std::make_unique<SubstituteHost>(host_settings(o), std::make_shared<HeadlessPresenter>());
+    auto settings = host_settings(o, error);
+    if (!settings) return nullptr;
+    s->host_ = std::make_unique<SubstituteHost>(*settings, std::make_shared<HeadlessPresenter>());
   }
 
   s->seed_ = o.seed ? *o.seed : std::random_device{}();

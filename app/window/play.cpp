@@ -17,15 +17,21 @@
 #include "app/headless/session.h"
 #include "app/window/host_overlay.h"
 #include "app/window/presenter.h"
+#include "app/window/window_settings.h"
 #include "engine/audio/audio_system.h"
 #include "engine/input/input_system.h"
+#include "engine/render/font_finder.h"
 #include "engine/render/window_front_end.h"
 #include "engine/runtime/log.h"
 #include "engine/services/host/substitute_host.h"
 #include "engine/services/services.h"
+#include "engine/store/store.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/app_services.h"
 #include "game/game.h"
+#include "game/mission/mission_hud.h"
+#include "game/progression/progress_keys.h"
+#include "game/services/localization_manager.h"
 
 namespace corvane::app {
 
@@ -34,7 +40,7 @@ Options headless_fallback(const Options& options) {
   h.command = Command::Run;
   h.headless = h.until_end = true;
   h.autoplay = h.input_script.empty();  // a script given to play plays headless instead
-  h.echo_log = true;
+  h.narrate = true;
   return h;
 }
 
@@ -68,6 +74,11 @@ std::unique_ptr<SubstituteHost> window_host(Session& session) {
 
 }  // namespace
 
+void pause_mission(World& world) {
+  game::MissionHud* hud = world.find_object_of_type<game::MissionHud>();
+  if (hud && hud->mode() == game::HudMode::Playing) hud->paused_btn_pressed();
+}
+
 int run_window(const Options& given) {
   std::string error;
   // Demo mode: the autopilot or a script plays, at the headless run's fixed step, so the window
@@ -89,15 +100,24 @@ int run_window(const Options& given) {
   window_options.height = o.height;
   window_options.fullscreen = o.fullscreen;
   window_options.title = std::string(game::title());
+  constexpr int kIconSide = 64;
+  window_options.icon_rgba = window_icon(kIconSide);
+  window_options.icon_size = kIconSide;
   AudioSystem::use_mixer();
   auto front = WindowFrontEnd::open(window_options, error);
   if (!front) {
     std::cerr << "corvane: " << error << "\n";
     AudioSystem::use_headless();
     Options fallback = headless_fallback(given);
-    fallback.echo_log = given.log_file.empty();
-    if (fallback.echo_log) route_log(fallback);
+    // --log is already open; otherwise the narration wants stderr quiet.
+    if (given.log_file.empty()) route_log(fallback);
     return run_headless(fallback);
+  }
+  if (!find_font().cjk) {
+    // Boxes say nothing; English says it all. The stored choice is kept for a later run.
+    std::cerr << "corvane: no Chinese-capable font found (tools/bootstrap installs one); "
+                 "texts are shown in English\n";
+    game::LocalizationManager::set_chinese_shown(false);
   }
   // In a demo the person watches: their clicks and keys do not reach the game.
   front->set_forwards_input(!demo);
@@ -109,6 +129,16 @@ int run_window(const Options& given) {
   // Swapped in before the scene loads, so its first host calls already reach the window. A demo
   // keeps the headless host, which answers by its settings as a run does.
   if (session && !demo) host = window_host(*session);
+  // The player's window comes back as they left it, unless the command line asks otherwise.
+  const bool keeps_placement = session && !demo;
+  if (keeps_placement && !o.size_given && !o.fullscreen) {
+    if (auto placement = stored_placement(session->store())) front->place(*placement);
+  }
+  if (session) {
+    session->services().flags().vsync =
+        session->store().get_int(game::progress_keys::vsync, 1) != 0;
+  }
+  bool vsync_applied = window_options.vsync;
   const bool autoplay = o.autoplay || (script && script->recorded && script->recorded->autoplay);
   std::unique_ptr<InputRecorder> recorder;
   if (session && !o.record_file.empty())
@@ -150,6 +180,12 @@ int run_window(const Options& given) {
     session->between_frames(dt);
     // The window's host keeps its own clock: its stub ad networks prepare their ads with it.
     if (host) host->tick(dt);
+    if (const bool vsync = session->services().flags().vsync; vsync != vsync_applied) {
+      front->set_vsync(vsync);
+      vsync_applied = vsync;
+    }
+    if (front->take_focus_lost() && !demo) pause_mission(world);
+    if (keeps_placement) store_placement(session->store(), front->placement());
     front->render(world);
     frame = next;
     if (!o.screenshot_file.empty() && frame == o.screenshot_frame) {

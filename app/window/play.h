@@ -3,6 +3,10 @@
 // why and falls back to a headless autoplayed mission.
 #include "app/headless/options.h"
 
+namespace corvane {
+class World;
+}
+
 namespace corvane::app {
 
 // The options of the headless autoplayed run that stands in when no window can open: from the
@@ -10,5 +14,9 @@ namespace corvane::app {
 Options headless_fallback(const Options& options);
 
 int run_window(const Options& options);
+
+// What the window does when it loses the focus: a mission under way pauses, as its pause button
+// would; a start panel, a pause or a verdict stays as it is.
+void pause_mission(World& world);
 
 }  // namespace corvane::app

@@ -65,12 +65,19 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const WindowOptions& option
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  w->window_ = SDL_CreateWindow(options.title.c_str(),
+                                options.x ? *options.x : static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                                options.y ? *options.y : static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                                options.width, options.height, flags);
   if (!w->window_) {
     error = std::string("cannot open a window: ") + SDL_GetError() + "; running headless";
     return nullptr;
   }
+  w->set_icon(options);
+  w->placement_.fullscreen = options.fullscreen;
+  w->placement_.width = options.width;
+  w->placement_.height = options.height;
+  w->note_windowed_placement();
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
     error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError() +
@@ -129,6 +136,7 @@ bool WindowFrontEnd::pump(World& world) {
   bool running = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (window_event(e)) continue;
     switch (e.type) {
       case SDL_QUIT:
         running = false;
@@ -193,6 +201,103 @@ bool WindowFrontEnd::pump(World& world) {
     }
   }
   return running;
+}
+
+void WindowFrontEnd::set_icon(const WindowOptions& options) {
+  const size_t side = static_cast<size_t>(options.icon_size);
+  if (side == 0 || options.icon_rgba.size() != side * side * 4) return;
+  // SDL only reads the pixels; the surface borrows them for this call.
+  void* pixels = const_cast<uint8_t*>(options.icon_rgba.data());
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels, options.icon_size, options.icon_size, 32,
+                                         options.icon_size * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) {
+    log_engine("render", std::string("no window icon: ") + SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
+bool WindowFrontEnd::window_event(const SDL_Event& e) {
+  if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+    const SDL_Keycode key = e.key.keysym.sym;
+    const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+    if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+      set_fullscreen(!placement_.fullscreen);
+      return true;
+    }
+    return false;
+  }
+  if (e.type == SDL_KEYUP) {
+    const SDL_Keycode key = e.key.keysym.sym;
+    return key == SDLK_F11 ||
+           ((e.key.keysym.mod & KMOD_ALT) != 0 && (key == SDLK_RETURN || key == SDLK_KP_ENTER));
+  }
+  if (e.type != SDL_WINDOWEVENT) return false;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      note_windowed_placement();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // A player who switched away must get the pointer back at once.
+      SDL_SetRelativeMouseMode(SDL_FALSE);
+      SDL_SetWindowGrab(window_, SDL_FALSE);
+      SDL_ShowCursor(SDL_ENABLE);
+      focus_lost_ = true;
+      break;
+    default:
+      break;
+  }
+  return false;  // the input side sees window events too
+}
+
+void WindowFrontEnd::note_windowed_placement() {
+  if (!window_ || placement_.fullscreen) return;
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
+  SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
+  SDL_GetWindowSize(window_, &placement_.width, &placement_.height);
+}
+
+void WindowFrontEnd::set_fullscreen(bool on) {
+  if (on == placement_.fullscreen) return;
+  if (on) note_windowed_placement();
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    log_engine("render", std::string("cannot switch full screen: ") + SDL_GetError());
+    return;
+  }
+  placement_.fullscreen = on;
+  if (!on) {
+    SDL_SetWindowSize(window_, placement_.width, placement_.height);
+    SDL_SetWindowPosition(window_, placement_.x, placement_.y);
+  }
+}
+
+void WindowFrontEnd::place(const WindowPlacement& p) {
+  if (p.width >= 160 && p.height >= 120) {
+    placement_.fullscreen = false;
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, p.width, p.height);
+    SDL_SetWindowPosition(window_, p.x, p.y);
+    placement_.x = p.x, placement_.y = p.y, placement_.width = p.width,
+    placement_.height = p.height;
+  }
+  set_fullscreen(p.fullscreen);
+  SDL_GL_GetDrawableSize(window_, &width_, &height_);
+  size_sent_ = false;
+}
+
+void WindowFrontEnd::set_vsync(bool on) {
+  SDL_GL_MakeCurrent(window_, context_);
+  if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0)
+    log_engine("render", std::string("cannot set vsync: ") + SDL_GetError());
+}
+
+bool WindowFrontEnd::take_focus_lost() {
+  const bool lost = focus_lost_;
+  focus_lost_ = false;
+  return lost;
 }
 
 void WindowFrontEnd::render(World& world) {

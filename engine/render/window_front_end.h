@@ -4,15 +4,19 @@
 //
 // open() refuses when there is no display, with a clear reason ("no display found (DISPLAY is
 // unset); running headless"), so the app can fall back to the headless front end.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/runtime/vector.h"
 
 struct SDL_Window;
 typedef void* SDL_GLContext;
+union SDL_Event;
 
 namespace corvane {
 
@@ -26,6 +30,19 @@ struct WindowOptions {
   std::string title = "corvane";
   bool vsync = true;
   bool hidden = false;  // tests and benchmarks
+  // Where the window opens; centred when unset.
+  std::optional<int> x, y;
+  // A square RGBA picture (8 bits a channel, rows from the top) for the window's icon.
+  std::vector<uint8_t> icon_rgba;
+  int icon_size = 0;
+};
+
+// The window as the player's settings keep it: the windowed size and position (kept while
+// full screen, so leaving full screen gives them back) and whether it is full screen.
+struct WindowPlacement {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool fullscreen = false;
+  bool operator==(const WindowPlacement&) const = default;
 };
 
 // Whether a window could be opened here; when not, `why` says what is missing.
@@ -53,11 +70,24 @@ class WindowFrontEnd {
 
   // Drawable size in pixels.
   Vec2 size() const;
+
+  // F11 and Alt+Enter switch full screen from pump(); these do it for the app.
+  void set_fullscreen(bool on);
+  bool fullscreen() const { return placement_.fullscreen; }
+  WindowPlacement placement() const { return placement_; }
+  void place(const WindowPlacement& placement);
+  void set_vsync(bool on);
+  // True once after the window lost the keyboard focus (the pointer is released then).
+  bool take_focus_lost();
   Renderer& renderer() { return *renderer_; }
 
  private:
   WindowFrontEnd() = default;
   Vec2 to_screen(float x, float y) const;
+  // Full-screen keys, focus, moves and resizes; true when the event is the window's alone.
+  bool window_event(const SDL_Event& e);
+  void set_icon(const WindowOptions& options);
+  void note_windowed_placement();
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
@@ -67,6 +97,8 @@ class WindowFrontEnd {
   bool forwards_input_ = true;
   std::unordered_map<int64_t, int> fingers_;  // SDL finger id -> our finger id
   int next_finger_ = 1;                       // finger 0 is the mouse
+  WindowPlacement placement_;
+  bool focus_lost_ = false;
 };
 
 }  // namespace corvane

@@ -17,6 +17,8 @@ struct AppFlags {
   bool never_sleep = false;
   CursorLock cursor_lock = CursorLock::None;
   bool cursor_visible = true;
+  // Frames wait for the display's refresh (the player's setting; on unless turned off).
+  bool vsync = true;
 };
 
 }  // namespace corvane

@@ -22,6 +22,10 @@ struct ServicesConfig {
   bool headless = false;
   // Resources are read from <content_root>/resources.
   std::filesystem::path content_root = "content";
+  // The user's locale (system_locale() in a real run; tests set it), and a language the run
+  // was told to show ("en" or "zh"; empty when none).
+  std::string locale;
+  std::string language;
 };
 
 // Runs a program with an argument vector; the default starts it with posix_spawnp.
@@ -36,6 +40,8 @@ class Services {
 
   PlatformId platform() const { return config_.platform; }
   bool headless() const { return config_.headless; }
+  const std::string& locale() const { return config_.locale; }
+  const std::string& language() const { return config_.language; }
 
   // Opens an allowed address (see url_refusal) with xdg-open, or logs it in headless runs.
   // Anything else is refused with a log line. True when the address was handed on.

@@ -57,7 +57,7 @@ void NumberedLevelButton::fixed_update() {
 
 void NumberedLevelButton::load_select_scene() {
   const int32_t u = unlocked();
-  const bool chinese = LocalizationManager::instance().chinese();
+  const bool chinese = LocalizationManager::instance().shows_chinese();
   if (level_name <= u) {
     world().system<SceneManager>().load_scene(std::to_string(level_name));
     Prefs::set_int(progress_keys::current_level, level_name);

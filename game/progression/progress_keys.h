@@ -14,6 +14,8 @@ inline constexpr std::string_view sound_value = "sound_value";
 inline constexpr std::string_view music_value = "music_value";
 inline constexpr std::string_view sen_value = "sen_value";
 inline constexpr std::string_view music = "music";
+// A desktop's frames wait for the display's refresh: 1 (the default) or 0.
+inline constexpr std::string_view vsync = "vsync";
 inline constexpr std::string_view levels_unlocked = "levels_unlocked";
 inline constexpr std::string_view main_menu_tut = "main_menu_tut";
 inline constexpr std::string_view unlock_level = "UnlockLevel";

@@ -25,9 +25,13 @@ bool AdvisoryScreen::skips_advisory(std::string_view channel) {
 void AdvisoryScreen::start() {
   HostGateway* bridge = HostGateway::reach("getChannel");
   const std::string channel = bridge ? bridge->get_channel() : std::string(channels::none);
-  const std::string_view language = channel == channels::overseas ? kEnglish : kChinese;
-  Prefs::set_string(kLanguageKey, language);
-  LocalizationManager::instance().set_language(language);
+  // On android every launch resets the language to the channel's; a desktop keeps the choice.
+  if (const auto language = LocalizationManager::launch_language(channel)) {
+    Prefs::set_string(kLanguageKey, *language);
+    LocalizationManager::instance().set_language(*language);
+  } else {
+    LocalizationManager::instance();
+  }
   if (skips_advisory(channel)) {
     ui::set_shown(health, false);
     load_main_menu();

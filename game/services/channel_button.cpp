@@ -9,6 +9,7 @@
 #include "engine/scenes/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "game/core/app_services.h"
 #include "game/core/prefs.h"
 #include "game/services/channels.h"
 #include "game/services/host_gateway.h"
@@ -72,7 +73,9 @@ void ChannelButton::start() {
   if (kind == ChannelButtonKind::Reward)
     shown = bridge->get_reward();
   else
-    shown = shown_on(kind, bridge->get_channel());
+    // A desktop has no sales channel: its players find the language switch in the settings.
+    shown = shown_on(kind, bridge->get_channel()) ||
+            (kind == ChannelButtonKind::Language && !AppServices::on_android());
   if (!shown) return;
   game_object().set_active(true);
   if (kind == ChannelButtonKind::Age) show_age_badge();

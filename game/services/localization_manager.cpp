@@ -1,7 +1,9 @@
 #include "game/services/localization_manager.h"
 
 #include "engine/runtime/log.h"
+#include "engine/services/locale.h"
 #include "engine/services/resources.h"
+#include "engine/services/services.h"
 #include "game/core/app_services.h"
 #include "game/core/prefs.h"
 #include "game/services/channels.h"
@@ -14,13 +16,30 @@ std::unique_ptr<LocalizationManager>& LocalizationManager::slot() {
   return manager;
 }
 
+std::string_view LocalizationManager::first_language(std::string_view channel) {
+  if (!AppServices::on_android())
+    return chinese_locale(AppServices::services().locale()) ? kChinese : kEnglish;
+  return channel == channels::overseas ? kEnglish : kChinese;
+}
+
+std::optional<std::string_view> LocalizationManager::launch_language(std::string_view channel) {
+  const std::string& pinned = AppServices::services().language();
+  if (!pinned.empty()) return pinned;
+  if (AppServices::on_android()) return first_language(channel);
+  if (!Prefs::has_key(kLanguageKey)) return first_language(channel);
+  return std::nullopt;
+}
+
 void LocalizationManager::adopt_stored_language(LocalizationManager& manager) {
   if (!Prefs::has_key(kLanguageKey)) {
+    // Asked on a desktop too, where the answer decides nothing: the query's log line is part
+    // of every run's record.
     HostGateway* bridge = HostGateway::reach("getChannel");
     const std::string channel = bridge ? bridge->get_channel() : std::string();
-    Prefs::set_string(kLanguageKey, channel == channels::overseas ? kEnglish : kChinese);
+    Prefs::set_string(kLanguageKey, first_language(channel));
   }
-  manager.set_language(Prefs::get_string(kLanguageKey));
+  const std::string& pinned = AppServices::services().language();
+  manager.set_language(pinned.empty() ? Prefs::get_string(kLanguageKey) : pinned);
 }
 
 LocalizationManager& LocalizationManager::instance() {
@@ -42,6 +61,7 @@ LocalizationManager& LocalizationManager::instance() {
 
 void LocalizationManager::reset() {
   slot().reset();
+  chinese_shown_ = true;
 }
 
 void LocalizationManager::install(LanguageTable table) {
@@ -56,7 +76,7 @@ void LocalizationManager::set_language(std::string_view language) {
 }
 
 const std::string* LocalizationManager::value(std::string_view key) const {
-  const TextMap& texts = chinese() ? table_.zh : table_.en;
+  const TextMap& texts = shows_chinese() ? table_.zh : table_.en;
   auto it = texts.find(key);
   return it == texts.end() ? nullptr : &it->second;
 }

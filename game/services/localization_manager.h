@@ -1,8 +1,11 @@
 #pragma once
 // The process-wide text table and the language in use. Made on first use: it reads the "lang"
-// resource, gives a fresh install the channel's language ("en" for "overseas", else "zh") and
-// takes the stored one.
+// resource, gives a fresh install its first language and takes the stored one. On android the
+// first language is the channel's ("en" for "overseas", else "zh"); a desktop has no sales
+// channel, so there it is the system locale's ("zh*" gives Chinese, anything else English). A
+// language the run was told to show (--lang) wins over both and over the stored one.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,15 +22,29 @@ class LocalizationManager {
  public:
   // GetInstance.
   static LocalizationManager& instance();
-  // Tests: the next instance() reads the resource and the store again.
+  // Tests: the next instance() reads the resource and the store again; Chinese is drawable.
   static void reset();
   // A manager over the given table, as instance() would build it (tests).
   static void install(LanguageTable table);
+
+  // The language a launch sets before the menus (the advisory screen): the run's pinned one, or
+  // on android the channel's; nullopt on a desktop with a stored choice, which stands.
+  static std::optional<std::string_view> launch_language(std::string_view channel);
+  // Without a Chinese-capable font, Chinese texts would be boxes: English is shown instead and
+  // the stored choice is kept. The window sets it once, before the first scene.
+  static void set_chinese_shown(bool shown) { chinese_shown_ = shown; }
+  static bool chinese_shown() { return chinese_shown_; }
 
   // setLang: the language in use, written to the store.
   void set_language(std::string_view language);
   const std::string& language() const { return language_; }
   bool chinese() const { return language_ == kChinese; }
+  // The table texts are read from: the language in use, unless Chinese cannot be drawn.
+  bool shows_chinese() const { return chinese() && chinese_shown_; }
+  // The language texts and pictures appear in.
+  std::string_view shown_language() const {
+    return chinese() && !chinese_shown_ ? kEnglish : std::string_view(language_);
+  }
   // GetValue: the text in the language in use, line breaks already made; null when the key is
   // missing. Never falls back to the other language.
   const std::string* value(std::string_view key) const;
@@ -43,6 +60,10 @@ class LocalizationManager {
   LocalizationManager() = default;
   static std::unique_ptr<LocalizationManager>& slot();
   static void adopt_stored_language(LocalizationManager& manager);
+  // A fresh install's language, before any choice is stored.
+  static std::string_view first_language(std::string_view channel);
+
+  static inline bool chinese_shown_ = true;
 
   std::string language_ = std::string(kChinese);
   LanguageTable table_;

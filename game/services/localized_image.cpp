@@ -15,15 +15,15 @@ void LocalizedImage::awake() {
 }
 
 void LocalizedImage::start() {
-  show(LocalizationManager::instance().language());
+  show(LocalizationManager::instance().shown_language());
 }
 
 void LocalizedImage::update() {
-  const std::string& language = LocalizationManager::instance().language();
+  const std::string_view language = LocalizationManager::instance().shown_language();
   if (language != applied_) show(language);
 }
 
-void LocalizedImage::show(const std::string& language) {
+void LocalizedImage::show(std::string_view language) {
   applied_ = language;
   if (!image_) return;
   if (language == kChinese) image_->set_sprite(zh);

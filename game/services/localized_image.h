@@ -2,6 +2,7 @@
 // Shows the Chinese or the English picture on the Image of its object, following the language
 // in use; any other language changes nothing.
 #include <string>
+#include <string_view>
 
 #include "engine/runtime/asset.h"
 #include "engine/runtime/registry.h"
@@ -28,7 +29,7 @@ class LocalizedImage : public Component {
   void update() override;
 
  private:
-  void show(const std::string& language);
+  void show(std::string_view language);
   Image* image_ = nullptr;
   // The language last applied.
   std::string applied_;

@@ -76,6 +76,20 @@ TEST(Options, GoodCommandLinesGiveWhatTheyAsk) {
          EXPECT_DOUBLE_EQ(o.sweep_timeout_seconds, 1.5);
          EXPECT_EQ(o.sweep_out, "o");
        }},
+      {{"--lang", "en", "--log", "road.log", "--verbose"},
+       [](const Options& o) {
+         EXPECT_EQ(o.command, Command::Default);
+         EXPECT_EQ(o.lang, "en");
+         EXPECT_EQ(o.log_file, "road.log");
+         EXPECT_TRUE(o.verbose);
+       }},
+      {{"run", "--lang", "zh", "--platform", "android", "--channel", "hw_2-x"},
+       [](const Options& o) {
+         EXPECT_EQ(o.lang, "zh");
+         EXPECT_EQ(o.channel, "hw_2-x");
+         EXPECT_FALSE(o.verbose);
+       }},
+      {{"play", "--verbose"}, [](const Options& o) { EXPECT_TRUE(o.verbose); }},
       {{"sweep", "--levels", "1", "--seeds", "0-19"},
        [](const Options& o) {
          EXPECT_EQ(o.jobs, 0);  // one per core
@@ -93,6 +107,9 @@ TEST(Options, GoodCommandLinesGiveWhatTheyAsk) {
 TEST(Options, BadCommandLinesGiveOneLineAndExitCode2) {
   testing::TempDir dir;
   const std::string script = dir.write("s.json", "{\"events\": []}").string();
+  const std::string bad_host = dir.write("bad_host.json", "{\"channel\": 3}").string();
+  const std::string unknown_key = dir.write("key_host.json", "{\"chanel\": \"hw\"}").string();
+  const std::string good_host = dir.write("host.json", "{\"channel\": \"hw\"}").string();
   const Args cases[] = {
       {"bogus"},
       {"run", "--frames", "0"},
@@ -116,6 +133,16 @@ TEST(Options, BadCommandLinesGiveOneLineAndExitCode2) {
       {"run", "--date", "2023-02-29"},
       {"run", "--date", "2016-13-01"},
       {"run", "--date", "2016-05-27x"},
+      {"run", "--lang", "fr"},
+      {"--lang", "EN"},
+      {"run", "--channel", "hw"},
+      {"run", "--platform", "android", "--channel", "a b"},
+      {"run", "--platform", "android", "--channel", "../x"},
+      {"run", "--platform", "android", "--channel", std::string(33, 'a')},
+      {"run", "--platform", "android", "--host-config", "/no/such/host.json"},
+      {"run", "--platform", "android", "--host-config", bad_host},
+      {"run", "--platform", "android", "--host-config", unknown_key},
+      {"run", "--host-config", good_host},
       {"sweep", "--levels", "1-2"},
       {"sweep", "--levels", "1-2", "--seeds", "1", "-j", "0"},
       {"sweep", "--levels", "1-2", "--seeds", "1", "--timeout", "0"},

@@ -5,7 +5,9 @@
 
 #include <array>
 
+#include "app/headless/session.h"
 #include "engine/runtime/game_object.h"
+#include "engine/store/store.h"
 #include "window_driver.h"
 
 namespace corvane::app {
@@ -69,6 +71,28 @@ TEST_F(WindowMenu, TheMainMenuShowsItsButtonsAndTexts) {
   EXPECT_GT(changed_pixels(menu, no_caption, play), 100) << "the caption PLAY";
   EXPECT_GT(changed_pixels(menu, bare, title), 500) << "the title";
   EXPECT_GT(changed_pixels(menu, bare, coins), 50) << "the coin count";
+}
+
+// A desktop's settings carry the language switch (and the vsync row); one press redraws the
+// panel in the other language and stores the choice.
+TEST_F(WindowMenu, TheSettingsSwitchTheLanguageOnScreen) {
+  tap("Menu/title_panel/settings_button");
+  World& world = window_.world();
+  const std::string lang = "Menu/settings_panel/card/language_button";
+  ASSERT_NE(world.find(lang), nullptr) << "no language switch on a desktop";
+  ASSERT_NE(world.find("Menu/settings_panel/card/vsync_switch"), nullptr);
+  const Area button = area_of(world, lang);
+  const Area title = area_of(world, "Menu/settings_panel/card/title");
+  const testing::PngImage english = shoot("settings_en.png");
+  tap(lang);
+  const testing::PngImage chinese = shoot("settings_zh.png");
+  EXPECT_EQ(window_.session().store().get_string("lang"), "zh");
+  EXPECT_GT(changed_pixels(english, chinese, title), 100) << "the panel title";
+  EXPECT_GT(changed_pixels(english, chinese, button), 50) << "the switch's caption";
+  tap(lang);
+  const testing::PngImage back = shoot("settings_en_again.png");
+  EXPECT_EQ(window_.session().store().get_string("lang"), "en");
+  EXPECT_LT(changed_pixels(english, back, title), 10) << "pressed twice, English again";
 }
 
 TEST_F(WindowMenu, TheLevelSelectionShowsOpenAndLockedLevels) {

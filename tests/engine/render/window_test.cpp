@@ -488,5 +488,58 @@ TEST_F(WindowTest, ResizeReachesTheUiScreenSize) {
   EXPECT_EQ(tw->system<UiSystem>().screen_size(), window->size());
 }
 
+// F11 and Alt+Enter switch full screen and back to the windowed size; losing the focus is told
+// once.
+TEST_F(WindowTest, FullScreenKeysAndFocusLoss) {
+  build_scene();
+  frame();
+  const WindowPlacement windowed = window->placement();
+  EXPECT_FALSE(windowed.fullscreen);
+  EXPECT_EQ(windowed.width, 1280);
+  EXPECT_EQ(windowed.height, 720);
+  auto push_key = [](SDL_Keycode key, Uint16 mod) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.keysym.sym = key;
+      e.key.keysym.mod = mod;
+      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      SDL_PushEvent(&e);
+    }
+  };
+  struct Case {
+    SDL_Keycode key;
+    Uint16 mod;
+    bool toggles;
+  };
+  const Case cases[] = {{SDLK_F11, 0, true},
+                        {SDLK_RETURN, KMOD_LALT, true},
+                        {SDLK_KP_ENTER, KMOD_RALT, true},
+                        {SDLK_RETURN, 0, false},
+                        {SDLK_F10, 0, false}};
+  for (const Case& c : cases) {
+    const bool before = window->fullscreen();
+    push_key(c.key, c.mod);
+    frame();
+    EXPECT_EQ(window->fullscreen(), c.toggles ? !before : before) << SDL_GetKeyName(c.key);
+    // Full screen keeps the windowed size to come back to.
+    EXPECT_EQ(window->placement().width, windowed.width) << SDL_GetKeyName(c.key);
+    EXPECT_EQ(window->placement().height, windowed.height) << SDL_GetKeyName(c.key);
+  }
+  EXPECT_TRUE(window->fullscreen()) << "three switches from windowed";
+  window->set_fullscreen(false);
+  frame();
+  EXPECT_FALSE(window->placement().fullscreen);
+
+  EXPECT_FALSE(window->take_focus_lost());
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&e);
+  frame();
+  EXPECT_TRUE(window->take_focus_lost());
+  EXPECT_FALSE(window->take_focus_lost()) << "told once";
+}
+
 }  // namespace
 }  // namespace corvane

@@ -9,6 +9,7 @@
 
 #include "../services/fake_host.h"
 #include "engine/runtime/game_object.h"
+#include "engine/scenes/content_root.h"
 #include "engine/scenes/scene_manager.h"
 #include "engine/services/services.h"
 #include "engine/ui/button.h"
@@ -35,6 +36,20 @@ class MenuFixture : public ::testing::Test {
  protected:
   void SetUp() override { reset_menu_state(); }
   void TearDown() override { reset_menu_state(); }
+
+  // On a platform with that locale and pinned language (--lang; empty for none); on Android the
+  // host answers from `host_`.
+  void go_to(PlatformId platform, std::string locale, std::string language = {}) {
+    ServicesConfig config;
+    config.platform = platform;
+    config.headless = true;
+    config.content_root = content_root();
+    config.locale = std::move(locale);
+    config.language = std::move(language);
+    services_ = std::make_unique<Services>(config);
+    AppServices::use(services_.get());
+    AppServices::use_host(platform == PlatformId::Android ? &host_ : nullptr);
+  }
 
   // On Android with a host answering from `host_`.
   void go_android() {

@@ -90,6 +90,30 @@ TEST_F(Settings, TheSwitchMutesEverySoundAndBack) {
   EXPECT_TRUE(shown(sw + "/on_button/lit"));
 }
 
+// A desktop's frames wait for the display unless the player turns it off; the window reads the
+// app flag. A phone has no such row.
+TEST_F(Settings, TheVsyncSwitchSetsTheFlagTheWindowReads) {
+  go_to(PlatformId::Desktop, "");
+  open_settings();
+  const std::string sw = std::string(kCard) + "/vsync_switch";
+  ASSERT_TRUE(shown(sw));
+  EXPECT_TRUE(AppServices::flags().vsync);
+  EXPECT_TRUE(shown(sw + "/on_button/lit"));
+  press(sw + "/off_button");
+  EXPECT_EQ(Prefs::get_int("vsync"), 0);
+  EXPECT_FALSE(AppServices::flags().vsync);
+  EXPECT_TRUE(shown(sw + "/off_button/lit"));
+  EXPECT_FALSE(shown(sw + "/on_button/lit"));
+  press(sw + "/on_button");
+  EXPECT_EQ(Prefs::get_int("vsync"), 1);
+  EXPECT_TRUE(AppServices::flags().vsync);
+
+  go_android();
+  open_settings();
+  EXPECT_FALSE(shown(sw));
+  EXPECT_TRUE(shown(std::string(kCard) + "/music_switch"));
+}
+
 // Saved settings hold from the menu's start, before settings is ever opened.
 TEST_F(Settings, SavedSensitivityAndSwitchHoldAtMenuStart) {
   Prefs::set_float("sen_value", 1.6f);

@@ -5,6 +5,8 @@
 #include "engine/ui/image.h"
 #include "game/services/advisory_screen.h"
 #include "game/services/channel_button.h"
+#include "game/services/language_table.h"
+#include "game/services/localized_text.h"
 
 namespace corvane::game::testing {
 namespace {
@@ -72,6 +74,85 @@ TEST_F(ChannelScene, TheAdvisoryShowsForThreeSecondsOnOtherChannels) {
   EXPECT_EQ(world_->system<SceneManager>().active_scene_name(), "health");
   world_.run_for(0.2f);
   finish_advisory();
+}
+
+struct LaunchCase {
+  const char* name;
+  PlatformId platform;
+  const char* channel;
+  const char* locale;
+  const char* pinned;
+  const char* stored;  // nullptr: a fresh install
+  const char* language;
+};
+
+class AdvisoryLanguage : public MenuFixture, public ::testing::WithParamInterface<LaunchCase> {};
+
+// The advisory screen resets the language on android only; a desktop keeps the player's choice,
+// and a fresh desktop install speaks its locale's language, all the way into the menu.
+TEST_P(AdvisoryLanguage, ThroughTheAdvisoryIntoTheMenu) {
+  const LaunchCase& c = GetParam();
+  go_to(c.platform, c.locale, c.pinned);
+  host_.channel_answer = c.channel;
+  Prefs::set_int("main_menu_tut", 13);
+  if (c.stored) Prefs::set_string("lang", c.stored);
+  load("health");
+  EXPECT_EQ(Prefs::get_string("lang"), c.language);
+  if (!shown("Advisory/health")) {
+    finish_advisory();
+  } else {
+    world_.run_for(3.1f);
+    finish_advisory();
+  }
+  EXPECT_EQ(LocalizationManager::instance().language(), c.language);
+  EXPECT_EQ(Prefs::get_string("lang"), c.language);
+  const LanguageTable& table = LocalizationManager::instance().table();
+  const TextMap& texts = std::string_view(c.language) == "en" ? table.en : table.zh;
+  auto* caption = object("Menu/title_panel/play_button/caption").get_component<LocalizedText>();
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(text_at("Menu/title_panel/play_button/caption"), texts.at(caption->key));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Launches, AdvisoryLanguage,
+    ::testing::Values(LaunchCase{"desktop_chinese_locale", PlatformId::Desktop, "", "zh_CN.UTF-8",
+                                 "", nullptr, "zh"},
+                      LaunchCase{"desktop_english_locale", PlatformId::Desktop, "", "en_US.UTF-8",
+                                 "", nullptr, "en"},
+                      LaunchCase{"desktop_stored_english_over_chinese_locale", PlatformId::Desktop,
+                                 "", "zh_CN.UTF-8", "", "en", "en"},
+                      LaunchCase{"desktop_stored_chinese_over_english_locale", PlatformId::Desktop,
+                                 "", "en_US.UTF-8", "", "zh", "zh"},
+                      LaunchCase{"desktop_pinned", PlatformId::Desktop, "", "zh_CN.UTF-8", "en",
+                                 "zh", "en"},
+                      LaunchCase{"android_vivo_resets_a_stored_choice", PlatformId::Android, "vivo",
+                                 "en_US.UTF-8", "", "en", "zh"},
+                      LaunchCase{"android_overseas_pinned", PlatformId::Android, "overseas", "",
+                                 "zh", nullptr, "zh"}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
+
+// A desktop has no sales channel; its settings offer the language switch, and the choice
+// outlives the process.
+TEST_F(MenuFixture, TheDesktopSettingsSwitchTheLanguageAndTheChoiceLasts) {
+  go_to(PlatformId::Desktop, "zh_CN.UTF-8");
+  Prefs::set_int("main_menu_tut", 13);
+  load("main_menu");
+  press("Menu/title_panel/settings_button");
+  const std::string lang = "Menu/settings_panel/card/language_button";
+  ASSERT_TRUE(shown(lang));
+  EXPECT_EQ(LocalizationManager::instance().language(), "zh");
+  press(lang);
+  EXPECT_EQ(LocalizationManager::instance().language(), "en");
+  EXPECT_EQ(Prefs::get_string("lang"), "en");
+  // The next launch: a fresh manager, the advisory again, the Chinese locale still there.
+  LocalizationManager::reset();
+  load("health");
+  world_.run_for(3.1f);
+  finish_advisory();
+  EXPECT_EQ(LocalizationManager::instance().language(), "en");
+  press("Menu/title_panel/settings_button");
+  press(lang);
+  EXPECT_EQ(Prefs::get_string("lang"), "zh");
 }
 
 struct AgeCase {

@@ -93,28 +93,75 @@ TEST_F(Localization, ABadPackedLineIsLoggedWithItsNumber) {
   std::filesystem::remove_all(root);
 }
 
-struct ChannelLanguage {
-  const char* channel;
+struct FirstLanguageCase {
+  const char* name;
+  PlatformId platform;
+  const char* channel;  // what the host answers on android
+  const char* locale;
+  const char* pinned;  // --lang
+  const char* stored;  // nullptr: a fresh install
   const char* language;
 };
 
-class FirstLanguage : public MenuFixture, public ::testing::WithParamInterface<ChannelLanguage> {};
+class FirstLanguage : public MenuFixture,
+                      public ::testing::WithParamInterface<FirstLanguageCase> {};
 
-TEST_P(FirstLanguage, AFreshInstallTakesTheChannelsLanguage) {
-  go_android();
-  host_.channel_answer = GetParam().channel;
+TEST_P(FirstLanguage, TheChannelOnAndroidTheLocaleOnADesktopTheStoredChoiceOverBoth) {
+  const FirstLanguageCase& c = GetParam();
+  go_to(c.platform, c.locale, c.pinned);
+  host_.channel_answer = c.channel;
+  if (c.stored) Prefs::set_string("lang", c.stored);
   world_.spawn(R"({"name": "Constant", "components": [{"type": "Constant", "isTest": false}]})");
-  EXPECT_EQ(LocalizationManager::instance().language(), GetParam().language);
-  EXPECT_EQ(Prefs::get_string("lang"), GetParam().language);
+  EXPECT_EQ(LocalizationManager::instance().language(), c.language);
+  EXPECT_EQ(Prefs::get_string("lang"), c.language);
+  // The channel is asked for a fresh install on every platform, so every run logs it alike.
+  EXPECT_EQ(world_.log().count("getChannel：xiaomi"), c.stored ? 0u : 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Channels, FirstLanguage,
-                         ::testing::Values(ChannelLanguage{"overseas", "en"},
-                                           ChannelLanguage{"hw", "zh"},
-                                           ChannelLanguage{"none", "zh"}),
-                         [](const auto& test_case) {
-                           return std::string(test_case.param.channel);
-                         });
+constexpr PlatformId kAndroid = PlatformId::Android;
+constexpr PlatformId kDesktop = PlatformId::Desktop;
+
+INSTANTIATE_TEST_SUITE_P(
+    Launches, FirstLanguage,
+    ::testing::Values(
+        FirstLanguageCase{"android_overseas", kAndroid, "overseas", "zh_CN.UTF-8", "", nullptr,
+                          "en"},
+        FirstLanguageCase{"android_hw", kAndroid, "hw", "en_US.UTF-8", "", nullptr, "zh"},
+        FirstLanguageCase{"android_none", kAndroid, "none", "", "", nullptr, "zh"},
+        FirstLanguageCase{"android_stored", kAndroid, "overseas", "", "", "zh", "zh"},
+        FirstLanguageCase{"desktop_chinese_locale", kDesktop, "", "zh_CN.UTF-8", "", nullptr, "zh"},
+        FirstLanguageCase{"desktop_english_locale", kDesktop, "", "en_US.UTF-8", "", nullptr, "en"},
+        FirstLanguageCase{"desktop_no_locale", kDesktop, "", "", "", nullptr, "en"},
+        FirstLanguageCase{"desktop_c_locale", kDesktop, "", "C.UTF-8", "", nullptr, "en"},
+        FirstLanguageCase{"desktop_stored_over_locale", kDesktop, "", "zh_CN.UTF-8", "", "en",
+                          "en"},
+        FirstLanguageCase{"desktop_pinned_over_stored", kDesktop, "", "en_US", "zh", "en", "zh"},
+        FirstLanguageCase{"android_pinned_over_channel", kAndroid, "overseas", "", "zh", nullptr,
+                          "zh"}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
+
+// Without a font that draws Chinese, Chinese texts and pictures show in English; the stored
+// choice stays for a run that has the font.
+TEST_F(Localization, WithoutAChineseFontEnglishIsShownAndTheChoiceKept) {
+  Prefs::set_string("lang", "zh");
+  LocalizationManager::set_chinese_shown(false);
+  GameObject& o = world_.spawn(R"({"name": "flag", "components": [{"type": "Image"},
+      {"type": "Text", "text": "?"}, {"type": "LocalizationText", "key": "settings_language"},
+      {"type": "LocalizationImage", "zh": "ui_coin", "en": "ui_pointer"}]})");
+  world_.step();
+  const LanguageTable& table = LocalizationManager::instance().table();
+  ASSERT_TRUE(table.en.count("settings_language"));
+  EXPECT_NE(table.en.at("settings_language"), table.zh.at("settings_language"));
+  EXPECT_EQ(o.get_component<Text>()->text, table.en.at("settings_language"));
+  EXPECT_EQ(o.get_component<Image>()->sprite.get(),
+            world_.content().get<Picture>("ui_pointer").get());
+  EXPECT_EQ(LocalizationManager::instance().language(), "zh");
+  EXPECT_EQ(Prefs::get_string("lang"), "zh");
+  LocalizationManager::set_chinese_shown(true);
+  world_.step();
+  EXPECT_EQ(o.get_component<Text>()->text, table.zh.at("settings_language"));
+  EXPECT_EQ(o.get_component<Image>()->sprite.get(), world_.content().get<Picture>("ui_coin").get());
+}
 
 // Every text drawn from the table changes with the language within a frame, on every panel.
 TEST_F(Localization, TheLanguageSwitchChangesEveryVisibleText) {
