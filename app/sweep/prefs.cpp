@@ -138,6 +138,9 @@ json StartingPrefs::for_level(int32_t level) const {
   json prefs = {{"total_coins", 0},
                 {"air_strike_count", 1 + (level == kLevelNine + 1 ? kAirStrikesAtLevelNine : 0)},
                 {"medic_pack_count", 1},
+                // Pinned, so a run does not follow the locale of the machine it runs on; the
+                // language the balancing runs have always been played in.
+                {"lang", "zh"},
                 {"levels_unlocked", level},
                 {"weapons_unlocked_1", 1},
                 {"weapon_sel_1", 1},
