@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <string>
 
 #include "app/autopilot/autopilot.h"
 #include "app/autopilot/mission_view.h"
@@ -190,11 +191,14 @@ int run_headless(const Options& options) {
   if (options.narrate) {
     // The verdict on the narration's clock, the last line a watcher reads.
     RunSummary s = run->summary();
+    auto counted = [](int n, const char* thing) {
+      return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+    };
     std::printf(
-        "[%6.1f s] level %d %s: %d soldiers, %d headshots, %d helicopters, %d humvees, "
-        "%d coins (total %d)%s\n",
-        s.unscaled_seconds, s.level, s.outcome.c_str(), s.soldier_killed, s.headshots,
-        s.heli_destroyed, s.humvee_destroyed, s.coins_earned, s.total_coins_after,
+        "[%6.1f s] level %d %s: %s, %s, %s, %s, %d coins (total %d)%s\n", s.unscaled_seconds,
+        s.level, s.outcome.c_str(), counted(s.soldier_killed, "soldier").c_str(),
+        counted(s.headshots, "headshot").c_str(), counted(s.heli_destroyed, "helicopter").c_str(),
+        counted(s.humvee_destroyed, "humvee").c_str(), s.coins_earned, s.total_coins_after,
         s.stopped_by == "cap" ? "; stopped at the safety cap" : "");
     std::fflush(stdout);
   }
