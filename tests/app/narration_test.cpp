@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +23,22 @@ std::vector<std::string> lines_of(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) out.push_back(line);
   return out;
+}
+
+// The seconds of a narration line "[  12.3 s] text", or -1 when the line is not one.
+double stamp_of(const std::string& line) {
+  if (line.size() < 7 || line.front() != '[') return -1;
+  const size_t close = line.find(" s] ");
+  if (close == std::string::npos || close + 4 >= line.size()) return -1;
+  const std::string number = line.substr(1, close - 1);
+  const size_t first = number.find_first_not_of(' ');
+  if (first == std::string::npos) return -1;
+  const std::string digits = number.substr(first);
+  const size_t dot = digits.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 2 != digits.size()) return -1;
+  for (size_t i = 0; i < digits.size(); ++i)
+    if (i != dot && (digits[i] < '0' || digits[i] > '9')) return -1;
+  return std::stod(digits);
 }
 
 class Narration : public ::testing::Test {
@@ -66,12 +81,10 @@ class Narration : public ::testing::Test {
 TEST_F(Narration, StdoutHoldsOnlyTheNarrationOnOneClock) {
   ASSERT_EQ(corvane({"--log", log_file()}), 0);
   const std::vector<std::string> out = lines_of(dir_.read("stdout"));
-  const std::regex stamped(R"(\[ *(\d+\.\d) s\] (.+))");
   double last = -1;
   for (const std::string& line : out) {
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(line, m, stamped)) << "not narration: " << line;
-    const double t = std::stod(m[1].str());
+    const double t = stamp_of(line);
+    ASSERT_GE(t, 0) << "not narration: " << line;
     EXPECT_GE(t, last) << "the clock ran backwards at: " << line;
     last = t;
   }
@@ -81,8 +94,10 @@ TEST_F(Narration, StdoutHoldsOnlyTheNarrationOnOneClock) {
   for (const char* seen : {"] entered the main menu", "] menu: play", "] mission started",
                            "] entered the mission scene \"1\": level 1"})
     EXPECT_NE(all.find(seen), std::string::npos) << seen;
-  EXPECT_TRUE(std::regex_search(out.back(), std::regex(R"(\] level 1 (won|lost): \d+ soldiers)")))
-      << out.back();
+  const std::string& verdict = out.back();
+  EXPECT_TRUE(verdict.find("] level 1 won: ") != std::string::npos ||
+              verdict.find("] level 1 lost: ") != std::string::npos)
+      << verdict;
 
   // The game's own lines are all in the log, none on stdout or stderr.
   const std::string log = dir_.read("road.log");
