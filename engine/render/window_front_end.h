@@ -13,11 +13,13 @@
 
 struct SDL_Window;
 typedef void* SDL_GLContext;
+union SDL_Event;
 
 namespace corvane {
 
 class World;
 class Renderer;
+class InputSystem;
 
 struct WindowOptions {
   int width = 1280;
@@ -58,6 +60,10 @@ class WindowFrontEnd {
  private:
   WindowFrontEnd() = default;
   Vec2 to_screen(float x, float y) const;
+  // The pointer follows the game's wish to capture it (relative mode), while a person plays.
+  void sync_pointer_capture(const InputSystem& input);
+  // Mouse motion and the wheel; true when the event was taken.
+  bool forward_mouse(const SDL_Event& e, InputSystem& input);
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
@@ -65,6 +71,7 @@ class WindowFrontEnd {
   int width_ = 0, height_ = 0;
   bool size_sent_ = false;
   bool forwards_input_ = true;
+  bool relative_ = false;  // SDL's relative mouse mode is on
   std::unordered_map<int64_t, int> fingers_;  // SDL finger id -> our finger id
   int next_finger_ = 1;                       // finger 0 is the mouse
 };
