@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input_system.h"
 #include "engine/ui/image.h"
 #include "game/weapons/clip_display.h"
 #include "game/weapons/gun.h"
@@ -60,6 +61,49 @@ TEST_F(FireInputTest, SixtyHeldFramesMakeSixtyRequestsAndFiveShots) {
   w.step(10);
   EXPECT_EQ(w.log().count("wuchu"), 60u);
   EXPECT_EQ(gun.shots_missed(), 5);
+}
+
+// A captured mouse: the left button holds the fire button, the right one holds the scope (or
+// toggles it with the setting); with the pointer free neither does anything.
+TEST_F(FireInputTest, CapturedMouseFiresAndScopes) {
+  spawn({{"name", "bridge"}, {"components", {{{"type", "Constant"}, {"isTest", false}}}}});
+  camera();
+  fire_button();
+  player();
+  w.run_for(0.5f);
+  InputSystem& in = input();
+  auto click = [&](int button, bool down) {
+    in.mouse_button(button, down, {640, 360});
+    w.step();
+  };
+  click(0, true);
+  w.step(9);
+  click(0, false);
+  click(1, true);
+  EXPECT_FALSE(mission_state().zooming);
+  EXPECT_EQ(w.log().count("wuchu"), 0u) << "a free pointer's click is a touch, off the button";
+
+  click(1, false);
+
+  in.set_pointer_captured(true);
+  click(1, true);
+  EXPECT_TRUE(mission_state().zooming);
+  click(1, false);
+  EXPECT_FALSE(mission_state().zooming);
+  process_state().scope_toggle = true;
+  click(1, true);
+  click(1, false);
+  EXPECT_TRUE(mission_state().zooming);
+  click(1, true);
+  click(1, false);
+  EXPECT_FALSE(mission_state().zooming);
+
+  w.log().clear();
+  click(0, true);
+  w.step(9);
+  click(0, false);
+  EXPECT_EQ(w.log().count("wuchu"), 10u);
+  EXPECT_TRUE(in.frame_touches().empty());
 }
 
 TEST_F(FireInputTest, FireButtonWithoutAPlayerSaysSo) {
