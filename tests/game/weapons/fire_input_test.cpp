@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/input/input_system.h"
+#include "engine/services/services.h"
 #include "engine/ui/image.h"
 #include "game/weapons/clip_display.h"
 #include "game/weapons/gun.h"
@@ -104,6 +105,17 @@ TEST_F(FireInputTest, CapturedMouseFiresAndScopes) {
   click(0, false);
   EXPECT_EQ(w.log().count("wuchu"), 10u);
   EXPECT_TRUE(in.frame_touches().empty());
+}
+
+// A key cap shows on a desktop and hides on a touch platform, where there are no keys to name.
+TEST_F(FireInputTest, KeyCapsShowOnlyOnADesktop) {
+  GameObject& desktop = spawn({{"name", "cap"}, {"components", {{{"type", "key_cap"}}}}});
+  EXPECT_TRUE(desktop.active_self());
+  Services android(ServicesConfig{PlatformId::Android, true});
+  AppServices::use(&android);
+  GameObject& touch = spawn({{"name", "cap2"}, {"components", {{{"type", "key_cap"}}}}});
+  EXPECT_FALSE(touch.active_self());
+  AppServices::reset();
 }
 
 TEST_F(FireInputTest, FireButtonWithoutAPlayerSaysSo) {
