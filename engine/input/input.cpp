@@ -101,6 +101,11 @@ bool Input::pointer_captured() {
   return in && in->pointer_captured();
 }
 
+bool Input::last_input_desktop() {
+  InputSystem* in = current();
+  return in && in->last_input_desktop();
+}
+
 bool Input::back_pressed() {
   return get_key_down(Key::Escape);
 }

@@ -95,6 +95,8 @@ class Input {
   // See InputSystem::set_pointer_captured; without an input system nothing is captured.
   static void set_pointer_captured(bool on);
   static bool pointer_captured();
+  // The last input came from a mouse or keyboard, not a touch (see InputSystem).
+  static bool last_input_desktop();
 
   // The platform back button; Escape on the desktop.
   static bool back_pressed();

@@ -194,6 +194,11 @@ void InputSystem::end_touch(int finger, Vec2 p, bool canceled) {
 }
 
 void InputSystem::apply(const Event& e) {
+  if (e.type == EventType::TouchDown)
+    last_desktop_ = false;
+  else if (e.type == EventType::KeyDown || e.type == EventType::MouseDown ||
+           e.type == EventType::MouseMotion || e.type == EventType::MouseWheel)
+    last_desktop_ = true;
   switch (e.type) {
     case EventType::TouchDown:
       begin_touch(e.id, e.position);

@@ -91,6 +91,9 @@ class InputSystem : public WorldSystem {
   // touching the screen. Game state sets it, so a replay captures when the run did.
   void set_pointer_captured(bool on) { captured_ = on; }
   bool pointer_captured() const { return captured_; }
+  // The last event applied came from a mouse or keyboard rather than a touch screen (help texts
+  // word themselves for it). False until the first such event.
+  bool last_input_desktop() const { return last_desktop_; }
   // Focus lost: keys and buttons are released, touches canceled.
   void release_all();
   // Any of the above, as an event.
@@ -169,6 +172,7 @@ class InputSystem : public WorldSystem {
   Vec2 motion_frame_, motion_latched_, motion_fixed_;
   float wheel_ = 0;
   bool captured_ = false;
+  bool last_desktop_ = false;
   Vec2 mouse_position_;
   bool warned_index_ = false;
   std::function<void(const InputEvent&)> observer_;
