@@ -10,10 +10,9 @@ namespace corvane {
 namespace {
 
 constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
-    "1",       "2",      "3",      "4",     "5",      "6",    "7",    "R",
-    "F",       "G",      "W",      "A",     "S",      "D",    "X",    "LeftShift",
-    "LeftAlt", "Delete", "Escape", "Space", "Return", "Plus", "Minus",  "Q",
-    "E",       "H",      "Tab",    "Up",    "Down",   "Left", "Right"};
+    "1",     "2", "3", "4", "5",         "6",       "7",      "R",      "F",     "G",      "W",
+    "A",     "S", "D", "X", "LeftShift", "LeftAlt", "Delete", "Escape", "Space", "Return", "Plus",
+    "Minus", "Q", "E", "H", "Tab",       "Up",      "Down",   "Left",   "Right"};
 
 // The input of the current world, if it has one; never creates the system, because facades
 // may be called from inside another system's hook.

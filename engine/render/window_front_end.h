@@ -71,7 +71,7 @@ class WindowFrontEnd {
   int width_ = 0, height_ = 0;
   bool size_sent_ = false;
   bool forwards_input_ = true;
-  bool relative_ = false;  // SDL's relative mouse mode is on
+  bool relative_ = false;                     // SDL's relative mouse mode is on
   std::unordered_map<int64_t, int> fingers_;  // SDL finger id -> our finger id
   int next_finger_ = 1;                       // finger 0 is the mouse
 };

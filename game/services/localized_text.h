@@ -28,7 +28,7 @@ class LocalizedText : public Component {
 
  private:
   void apply();
-  Text* text_ = nullptr;  // on the same object; lives as long as this component
+  Text* text_ = nullptr;     // on the same object; lives as long as this component
   std::string desktop_key_;  // made once, so the frame builds no strings
 };
 

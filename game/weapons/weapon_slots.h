@@ -47,7 +47,7 @@ class WeaponSlots : public Component {
   Ref<GunHolder> holder_;
   Ref<MissionHud> hud_;
   int32_t wanted_ = 0;
-  int32_t previous_ = 0;  // the weapon wanted before the last take; 0 for none
+  int32_t previous_ = 0;    // the weapon wanted before the last take; 0 for none
   float put_away_for_ = 0;  // seconds the weapon in hand has been going away
 };
 

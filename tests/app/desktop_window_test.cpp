@@ -12,12 +12,12 @@
 #include "app/headless/run.h"
 #include "app/headless/session.h"
 #include "app/window/play.h"
-#include "game/core/names.h"
-#include "game/weapons/gun_holder.h"
 #include "app_fixture.h"
 #include "engine/audio/audio_system.h"
 #include "engine/render/window_front_end.h"
 #include "engine/runtime/log.h"
+#include "game/core/names.h"
+#include "game/weapons/gun_holder.h"
 
 namespace corvane::app {
 namespace {
@@ -47,8 +47,8 @@ TEST(WindowDesktop, MouseAndKeysPlayAMissionAndPauseIt) {
     if (e.contains("mouse")) seen.insert("mouse " + e["mouse"].get<std::string>());
     if (e.contains("key")) seen.insert("key " + e["key"].get<std::string>());
   }
-  for (const char* kind : {"mouse motion", "mouse wheel", "mouse down", "mouse up", "key R",
-                           "key 2", "key Escape"})
+  for (const char* kind :
+       {"mouse motion", "mouse wheel", "mouse down", "mouse up", "key R", "key 2", "key Escape"})
     EXPECT_TRUE(seen.count(kind)) << kind << " was not recorded";
 
   Options replay;

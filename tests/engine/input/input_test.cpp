@@ -282,8 +282,7 @@ TEST_F(Latching, StepsConsumeEvenWhenNobodyReads) {
   tw.step(1, 0.04f);  // two steps share the new 10 px; nothing of the unread 50 is left
   ASSERT_EQ(look.seen.size(), 2u);
   EXPECT_EQ(look.seen.front().touch.phase, TouchPhase::Moved);
-  EXPECT_FLOAT_EQ(look.seen[0].touch.delta_position.x + look.seen[1].touch.delta_position.x,
-                  10.0f);
+  EXPECT_FLOAT_EQ(look.seen[0].touch.delta_position.x + look.seen[1].touch.delta_position.x, 10.0f);
 }
 
 TEST_F(Latching, PausedFramesLatchNothing) {
