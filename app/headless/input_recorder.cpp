@@ -35,6 +35,12 @@ ScriptEvent to_script_event(const InputEvent& e, int64_t frame) {
       s.move = e.type == InputEventType::MouseMove;
       s.down = e.type == InputEventType::MouseDown;
       break;
+    case InputEventType::MouseMotion:
+    case InputEventType::MouseWheel:
+      s.kind = ScriptEvent::Kind::Mouse;
+      s.motion = e.type == InputEventType::MouseMotion;
+      s.wheel = !s.motion;
+      break;
   }
   return s;
 }

@@ -129,11 +129,35 @@ class EventReader {
       }
     } else if (a == "mouse") {
       ev.kind = ScriptEvent::Kind::Mouse;
-      allowed.insert(allowed.end(), {"button", "x", "y"});
       const json& m = e_["mouse"];
       const std::string what = m.is_string() ? m.get<std::string>() : "";
+      if (what == "motion") {
+        ev.motion = true;
+        allowed.insert(allowed.end(), {"dx", "dy", "over"});
+        double dx = 0, dy = 0;
+        if (!e_.contains("dx") || !e_.contains("dy"))
+          return fail("a mouse motion needs \"dx\" and \"dy\"");
+        if (!number(e_["dx"], "dx", dx) || !number(e_["dy"], "dy", dy)) return false;
+        if (!fits_float(e_["dx"]) || !fits_float(e_["dy"]))
+          return fail("\"dx\" and \"dy\" must be pixels");
+        ev.position = {static_cast<float>(dx), static_cast<float>(dy)};
+        if (e_.contains("over") && !seconds(e_["over"], "over", ev.duration)) return false;
+        return check_keys(allowed, a);
+      }
+      if (what == "wheel") {
+        ev.wheel = true;
+        allowed.push_back("clicks");
+        double clicks = 0;
+        if (!e_.contains("clicks")) return fail("a mouse wheel needs \"clicks\"");
+        if (!number(e_["clicks"], "clicks", clicks)) return false;
+        if (!fits_float(e_["clicks"]) || std::fabs(clicks) > 1000)
+          return fail("\"clicks\" must be -1000 to 1000");
+        ev.position = {0, static_cast<float>(clicks)};
+        return check_keys(allowed, a);
+      }
+      allowed.insert(allowed.end(), {"button", "x", "y"});
       if (what != "down" && what != "up" && what != "move")
-        return fail("\"mouse\" must be down, up or move");
+        return fail("\"mouse\" must be down, up, move, motion or wheel");
       ev.move = what == "move";
       ev.down = what == "down";
       if (!ev.move) {
@@ -337,6 +361,18 @@ json input_script_json(const InputScript& script) {
         if (e.duration > 0) j["for"] = e.duration;
         break;
       case ScriptEvent::Kind::Mouse:
+        if (e.motion) {
+          j["mouse"] = "motion";
+          j["dx"] = e.position.x;
+          j["dy"] = e.position.y;
+          if (e.duration > 0) j["over"] = e.duration;
+          break;
+        }
+        if (e.wheel) {
+          j["mouse"] = "wheel";
+          j["clicks"] = e.position.y;
+          break;
+        }
         j["mouse"] = e.move ? "move" : (e.down ? "down" : "up");
         if (!e.move) j["button"] = e.button;
         xy();

@@ -51,6 +51,10 @@ struct ScriptEvent {
   // mouse: button 0-4; down is `down`, a move has move set. screen: the new size in `position`.
   int button = 0;
   bool move = false;
+  // mouse motion (relative, `position` is the movement, spread over `duration` seconds when
+  // set) and wheel (`position.y` is the clicks)
+  bool motion = false;
+  bool wheel = false;
 };
 
 // What a recording knows of the run it came from; a replay takes what its command line leaves

@@ -69,7 +69,13 @@ void ScriptPlayer::fire(World& world, InputSystem& input, size_t index, int64_t 
         input.touch_up(e.finger, e.position);
       return;
     case ScriptEvent::Kind::Mouse:
-      if (e.move)
+      if (e.motion && e.duration > 0)
+        gestures_.push_back({Gesture::Kind::Motion, index, elapsed, frame});
+      else if (e.motion)
+        input.mouse_motion(e.position);
+      else if (e.wheel)
+        input.mouse_wheel(e.position.y);
+      else if (e.move)
         input.mouse_move(e.position);
       else
         input.mouse_button(e.button, e.down, e.position);
@@ -123,6 +129,16 @@ bool ScriptPlayer::advance(InputSystem& input, Gesture& g, int64_t frame, double
       if (frame <= g.start_frame || t + kTimeSlack < e.duration) return true;
       input.key_up(e.key);
       return false;
+    case Gesture::Kind::Motion: {
+      // Each frame moves by what brings the total to its share of the time; the last lands
+      // exactly on the whole.
+      if (frame <= g.start_frame) return true;
+      const bool last = t + kTimeSlack >= e.duration;
+      const Vec2 goal = last ? e.position : e.position * static_cast<float>(t / e.duration);
+      input.mouse_motion(goal - g.fed);
+      g.fed = goal;
+      return !last;
+    }
     case Gesture::Kind::Drag: {
       if (frame <= g.start_frame) return true;
       if (t + kTimeSlack >= e.duration) {

@@ -32,10 +32,11 @@ class ScriptPlayer {
 
  private:
   struct Gesture {
-    enum class Kind : uint8_t { Lift, Hold, Drag, KeyUp } kind;
+    enum class Kind : uint8_t { Lift, Hold, Drag, KeyUp, Motion } kind;
     size_t event;
     double start;
     int64_t start_frame;
+    Vec2 fed{};  // a motion: what it has moved so far
   };
   bool due(const ScriptEvent& e, int64_t frame, double elapsed) const;
   void fire(World& world, InputSystem& input, size_t index, int64_t frame, double elapsed);

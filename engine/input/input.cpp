@@ -10,9 +10,9 @@ namespace corvane {
 namespace {
 
 constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
-    "1",       "2",      "3",      "4",     "5",      "6",    "7",    "R",
-    "F",       "G",      "W",      "A",     "S",      "D",    "X",    "LeftShift",
-    "LeftAlt", "Delete", "Escape", "Space", "Return", "Plus", "Minus"};
+    "1",     "2", "3", "4", "5",         "6",       "7",      "R",      "F",     "G",      "W",
+    "A",     "S", "D", "X", "LeftShift", "LeftAlt", "Delete", "Escape", "Space", "Return", "Plus",
+    "Minus", "Q", "E", "H", "Tab",       "Up",      "Down",   "Left",   "Right"};
 
 // The input of the current world, if it has one; never creates the system, because facades
 // may be called from inside another system's hook.
@@ -81,6 +81,28 @@ bool Input::get_mouse_button_down(int button) {
 bool Input::get_mouse_button_up(int button) {
   InputSystem* in = current();
   return in && in->get_mouse_button_up(button);
+}
+
+Vec2 Input::mouse_motion() {
+  InputSystem* in = current();
+  return in ? in->mouse_motion() : Vec2{};
+}
+float Input::mouse_wheel() {
+  InputSystem* in = current();
+  return in ? in->mouse_wheel() : 0.0f;
+}
+
+void Input::set_pointer_captured(bool on) {
+  if (InputSystem* in = current()) in->set_pointer_captured(on);
+}
+bool Input::pointer_captured() {
+  InputSystem* in = current();
+  return in && in->pointer_captured();
+}
+
+bool Input::last_input_desktop() {
+  InputSystem* in = current();
+  return in && in->last_input_desktop();
 }
 
 bool Input::back_pressed() {

@@ -44,6 +44,14 @@ enum class Key : uint8_t {
   Return,
   Plus,   // = and + on the number row, + on the keypad
   Minus,  // - on the number row and the keypad
+  Q,
+  E,
+  H,
+  Tab,
+  Up,
+  Down,
+  Left,
+  Right,
   Count,
   Alpha1 = Digit1,
   Alpha2 = Digit2,
@@ -56,7 +64,7 @@ enum class Key : uint8_t {
 inline constexpr int kKeyCount = static_cast<int>(Key::Count);
 
 // "1".."7", "R", ..., "LeftShift", "LeftAlt", "Delete", "Escape", "Space", "Return", "Plus",
-// "Minus".
+// "Minus", "Q", "E", "H", "Tab", "Up", "Down", "Left", "Right".
 std::string_view key_name(Key key);
 // The inverse of key_name; also accepts lower case ("r", "escape"). Scripts name keys this way.
 std::optional<Key> key_from_name(std::string_view name);
@@ -80,6 +88,15 @@ class Input {
   static bool get_mouse_button(int button);
   static bool get_mouse_button_down(int button);
   static bool get_mouse_button_up(int button);
+  // Relative motion of a captured pointer (pixels, y up): inside a fixed step the motion since
+  // the last step, elsewhere this frame's. The wheel: this frame's clicks, positive away.
+  static Vec2 mouse_motion();
+  static float mouse_wheel();
+  // See InputSystem::set_pointer_captured; without an input system nothing is captured.
+  static void set_pointer_captured(bool on);
+  static bool pointer_captured();
+  // The last input came from a mouse or keyboard, not a touch (see InputSystem).
+  static bool last_input_desktop();
 
   // The platform back button; Escape on the desktop.
   static bool back_pressed();

@@ -67,6 +67,13 @@ void InputSystem::mouse_move(Vec2 p) {
   feed({EventType::MouseMove, 0, p});
 }
 
+void InputSystem::mouse_motion(Vec2 d) {
+  if (d != Vec2{}) feed({EventType::MouseMotion, 0, d});
+}
+void InputSystem::mouse_wheel(float clicks) {
+  if (clicks != 0) feed({EventType::MouseWheel, 0, {0, clicks}});
+}
+
 void InputSystem::release_all() {
   // Touches first, so finger 0 reads Canceled rather than Ended.
   for (const Touch& t : touches_)
@@ -187,6 +194,11 @@ void InputSystem::end_touch(int finger, Vec2 p, bool canceled) {
 }
 
 void InputSystem::apply(const Event& e) {
+  if (e.type == EventType::TouchDown)
+    last_desktop_ = false;
+  else if (e.type == EventType::KeyDown || e.type == EventType::MouseDown ||
+           e.type == EventType::MouseMotion || e.type == EventType::MouseWheel)
+    last_desktop_ = true;
   switch (e.type) {
     case EventType::TouchDown:
       begin_touch(e.id, e.position);
@@ -212,7 +224,7 @@ void InputSystem::apply(const Event& e) {
     case EventType::MouseDown:
       mouse_position_ = e.position;
       if (!mouse_held_[e.id]) mouse_held_[e.id] = mouse_pressed_[e.id] = true;
-      if (e.id == 0) begin_touch(0, e.position);
+      if (e.id == 0 && !captured_) begin_touch(0, e.position);
       break;
     case EventType::MouseUp:
       mouse_position_ = e.position;
@@ -224,7 +236,14 @@ void InputSystem::apply(const Event& e) {
       break;
     case EventType::MouseMove:
       mouse_position_ = e.position;
-      if (mouse_held_[0]) move_touch(0, e.position);
+      if (mouse_held_[0] && !captured_) move_touch(0, e.position);
+      break;
+    case EventType::MouseMotion:
+      motion_frame_ += e.position;
+      motion_latched_ += e.position;
+      break;
+    case EventType::MouseWheel:
+      wheel_ += e.position.y;
       break;
   }
 }
@@ -240,6 +259,8 @@ void InputSystem::poll_input(World& world) {
   released_.fill(false);
   mouse_pressed_.fill(false);
   mouse_released_.fill(false);
+  motion_frame_ = {};
+  wheel_ = 0;
 
   size_t done = queue_head_;
   for (; done < queue_.size(); ++done) {
@@ -264,6 +285,7 @@ void InputSystem::poll_input(World& world) {
       l.began_pending = false;
       l.delta = {};
     }
+    motion_latched_ = {};
   }
 }
 
@@ -272,9 +294,17 @@ void InputSystem::ensure_fixed_view() {
   if (fixed_view_time_ == now) return;
   fixed_view_time_ = now;
   fixed_view_.clear();
+  // This step's share of what is latched; the last step of a frame takes the rest exactly.
+  const int left = world_.time().fixed_steps_left();
+  auto take = [left](Vec2& pending) {
+    const Vec2 d = left > 1 ? pending / static_cast<float>(left) : pending;
+    pending -= d;
+    return d;
+  };
+  motion_fixed_ = take(motion_latched_);
   for (Latched& l : latched_) {
     Touch t = l.touch;
-    t.delta_position = l.delta;
+    t.delta_position = l.ended ? l.delta : take(l.delta);
     if (l.began_pending) {
       t.phase = TouchPhase::Began;
       l.began_pending = false;
@@ -282,9 +312,9 @@ void InputSystem::ensure_fixed_view() {
       t.phase = l.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
       l.consumed = true;
     } else {
-      t.phase = l.delta == Vec2{} ? TouchPhase::Stationary : TouchPhase::Moved;
+      t.phase = t.delta_position == Vec2{} ? TouchPhase::Stationary : TouchPhase::Moved;
     }
-    l.delta = {};
+    if (l.ended) l.delta = {};
     fixed_view_.push_back(t);
   }
   std::erase_if(latched_, [](const Latched& l) { return l.consumed; });
@@ -315,6 +345,12 @@ Touch InputSystem::touch(int index) {
                             std::to_string(view.size()) + " touches)");
   }
   return {};
+}
+
+Vec2 InputSystem::mouse_motion() {
+  if (!in_fixed_step()) return motion_frame_;
+  ensure_fixed_view();
+  return motion_fixed_;
 }
 
 bool InputSystem::get_mouse_button(int b) const {

@@ -20,7 +20,15 @@
 //   - Every fixed step consumes the latches, whether or not anybody read them: the view is built
 //     at the first read in the step or, failing that, in this system's physics_step; every read
 //     within the same step sees the same view.
+//   - When a frame runs several fixed steps, each step gets an equal share of the movement still
+//     latched, so look code that eases per step turns the same at any frame rate. A contact that
+//     ended hands all its movement to its Ended step.
 //   - Frames run at time scale 0 (paused) latch nothing, so look code does not jump on resume.
+//
+// Relative mouse motion (mouse_motion, a captured pointer) never moves the pointer or finger 0;
+// it reads as mouse_motion(): this frame's sum outside fixed steps, and inside a step the motion
+// latched since the last step, shared among a frame's steps as touch movement is. The wheel reads
+// per frame (mouse_wheel()).
 //
 // Desktop rules: the left mouse button acts as finger 0 (mouse_button(0, ...) and mouse_move
 // while it is held feed finger 0); Escape is the back button. Window front ends should drop the
@@ -46,7 +54,9 @@ enum class InputEventType : uint8_t {
   KeyUp,
   MouseDown,
   MouseUp,
-  MouseMove
+  MouseMove,
+  MouseMotion,  // relative motion: position is the movement, y up
+  MouseWheel    // position.y is the clicks, positive away from the player
 };
 struct InputEvent {
   InputEventType type;
@@ -74,6 +84,16 @@ class InputSystem : public WorldSystem {
   void key_up(Key key);
   void mouse_button(int button, bool down, Vec2 position);
   void mouse_move(Vec2 position);
+  void mouse_motion(Vec2 delta);
+  void mouse_wheel(float clicks);
+  // The game wants the pointer captured (in play on a desktop): the window hides it and sends
+  // relative motion, and the mouse buttons stop acting as finger 0 so a click fires rather than
+  // touching the screen. Game state sets it, so a replay captures when the run did.
+  void set_pointer_captured(bool on) { captured_ = on; }
+  bool pointer_captured() const { return captured_; }
+  // The last event applied came from a mouse or keyboard rather than a touch screen (help texts
+  // word themselves for it). False until the first such event.
+  bool last_input_desktop() const { return last_desktop_; }
   // Focus lost: keys and buttons are released, touches canceled.
   void release_all();
   // Any of the above, as an event.
@@ -99,6 +119,9 @@ class InputSystem : public WorldSystem {
   bool get_mouse_button(int button) const;
   bool get_mouse_button_down(int button) const;
   bool get_mouse_button_up(int button) const;
+  // Relative motion for where the caller runs (see above).
+  Vec2 mouse_motion();
+  float mouse_wheel() const { return wheel_; }
 
   void poll_input(World& world) override;
   void physics_step(World& world, float dt) override;
@@ -146,6 +169,10 @@ class InputSystem : public WorldSystem {
   // One extra slot so an out-of-range key reads false.
   std::array<bool, kKeyCount + 1> held_{}, pressed_{}, released_{};
   std::array<bool, kMouseButtons> mouse_held_{}, mouse_pressed_{}, mouse_released_{};
+  Vec2 motion_frame_, motion_latched_, motion_fixed_;
+  float wheel_ = 0;
+  bool captured_ = false;
+  bool last_desktop_ = false;
   Vec2 mouse_position_;
   bool warned_index_ = false;
   std::function<void(const InputEvent&)> observer_;

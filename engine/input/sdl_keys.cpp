@@ -64,6 +64,22 @@ std::optional<Key> key_from_sdl(int32_t code) {
     case SDLK_MINUS:
     case SDLK_KP_MINUS:
       return Key::Minus;
+    case SDLK_q:
+      return Key::Q;
+    case SDLK_e:
+      return Key::E;
+    case SDLK_h:
+      return Key::H;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
     default:
       return std::nullopt;
   }

@@ -124,8 +124,36 @@ Vec2 WindowFrontEnd::to_screen(float x, float y) const {
   return {x * kx, static_cast<float>(height_) - 1 - y * ky};
 }
 
+void WindowFrontEnd::sync_pointer_capture(const InputSystem& input) {
+  const bool want = forwards_input_ && input.pointer_captured();
+  if (want == relative_) return;
+  relative_ = want;
+  SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);
+}
+
+bool WindowFrontEnd::forward_mouse(const SDL_Event& e, InputSystem& input) {
+  if (!forwards_input_) return false;
+  if (e.type == SDL_MOUSEWHEEL) {
+    if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+    const float clicks = static_cast<float>(e.wheel.y);
+    input.mouse_wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -clicks : clicks);
+    return true;
+  }
+  if (e.type != SDL_MOUSEMOTION || e.motion.which == SDL_TOUCH_MOUSEID) return false;
+  if (relative_) {
+    // Drawable pixels, y up, as touch movement is measured.
+    const Vec2 a = to_screen(0, 0);
+    const Vec2 b = to_screen(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+    input.mouse_motion(b - a);
+  } else {
+    input.mouse_move(to_screen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+  }
+  return true;
+}
+
 bool WindowFrontEnd::pump(World& world) {
   InputSystem& input = world.system<InputSystem>();
+  sync_pointer_capture(input);
   UiSystem& ui = world.system<UiSystem>();
   ui.set_drawing(true);
   world.system<AudioSystem>();
@@ -171,8 +199,8 @@ bool WindowFrontEnd::pump(World& world) {
         break;
       }
       case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !forwards_input_) break;
-        input.mouse_move(to_screen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      case SDL_MOUSEWHEEL:
+        forward_mouse(e, input);
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:

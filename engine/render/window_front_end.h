@@ -22,6 +22,7 @@ namespace corvane {
 
 class World;
 class Renderer;
+class InputSystem;
 
 struct WindowOptions {
   int width = 1280;
@@ -88,6 +89,10 @@ class WindowFrontEnd {
   bool window_event(const SDL_Event& e);
   void set_icon(const WindowOptions& options);
   void note_windowed_placement();
+  // The pointer follows the game's wish to capture it (relative mode), while a person plays.
+  void sync_pointer_capture(const InputSystem& input);
+  // Mouse motion and the wheel; true when the event was taken.
+  bool forward_mouse(const SDL_Event& e, InputSystem& input);
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
@@ -95,6 +100,7 @@ class WindowFrontEnd {
   int width_ = 0, height_ = 0;
   bool size_sent_ = false;
   bool forwards_input_ = true;
+  bool relative_ = false;                     // SDL's relative mouse mode is on
   std::unordered_map<int64_t, int> fingers_;  // SDL finger id -> our finger id
   int next_finger_ = 1;                       // finger 0 is the mouse
   WindowPlacement placement_;

@@ -19,6 +19,8 @@ class Time {
   int64_t frame_count() const { return frame_count_; }
   float time_scale() const { return time_scale_; }
   bool in_fixed_step() const { return in_fixed_step_; }
+  // Inside a fixed step: the steps this frame still runs, this one included (1 in the last).
+  int fixed_steps_left() const { return fixed_steps_left_; }
 
   void set_time_scale(float scale) { time_scale_ = scale < 0 ? 0 : scale; }
   void set_fixed_delta(float dt) { fixed_delta_ = dt > 0 ? dt : fixed_delta_; }
@@ -34,6 +36,7 @@ class Time {
   int64_t frame_count_ = 0;
   float time_scale_ = 1.0f;
   bool in_fixed_step_ = false;
+  int fixed_steps_left_ = 0;
 };
 
 }  // namespace corvane

@@ -48,17 +48,25 @@ void World::step(float unscaled_dt) {
 
   fixed_accumulator_ += time_.delta_;
   const double fixed = time_.fixed_delta_;
+  // Count the steps first (the same subtractions), so input can share a frame's movement
+  // among them rather than hand it all to the first.
+  int frame_steps = 0;
+  for (double acc = fixed_accumulator_; acc >= fixed && frame_steps < max_fixed_steps_per_frame;
+       acc -= fixed)
+    ++frame_steps;
   int steps = 0;
   while (fixed_accumulator_ >= fixed && steps < max_fixed_steps_per_frame) {
     fixed_accumulator_ -= fixed;
     time_.fixed_time_ += fixed;
     time_.in_fixed_step_ = true;
+    time_.fixed_steps_left_ = frame_steps - steps;
     run_pending_starts();
     run_update_pass(FrameHook::FixedUpdate);
     for (size_t i = 0; i < systems_.size(); ++i)
       systems_[i]->physics_step(*this, time_.fixed_delta_);
     run_routines(true);
     time_.in_fixed_step_ = false;
+    time_.fixed_steps_left_ = 0;
     ++steps;
   }
   if (fixed_accumulator_ >= fixed) fixed_accumulator_ = std::fmod(fixed_accumulator_, fixed);

@@ -58,6 +58,10 @@ struct ProcessState {
   bool voice_overs_enabled = false;
   // Look sensitivity; settings write twice the slider value.
   float look_sensitivity = 1.0f;
+  // Desktop look and scope: mouse up looks down, and the right button toggles the scope rather
+  // than holding it.
+  bool invert_look_y = false;
+  bool scope_toggle = false;
   bool menu_tutorial_running = false;
   // Post-release ads and objects enabled.
   bool dev_release = false;

@@ -14,11 +14,19 @@ bool weapon_slot_key_pressed(int32_t slot) {
 }
 
 bool zoom_in_key_pressed() {
-  return Input::get_key_down(Key::Plus);
+  return Input::get_key_down(Key::Plus) || Input::mouse_wheel() > 0;
 }
 
 bool zoom_out_key_pressed() {
-  return Input::get_key_down(Key::Minus);
+  return Input::get_key_down(Key::Minus) || Input::mouse_wheel() < 0;
+}
+
+bool previous_weapon_key_pressed() {
+  return Input::get_key_down(Key::Q);
+}
+
+bool mouse_fire_held() {
+  return Input::pointer_captured() && Input::get_mouse_button(0);
 }
 
 }  // namespace corvane::game

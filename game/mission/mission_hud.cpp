@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "engine/input/input.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/world.h"
@@ -278,6 +279,27 @@ void MissionHud::start_play() {
   world().time().set_time_scale(1);
   SceneManager& scenes = world().system<SceneManager>();
   scenes.load_scene(scenes.active_scene_name());
+}
+
+// Desktop keys beside the touch buttons: Esc pauses and resumes, E calls the air strike, H uses
+// the med kit. In play the pointer is captured, so the mouse looks and fires; anywhere else it
+// is free to press buttons.
+void MissionHud::update() {
+  if (mode_ == HudMode::Playing) {
+    if (Input::back_pressed())
+      paused_btn_pressed();
+    else if (Input::get_key_down(Key::E))
+      air_strike_pressed();
+    else if (Input::get_key_down(Key::H))
+      med_kit_pressed();
+  } else if (mode_ == HudMode::Paused && Input::back_pressed()) {
+    resume_pressed();
+  }
+  Input::set_pointer_captured(mode_ == HudMode::Playing && !AppServices::on_android());
+}
+
+void MissionHud::on_disable() {
+  Input::set_pointer_captured(false);
 }
 
 void MissionHud::paused_btn_pressed() {

@@ -124,6 +124,8 @@ class MissionHud : public Component, public VideoReward {
  protected:
   void awake() override;
   void start() override;
+  void update() override;
+  void on_disable() override;
 
  private:
   void open_store_from_play();

@@ -13,6 +13,8 @@ inline constexpr std::string_view rate_us_pressed = "rate_us_pressed";
 inline constexpr std::string_view sound_value = "sound_value";
 inline constexpr std::string_view music_value = "music_value";
 inline constexpr std::string_view sen_value = "sen_value";
+inline constexpr std::string_view invert_y = "invert_y";
+inline constexpr std::string_view scope_toggle = "scope_toggle";
 inline constexpr std::string_view music = "music";
 // A desktop's frames wait for the display's refresh: 1 (the default) or 0.
 inline constexpr std::string_view vsync = "vsync";

@@ -1,5 +1,6 @@
 #include "game/services/localized_text.h"
 
+#include "engine/input/input.h"
 #include "engine/runtime/game_object.h"
 #include "engine/ui/text.h"
 #include "game/services/localization_manager.h"
@@ -12,6 +13,7 @@ void LocalizedText::describe(ComponentDescriber<LocalizedText>& d) {
 
 void LocalizedText::awake() {
   text_ = game_object().get_component<Text>();
+  desktop_key_ = key + "_desktop";
 }
 
 void LocalizedText::start() {
@@ -25,7 +27,9 @@ void LocalizedText::update() {
 // Compares before it writes, so a steady frame neither allocates nor touches the text.
 void LocalizedText::apply() {
   if (!text_) return;
-  const std::string* value = LocalizationManager::instance().value(key);
+  const LocalizationManager& table = LocalizationManager::instance();
+  const std::string* value = Input::last_input_desktop() ? table.value(desktop_key_) : nullptr;
+  if (!value) value = table.value(key);
   if (value && text_->text != *value) text_->set_text(*value);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Puts the text of `key` in the language in use on the Text of its object, at start and again
-// whenever the language changes. A missing key leaves the text as it was designed.
+// whenever the language changes. A missing key leaves the text as it was designed. While the last
+// input came from a mouse or keyboard, `key` + "_desktop" is used where the table has it (help
+// that says "click" rather than "tap").
 #include <string>
 
 #include "engine/runtime/registry.h"
@@ -26,7 +28,8 @@ class LocalizedText : public Component {
 
  private:
   void apply();
-  Text* text_ = nullptr;  // on the same object; lives as long as this component
+  Text* text_ = nullptr;     // on the same object; lives as long as this component
+  std::string desktop_key_;  // made once, so the frame builds no strings
 };
 
 }  // namespace corvane::game

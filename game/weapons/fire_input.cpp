@@ -1,10 +1,12 @@
 #include "game/weapons/fire_input.h"
 
+#include "engine/input/input.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/app_services.h"
+#include "game/core/game_state.h"
 #include "game/core/names.h"
 #include "game/mission/mission_hud.h"
 #include "game/weapons/gun_holder.h"
@@ -29,6 +31,20 @@ void FireInput::start() {
   const Vec2 screen = UiSystem::screen_size_of(world());
   rx_ = screen.x / native_width;
   ry_ = screen.y / native_height;
+}
+
+// The right button scopes while held, or toggles the scope with the setting; only with the
+// pointer captured, so menus keep their right clicks.
+void FireInput::update() {
+  if (!Input::pointer_captured()) return;
+  GunHolder* holder = gun_holder_.get();
+  if (!holder) return;
+  const bool zoomed = mission_state().zooming;
+  if (Input::get_mouse_button_down(1)) {
+    if (!zoomed || process_state().scope_toggle) holder->zoom();
+  } else if (Input::get_mouse_button_up(1) && zoomed && !process_state().scope_toggle) {
+    holder->zoom();
+  }
 }
 
 void FireInput::shoot_pressed() {

@@ -21,6 +21,7 @@ class FireInput : public Component {
  protected:
   void awake() override;
   void start() override;
+  void update() override;
 
  private:
   Ref<GunHolder> gun_holder_;

@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/runtime/game_object.h"
 #include "engine/ui/event_system.h"
+#include "game/core/input_keys.h"
 
 namespace corvane::game {
 
@@ -14,7 +15,9 @@ void FireTrigger::poll(const Ref<GameObject>& control) {
     released_ = Input::get_mouse_button_up(0);
     return;
   }
-  const bool now = button->active_in_hierarchy() && EventSystem::is_pressed(*button);
+  // A captured mouse's left button is the same trigger (in play on a desktop).
+  const bool now =
+      button->active_in_hierarchy() && (EventSystem::is_pressed(*button) || mouse_fire_held());
   pressed_ = now && !held_;
   released_ = !now && held_;
   held_ = now;

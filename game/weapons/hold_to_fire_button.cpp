@@ -3,6 +3,7 @@
 #include "engine/runtime/log.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/event_system.h"
+#include "game/core/input_keys.h"
 #include "game/core/names.h"
 #include "game/services/host_gateway.h"
 #include "game/weapons/fire_input.h"
@@ -23,7 +24,8 @@ void HoldToFireButton::start() {
 }
 
 void HoldToFireButton::update() {
-  if (EventSystem::is_pressed(game_object())) on_press();
+  // A captured mouse's left button holds this button, so the mouse turns and fires at once.
+  if (EventSystem::is_pressed(game_object()) || mouse_fire_held()) on_press();
 }
 
 void HoldToFireButton::on_press() {

@@ -129,6 +129,24 @@ void TouchLook::fixed_update() {
   }
   rotation_x_temp_ = clamp(rotation_x_temp_, x_min_limit_, x_max_limit_);
   rotation_y_temp_ = clamp(rotation_y_temp_, y_min_limit_, y_max_limit_);
+  mouse_look();
+}
+
+// A captured mouse turns the view at once, with no easing or wobble: a desktop player expects
+// the view to stop where the hand stops. Its motion is latched per step, so no frame rate
+// loses or doubles any of it.
+void TouchLook::mouse_look() {
+  const Vec2 m = Input::mouse_motion();
+  if (m == Vec2{}) return;
+  const Camera* cam = Camera::main(world());
+  if (!cam) return;
+  const float per_pixel = cam->field_of_view / 600.0f * process_state().look_sensitivity;
+  rotation_x_temp_ = clamp(rotation_x_temp_ + m.x * per_pixel, x_min_limit_, x_max_limit_);
+  const float dy = process_state().invert_look_y ? -m.y : m.y;
+  rotation_y_temp_ = clamp(rotation_y_temp_ + dy * per_pixel, y_min_limit_, y_max_limit_);
+  rotation_x_ = clamp(rotation_x_temp_, minimum_x, maximum_x);
+  rotation_y_ = clamp(rotation_y_temp_, minimum_y, maximum_y);
+  transform().set_rotation(Quat::euler(-rotation_y_, rotation_x_, 0));
 }
 
 CORVANE_REGISTER_COMPONENT(TouchLook);

@@ -55,6 +55,7 @@ bool WeaponSlots::can_take(int32_t weapon) const {
 
 void WeaponSlots::take(int32_t weapon) {
   if (weapon == wanted_ || !can_take(weapon)) return;
+  previous_ = wanted_;
   wanted_ = weapon;
   put_away_for_ = 0;
   if (GameObject* shown = shown_slot())
@@ -73,6 +74,8 @@ void WeaponSlots::update() {
   if (!hud || hud->mode() == HudMode::Playing)
     for (int32_t n = 1; n <= kWeaponSlotCount; ++n)
       if (weapon_slot_key_pressed(n)) take(n);  // in ascending order: the last one wins
+  if ((!hud || hud->mode() == HudMode::Playing) && previous_weapon_key_pressed() && previous_ > 0)
+    take(previous_);
   settle();
 }
 

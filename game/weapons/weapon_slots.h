@@ -1,5 +1,6 @@
 #pragma once
-// The weapon slots on the player: the digit keys 1 to 7 take the weapon of that slot in hand.
+// The weapon slots on the player: the digit keys 1 to 7 take the weapon of that slot in hand, Q
+// the one held before.
 // Only a weapon the player owns can be taken (weapon 1, or "weapons_unlocked_N" at 1); a locked
 // or empty slot's key does nothing. The weapon in hand is put away first (its Deactivation
 // callback hides it), then the gun holder switches and the new weapon's model is shown.
@@ -46,6 +47,7 @@ class WeaponSlots : public Component {
   Ref<GunHolder> holder_;
   Ref<MissionHud> hud_;
   int32_t wanted_ = 0;
+  int32_t previous_ = 0;    // the weapon wanted before the last take; 0 for none
   float put_away_for_ = 0;  // seconds the weapon in hand has been going away
 };
 

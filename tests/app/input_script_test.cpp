@@ -62,7 +62,16 @@ TEST(InputScript, MistakesNameTheEventIndex) {
       {R"([{"frame": 1, "touch": "canceled", "x": 1}])",
        R"(events[0]: unknown key "x" for a touch event)"},
       {R"([{"frame": 1, "mouse": "click", "x": 1, "y": 1}])",
-       R"(events[0]: "mouse" must be down, up or move)"},
+       R"(events[0]: "mouse" must be down, up, move, motion or wheel)"},
+      {R"([{"frame": 1, "mouse": "motion", "dx": 1}])",
+       R"(events[0]: a mouse motion needs "dx" and "dy")"},
+      {R"([{"frame": 1, "mouse": "motion", "dx": 1, "dy": 2, "x": 3}])",
+       R"(events[0]: unknown key "x" for a mouse event)"},
+      {R"([{"frame": 1, "mouse": "motion", "dx": 1, "dy": 2, "over": -1}])",
+       R"(events[0]: "over" must not be negative)"},
+      {R"([{"frame": 1, "mouse": "wheel"}])", R"(events[0]: a mouse wheel needs "clicks")"},
+      {R"([{"frame": 1, "mouse": "wheel", "clicks": 1e9}])",
+       R"(events[0]: "clicks" must be -1000 to 1000)"},
       {R"([{"frame": 1, "mouse": "down", "button": 5, "x": 1, "y": 1}])",
        R"(events[0]: "button" must be an integer 0 to 4)"},
       {R"([{"frame": 1, "mouse": "move", "x": 1}])",
@@ -74,7 +83,8 @@ TEST(InputScript, MistakesNameTheEventIndex) {
        R"(events[0]: "finger" must be an integer 0 to 9)"},
       {R"([{"at": 1, "touch": "began", "x": 1, "y": 1, "fingr": 0}])",
        R"(events[0]: unknown key "fingr" for a touch event)"},
-      {R"([{"at": 1, "key": "R"}, {"at": 2, "key": "Q"}])", R"(events[1]: unknown key name "Q")"},
+      {R"([{"at": 1, "key": "R"}, {"at": 2, "key": "Hyper"}])",
+       R"(events[1]: unknown key name "Hyper")"},
       {R"([{"at": 1, "key": "R", "down": "yes"}])", R"(events[0]: "down" must be true or false)"},
       {R"([{"at": 1, "press": ""}])",
        R"(events[0]: "press" must be an object path such as "HUD/play_panel/fire_button")"},
@@ -129,7 +139,9 @@ TEST(InputScript, RecordingsRoundTrip) {
         {"frame": 5, "key": "R", "down": false},
         {"frame": 5, "mouse": "down", "button": 1, "x": 10, "y": 20},
         {"frame": 6, "mouse": "move", "x": 11.5, "y": 21},
-        {"frame": 6, "screen": [1280, 720]}]})"),
+        {"frame": 6, "screen": [1280, 720]},
+        {"frame": 7, "mouse": "motion", "dx": -3.5, "dy": 2},
+        {"frame": 7, "mouse": "wheel", "clicks": -1}]})"),
                                    error);
   ASSERT_TRUE(script) << error;
   ASSERT_EQ(script->frame_times.size(), 6u);
@@ -142,6 +154,10 @@ TEST(InputScript, RecordingsRoundTrip) {
   EXPECT_EQ(script->events[6].kind, ScriptEvent::Kind::Mouse);
   EXPECT_TRUE(script->events[7].move);
   EXPECT_EQ(script->events[8].position, Vec2(1280, 720));
+  EXPECT_TRUE(script->events[9].motion);
+  EXPECT_EQ(script->events[9].position, Vec2(-3.5f, 2));
+  EXPECT_TRUE(script->events[10].wheel);
+  EXPECT_EQ(script->events[10].position.y, -1.0f);
 
   const json written = input_script_json(*script);
   EXPECT_EQ(written["frame_times"].size(), 3u);

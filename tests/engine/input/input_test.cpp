@@ -127,7 +127,8 @@ TEST_F(InputTest, KeyNamesRoundTrip) {
   }
   EXPECT_EQ(key_from_name("leftshift"), Key::LeftShift);
   EXPECT_EQ(key_from_name("1"), Key::Alpha1);
-  EXPECT_EQ(key_from_name("Q"), std::nullopt);
+  EXPECT_EQ(key_from_name("tab"), Key::Tab);
+  EXPECT_EQ(key_from_name("Hyper"), std::nullopt);
 }
 
 TEST_F(InputTest, QuickTapIsSplitOverTwoFrames) {
@@ -226,21 +227,32 @@ TEST_F(Latching, FastFramesLoseNoDragAndShowBeganOnce) {
   EXPECT_EQ(look.seen.back().count, 0);  // gone once its end was shown
 }
 
-TEST_F(Latching, SlowFramesGiveOneStepTheDeltaAndTheOthersStillness) {
-  // 10 Hz frames: five steps per frame; only the first step of a frame sees its movement.
+TEST_F(Latching, SlowFramesShareTheirMovementAmongTheirSteps) {
+  // 10 Hz frames: five steps per frame, each sees a fifth of the frame's movement, so look code
+  // that eases per step turns as it would at a step per frame.
   look.read_twice = true;
   in.touch_down(2, {100, 100});
   tw.step(1, 0.1f);
-  in.touch_move(2, {130, 100});
+  in.touch_move(2, {130, 110});
   look.seen.clear();
   tw.step(1, 0.1f);
   ASSERT_EQ(look.seen.size(), 5u);
-  EXPECT_EQ(look.seen[0].touch.phase, TouchPhase::Moved);
-  EXPECT_EQ(look.seen[0].touch.delta_position, (Vec2{30, 0}));
-  for (size_t i = 1; i < 5; ++i) {
-    EXPECT_EQ(look.seen[i].touch.phase, TouchPhase::Stationary);
-    EXPECT_EQ(look.seen[i].touch.delta_position, (Vec2{}));
+  Vec2 sum;
+  for (const auto& s : look.seen) {
+    EXPECT_EQ(s.touch.phase, TouchPhase::Moved);
+    EXPECT_NEAR(s.touch.delta_position.x, 6.0f, 1e-4f);
+    EXPECT_NEAR(s.touch.delta_position.y, 2.0f, 1e-4f);
+    sum += s.touch.delta_position;
   }
+  EXPECT_FLOAT_EQ(sum.x, 30.0f);  // the last step takes the rest exactly
+  EXPECT_FLOAT_EQ(sum.y, 10.0f);
+  // An end hands its whole movement to the Ended step.
+  in.touch_up(2, {150, 110});
+  look.seen.clear();
+  tw.step(1, 0.1f);
+  ASSERT_FALSE(look.seen.empty());
+  EXPECT_EQ(look.seen[0].touch.phase, TouchPhase::Ended);
+  EXPECT_EQ(look.seen[0].touch.delta_position, (Vec2{20, 0}));
 }
 
 TEST_F(Latching, TapBetweenTwoStepsShowsBeganThenEnded) {
@@ -267,10 +279,10 @@ TEST_F(Latching, StepsConsumeEvenWhenNobodyReads) {
   tw.step(1, 0.05f);  // consumed by this frame's steps, unread
   look.set_enabled(true);
   in.touch_move(0, {60, 0});
-  tw.step(1, 0.04f);
-  ASSERT_FALSE(look.seen.empty());
-  EXPECT_EQ(look.seen.front().touch.delta_position, (Vec2{10, 0}));
+  tw.step(1, 0.04f);  // two steps share the new 10 px; nothing of the unread 50 is left
+  ASSERT_EQ(look.seen.size(), 2u);
   EXPECT_EQ(look.seen.front().touch.phase, TouchPhase::Moved);
+  EXPECT_FLOAT_EQ(look.seen[0].touch.delta_position.x + look.seen[1].touch.delta_position.x, 10.0f);
 }
 
 TEST_F(Latching, PausedFramesLatchNothing) {
@@ -294,6 +306,55 @@ TEST_F(Latching, FrameViewOutsideStepsIsUnchanged) {
   EXPECT_EQ(only_touch().phase, TouchPhase::Moved);
   EXPECT_EQ(only_touch().delta_position, (Vec2{5, 0}));
   EXPECT_EQ(in.fixed_touches().size(), 0u);  // no step has built a view yet
+}
+
+// What a fixed_update reads of relative mouse motion, step by step.
+struct FixedMotion : Component {
+  CORVANE_COMPONENT(FixedMotion)
+ public:
+  std::vector<Vec2> seen;
+
+ protected:
+  void fixed_update() override { seen.push_back(Input::mouse_motion()); }
+};
+
+TEST_F(InputTest, MouseMotionReachesEveryFrameRateWhole) {
+  // 40 moves of (3, -1) spread over 0.4 s, then time for the last steps.
+  for (const float fps : {10.0f, 30.0f, 60.0f, 144.0f, 240.0f, 1000.0f}) {
+    SCOPED_TRACE(fps);
+    TestWorld w;
+    InputSystem& input = w->system<InputSystem>();
+    FixedMotion& m = *w->create_object("m").add_component<FixedMotion>();
+    const int frames = static_cast<int>(0.4f * fps);
+    int fed = 0;
+    for (int f = 0; f < frames; ++f) {
+      while (fed < 40 && fed * frames < 40 * (f + 1)) {
+        input.mouse_motion({3, -1});
+        ++fed;
+      }
+      w.step(1, 1.0f / fps);
+    }
+    w.step(static_cast<int>(fps * 0.1f) + 1, 1.0f / fps);
+    Vec2 sum;
+    for (Vec2 d : m.seen) sum += d;
+    EXPECT_NEAR(sum.x, 120.0f, 1e-3f);
+    EXPECT_NEAR(sum.y, -40.0f, 1e-3f);
+    EXPECT_EQ(input.frame_touches().size(), 0u);  // relative motion is never a touch
+  }
+}
+
+TEST_F(InputTest, MouseMotionAndWheelReadPerFrameOutsideSteps) {
+  in.mouse_motion({4, 1});
+  in.mouse_motion({-1, 2});
+  in.mouse_wheel(1);
+  in.mouse_wheel(2);
+  tw.step(1, 0.001f);
+  EXPECT_EQ(Input::mouse_motion(), (Vec2{3, 3}));
+  EXPECT_EQ(Input::mouse_wheel(), 3.0f);
+  EXPECT_EQ(Input::mouse_position(), (Vec2{}));  // the pointer does not move
+  tw.step(1, 0.001f);
+  EXPECT_EQ(Input::mouse_motion(), (Vec2{}));
+  EXPECT_EQ(Input::mouse_wheel(), 0.0f);
 }
 
 }  // namespace

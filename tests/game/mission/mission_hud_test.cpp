@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
+#include "engine/input/input_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/picture.h"
 #include "game/core/game_state.h"
@@ -259,6 +261,39 @@ TEST_F(HudTest, PauseAndResume) {
   for (const auto& line : w.log().lines())
     if (line.rfind("changeState", 0) == 0) states.push_back(line);
   EXPECT_EQ(states, (std::vector<std::string>{"changeState10", "changeState9"}));
+}
+
+// Desktop keys: Esc pauses (freeing the pointer) and resumes (capturing it again); E and H use
+// the items as their buttons do; in the pause the item keys do nothing.
+TEST_F(HudTest, DesktopKeysPauseResumeAndUseItems) {
+  build_hud();
+  hud().begin_play();
+  hud().set_items_gui_values(2, 2, 0);
+  InputSystem& in = w->system<InputSystem>();
+  auto tap = [&](Key k) {
+    in.key_down(k);
+    w.step();
+    in.key_up(k);
+    w.step();
+  };
+  w.step();
+  EXPECT_TRUE(Input::pointer_captured());
+  tap(Key::Escape);
+  EXPECT_EQ(hud().mode(), HudMode::Paused);
+  EXPECT_EQ(w->time().time_scale(), 0.0f);
+  EXPECT_TRUE(shown("pause_panel"));
+  EXPECT_FALSE(Input::pointer_captured());
+  tap(Key::E);
+  tap(Key::H);
+  EXPECT_TRUE(store_->calls.empty() || store_->calls.back() == "calculate_variable_values");
+  tap(Key::Escape);
+  EXPECT_EQ(hud().mode(), HudMode::Playing);
+  EXPECT_EQ(w->time().time_scale(), 1.0f);
+  EXPECT_TRUE(Input::pointer_captured());
+  store_->calls.clear();
+  tap(Key::E);
+  tap(Key::H);
+  EXPECT_EQ(store_->calls, (std::vector<std::string>{"bombard_enemies", "use_medic_kit"}));
 }
 
 TEST_F(HudTest, DoublingCompounds) {

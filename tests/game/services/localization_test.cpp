@@ -7,7 +7,9 @@
 #include <fstream>
 
 #include "../progression/menu_fixture.h"
+#include "engine/input/input_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/services/channel_button.h"
 #include "game/services/language_table.h"
 #include "game/services/localized_text.h"
@@ -202,6 +204,43 @@ TEST_F(Localization, TheLanguageSwitchChangesEveryVisibleText) {
     both_ways();
   }
   EXPECT_GT(checked, 100u);
+}
+
+// Help is worded for what the player last used: touch wording after a touch, desktop wording
+// (mouse and keys) after a click or a key, in both languages.
+TEST_F(Localization, HelpIsWordedForTheLastInput) {
+  Prefs::set_int("main_menu_tut", 13);
+  Prefs::set_string("lang", "zh");
+  load("main_menu");
+  const LanguageTable& table = LocalizationManager::instance().table();
+  GameObject& hint = world_.spawn(R"({"name": "hint", "components": [
+      {"type": "RectTransform"}, {"type": "Text", "text": "?"},
+      {"type": "LocalizationText", "key": "start_hint"}]})");
+  const Text& text = *hint.get_component<Text>();
+  InputSystem& in = world_->system<InputSystem>();
+  ChannelButton switcher;
+  for (const TextMap* words : {&table.zh, &table.en}) {
+    world_.step();
+    EXPECT_EQ(text.text, words->at("start_hint")) << "no input yet: touch wording";
+    in.key_down(Key::Tab);
+    world_.step();
+    in.key_up(Key::Tab);
+    world_.step();
+    EXPECT_EQ(text.text, words->at("start_hint_desktop"));
+    EXPECT_NE(words->at("start_hint_desktop"), words->at("start_hint"));
+    in.touch_down(5, {1, 1});
+    world_.step();
+    in.touch_up(5, {1, 1});
+    world_.step();
+    EXPECT_EQ(text.text, words->at("start_hint"));
+    in.mouse_wheel(1);
+    world_.step();
+    EXPECT_EQ(text.text, words->at("start_hint_desktop"));
+    in.touch_down(5, {1, 1});
+    world_.step();
+    in.touch_up(5, {1, 1});
+    switcher.change_language();
+  }
 }
 
 TEST_F(Localization, PicturesFollowTheLanguage) {

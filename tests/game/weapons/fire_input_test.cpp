@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input_system.h"
+#include "engine/services/services.h"
 #include "engine/ui/image.h"
 #include "game/weapons/clip_display.h"
 #include "game/weapons/gun.h"
@@ -60,6 +62,60 @@ TEST_F(FireInputTest, SixtyHeldFramesMakeSixtyRequestsAndFiveShots) {
   w.step(10);
   EXPECT_EQ(w.log().count("wuchu"), 60u);
   EXPECT_EQ(gun.shots_missed(), 5);
+}
+
+// A captured mouse: the left button holds the fire button, the right one holds the scope (or
+// toggles it with the setting); with the pointer free neither does anything.
+TEST_F(FireInputTest, CapturedMouseFiresAndScopes) {
+  spawn({{"name", "bridge"}, {"components", {{{"type", "Constant"}, {"isTest", false}}}}});
+  camera();
+  fire_button();
+  player();
+  w.run_for(0.5f);
+  InputSystem& in = input();
+  auto click = [&](int button, bool down) {
+    in.mouse_button(button, down, {640, 360});
+    w.step();
+  };
+  click(0, true);
+  w.step(9);
+  click(0, false);
+  click(1, true);
+  EXPECT_FALSE(mission_state().zooming);
+  EXPECT_EQ(w.log().count("wuchu"), 0u) << "a free pointer's click is a touch, off the button";
+
+  click(1, false);
+
+  in.set_pointer_captured(true);
+  click(1, true);
+  EXPECT_TRUE(mission_state().zooming);
+  click(1, false);
+  EXPECT_FALSE(mission_state().zooming);
+  process_state().scope_toggle = true;
+  click(1, true);
+  click(1, false);
+  EXPECT_TRUE(mission_state().zooming);
+  click(1, true);
+  click(1, false);
+  EXPECT_FALSE(mission_state().zooming);
+
+  w.log().clear();
+  click(0, true);
+  w.step(9);
+  click(0, false);
+  EXPECT_EQ(w.log().count("wuchu"), 10u);
+  EXPECT_TRUE(in.frame_touches().empty());
+}
+
+// A key cap shows on a desktop and hides on a touch platform, where there are no keys to name.
+TEST_F(FireInputTest, KeyCapsShowOnlyOnADesktop) {
+  GameObject& desktop = spawn({{"name", "cap"}, {"components", {{{"type", "key_cap"}}}}});
+  EXPECT_TRUE(desktop.active_self());
+  Services android(ServicesConfig{PlatformId::Android, true});
+  AppServices::use(&android);
+  GameObject& touch = spawn({{"name", "cap2"}, {"components", {{{"type", "key_cap"}}}}});
+  EXPECT_FALSE(touch.active_self());
+  AppServices::reset();
 }
 
 TEST_F(FireInputTest, FireButtonWithoutAPlayerSaysSo) {

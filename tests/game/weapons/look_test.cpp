@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/camera.h"
@@ -7,6 +8,7 @@
 #include "game/weapons/character_motor.h"
 #include "game/weapons/first_person_controller.h"
 #include "game/weapons/touch_look.h"
+#include "tests/game/mission/hud_modes.h"
 #include "weapons_fixture.h"
 
 namespace corvane::game::testing {
@@ -188,6 +190,78 @@ TEST_F(LookTest, RecoilLiftsTheViewAndDecaysByATwentiethPerFrame) {
   w.run_for(5);
   // A standing body settles its camera 0.3 above its rest height.
   EXPECT_NEAR(c.view_camera->transform().local_position().y, 1.3f, 0.01f);
+}
+
+// ---- the same turn at any frame rate ----------------------------------------------------------
+
+// One look in a world of its own: a HUD in play, a 60 degree camera, a free level and the player,
+// then a path of `by` pixels fed in equal pieces every frame for half a second at `fps`, as a
+// captured mouse's motion or as a finger's drag. Returns the view's heading and pitch once it has
+// had time to settle.
+Vec2 turn_at(float fps, bool mouse, Vec2 by, bool invert_y = false) {
+  corvane::testing::TestWorld tw;
+  process_state().invert_look_y = invert_y;
+  tw->system<UiSystem>();
+  GameObject& h = tw.spawn(R"({"name": "hud", "tag": "ingamegui",
+                               "components": [{"type": "InGameGUI"}]})");
+  enter_mode(*h.get_component<MissionHud>(), HudMode::Playing);
+  tw.spawn(R"({"name": "main_camera", "tag": "MainCamera",
+               "components": [{"type": "Camera", "field_of_view": 60}]})");
+  tw.spawn(R"({"name": "env", "tag": "env",
+               "components": [{"type": "array_start_pos", "rot_x_limits": [360, -360, 0]}]})");
+  GameObject& p = tw.spawn(R"({"name": "player", "tag": "Player",
+                               "components": [{"type": "MouseLook"}]})");
+  const float dt = 1.0f / fps;
+  tw.run_for(0.2f, dt);  // the start swing ends
+  InputSystem& in = tw->system<InputSystem>();
+  const int frames = static_cast<int>(std::lround(0.5f * fps));
+  if (!mouse) in.touch_down(1, kCentre);
+  for (int f = 1; f <= frames; ++f) {
+    const Vec2 share = by * (1.0f / static_cast<float>(frames));
+    if (mouse)
+      in.mouse_motion(share);
+    else
+      in.touch_move(1, kCentre + by * (static_cast<float>(f) / static_cast<float>(frames)));
+    tw.step(1, dt);
+  }
+  if (!mouse) in.touch_up(1, kCentre + by);
+  tw.run_for(0.5f, dt);
+  const Vec3 fwd = p.transform().forward();
+  const float rad_to_deg = 180.0f / 3.14159265f;
+  return {std::atan2(fwd.x, fwd.z) * rad_to_deg,
+          std::atan2(fwd.y, std::sqrt(fwd.x * fwd.x + fwd.z * fwd.z)) * rad_to_deg};
+}
+
+TEST(LookAtFrameRates, TheSameMousePathTurnsTheViewAlikeAtEveryRate) {
+  // 300 px right and 100 px up at 60 degrees of view: a tenth of a degree a pixel.
+  for (const float fps : {30.0f, 60.0f, 144.0f, 240.0f, 1000.0f}) {
+    SCOPED_TRACE(fps);
+    const Vec2 turn = turn_at(fps, true, {300, 100});
+    EXPECT_NEAR(turn.x, 30.0f, 0.3f);
+    EXPECT_NEAR(turn.y, 10.0f, 0.1f);
+  }
+}
+
+TEST(LookAtFrameRates, InvertedMouseLooksDownForUp) {
+  const Vec2 turn = turn_at(60, true, {0, 100}, true);
+  EXPECT_NEAR(turn.x, 0.0f, 0.01f);
+  EXPECT_NEAR(turn.y, -10.0f, 0.1f);
+}
+
+TEST(LookAtFrameRates, TheSameDragTurnsTheViewAlikeAtEveryRate) {
+  // No rate hands its steps more or less of the drag, and the easing sees it in the same steps.
+  // What still differs is a finger's first step, which shows Began and turns nothing: at a low
+  // rate it holds one frame of the drag, at a high rate less. Counting it would change how
+  // recorded touch play replays, so it stays, and the rates agree within 3 %.
+  float least = 1e9f, most = -1e9f;
+  for (const float fps : {30.0f, 60.0f, 144.0f, 240.0f, 1000.0f}) {
+    const float yaw = turn_at(fps, false, {300, 0}).x;
+    least = std::min(least, yaw);
+    most = std::max(most, yaw);
+  }
+  EXPECT_GT(least, 15.0f);  // every rate turned the view right, most of the way
+  EXPECT_LT(most, 30.0f);   // and none past where the drag points
+  EXPECT_LT(most / least, 1.03f);
 }
 
 }  // namespace

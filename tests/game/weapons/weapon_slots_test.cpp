@@ -131,6 +131,24 @@ TEST_F(WeaponSlotsTest, AnOwnedWeaponComesAfterThePutAwayAndBackAgain) {
   EXPECT_TRUE(controller(1).animator->current_state(0).is_name("idle"));
 }
 
+TEST_F(WeaponSlotsTest, QGoesBackToTheWeaponHeldBefore) {
+  own(3);
+  build();
+  w.run_for(0.7f);
+  press({Key::Q});  // nothing held before: stays
+  w.run_for(1.0f);
+  EXPECT_EQ(holder->gun_index(), 1);
+  press({Key::Digit3});
+  w.run_for(1.0f);
+  ASSERT_EQ(holder->gun_index(), 3);
+  press({Key::Q});
+  w.run_for(1.0f);
+  EXPECT_EQ(holder->gun_index(), 1);
+  press({Key::Q});
+  w.run_for(1.0f);
+  EXPECT_EQ(holder->gun_index(), 3);
+}
+
 TEST_F(WeaponSlotsTest, TwoKeysInOneFrameTakeTheHigherOwnedOne) {
   own(2);
   build();
