@@ -59,8 +59,16 @@ double AudioSource::position(const Voice& v, double t) const {
 
 bool AudioSource::sounding(const Voice& v, double t) const {
   if (!v.clip) return false;
+  if (v.fade_end >= 0 && t >= v.fade_end) return false;
   if (v.loop) return v.clip->length() > 0;
   return position(v, t) < v.clip->length();
+}
+
+float AudioSource::fade_gain(const Voice& v, double t) {
+  if (v.fade_start < 0) return 1;
+  const double span = v.fade_end - v.fade_start;
+  if (span <= 0 || t >= v.fade_end) return 0;
+  return static_cast<float>(std::clamp((v.fade_end - t) / span, 0.0, 1.0));
 }
 
 AudioSource::Voice AudioSource::make_voice(std::shared_ptr<const AudioClip> c, float scale,
@@ -120,8 +128,12 @@ void AudioSource::unpause() {
   if (!paused_) return;
   double t = world().time().unscaled_time();
   double held = t - paused_at_;
-  if (has_main_) main_.base_time += held;
-  for (auto& v : one_shots_) v.base_time += held;
+  auto shift = [&](Voice& v) {
+    v.base_time += held;
+    if (v.fade_start >= 0) v.fade_start += held, v.fade_end += held;
+  };
+  if (has_main_) shift(main_);
+  for (auto& v : one_shots_) shift(v);
   paused_ = false;
 }
 
@@ -133,6 +145,30 @@ bool AudioSource::is_playing() const {
   for (const auto& v : one_shots_)
     if (sounding(v, t)) return true;
   return false;
+}
+
+bool AudioSource::is_sounding(const AudioClip& of) const {
+  if (paused_) return false;
+  double t = now();
+  follow_pitch(t);
+  auto is = [&](const Voice& v) { return v.clip.get() == &of && v.fade_start < 0 && sounding(v, t); };
+  if (has_main_ && is(main_)) return true;
+  for (const auto& v : one_shots_)
+    if (is(v)) return true;
+  return false;
+}
+
+void AudioSource::fade_one_shots(float seconds) {
+  double t = now();
+  follow_pitch(t);
+  for (auto& v : one_shots_) {
+    if (v.fade_start >= 0 || !sounding(v, t)) continue;
+    v.fade_start = t;
+    v.fade_end = t + std::max(0.0f, seconds);
+    char at[32];
+    std::snprintf(at, sizeof at, " at %.2f", world().time().unscaled_time());
+    log_engine("audio", "fade " + v.clip->asset_name() + at + " on " + game_object().name());
+  }
 }
 
 float AudioSource::time() const {

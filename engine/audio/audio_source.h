@@ -14,6 +14,9 @@
 // - stop() ends the clip and the one-shots. Disabling or destroying the source stops it too;
 //   enabling it plays the clip when play_on_awake is set.
 // - mute silences without stopping the clocks.
+// - fade_one_shots(seconds) ramps the one-shots sounding now down to silence over that time and
+//   then ends them (logged as "[audio] fade ..."); a fading voice no longer counts for
+//   is_sounding, so a new line can take its place at once.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -44,6 +47,9 @@ class AudioSource : public Component {
   void pause();
   void unpause();
   bool is_playing() const;
+  // True while a voice of this clip sounds and is not fading out.
+  bool is_sounding(const AudioClip& of) const;
+  void fade_one_shots(float seconds);
   // Seconds into the clip (within the loop); 0 when it is not playing.
   float time() const;
   // Seeks the playing clip (clamped to its length).
@@ -71,6 +77,8 @@ class AudioSource : public Component {
     bool loop = false;
     uint64_t id = 0;
     bool started_on_device = false;  // the mixer has taken it (or dropped it)
+    double fade_start = -1;          // unscaled time the fade began; < 0 while not fading
+    double fade_end = -1;
   };
 
   double now() const;
@@ -78,6 +86,8 @@ class AudioSource : public Component {
   void follow_pitch(double t) const;
   double position(const Voice& v, double t) const;
   bool sounding(const Voice& v, double t) const;
+  // 1, or the fade's linear ramp towards 0.
+  static float fade_gain(const Voice& v, double t);
   Voice make_voice(std::shared_ptr<const AudioClip> c, float scale, bool looping, double t) const;
 
   mutable bool has_main_ = false;

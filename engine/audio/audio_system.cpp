@@ -87,7 +87,7 @@ void AudioSystem::end_frame(World& world) {
       continue;
     }
     float gain = src->mute ? 0.0f : src->volume * voice->volume_scale * master;
-    device_->set_volume(i, gain);
+    device_->set_volume(i, gain * AudioSource::fade_gain(*voice, src->now()));
   }
   // New voices take free channels; when none is free the sound is dropped, as mixers do.
   sources_.clear();

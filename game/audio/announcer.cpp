@@ -11,6 +11,8 @@ namespace corvane::game {
 namespace {
 const ClipRef kNoClip;
 constexpr float kFullVolume = 1;
+// Long enough not to click, short enough that the next line is not blurred.
+constexpr float kCutFadeSeconds = 0.08f;
 }  // namespace
 
 void Announcer::describe(ComponentDescriber<Announcer>& d) {
@@ -83,15 +85,38 @@ const ClipRef& Announcer::pick(const ClipList& list) const {
 
 void Announcer::play(const ClipRef& clip, float volume) {
   AudioSource* source = audio_player_.get();
-  if (source && clip) source->play_one_shot(clip, volume);
+  if (!source || !clip || verdict_given_) return;
+  if (source->is_sounding(*clip)) return;
+  source->fade_one_shots(kCutFadeSeconds);
+  source->play_one_shot(clip, volume);
+}
+
+void Announcer::play_from(const ClipList& list, const ClipRef& clip, float volume) {
+  AudioSource* source = audio_player_.get();
+  if (!source) return;
+  for (const ClipRef& line : list)
+    if (line && source->is_sounding(*line)) return;
+  play(clip, volume);
+}
+
+// The verdict may still flip within its grace time, so a second verdict speaks too.
+void Announcer::give_verdict(const ClipList& list) {
+  const ClipRef& clip = pick(list);
+  if (queue_wait_) stop_routine(queue_wait_);
+  queue_wait_ = {};
+  is_queued_ = false;
+  verdict_given_ = false;
+  play(clip, generic_vol);
+  verdict_given_ = true;
 }
 
 void Announcer::generic_player(const ClipRef& clip) {
   AudioSource* source = audio_player_.get();
+  if (verdict_given_) return;
   if (source && source->is_playing() && !is_queued_ && current_clip_) {
     is_queued_ = true;
     queued_clip_ = clip;
-    start_routine(play_queued(Ref<Announcer>(this), current_clip_->length()));
+    queue_wait_ = start_routine(play_queued(Ref<Announcer>(this), current_clip_->length()));
     return;
   }
   current_clip_ = clip;
@@ -103,6 +128,7 @@ Routine Announcer::play_queued(Ref<Announcer> self, float time_to_wait) {
   co_await wait_seconds(time_to_wait);
   if (!self) co_return;
   Announcer& me = *self;
+  me.queue_wait_ = {};
   me.is_queued_ = false;
   me.current_clip_ = me.queued_clip_;
   me.play(me.current_clip_, me.generic_vol);
@@ -121,7 +147,7 @@ void Announcer::play_wave_sound() {
 }
 
 void Announcer::play_you_spotted() {
-  if (!sound_off()) play(pick(you_are_spotted), generic_vol);
+  if (!sound_off()) play_from(you_are_spotted, pick(you_are_spotted), generic_vol);
 }
 
 void Announcer::play_head_shot() {
@@ -129,7 +155,7 @@ void Announcer::play_head_shot() {
 }
 
 void Announcer::play_dont_waste_bullet() {
-  if (!sound_off()) play(pick(dont_waste_bullet), generic_vol);
+  if (!sound_off()) play_from(dont_waste_bullet, pick(dont_waste_bullet), generic_vol);
 }
 
 void Announcer::play_golden_shot() {
@@ -147,11 +173,11 @@ void Announcer::play_request_air_support() {
 }
 
 void Announcer::play_mission_accomplished() {
-  if (!sound_off()) play(pick(mission_accom), generic_vol);
+  if (!sound_off()) give_verdict(mission_accom);
 }
 
 void Announcer::play_generic_mission_fail() {
-  if (!sound_off()) play(pick(generic_mission_fail), generic_vol);
+  if (!sound_off()) give_verdict(generic_mission_fail);
 }
 
 void Announcer::play_mans_left(int32_t men) {
@@ -164,7 +190,7 @@ void Announcer::play_mans_left(int32_t men) {
 }
 
 void Announcer::play_kill_em_all() {
-  if (!sound_off()) play(pick(kill_them_all), generic_vol);
+  if (!sound_off()) play_from(kill_them_all, pick(kill_them_all), generic_vol);
 }
 
 void Announcer::play_open_fire() {
