@@ -22,7 +22,13 @@ void log_start(const AudioSource& source, const AudioClip& clip, float volume_sc
   std::snprintf(numbers, sizeof numbers, " at %.2f", source.world().time().unscaled_time());
   std::string line = "play " + clip.asset_name() + numbers + " on " + source.game_object().name();
   std::snprintf(numbers, sizeof numbers, ", volume %.2f", gain);
-  log_engine("audio", line + numbers);
+  line += numbers;
+  if (source.spatial) {
+    const Vec3 p = source.transform().position();
+    std::snprintf(numbers, sizeof numbers, ", from %.1f %.1f %.1f", p.x, p.y, p.z);
+    line += numbers;
+  }
+  log_engine("audio", line);
 }
 }  // namespace
 
@@ -32,7 +38,8 @@ void AudioSource::describe(ComponentDescriber<AudioSource>& d) {
       .field<&AudioSource::pitch>("pitch")
       .field<&AudioSource::loop>("loop")
       .field<&AudioSource::play_on_awake>("play_on_awake")
-      .field<&AudioSource::mute>("mute");
+      .field<&AudioSource::mute>("mute")
+      .field<&AudioSource::spatial>("spatial");
   d.op<&AudioSource::play>("play").op<&AudioSource::stop>("stop");
 }
 CORVANE_REGISTER_COMPONENT(AudioSource);

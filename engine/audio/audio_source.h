@@ -40,6 +40,9 @@ class AudioSource : public Component {
   bool loop = false;
   bool play_on_awake = true;
   bool mute = false;
+  // A sound in the world, heard from its object's position (logged with it); off for
+  // interface and voice sources.
+  bool spatial = false;
 
   void play();
   void play_one_shot(const AssetRef<AudioClip>& one_shot, float volume_scale = 1);

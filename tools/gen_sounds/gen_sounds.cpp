@@ -64,6 +64,36 @@ void normalize(std::vector<float>& s, float peak) {
     for (float& v : s) v *= peak / m;
 }
 
+// Gated RMS in dBFS: 10 ms blocks quieter than -50 dBFS (tails, gaps) do not count, so a
+// short shot and a long loop of the same kind come out equally loud.
+double gated_loudness(const std::vector<float>& s, int rate) {
+  const size_t block = std::max<size_t>(1, static_cast<size_t>(rate / 100));
+  double sum = 0;
+  size_t count = 0;
+  for (size_t at = 0; at < s.size(); at += block) {
+    const size_t end = std::min(s.size(), at + block);
+    double e = 0;
+    for (size_t i = at; i < end; ++i) e += static_cast<double>(s[i]) * s[i];
+    const double mean = e / static_cast<double>(end - at);
+    if (mean < 1e-5) continue;  // -50 dBFS
+    sum += e;
+    count += end - at;
+  }
+  return count ? 10 * std::log10(sum / static_cast<double>(count)) : -120;
+}
+
+// To the kind's loudness, then down further if the peak would pass the kind's ceiling.
+void level_to_kind(std::vector<float>& s, int rate, double loudness_db, double peak_db) {
+  const double now = gated_loudness(s, rate);
+  if (now <= -120) return;
+  double gain = std::pow(10.0, (loudness_db - now) / 20);
+  float peak = 0;
+  for (float v : s) peak = std::max(peak, std::fabs(v));
+  const double ceiling = std::pow(10.0, peak_db / 20);
+  if (peak * gain > ceiling) gain = ceiling / peak;
+  for (float& v : s) v = static_cast<float>(v * gain);
+}
+
 void fade_edges(std::vector<float>& s, int rate, double seconds) {
   size_t k = std::min(s.size() / 2, static_cast<size_t>(seconds * rate));
   for (size_t i = 0; i < k; ++i) {
@@ -411,6 +441,7 @@ int main(int argc, char** argv) {
   Synth sy;
   sy.rate = static_cast<int>(num(sounds, "sample_rate", 22050));
   const json sound_list = sounds.value("sounds", json::object());
+  const json kinds = sounds.value("kinds", json::object());
   for (const auto& [name, r] : sound_list.items()) {
     if (!name_ok(name) || !r.is_object()) {
       std::cerr << "gen_sounds: sounds.json: bad entry '" << name << "'\n";
@@ -443,6 +474,15 @@ int main(int argc, char** argv) {
                 << "'\n";
       ++failures;
       continue;
+    }
+    if (auto kind = r.find("kind"); kind != r.end()) {
+      auto level = kind->is_string() ? kinds.find(kind->get<std::string>()) : kinds.end();
+      if (level == kinds.end() || !level->is_object()) {
+        std::cerr << "gen_sounds: sounds.json: /sounds/" << name << "/kind: no such kind in /kinds\n";
+        ++failures;
+        continue;
+      }
+      level_to_kind(s, sy.rate, num(*level, "loudness", -20), num(*level, "peak", -1));
     }
     if (write(out, name, sy.rate, s))
       ++written;
