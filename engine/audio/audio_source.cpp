@@ -39,7 +39,8 @@ void AudioSource::describe(ComponentDescriber<AudioSource>& d) {
       .field<&AudioSource::loop>("loop")
       .field<&AudioSource::play_on_awake>("play_on_awake")
       .field<&AudioSource::mute>("mute")
-      .field<&AudioSource::spatial>("spatial");
+      .field<&AudioSource::spatial>("spatial")
+      .field<&AudioSource::bus>("bus");
   d.op<&AudioSource::play>("play").op<&AudioSource::stop>("stop");
 }
 CORVANE_REGISTER_COMPONENT(AudioSource);

@@ -19,6 +19,7 @@
 //   is_sounding, so a new line can take its place at once.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -43,6 +44,8 @@ class AudioSource : public Component {
   // A sound in the world, heard from its object's position (logged with it); off for
   // interface and voice sources.
   bool spatial = false;
+  // The mix bus: "music", "voice", "radio", "ui", or effects (anything else).
+  std::string bus = "effects";
 
   void play();
   void play_one_shot(const AssetRef<AudioClip>& one_shot, float volume_scale = 1);
@@ -70,6 +73,7 @@ class AudioSource : public Component {
 
  private:
   friend class AudioSystem;
+  friend class SoftMixer;
 
   struct Voice {
     std::shared_ptr<const AudioClip> clip;

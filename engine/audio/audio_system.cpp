@@ -3,6 +3,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/mixer_device.h"
+#include "engine/audio/soft_mixer.h"
 #include "engine/runtime/log.h"
 
 namespace corvane {
@@ -10,6 +11,7 @@ namespace {
 bool chosen = false;
 AudioBackend choice = AudioBackend::Headless;
 bool window_is_open = false;
+bool recording_asked = false;
 }  // namespace
 
 void AudioSystem::use_headless() {
@@ -21,6 +23,10 @@ void AudioSystem::use_mixer() {
 void AudioSystem::window_opened() {
   window_is_open = true;
 }
+void AudioSystem::record(bool on) {
+  recording_asked = on;
+}
+
 AudioBackend AudioSystem::requested_backend() {
   if (chosen) return choice;
   return window_is_open ? AudioBackend::Mixer : AudioBackend::Headless;
@@ -28,6 +34,7 @@ AudioBackend AudioSystem::requested_backend() {
 
 AudioSystem::AudioSystem(World& world) : world_(world) {
   sources_.reserve(64);
+  if (recording_asked) recording_ = std::make_unique<SoftMixer>();
   if (requested_backend() == AudioBackend::Mixer) open_device();
 }
 
@@ -64,6 +71,11 @@ void AudioSystem::halt(int channel) {
 }
 
 void AudioSystem::end_frame(World& world) {
+  if (recording_) {
+    sources_.clear();
+    world.find_objects_of_type<AudioSource>(sources_);
+    recording_->mix_until(world, sources_, world.time().unscaled_time());
+  }
   if (!device_ && !device_tried_ && requested_backend() == AudioBackend::Mixer) open_device();
   if (!device_) return;
   const float master = AudioListener::volume();

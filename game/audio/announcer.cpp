@@ -4,6 +4,7 @@
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/random.h"
+#include "engine/runtime/world.h"
 #include "game/core/game_state.h"
 #include "game/core/names.h"
 
@@ -83,40 +84,52 @@ const ClipRef& Announcer::pick(const ClipList& list) const {
   return list[static_cast<size_t>(Random::range(0, static_cast<int32_t>(list.size())))];
 }
 
-void Announcer::play(const ClipRef& clip, float volume) {
+// Every line a cue starts counts on the line clock at its full length, heard or not. The queue
+// and the golden-bullet call read that clock, so what the mix cuts never moves a cue or changes
+// a random draw, and missions play out the same whatever is heard.
+void Announcer::note_line(const AudioClip& clip) {
+  lines_[next_line_] = Line{world().time().unscaled_time(), clip.length()};
+  next_line_ = (next_line_ + 1) % lines_.size();
+}
+
+bool Announcer::lines_running() const {
+  const double now = world().time().unscaled_time();
+  for (const Line& line : lines_)
+    if (line.length > 0 && (now - line.start) < line.length) return true;
+  return false;
+}
+
+void Announcer::play(const ClipRef& clip, float volume, bool audible) {
   AudioSource* source = audio_player_.get();
-  if (!source || !clip || verdict_given_) return;
-  if (source->is_sounding(*clip)) return;
+  if (!source || !clip) return;
+  note_line(*clip);
+  if (!audible || verdict_given_ || source->is_sounding(*clip)) return;
   source->fade_one_shots(kCutFadeSeconds);
   source->play_one_shot(clip, volume);
 }
 
 void Announcer::play_from(const ClipList& list, const ClipRef& clip, float volume) {
   AudioSource* source = audio_player_.get();
-  if (!source) return;
-  for (const ClipRef& line : list)
-    if (line && source->is_sounding(*line)) return;
-  play(clip, volume);
+  bool speaking = false;
+  if (source)
+    for (const ClipRef& line : list) speaking = speaking || (line && source->is_sounding(*line));
+  play(clip, volume, !speaking);
 }
 
-// The verdict may still flip within its grace time, so a second verdict speaks too.
+// The verdict may still flip within its grace time, so a second verdict speaks too. A cue still
+// waiting runs its course on the line clock but is not heard.
 void Announcer::give_verdict(const ClipList& list) {
   const ClipRef& clip = pick(list);
-  if (queue_wait_) stop_routine(queue_wait_);
-  queue_wait_ = {};
-  is_queued_ = false;
   verdict_given_ = false;
   play(clip, generic_vol);
   verdict_given_ = true;
 }
 
 void Announcer::generic_player(const ClipRef& clip) {
-  AudioSource* source = audio_player_.get();
-  if (verdict_given_) return;
-  if (source && source->is_playing() && !is_queued_ && current_clip_) {
+  if (audio_player_ && lines_running() && !is_queued_ && current_clip_) {
     is_queued_ = true;
     queued_clip_ = clip;
-    queue_wait_ = start_routine(play_queued(Ref<Announcer>(this), current_clip_->length()));
+    start_routine(play_queued(Ref<Announcer>(this), current_clip_->length()));
     return;
   }
   current_clip_ = clip;
@@ -128,7 +141,6 @@ Routine Announcer::play_queued(Ref<Announcer> self, float time_to_wait) {
   co_await wait_seconds(time_to_wait);
   if (!self) co_return;
   Announcer& me = *self;
-  me.queue_wait_ = {};
   me.is_queued_ = false;
   me.current_clip_ = me.queued_clip_;
   me.play(me.current_clip_, me.generic_vol);
@@ -161,7 +173,7 @@ void Announcer::play_dont_waste_bullet() {
 void Announcer::play_golden_shot() {
   if (sound_off()) return;
   AudioSource* source = audio_player_.get();
-  if (source && !source->is_playing()) play(pick(golden_bullet), generic_vol);
+  if (source && !lines_running()) play(pick(golden_bullet), generic_vol);
 }
 
 void Announcer::barrel_shot_sound() {

@@ -8,6 +8,7 @@
 // One line at a time: a line that starts fades out the one speaking instead of talking over
 // it, and a cue whose line is already speaking is not restarted. The verdict clears the queue
 // and is the last line of the mission.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -80,7 +81,8 @@ class Announcer : public Component {
   // The queue rule.
   void generic_player(const ClipRef& clip);
 
-  bool is_queued() const { return is_queued_; }
+  // A cue waits to be heard (after the verdict nothing is).
+  bool is_queued() const { return is_queued_ && !verdict_given_; }
   bool verdict_given() const { return verdict_given_; }
   const ClipRef& current_clip() const { return current_clip_; }
 
@@ -92,13 +94,20 @@ class Announcer : public Component {
   static Routine play_queued(Ref<Announcer> self, float time_to_wait);
   static bool sound_off();
   const ClipRef& pick(const ClipList& list) const;
-  void play(const ClipRef& clip, float volume);
+  void play(const ClipRef& clip, float volume, bool audible = true);
+  void note_line(const AudioClip& clip);
+  bool lines_running() const;
   // A direct cue from a list: nothing when one of its lines is speaking.
   void play_from(const ClipList& list, const ClipRef& clip, float volume);
   void give_verdict(const ClipList& list);
 
   Ref<AudioSource> audio_player_;
-  RoutineHandle queue_wait_;
+  struct Line {
+    double start = 0;
+    float length = 0;
+  };
+  std::array<Line, 32> lines_{};  // as many as a source keeps sounding
+  size_t next_line_ = 0;
   bool is_queued_ = false;
   bool verdict_given_ = false;
   ClipRef queued_clip_;
