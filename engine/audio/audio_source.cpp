@@ -15,20 +15,25 @@ namespace {
 uint64_t next_voice_id = 1;
 
 // One line per sound start, so a headless run shows what would be heard. The time is the audio
-// clock (the world's unscaled time), which a headless run steps in fixed frames.
+// clock (the world's unscaled time), which a headless run steps in fixed frames. Formatted on
+// the stack: a sound starts in steady frames, which allocate nothing.
 void log_start(const AudioSource& source, const AudioClip& clip, float volume_scale) {
   const float gain = source.mute ? 0.0f : source.volume * volume_scale * AudioListener::volume();
-  char numbers[64];
-  std::snprintf(numbers, sizeof numbers, " at %.2f", source.world().time().unscaled_time());
-  std::string line = "play " + clip.asset_name() + numbers + " on " + source.game_object().name();
-  std::snprintf(numbers, sizeof numbers, ", volume %.2f", gain);
-  line += numbers;
-  if (source.spatial) {
+  const std::string& clip_name = clip.asset_name();
+  const std::string& object = source.game_object().name();
+  char line[512];
+  int n = std::snprintf(line, sizeof line, "[audio] play %.*s at %.2f on %.*s, volume %.2f",
+                        static_cast<int>(clip_name.size()), clip_name.data(),
+                        source.world().time().unscaled_time(), static_cast<int>(object.size()),
+                        object.data(), static_cast<double>(gain));
+  if (n > 0 && source.spatial && static_cast<size_t>(n) < sizeof line) {
     const Vec3 p = source.transform().position();
-    std::snprintf(numbers, sizeof numbers, ", from %.1f %.1f %.1f", p.x, p.y, p.z);
-    line += numbers;
+    const int more = std::snprintf(line + n, sizeof line - static_cast<size_t>(n),
+                                   ", from %.1f %.1f %.1f", static_cast<double>(p.x),
+                                   static_cast<double>(p.y), static_cast<double>(p.z));
+    if (more > 0) n += more;
   }
-  log_engine("audio", line);
+  if (n > 0) log(std::string_view(line, std::min(static_cast<size_t>(n), sizeof line - 1)));
 }
 }  // namespace
 
@@ -173,9 +178,14 @@ void AudioSource::fade_one_shots(float seconds) {
     if (v.fade_start >= 0 || !sounding(v, t)) continue;
     v.fade_start = t;
     v.fade_end = t + std::max(0.0f, seconds);
-    char at[32];
-    std::snprintf(at, sizeof at, " at %.2f", world().time().unscaled_time());
-    log_engine("audio", "fade " + v.clip->asset_name() + at + " on " + game_object().name());
+    const std::string& clip_name = v.clip->asset_name();
+    const std::string& object = game_object().name();
+    char line[320];
+    const int n = std::snprintf(line, sizeof line, "[audio] fade %.*s at %.2f on %.*s",
+                                static_cast<int>(clip_name.size()), clip_name.data(),
+                                world().time().unscaled_time(), static_cast<int>(object.size()),
+                                object.data());
+    if (n > 0) log(std::string_view(line, std::min(static_cast<size_t>(n), sizeof line - 1)));
   }
 }
 

@@ -284,8 +284,10 @@ std::vector<float> music(Synth& sy, const json& r) {
   return s;
 }
 
-// Band-limits a voice to a radio's range and drives it a little.
-void radio(std::vector<float>& s, int rate) {
+// Shapes a voice as a field radio: band-limited to 350-2800 Hz, driven a little, lightly
+// compressed, over a faint hiss, with the squelch of the key pressed and let go. The squelch
+// sits inside the line's own length, so a line lasts as long as the words.
+void radio(std::vector<float>& s, int rate, uint32_t seed) {
   LowPass low{static_cast<float>(1 - std::exp(-kTau * 2800.0 / rate))};
   LowPass high{static_cast<float>(1 - std::exp(-kTau * 350.0 / rate))};
   for (float& v : s) {
@@ -293,6 +295,31 @@ void radio(std::vector<float>& s, int rate) {
     x -= high(x);
     v = std::tanh(x * 3.0f);
   }
+  normalize(s, 0.9f);
+  // 3:1 above -18 dBFS, 5 ms attack, 120 ms release.
+  const float threshold = 0.126f;
+  const float attack = static_cast<float>(std::exp(-1.0 / (0.005 * rate)));
+  const float release = static_cast<float>(std::exp(-1.0 / (0.12 * rate)));
+  float env = 0;
+  for (float& v : s) {
+    const float a = std::fabs(v);
+    env = a > env ? attack * env + (1 - attack) * a : release * env + (1 - release) * a;
+    if (env > threshold) v *= std::pow(threshold / env, 2.0f / 3.0f);
+  }
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> uni(-1.0f, 1.0f);
+  LowPass hiss_tone{0.5f};
+  const size_t press = std::min(s.size(), static_cast<size_t>(0.03 * rate));
+  const size_t tail = std::min(s.size(), static_cast<size_t>(0.06 * rate));
+  for (size_t i = 0; i < s.size(); ++i) {
+    float n = uni(rng);
+    float hiss = (n - hiss_tone(n)) * 0.01f;
+    if (i < press) hiss += n * 0.25f * (1 - static_cast<float>(i) / static_cast<float>(press));
+    const size_t from_end = s.size() - 1 - i;
+    if (from_end < tail) hiss += n * 0.18f * (1 - static_cast<float>(from_end) / static_cast<float>(tail));
+    s[i] += hiss;
+  }
+  if (!s.empty()) s[0] += 0.4f;  // the key's click
   normalize(s, 0.9f);
 }
 
@@ -518,7 +545,7 @@ int main(int argc, char** argv) {
       sy.rng.seed(seed_of(name, json::object()));
       s = murmur(sy, text.get<std::string>());
     }
-    if (radio_fx) radio(s, rate);
+    if (radio_fx) radio(s, rate, seed_of(name, json::object()));
     if (write(out, name, rate, s))
       ++written;
     else
