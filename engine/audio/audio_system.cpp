@@ -12,6 +12,11 @@ bool chosen = false;
 AudioBackend choice = AudioBackend::Headless;
 bool window_is_open = false;
 bool recording_asked = false;
+
+float bus_gain(const AudioSource& s) {
+  const bool own_volume = s.bus == "music" || s.bus == "voice" || s.bus == "radio" || s.bus == "ui";
+  return own_volume ? 1.0f : AudioListener::effects_volume();
+}
 }  // namespace
 
 void AudioSystem::use_headless() {
@@ -98,7 +103,7 @@ void AudioSystem::end_frame(World& world) {
       halt(i);
       continue;
     }
-    float gain = src->mute ? 0.0f : src->volume * voice->volume_scale * master;
+    float gain = src->mute ? 0.0f : src->volume * voice->volume_scale * master * bus_gain(*src);
     device_->set_volume(i, gain * AudioSource::fade_gain(*voice, src->now()));
   }
   // New voices take free channels; when none is free the sound is dropped, as mixers do.
@@ -117,7 +122,7 @@ void AudioSystem::end_frame(World& world) {
           break;
         }
       if (free_slot < 0) return;
-      float gain = src->mute ? 0.0f : src->volume * v.volume_scale * master;
+      float gain = src->mute ? 0.0f : src->volume * v.volume_scale * master * bus_gain(*src);
       device_->set_volume(free_slot, gain);
       if (device_->play(free_slot, *v.clip, v.pitch, src->position(v, t), v.loop)) {
         slots_[free_slot].source = Ref<AudioSource>(src);

@@ -189,6 +189,7 @@ void SoftMixer::mix_until(World& world, const std::vector<AudioSource*>& sources
     const AudioSource& src = *p.source;
     const Bus bus = bus_of(src);
     float gain = src.mute ? 0.0f : src.volume * v.volume_scale * master;
+    if (bus == Bus::Effects) gain *= AudioListener::effects_volume();
     float gl = 1, gr = 1;
     if (src.spatial) {
       const Vec3 to = src.transform().position() - ear;

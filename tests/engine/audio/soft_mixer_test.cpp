@@ -118,6 +118,18 @@ TEST_F(SoftMixerTest, MusicDucksWhileAVoiceSpeaksAndComesBack) {
   EXPECT_NEAR(last(0), 0.1f, 0.003f);
 }
 
+TEST_F(SoftMixerTest, TheEffectsVolumeScalesEffectsOnly) {
+  AudioListener::set_effects_volume(0.5f);
+  source("effects").play_one_shot(level_clip("shot", 0.1f, 1));
+  run(0.1);
+  const float effects = last(0);
+  source("music").play_one_shot(level_clip("bed", 0.1f, 1));
+  run(0.1);
+  AudioListener::set_effects_volume(1);
+  EXPECT_NEAR(effects, 0.05f, 0.003f);
+  EXPECT_NEAR(last(0), 0.05f + 0.1f, 0.004f);
+}
+
 TEST_F(SoftMixerTest, CountsLinesThatTalkOverEachOther) {
   AudioSource& announcer = source("voice");
   AudioSource& radio = source("radio");
