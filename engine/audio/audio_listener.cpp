@@ -4,7 +4,7 @@ namespace corvane {
 namespace {
 float listener_volume = 1.0f;
 float effects_bus_volume = 1.0f;
-}
+}  // namespace
 
 CORVANE_REGISTER_COMPONENT(AudioListener);
 

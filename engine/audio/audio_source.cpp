@@ -28,9 +28,9 @@ void log_start(const AudioSource& source, const AudioClip& clip, float volume_sc
                         object.data(), static_cast<double>(gain));
   if (n > 0 && source.spatial && static_cast<size_t>(n) < sizeof line) {
     const Vec3 p = source.transform().position();
-    const int more = std::snprintf(line + n, sizeof line - static_cast<size_t>(n),
-                                   ", from %.1f %.1f %.1f", static_cast<double>(p.x),
-                                   static_cast<double>(p.y), static_cast<double>(p.z));
+    const int more =
+        std::snprintf(line + n, sizeof line - static_cast<size_t>(n), ", from %.1f %.1f %.1f",
+                      static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z));
     if (more > 0) n += more;
   }
   if (n > 0) log(std::string_view(line, std::min(static_cast<size_t>(n), sizeof line - 1)));
@@ -164,7 +164,9 @@ bool AudioSource::is_sounding(const AudioClip& of) const {
   if (paused_) return false;
   double t = now();
   follow_pitch(t);
-  auto is = [&](const Voice& v) { return v.clip.get() == &of && v.fade_start < 0 && sounding(v, t); };
+  auto is = [&](const Voice& v) {
+    return v.clip.get() == &of && v.fade_start < 0 && sounding(v, t);
+  };
   if (has_main_ && is(main_)) return true;
   for (const auto& v : one_shots_)
     if (is(v)) return true;

@@ -233,8 +233,10 @@ void SoftMixer::mix_until(World& world, const std::vector<AudioSource*>& sources
     const float peak = std::max(std::fabs(left_[i]), std::fabs(right_[i]));
     limiter_env_ = std::max(peak, limiter_env_ * release);
     const float g = limiter_env_ > top ? top / limiter_env_ : 1.0f;
-    pcm_.push_back(static_cast<int16_t>(std::lround(std::clamp(left_[i] * g, -1.0f, 1.0f) * 32767)));
-    pcm_.push_back(static_cast<int16_t>(std::lround(std::clamp(right_[i] * g, -1.0f, 1.0f) * 32767)));
+    pcm_.push_back(
+        static_cast<int16_t>(std::lround(std::clamp(left_[i] * g, -1.0f, 1.0f) * 32767)));
+    pcm_.push_back(
+        static_cast<int16_t>(std::lround(std::clamp(right_[i] * g, -1.0f, 1.0f) * 32767)));
     const size_t w = static_cast<size_t>((first + static_cast<int64_t>(i)) / kWindow);
     if (stem_energy_.size() <= w) stem_energy_.resize(w + 1, 0);
     stem_energy_[w] += static_cast<double>(stem_[i]) * stem_[i] / kWindow;

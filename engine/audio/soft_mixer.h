@@ -23,9 +23,9 @@ class World;
 struct MixReport {
   double seconds = 0;
   double peak_dbfs = -120;
-  double integrated_lufs = -120;  // ITU-R BS.1770 K-weighted, gated
+  double integrated_lufs = -120;      // ITU-R BS.1770 K-weighted, gated
   double longest_combat_silence = 0;  // seconds without effects or voices, first to last shot
-  int announcer_overlaps = 0;  // "voice" lines started while another of their source spoke
+  int announcer_overlaps = 0;         // "voice" lines started while another of their source spoke
   int voice_lines = 0;
 };
 
@@ -52,11 +52,11 @@ class SoftMixer {
   void count_voice_lines(const std::vector<AudioSource*>& sources, double t);
 
   double mixed_until_ = 0;
-  std::vector<int16_t> pcm_;     // interleaved stereo
+  std::vector<int16_t> pcm_;                // interleaved stereo
   std::vector<float> left_, right_, stem_;  // one frame's worth, reused
-  std::vector<Playing> playing_;  // reused
-  std::vector<double> stem_energy_;  // effects and voices, per 50 ms window
-  std::vector<uint64_t> seen_lines_;  // voice ids already counted
+  std::vector<Playing> playing_;            // reused
+  std::vector<double> stem_energy_;         // effects and voices, per 50 ms window
+  std::vector<uint64_t> seen_lines_;        // voice ids already counted
   std::vector<AudioListener*> listeners_;
   float limiter_env_ = 0;
   float duck_ = 1;

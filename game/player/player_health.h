@@ -10,7 +10,7 @@
 namespace corvane {
 class AudioSource;
 class Image;
-}
+}  // namespace corvane
 
 namespace corvane::game {
 

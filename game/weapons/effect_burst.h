@@ -10,7 +10,7 @@
 namespace corvane {
 class AudioSource;
 class PrimitiveRenderer;
-}
+}  // namespace corvane
 
 namespace corvane::game {
 

@@ -171,7 +171,8 @@ bool Gun::has_clip(const std::string& name) const {
 void Gun::play_sound(const AssetRef<AudioClip>& clip) {
   // A gun switched to before its first frame has not taken its source yet.
   if (!audio_source_ && clip)
-    if (auto* own = game_object().get_component<AudioSource>()) audio_source_ = Ref<AudioSource>(own);
+    if (auto* own = game_object().get_component<AudioSource>())
+      audio_source_ = Ref<AudioSource>(own);
   AudioSource* source = audio_source_.get();
   if (source && clip) source->play_one_shot(clip);
 }

@@ -316,7 +316,8 @@ void radio(std::vector<float>& s, int rate, uint32_t seed) {
     float hiss = (n - hiss_tone(n)) * 0.01f;
     if (i < press) hiss += n * 0.25f * (1 - static_cast<float>(i) / static_cast<float>(press));
     const size_t from_end = s.size() - 1 - i;
-    if (from_end < tail) hiss += n * 0.18f * (1 - static_cast<float>(from_end) / static_cast<float>(tail));
+    if (from_end < tail)
+      hiss += n * 0.18f * (1 - static_cast<float>(from_end) / static_cast<float>(tail));
     s[i] += hiss;
   }
   if (!s.empty()) s[0] += 0.4f;  // the key's click
@@ -505,7 +506,8 @@ int main(int argc, char** argv) {
     if (auto kind = r.find("kind"); kind != r.end()) {
       auto level = kind->is_string() ? kinds.find(kind->get<std::string>()) : kinds.end();
       if (level == kinds.end() || !level->is_object()) {
-        std::cerr << "gen_sounds: sounds.json: /sounds/" << name << "/kind: no such kind in /kinds\n";
+        std::cerr << "gen_sounds: sounds.json: /sounds/" << name
+                  << "/kind: no such kind in /kinds\n";
         ++failures;
         continue;
       }

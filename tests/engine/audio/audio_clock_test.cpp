@@ -188,7 +188,8 @@ TEST_F(AudioFixture, EachSoundStartIsOneLogLine) {
   s->spatial = true;
   s->transform().set_position(Vec3{1.25f, 0, -30});
   s->play_one_shot(clip_of(0.2f), 1);
-  EXPECT_TRUE(tw.log().contains("[audio] play c at 0.25 on speaker, volume 0.50, from 1.2 0.0 -30.0"));
+  EXPECT_TRUE(
+      tw.log().contains("[audio] play c at 0.25 on speaker, volume 0.50, from 1.2 0.0 -30.0"));
 }
 
 }  // namespace

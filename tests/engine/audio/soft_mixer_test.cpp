@@ -73,7 +73,8 @@ TEST_F(SoftMixerTest, OnlyTheNewestVoicesOfAClipSound) {
 }
 
 TEST_F(SoftMixerTest, TheLimiterKeepsTheMasterUnderTheCeiling) {
-  for (int i = 0; i < 8; ++i) source().play_one_shot(level_clip("loud" + std::to_string(i), 0.9f, 1));
+  for (int i = 0; i < 8; ++i)
+    source().play_one_shot(level_clip("loud" + std::to_string(i), 0.9f, 1));
   run(0.5);
   const MixReport r = mixer.report();
   EXPECT_LE(r.peak_dbfs, SoftMixer::kCeilingDbfs);

@@ -122,9 +122,8 @@ class AnnouncerOneLine : public AnnouncerQueue {
  protected:
   std::vector<Line> lines() {
     const std::map<std::string, double> length = {
-        {"open3", 3}, {"wave", 3}, {"head", 1}, {"golden", 1}, {"down", 1},
-        {"won", 2},   {"lost", 2}, {"men2", 1}, {"job", 1},    {"fire", 1},
-        {"miss", 1},  {"miss_b", 1}};
+        {"open3", 3}, {"wave", 3}, {"head", 1}, {"golden", 1}, {"down", 1}, {"won", 2},
+        {"lost", 2},  {"men2", 1}, {"job", 1},  {"fire", 1},   {"miss", 1}, {"miss_b", 1}};
     std::vector<Line> out;
     for (const auto& line : w.log().lines()) {
       const bool play = line.rfind("[audio] play ", 0) == 0;
@@ -166,9 +165,10 @@ TEST_P(AnnouncerOneLine, NoTwoLinesSoundAtOnceBeyondTheCutFade) {
 INSTANTIATE_TEST_SUITE_P(
     Cues, AnnouncerOneLine,
     ::testing::Values(
-        QueueCase{"direct_over_the_opening",
-                  {{0, "play_kill_them_all"}, {0.5f, "play_you_spotted"}, {0.7f, "barrel_shot_sound"}},
-                  3},
+        QueueCase{
+            "direct_over_the_opening",
+            {{0, "play_kill_them_all"}, {0.5f, "play_you_spotted"}, {0.7f, "barrel_shot_sound"}},
+            3},
         QueueCase{"queued_while_one_waits",
                   {{0, "play_wave_sound"}, {0.5f, "play_head_shot"}, {1, "play_head_shot"}},
                   4},
