@@ -45,6 +45,7 @@ void AudioSource::describe(ComponentDescriber<AudioSource>& d) {
       .field<&AudioSource::play_on_awake>("play_on_awake")
       .field<&AudioSource::mute>("mute")
       .field<&AudioSource::spatial>("spatial")
+      .field<&AudioSource::doppler>("doppler")
       .field<&AudioSource::bus>("bus");
   d.op<&AudioSource::play>("play").op<&AudioSource::stop>("stop");
 }

@@ -44,6 +44,8 @@ class AudioSource : public Component {
   // A sound in the world, heard from its object's position (logged with it); off for
   // interface and voice sources.
   bool spatial = false;
+  // Pitch follows the source's speed toward or away from the listener (in the recording).
+  bool doppler = false;
   // The mix bus: "music", "voice", "radio", "ui", or effects (anything else).
   std::string bus = "effects";
 
@@ -86,6 +88,8 @@ class AudioSource : public Component {
     bool started_on_device = false;  // the mixer has taken it (or dropped it)
     double fade_start = -1;          // unscaled time the fade began; < 0 while not fading
     double fade_end = -1;
+    double doppler_offset = 0;  // seconds the recording reads ahead of (or behind) the clock
+    float last_distance = -1;   // from the listener at the last mixed frame
   };
 
   double now() const;

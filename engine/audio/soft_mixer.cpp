@@ -18,6 +18,7 @@ constexpr double kSilentMeanSquare = 1e-5;      // -50 dBFS
 constexpr float kDuckedGain = 0.35f;            // about -9 dB under a voice
 constexpr float kDuckPerSample = 1.0f / (0.25f * SoftMixer::kRate);
 constexpr float kReferenceDistance = 8;  // full level within this distance
+constexpr float kSpeedOfSound = 343;     // units are metres
 
 enum class Bus : uint8_t { Effects, Music, Voice, Radio, Ui };
 
@@ -160,14 +161,14 @@ void SoftMixer::mix_until(World& world, const std::vector<AudioSource*>& sources
   bool voice_speaking = false;
   for (const AudioSource* src : sources) {
     if (!src->is_active_and_enabled() || src->paused_) continue;
-    auto add = [&](const AudioSource::Voice& v) {
+    auto add = [&](AudioSource::Voice& v) {
       if (!v.clip || !src->sounding(v, t0)) return;
       playing_.push_back({src, &v, v.base_time});
       const Bus bus = bus_of(*src);
       if ((bus == Bus::Voice || bus == Bus::Radio) && v.fade_start < 0) voice_speaking = true;
     };
     if (src->has_main_) add(src->main_);
-    for (const auto& v : src->one_shots_) add(v);
+    for (auto& v : src->one_shots_) add(v);
   }
   std::sort(playing_.begin(), playing_.end(), [](const Playing& a, const Playing& b) {
     const auto* va = static_cast<const AudioSource::Voice*>(a.voice);
@@ -182,7 +183,7 @@ void SoftMixer::mix_until(World& world, const std::vector<AudioSource*>& sources
   const void* clip_before = nullptr;
   int rank = 0;
   for (const Playing& p : playing_) {
-    const auto& v = *static_cast<const AudioSource::Voice*>(p.voice);
+    auto& v = *static_cast<AudioSource::Voice*>(p.voice);
     rank = v.clip.get() == clip_before ? rank + 1 : 0;
     clip_before = v.clip.get();
     if (rank >= kVoicesPerClip) continue;  // the oldest give way
@@ -191,9 +192,18 @@ void SoftMixer::mix_until(World& world, const std::vector<AudioSource*>& sources
     float gain = src.mute ? 0.0f : src.volume * v.volume_scale * master;
     if (bus == Bus::Effects) gain *= AudioListener::effects_volume();
     float gl = 1, gr = 1;
+    double rate = 1;  // the Doppler factor over this stretch
     if (src.spatial) {
       const Vec3 to = src.transform().position() - ear;
       const float d = to.length();
+      if (src.doppler) {
+        const double span = static_cast<double>(n) / kRate;
+        if (v.last_distance >= 0 && span > 0) {
+          const double closing = (d - v.last_distance) / span;  // > 0 moving away
+          rate = std::clamp(kSpeedOfSound / (kSpeedOfSound + closing), 0.5, 2.0);
+        }
+        v.last_distance = d;
+      }
       gain *= d > kReferenceDistance ? kReferenceDistance / d : 1.0f;
       const float pan = d > 1e-3f ? std::clamp(dot(to, ear_right) / d, -1.0f, 1.0f) : 0.0f;
       const double angle = (pan + 1) * kPiD / 4;
@@ -209,7 +219,8 @@ void SoftMixer::mix_until(World& world, const std::vector<AudioSource*>& sources
         if (v.loop) continue;
         break;
       }
-      double at = src.position(v, t);
+      double at =
+          src.position(v, t) + v.doppler_offset + (rate - 1) * static_cast<double>(i) / kRate;
       if (v.loop && len > 0) at = std::fmod(at, len);
       float x = clip_sample(*v.clip, at) * gain * AudioSource::fade_gain(v, t);
       if (bus == Bus::Music) {
@@ -221,6 +232,7 @@ void SoftMixer::mix_until(World& world, const std::vector<AudioSource*>& sources
       left_[i] += x * gl;
       right_[i] += x * gr;
     }
+    v.doppler_offset += (rate - 1) * static_cast<double>(n) / kRate;
   }
   // The duck moves on with time even when no music plays.
   for (size_t i = 0; i < n; ++i)

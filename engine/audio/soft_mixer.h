@@ -7,7 +7,8 @@
 // - buses by the source's `bus` ("music", "voice", "radio", "ui", anything else is effects);
 // - the music ducks while a voice or the radio speaks;
 // - at most kVoicesPerClip voices of one clip sound at once; the oldest give way;
-// - spatial sources fall off with distance from the listener and pan by its facing;
+// - spatial sources fall off with distance from the listener and pan by its facing; those
+//   marked `doppler` shift in pitch with their speed toward or away from it;
 // - a peak limiter keeps the master under -1 dBFS, so nothing clips.
 #include <cstdint>
 #include <filesystem>
@@ -46,7 +47,7 @@ class SoftMixer {
  private:
   struct Playing {
     const AudioSource* source;
-    const void* voice;
+    void* voice;  // an AudioSource::Voice, whose Doppler state the mix keeps
     double started;
   };
   void count_voice_lines(const std::vector<AudioSource*>& sources, double t);

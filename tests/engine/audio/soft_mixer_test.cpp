@@ -104,6 +104,51 @@ INSTANTIATE_TEST_SUITE_P(Places, SoftMixerPlace,
                                            PlaceCase{"far_ahead", {0, 0, 80}, 0.01f, 0.01f}),
                          [](const auto& test_case) { return std::string(test_case.param.name); });
 
+// A clip whose level grows with time read: the mix's level tells how far into it the mix read.
+AssetRef<AudioClip> ramp_clip(const std::string& name, float seconds) {
+  WavData data;
+  data.sample_rate = SoftMixer::kRate;
+  data.channels = 1;
+  const size_t frames = static_cast<size_t>(seconds * SoftMixer::kRate);
+  for (size_t i = 0; i < frames; ++i)
+    data.samples.push_back(static_cast<int16_t>(30000.0 * static_cast<double>(i) / frames));
+  auto clip = std::make_shared<AudioClip>(std::move(data));
+  clip->set_asset_name(name);
+  return AssetRef<AudioClip>(clip);
+}
+
+struct DopplerCase {
+  const char* name;
+  float speed;  // units per second toward the listener (negative: away)
+  bool doppler;
+  float read_seconds;  // how far into the clip the mix reads after 0.1 s
+};
+
+class SoftMixerDoppler : public SoftMixerTest, public ::testing::WithParamInterface<DopplerCase> {};
+
+TEST_P(SoftMixerDoppler, ASourceComingCloserReadsFaster) {
+  const DopplerCase& c = GetParam();
+  // Within 8 units all the way, so distance leaves the level alone.
+  AudioSource& jet = source("effects", {0, 0, c.speed >= 0 ? 7.0f : 2.0f}, true);
+  jet.doppler = c.doppler;
+  jet.play_one_shot(ramp_clip("jet", 1));
+  for (int i = 0; i < 10; ++i) {
+    jet.transform().set_position(jet.transform().position() - Vec3{0, 0, c.speed * 0.01f});
+    run(0.01);
+  }
+  // The level is 30000/32767 at one second into the clip.
+  EXPECT_NEAR(last(0) / (30000.0f / 32767), c.read_seconds, 0.004f);
+}
+
+// The first frame has no speed yet; after it, 343/(343 -+ v) for nine frames.
+INSTANTIATE_TEST_SUITE_P(
+    Speeds, SoftMixerDoppler,
+    ::testing::Values(DopplerCase{"still", 0, true, 0.1f},
+                      DopplerCase{"closing_without_doppler", 50, false, 0.1f},
+                      DopplerCase{"closing", 50, true, 0.1f + 0.09f * 50 / 293},
+                      DopplerCase{"leaving", -50, true, 0.1f - 0.09f * 50 / 393}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
+
 TEST_F(SoftMixerTest, MusicDucksWhileAVoiceSpeaksAndComesBack) {
   AudioSource& music = source("music");
   music.clip = level_clip("bed", 0.1f, 1);
