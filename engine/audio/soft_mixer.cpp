@@ -170,10 +170,13 @@ void SoftMixer::mix_until(World& world, const std::vector<AudioSource*>& sources
     if (src->has_main_) add(src->main_);
     for (auto& v : src->one_shots_) add(v);
   }
+  // By clip name, not address: the order of the sums, and so every rounding, is the same in
+  // every run.
   std::sort(playing_.begin(), playing_.end(), [](const Playing& a, const Playing& b) {
     const auto* va = static_cast<const AudioSource::Voice*>(a.voice);
     const auto* vb = static_cast<const AudioSource::Voice*>(b.voice);
-    if (va->clip.get() != vb->clip.get()) return va->clip.get() < vb->clip.get();
+    if (const int by_name = va->clip->asset_name().compare(vb->clip->asset_name()); by_name != 0)
+      return by_name < 0;
     if (a.started != b.started) return a.started > b.started;
     return va->id > vb->id;
   });
