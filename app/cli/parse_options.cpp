@@ -301,6 +301,8 @@ ParseResult parse_options(int argc, const char* const* argv) {
       ->check(CLI::ExistingFile);
   run->add_option("--prefs-out", o.prefs_out, "Write the saved progress here at the end, JSON");
   run->add_option("--summary", o.summary_file, "Write a JSON summary of the run");
+  run->add_option("--audio-out", o.audio_out,
+                  "Mix the run's sound into this WAV file and report its levels");
   std::string host_video;
   run->add_option("--host-video", host_video, "Rewarded videos: complete, decline or after=S");
 

@@ -57,6 +57,8 @@ struct Options {
   bool until_end = false;
   std::string prefs_in, prefs_out;
   std::string summary_file;
+  // Mix what the player would hear into this WAV (nothing mixes without it).
+  std::string audio_out;
   HostVideo host_video = HostVideo::Complete;
   float host_video_after = 0;
   // The default command narrates the road on stdout; the game's log lines then go only to --log,

@@ -14,6 +14,8 @@
 #include "app/headless/script_player.h"
 #include "app/headless/session.h"
 #include "app/headless/state_digest.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/soft_mixer.h"
 #include "engine/input/input_system.h"
 #include "engine/scenes/content.h"
 #include "engine/scenes/scene_manager.h"
@@ -42,7 +44,9 @@ std::unique_ptr<HeadlessRun> HeadlessRun::create(const Options& given, std::stri
     run->cap_seconds_ = std::clamp(*options.seconds * 2, kSafetyCapSeconds, kLongestCapSeconds);
   run->autoplay_ = options.autoplay || (script && script->recorded && script->recorded->autoplay);
 
+  AudioSystem::record(!options.audio_out.empty());
   run->session_ = Session::create(options, true, error, std::move(content));
+  AudioSystem::record(false);
   if (!run->session_) return nullptr;
   if (script && !apply_recorded_prefs(run->session_->store(), options, *script, error))
     return nullptr;
@@ -162,7 +166,22 @@ bool HeadlessRun::write_outputs(std::string& error) const {
   if (!options_.prefs_out.empty() &&
       !export_prefs_file(session_->store(), options_.prefs_out, error))
     return false;
+  if (!options_.audio_out.empty()) {
+    const SoftMixer* mix = session_->world().system<AudioSystem>().recording();
+    if (!mix) {
+      error = "--audio-out " + options_.audio_out + ": the run made no recording";
+      return false;
+    }
+    if (!mix->write(options_.audio_out, error)) return false;
+  }
   return true;
+}
+
+std::optional<MixReport> HeadlessRun::audio_report() const {
+  if (options_.audio_out.empty()) return std::nullopt;
+  const SoftMixer* mix = session_->world().system<AudioSystem>().recording();
+  if (!mix) return std::nullopt;
+  return mix->report();
 }
 
 int run_headless(const Options& options) {
@@ -187,6 +206,15 @@ int run_headless(const Options& options) {
     std::cerr << "corvane: " << failed << " change(s) could not be saved to "
               << run->session().store().file().string() << " (see the log)\n";
     return 2;
+  }
+  if (auto mix = run->audio_report()) {
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "corvane: %s: %.1f s, peak %.2f dBFS, integrated loudness %.1f LUFS, longest "
+                  "combat silence %.2f s, %d announcer lines, %d overlapping\n",
+                  options.audio_out.c_str(), mix->seconds, mix->peak_dbfs, mix->integrated_lufs,
+                  mix->longest_combat_silence, mix->voice_lines, mix->announcer_overlaps);
+    std::cout << line;
   }
   if (options.narrate) {
     // The verdict on the narration's clock, the last line a watcher reads.

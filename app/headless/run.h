@@ -2,12 +2,14 @@
 // `corvane run --headless`: a session stepped at a fixed frame time, fed by a script or the
 // autopilot, until a frame count, a game time, the mission's end or the safety cap.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/headless/mission_watch.h"
 #include "app/headless/options.h"
 #include "app/headless/summary.h"
+#include "engine/audio/soft_mixer.h"
 
 namespace corvane {
 class Content;
@@ -45,6 +47,8 @@ class HeadlessRun {
   RunSummary summary() const;
   // Writes --summary and --prefs-out; false with a one-line error.
   bool write_outputs(std::string& error) const;
+  // The recorded mix's levels, with --audio-out.
+  std::optional<MixReport> audio_report() const;
 
   Session& session() { return *session_; }
   // The autopilot playing this run (--autoplay), or null.

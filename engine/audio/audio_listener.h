@@ -11,6 +11,10 @@ class AudioListener : public Component {
   // Clamped to [0, 1].
   static void set_volume(float volume);
   static float volume();
+  // The effects bus (sources on no other bus), clamped to [0, 1]; music, voice and interface
+  // sources carry their own settings' volumes.
+  static void set_effects_volume(float volume);
+  static float effects_volume();
 };
 
 }  // namespace corvane

@@ -15,14 +15,25 @@ namespace {
 uint64_t next_voice_id = 1;
 
 // One line per sound start, so a headless run shows what would be heard. The time is the audio
-// clock (the world's unscaled time), which a headless run steps in fixed frames.
+// clock (the world's unscaled time), which a headless run steps in fixed frames. Formatted on
+// the stack: a sound starts in steady frames, which allocate nothing.
 void log_start(const AudioSource& source, const AudioClip& clip, float volume_scale) {
   const float gain = source.mute ? 0.0f : source.volume * volume_scale * AudioListener::volume();
-  char numbers[64];
-  std::snprintf(numbers, sizeof numbers, " at %.2f", source.world().time().unscaled_time());
-  std::string line = "play " + clip.asset_name() + numbers + " on " + source.game_object().name();
-  std::snprintf(numbers, sizeof numbers, ", volume %.2f", gain);
-  log_engine("audio", line + numbers);
+  const std::string& clip_name = clip.asset_name();
+  const std::string& object = source.game_object().name();
+  char line[512];
+  int n = std::snprintf(line, sizeof line, "[audio] play %.*s at %.2f on %.*s, volume %.2f",
+                        static_cast<int>(clip_name.size()), clip_name.data(),
+                        source.world().time().unscaled_time(), static_cast<int>(object.size()),
+                        object.data(), static_cast<double>(gain));
+  if (n > 0 && source.spatial && static_cast<size_t>(n) < sizeof line) {
+    const Vec3 p = source.transform().position();
+    const int more =
+        std::snprintf(line + n, sizeof line - static_cast<size_t>(n), ", from %.1f %.1f %.1f",
+                      static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z));
+    if (more > 0) n += more;
+  }
+  if (n > 0) log(std::string_view(line, std::min(static_cast<size_t>(n), sizeof line - 1)));
 }
 }  // namespace
 
@@ -32,7 +43,10 @@ void AudioSource::describe(ComponentDescriber<AudioSource>& d) {
       .field<&AudioSource::pitch>("pitch")
       .field<&AudioSource::loop>("loop")
       .field<&AudioSource::play_on_awake>("play_on_awake")
-      .field<&AudioSource::mute>("mute");
+      .field<&AudioSource::mute>("mute")
+      .field<&AudioSource::spatial>("spatial")
+      .field<&AudioSource::doppler>("doppler")
+      .field<&AudioSource::bus>("bus");
   d.op<&AudioSource::play>("play").op<&AudioSource::stop>("stop");
 }
 CORVANE_REGISTER_COMPONENT(AudioSource);
@@ -59,8 +73,16 @@ double AudioSource::position(const Voice& v, double t) const {
 
 bool AudioSource::sounding(const Voice& v, double t) const {
   if (!v.clip) return false;
+  if (v.fade_end >= 0 && t >= v.fade_end) return false;
   if (v.loop) return v.clip->length() > 0;
   return position(v, t) < v.clip->length();
+}
+
+float AudioSource::fade_gain(const Voice& v, double t) {
+  if (v.fade_start < 0) return 1;
+  const double span = v.fade_end - v.fade_start;
+  if (span <= 0 || t >= v.fade_end) return 0;
+  return static_cast<float>(std::clamp((v.fade_end - t) / span, 0.0, 1.0));
 }
 
 AudioSource::Voice AudioSource::make_voice(std::shared_ptr<const AudioClip> c, float scale,
@@ -120,8 +142,12 @@ void AudioSource::unpause() {
   if (!paused_) return;
   double t = world().time().unscaled_time();
   double held = t - paused_at_;
-  if (has_main_) main_.base_time += held;
-  for (auto& v : one_shots_) v.base_time += held;
+  auto shift = [&](Voice& v) {
+    v.base_time += held;
+    if (v.fade_start >= 0) v.fade_start += held, v.fade_end += held;
+  };
+  if (has_main_) shift(main_);
+  for (auto& v : one_shots_) shift(v);
   paused_ = false;
 }
 
@@ -133,6 +159,37 @@ bool AudioSource::is_playing() const {
   for (const auto& v : one_shots_)
     if (sounding(v, t)) return true;
   return false;
+}
+
+bool AudioSource::is_sounding(const AudioClip& of) const {
+  if (paused_) return false;
+  double t = now();
+  follow_pitch(t);
+  auto is = [&](const Voice& v) {
+    return v.clip.get() == &of && v.fade_start < 0 && sounding(v, t);
+  };
+  if (has_main_ && is(main_)) return true;
+  for (const auto& v : one_shots_)
+    if (is(v)) return true;
+  return false;
+}
+
+void AudioSource::fade_one_shots(float seconds) {
+  double t = now();
+  follow_pitch(t);
+  for (auto& v : one_shots_) {
+    if (v.fade_start >= 0 || !sounding(v, t)) continue;
+    v.fade_start = t;
+    v.fade_end = t + std::max(0.0f, seconds);
+    const std::string& clip_name = v.clip->asset_name();
+    const std::string& object = game_object().name();
+    char line[320];
+    const int n = std::snprintf(line, sizeof line, "[audio] fade %.*s at %.2f on %.*s",
+                                static_cast<int>(clip_name.size()), clip_name.data(),
+                                world().time().unscaled_time(), static_cast<int>(object.size()),
+                                object.data());
+    if (n > 0) log(std::string_view(line, std::min(static_cast<size_t>(n), sizeof line - 1)));
+  }
 }
 
 float AudioSource::time() const {

@@ -14,8 +14,12 @@
 // - stop() ends the clip and the one-shots. Disabling or destroying the source stops it too;
 //   enabling it plays the clip when play_on_awake is set.
 // - mute silences without stopping the clocks.
+// - fade_one_shots(seconds) ramps the one-shots sounding now down to silence over that time and
+//   then ends them (logged as "[audio] fade ..."); a fading voice no longer counts for
+//   is_sounding, so a new line can take its place at once.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -37,6 +41,13 @@ class AudioSource : public Component {
   bool loop = false;
   bool play_on_awake = true;
   bool mute = false;
+  // A sound in the world, heard from its object's position (logged with it); off for
+  // interface and voice sources.
+  bool spatial = false;
+  // Pitch follows the source's speed toward or away from the listener (in the recording).
+  bool doppler = false;
+  // The mix bus: "music", "voice", "radio", "ui", or effects (anything else).
+  std::string bus = "effects";
 
   void play();
   void play_one_shot(const AssetRef<AudioClip>& one_shot, float volume_scale = 1);
@@ -44,6 +55,9 @@ class AudioSource : public Component {
   void pause();
   void unpause();
   bool is_playing() const;
+  // True while a voice of this clip sounds and is not fading out.
+  bool is_sounding(const AudioClip& of) const;
+  void fade_one_shots(float seconds);
   // Seconds into the clip (within the loop); 0 when it is not playing.
   float time() const;
   // Seeks the playing clip (clamped to its length).
@@ -61,6 +75,7 @@ class AudioSource : public Component {
 
  private:
   friend class AudioSystem;
+  friend class SoftMixer;
 
   struct Voice {
     std::shared_ptr<const AudioClip> clip;
@@ -71,6 +86,10 @@ class AudioSource : public Component {
     bool loop = false;
     uint64_t id = 0;
     bool started_on_device = false;  // the mixer has taken it (or dropped it)
+    double fade_start = -1;          // unscaled time the fade began; < 0 while not fading
+    double fade_end = -1;
+    double doppler_offset = 0;  // seconds the recording reads ahead of (or behind) the clock
+    float last_distance = -1;   // from the listener at the last mixed frame
   };
 
   double now() const;
@@ -78,6 +97,8 @@ class AudioSource : public Component {
   void follow_pitch(double t) const;
   double position(const Voice& v, double t) const;
   bool sounding(const Voice& v, double t) const;
+  // 1, or the fade's linear ramp towards 0.
+  static float fade_gain(const Voice& v, double t);
   Voice make_voice(std::shared_ptr<const AudioClip> c, float scale, bool looping, double t) const;
 
   mutable bool has_main_ = false;

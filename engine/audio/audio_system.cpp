@@ -3,6 +3,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/mixer_device.h"
+#include "engine/audio/soft_mixer.h"
 #include "engine/runtime/log.h"
 
 namespace corvane {
@@ -10,6 +11,12 @@ namespace {
 bool chosen = false;
 AudioBackend choice = AudioBackend::Headless;
 bool window_is_open = false;
+bool recording_asked = false;
+
+float bus_gain(const AudioSource& s) {
+  const bool own_volume = s.bus == "music" || s.bus == "voice" || s.bus == "radio" || s.bus == "ui";
+  return own_volume ? 1.0f : AudioListener::effects_volume();
+}
 }  // namespace
 
 void AudioSystem::use_headless() {
@@ -21,6 +28,10 @@ void AudioSystem::use_mixer() {
 void AudioSystem::window_opened() {
   window_is_open = true;
 }
+void AudioSystem::record(bool on) {
+  recording_asked = on;
+}
+
 AudioBackend AudioSystem::requested_backend() {
   if (chosen) return choice;
   return window_is_open ? AudioBackend::Mixer : AudioBackend::Headless;
@@ -28,6 +39,7 @@ AudioBackend AudioSystem::requested_backend() {
 
 AudioSystem::AudioSystem(World& world) : world_(world) {
   sources_.reserve(64);
+  if (recording_asked) recording_ = std::make_unique<SoftMixer>();
   if (requested_backend() == AudioBackend::Mixer) open_device();
 }
 
@@ -64,6 +76,11 @@ void AudioSystem::halt(int channel) {
 }
 
 void AudioSystem::end_frame(World& world) {
+  if (recording_) {
+    sources_.clear();
+    world.find_objects_of_type<AudioSource>(sources_);
+    recording_->mix_until(world, sources_, world.time().unscaled_time());
+  }
   if (!device_ && !device_tried_ && requested_backend() == AudioBackend::Mixer) open_device();
   if (!device_) return;
   const float master = AudioListener::volume();
@@ -86,8 +103,8 @@ void AudioSystem::end_frame(World& world) {
       halt(i);
       continue;
     }
-    float gain = src->mute ? 0.0f : src->volume * voice->volume_scale * master;
-    device_->set_volume(i, gain);
+    float gain = src->mute ? 0.0f : src->volume * voice->volume_scale * master * bus_gain(*src);
+    device_->set_volume(i, gain * AudioSource::fade_gain(*voice, src->now()));
   }
   // New voices take free channels; when none is free the sound is dropped, as mixers do.
   sources_.clear();
@@ -105,7 +122,7 @@ void AudioSystem::end_frame(World& world) {
           break;
         }
       if (free_slot < 0) return;
-      float gain = src->mute ? 0.0f : src->volume * v.volume_scale * master;
+      float gain = src->mute ? 0.0f : src->volume * v.volume_scale * master * bus_gain(*src);
       device_->set_volume(free_slot, gain);
       if (device_->play(free_slot, *v.clip, v.pitch, src->position(v, t), v.loop)) {
         slots_[free_slot].source = Ref<AudioSource>(src);

@@ -18,6 +18,7 @@ namespace corvane {
 
 class AudioSource;
 class MixerDevice;
+class SoftMixer;
 
 enum class AudioBackend : uint8_t { Headless, Mixer };
 
@@ -28,6 +29,8 @@ class AudioSystem : public WorldSystem {
   static AudioBackend requested_backend();
   // The window front end calls this: without a choice, windows get sound.
   static void window_opened();
+  // Worlds made from now on also mix what they play into a recording (SoftMixer).
+  static void record(bool on);
 
   explicit AudioSystem(World& world);
   ~AudioSystem() override;
@@ -36,6 +39,8 @@ class AudioSystem : public WorldSystem {
   AudioBackend backend() const;
   // Channels sounding on the device now (0 headless).
   int busy_channels() const;
+  // The recording, when one was asked for; null otherwise.
+  const SoftMixer* recording() const { return recording_.get(); }
 
   void end_frame(World& world) override;
   void scene_cleared(World& world) override;
@@ -53,6 +58,7 @@ class AudioSystem : public WorldSystem {
   bool device_tried_ = false;
   std::vector<Slot> slots_;
   std::vector<AudioSource*> sources_;
+  std::unique_ptr<SoftMixer> recording_;
 };
 
 }  // namespace corvane

@@ -4,6 +4,7 @@
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/random.h"
+#include "engine/runtime/world.h"
 #include "game/core/game_state.h"
 #include "game/core/names.h"
 
@@ -11,6 +12,8 @@ namespace corvane::game {
 namespace {
 const ClipRef kNoClip;
 constexpr float kFullVolume = 1;
+// Long enough not to click, short enough that the next line is not blurred.
+constexpr float kCutFadeSeconds = 0.08f;
 }  // namespace
 
 void Announcer::describe(ComponentDescriber<Announcer>& d) {
@@ -81,14 +84,49 @@ const ClipRef& Announcer::pick(const ClipList& list) const {
   return list[static_cast<size_t>(Random::range(0, static_cast<int32_t>(list.size())))];
 }
 
-void Announcer::play(const ClipRef& clip, float volume) {
+// Every line a cue starts counts on the line clock at its full length, heard or not. The queue
+// and the golden-bullet call read that clock, so what the mix cuts never moves a cue or changes
+// a random draw, and missions play out the same whatever is heard.
+void Announcer::note_line(const AudioClip& clip) {
+  lines_[next_line_] = Line{world().time().unscaled_time(), clip.length()};
+  next_line_ = (next_line_ + 1) % lines_.size();
+}
+
+bool Announcer::lines_running() const {
+  const double now = world().time().unscaled_time();
+  for (const Line& line : lines_)
+    if (line.length > 0 && (now - line.start) < line.length) return true;
+  return false;
+}
+
+void Announcer::play(const ClipRef& clip, float volume, bool audible) {
   AudioSource* source = audio_player_.get();
-  if (source && clip) source->play_one_shot(clip, volume);
+  if (!source || !clip) return;
+  note_line(*clip);
+  if (!audible || verdict_given_ || source->is_sounding(*clip)) return;
+  source->fade_one_shots(kCutFadeSeconds);
+  source->play_one_shot(clip, volume);
+}
+
+void Announcer::play_from(const ClipList& list, const ClipRef& clip, float volume) {
+  AudioSource* source = audio_player_.get();
+  bool speaking = false;
+  if (source)
+    for (const ClipRef& line : list) speaking = speaking || (line && source->is_sounding(*line));
+  play(clip, volume, !speaking);
+}
+
+// The verdict may still flip within its grace time, so a second verdict speaks too. A cue still
+// waiting runs its course on the line clock but is not heard.
+void Announcer::give_verdict(const ClipList& list) {
+  const ClipRef& clip = pick(list);
+  verdict_given_ = false;
+  play(clip, generic_vol);
+  verdict_given_ = true;
 }
 
 void Announcer::generic_player(const ClipRef& clip) {
-  AudioSource* source = audio_player_.get();
-  if (source && source->is_playing() && !is_queued_ && current_clip_) {
+  if (audio_player_ && lines_running() && !is_queued_ && current_clip_) {
     is_queued_ = true;
     queued_clip_ = clip;
     start_routine(play_queued(Ref<Announcer>(this), current_clip_->length()));
@@ -121,7 +159,7 @@ void Announcer::play_wave_sound() {
 }
 
 void Announcer::play_you_spotted() {
-  if (!sound_off()) play(pick(you_are_spotted), generic_vol);
+  if (!sound_off()) play_from(you_are_spotted, pick(you_are_spotted), generic_vol);
 }
 
 void Announcer::play_head_shot() {
@@ -129,13 +167,13 @@ void Announcer::play_head_shot() {
 }
 
 void Announcer::play_dont_waste_bullet() {
-  if (!sound_off()) play(pick(dont_waste_bullet), generic_vol);
+  if (!sound_off()) play_from(dont_waste_bullet, pick(dont_waste_bullet), generic_vol);
 }
 
 void Announcer::play_golden_shot() {
   if (sound_off()) return;
   AudioSource* source = audio_player_.get();
-  if (source && !source->is_playing()) play(pick(golden_bullet), generic_vol);
+  if (source && !lines_running()) play(pick(golden_bullet), generic_vol);
 }
 
 void Announcer::barrel_shot_sound() {
@@ -147,11 +185,11 @@ void Announcer::play_request_air_support() {
 }
 
 void Announcer::play_mission_accomplished() {
-  if (!sound_off()) play(pick(mission_accom), generic_vol);
+  if (!sound_off()) give_verdict(mission_accom);
 }
 
 void Announcer::play_generic_mission_fail() {
-  if (!sound_off()) play(pick(generic_mission_fail), generic_vol);
+  if (!sound_off()) give_verdict(generic_mission_fail);
 }
 
 void Announcer::play_mans_left(int32_t men) {
@@ -164,7 +202,7 @@ void Announcer::play_mans_left(int32_t men) {
 }
 
 void Announcer::play_kill_em_all() {
-  if (!sound_off()) play(pick(kill_them_all), generic_vol);
+  if (!sound_off()) play_from(kill_them_all, pick(kill_them_all), generic_vol);
 }
 
 void Announcer::play_open_fire() {

@@ -1,9 +1,14 @@
 #pragma once
 // The mission's radio voice. Other components reach it by the tag "interactive_sound" with a
-// cue message. Cues play at once over anything playing ("direct"), or by the one-place queue:
-// a queued cue that arrives while a line plays waits one full length of the last queued (or
-// opening) line, then plays; while one waits, further queued cues play at once. With the sound
-// volume at exactly 0 no cue plays and nothing is queued. Empty clip lists play nothing.
+// cue message. Cues play at once ("direct"), or by the one-place queue: a queued cue that
+// arrives while a line plays waits one full length of the last queued (or opening) line, then
+// plays; while one waits, further queued cues play at once. With the sound volume at exactly 0
+// no cue plays and nothing is queued. Empty clip lists play nothing.
+//
+// One line at a time: a line that starts fades out the one speaking instead of talking over
+// it, and a cue whose line is already speaking is not restarted. The verdict clears the queue
+// and is the last line of the mission.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -76,7 +81,9 @@ class Announcer : public Component {
   // The queue rule.
   void generic_player(const ClipRef& clip);
 
-  bool is_queued() const { return is_queued_; }
+  // A cue waits to be heard (after the verdict nothing is).
+  bool is_queued() const { return is_queued_ && !verdict_given_; }
+  bool verdict_given() const { return verdict_given_; }
   const ClipRef& current_clip() const { return current_clip_; }
 
  protected:
@@ -87,10 +94,22 @@ class Announcer : public Component {
   static Routine play_queued(Ref<Announcer> self, float time_to_wait);
   static bool sound_off();
   const ClipRef& pick(const ClipList& list) const;
-  void play(const ClipRef& clip, float volume);
+  void play(const ClipRef& clip, float volume, bool audible = true);
+  void note_line(const AudioClip& clip);
+  bool lines_running() const;
+  // A direct cue from a list: nothing when one of its lines is speaking.
+  void play_from(const ClipList& list, const ClipRef& clip, float volume);
+  void give_verdict(const ClipList& list);
 
   Ref<AudioSource> audio_player_;
+  struct Line {
+    double start = 0;
+    float length = 0;
+  };
+  std::array<Line, 32> lines_{};  // as many as a source keeps sounding
+  size_t next_line_ = 0;
   bool is_queued_ = false;
+  bool verdict_given_ = false;
   ClipRef queued_clip_;
   ClipRef current_clip_;
 };

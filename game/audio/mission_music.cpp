@@ -1,5 +1,6 @@
 #include "game/audio/mission_music.h"
 
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/runtime/game_object.h"
 #include "game/core/game_state.h"
@@ -23,8 +24,10 @@ void MissionMusic::start() {
   }
 }
 
+// The mission's effects follow the sound volume as its music follows the music volume.
 void MissionMusic::update() {
   if (AudioSource* source = source_.get()) source->set_volume(process_state().music_volume);
+  AudioListener::set_effects_volume(process_state().sound_volume);
 }
 
 void MissionMusic::change_music(int32_t track) {

@@ -1,6 +1,7 @@
 #include "game/enemies/clip_soldier.h"
 
 #include "engine/animation/animation.h"
+#include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
@@ -47,7 +48,8 @@ void ClipSoldier::describe(ComponentDescriber<ClipSoldier>& d) {
       .field<&ClipSoldier::arrow_ptr>("arrow_ptr")
       .field<&ClipSoldier::health_bar_object>("health_dis_contrl")
       .field<&ClipSoldier::is_paratrooper>("is_paratrooper")
-      .field<&ClipSoldier::parachute_obj>("parachute_obj");
+      .field<&ClipSoldier::parachute_obj>("parachute_obj")
+      .field<&ClipSoldier::death_sound>("death_sound");
   d.op<&ClipSoldier::damage>("damage")
       .op<&ClipSoldier::damage_is>("damage_is")
       .op<&ClipSoldier::die_with_air_strike>("die_with_air_strike")
@@ -182,6 +184,8 @@ void ClipSoldier::bleed() {
 void ClipSoldier::die() {
   is_soldier_dead_ = true;
   game_object().set_tag(tags::dead_soldier);
+  if (death_sound)
+    if (auto* voice = game_object().get_component<AudioSource>()) voice->play_one_shot(death_sound);
   enemy_links::count_soldier_killed(world());
   world().destroy(game_object(), kRemoveAfter);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/runtime/registry.h"
 #include "game/core/templates.h"
 
@@ -38,6 +39,7 @@ class ClipSoldier : public Component {
   Ref<GameObject> health_bar_object;
   bool is_paratrooper = false;
   Ref<GameObject> parachute_obj;
+  AssetRef<AudioClip> death_sound;  // from the soldier's own audio source as he falls
 
   void damage(int32_t ignored);
   void damage_is(float amount);

@@ -48,6 +48,12 @@ void EnemyBullet::update() {
     return;
   }
   Ref<GameObject> self(&game_object());
+  if (!is_rocket) {
+    // A bullet that ends its flight close by has cracked past the player's ear.
+    if (GameObject* player = world().find_with_tag(tags::Player))
+      if ((player->transform().position() - here).sqr_length() < kNearMiss * kNearMiss)
+        world().send(*player, "bullet_passed"_n);
+  }
   if (is_rocket) {
     send("show_explosion"_n);
     if (Random::range(1, 5) == 3)

@@ -18,6 +18,7 @@ class EnemyBullet : public Component {
   bool is_rocket = false;
 
   static constexpr float kSpeed = 150.0f;
+  static constexpr float kNearMiss = 3.0f;
 
   void set_target(Vec3 point);
   // Bullet damage by level: clamp(level / 2, 2, 5) with integer division.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/audio/audio_source.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/world.h"
@@ -43,7 +44,8 @@ void SoldierHealth::describe(ComponentDescriber<SoldierHealth>& d) {
       .field<&SoldierHealth::explosion_prefab>("explosion_prefeb")
       .field<&SoldierHealth::health_bar_object>("health_dis_contrl")
       .field<&SoldierHealth::animator>("animator")
-      .field<&SoldierHealth::barrel_explosion>("barrel_explosion");
+      .field<&SoldierHealth::barrel_explosion>("barrel_explosion")
+      .field<&SoldierHealth::death_sound>("death_sound");
   d.op<&SoldierHealth::damage_is>("damage_is")
       .op<&SoldierHealth::die_with_air_strike>("die_with_air_strike")
       .op<&SoldierHealth::die_with_barrel_explosion>("die_with_barrel_explosion")
@@ -97,6 +99,8 @@ void SoldierHealth::die() {
   if (NavMeshAgent* agent = navmesh.get()) agent->set_is_stopped(true);
   if (Animator* a = animator.get()) a->set_bool("dead"_n, true);
   self.set_tag(tags::dead_soldier);
+  if (death_sound)
+    if (auto* voice = self.get_component<AudioSource>()) voice->play_one_shot(death_sound);
   enemy_links::count_soldier_killed(world());
   if (GameObject* announcer = world().find_with_tag(tags::interactive_sound))
     world().send(*announcer, "play_you_spotted"_n);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/animation/animator.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/runtime/registry.h"
 #include "engine/scenes/template.h"
@@ -22,6 +23,8 @@ class SoldierHealth : public Component {
   Ref<GameObject> health_bar_object;
   Ref<Animator> animator;
   AssetRef<Template> barrel_explosion;
+  // Heard from the soldier's own audio source as he falls.
+  AssetRef<AudioClip> death_sound;
 
   void damage_is(float amount);
   void die_with_air_strike();

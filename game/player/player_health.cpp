@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/audio_source.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/mathf.h"
 #include "engine/runtime/world.h"
@@ -26,6 +27,8 @@ constexpr std::string_view kArmourSelected = "armour_selected";
 // A hit this heavy cuts the grace period short and always lands.
 constexpr float kHeavyHit = 12.0f;
 constexpr float kDeathMark = 100.0f;
+constexpr float kLowHealthMark = 70.0f;
+constexpr double kCrackGapSeconds = 0.5;
 
 void show_image(const Ref<Image>& image, bool shown) {
   if (Image* i = image.get()) i->set_enabled(shown);
@@ -37,15 +40,21 @@ void PlayerHealth::describe(ComponentDescriber<PlayerHealth>& d) {
       .field<&PlayerHealth::damage_shower_texture>("damage_shower_texture")
       .field<&PlayerHealth::scratches>("scraths")
       .field<&PlayerHealth::ingame_panel>("ingame_panel")
-      .field<&PlayerHealth::ragdoll_player>("ragdol_player");
+      .field<&PlayerHealth::ragdoll_player>("ragdol_player")
+      .field<&PlayerHealth::hurt_sound>("hurt_sound")
+      .field<&PlayerHealth::med_kit_sound>("med_kit_sound")
+      .field<&PlayerHealth::heartbeat_sound>("heartbeat_sound")
+      .field<&PlayerHealth::near_miss_sound>("near_miss_sound");
   d.op<&PlayerHealth::make_damage>("make_damage")
       .op<&PlayerHealth::use_med_kit>("use_medic_kit")
       .op<&PlayerHealth::kill_the_player>("kill_the_player")
       .op<&PlayerHealth::healed>("healed")
-      .op<&PlayerHealth::show_damage>("show_damage");
+      .op<&PlayerHealth::show_damage>("show_damage")
+      .op<&PlayerHealth::bullet_passed>("bullet_passed");
 }
 
 void PlayerHealth::start() {
+  if (auto* own = game_object().get_component<AudioSource>()) audio_ = Ref<AudioSource>(own);
   const int32_t a = Prefs::get_int(kArmourSelected, 0);
   if (a != -1) {
     overall_damage_ = -(20.0f * static_cast<float>(a) + 100.0f);
@@ -77,6 +86,26 @@ void PlayerHealth::hide_overlay_and_reset() {
   }
 }
 
+void PlayerHealth::play_sound(const AssetRef<AudioClip>& clip) {
+  if (AudioSource* source = audio_.get(); source && clip) source->play_one_shot(clip);
+}
+
+// The heart is heard from 30 health down, and stops with the kit or with death.
+void PlayerHealth::follow_heartbeat() {
+  AudioSource* source = audio_.get();
+  if (!source || !heartbeat_sound) return;
+  const bool low = !is_player_dead_ && overall_damage_ >= kLowHealthMark;
+  const bool beating = source->clip == heartbeat_sound && source->is_playing();
+  if (low == beating) return;
+  if (!low) {
+    source->stop();
+    return;
+  }
+  source->set_clip(heartbeat_sound);
+  source->loop = true;
+  source->play();
+}
+
 void PlayerHealth::make_damage(float current_damage) {
   if (current_damage >= kHeavyHit) {
     stop_routine(healing_);
@@ -87,11 +116,13 @@ void PlayerHealth::make_damage(float current_damage) {
   if (!can_damage_ || is_player_dead_) return;
   can_damage_ = false;
   overall_damage_ += current_damage;
+  play_sound(hurt_sound);
   if (overall_damage_ >= kDeathMark) {
     is_player_dead_ = true;
     send_to_tagged(world(), tags::ingamegui, "player_dead"_n);
     send_to_main_camera(world(), "play_player_killed_sound"_n);
   }
+  follow_heartbeat();
   show_image(damage_shower_texture, true);
   show_damage();
   // The routine's first step runs before start_routine returns, so the handle is stored after.
@@ -111,10 +142,20 @@ void PlayerHealth::show_damage() {
                  Value(static_cast<int32_t>(std::trunc(overall_damage_))));
 }
 
+// Bursts pass in bunches; one crack per half second reads as fire, more as noise.
+void PlayerHealth::bullet_passed() {
+  const double now = time().unscaled_time();
+  if (is_player_dead_ || now < next_crack_at_) return;
+  next_crack_at_ = now + kCrackGapSeconds;
+  play_sound(near_miss_sound);
+}
+
 void PlayerHealth::use_med_kit() {
   // A dead player stays dead; the kit is refused so the caller can keep it.
   if (is_player_dead_) return;
   overall_damage_ = 0;
+  play_sound(med_kit_sound);
+  follow_heartbeat();
   show_damage();
 }
 

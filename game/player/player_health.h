@@ -3,12 +3,14 @@
 // values are armour bought before the mission.
 #include <cstdint>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/runtime/registry.h"
 #include "engine/scenes/template.h"
 
 namespace corvane {
+class AudioSource;
 class Image;
-}
+}  // namespace corvane
 
 namespace corvane::game {
 
@@ -23,12 +25,17 @@ class PlayerHealth : public Component {
   Ref<GameObject> scratches;
   Ref<GameObject> ingame_panel;
   AssetRef<Template> ragdoll_player;
+  // On the player's own audio source: each hit, the kit, and a loop while health is low.
+  AssetRef<AudioClip> hurt_sound, med_kit_sound, heartbeat_sound;
+  // An enemy bullet that ended its flight close by.
+  AssetRef<AudioClip> near_miss_sound;
 
   void make_damage(float current_damage);
   void use_med_kit();
   void kill_the_player();
   Routine healed();
   void show_damage();
+  void bullet_passed();
 
   // Damage taken so far; negative while armour lasts.
   float overall_damage() const { return overall_damage_; }
@@ -44,6 +51,8 @@ class PlayerHealth : public Component {
  private:
   Routine scripted_death();
   void hide_overlay_and_reset();
+  void play_sound(const AssetRef<AudioClip>& clip);
+  void follow_heartbeat();
 
   float overall_damage_ = 0;
   bool can_damage_ = true;
@@ -53,6 +62,8 @@ class PlayerHealth : public Component {
   float healed_time_ = 1.2f;
   RoutineHandle healing_;
   bool kill_started_ = false;
+  Ref<AudioSource> audio_;
+  double next_crack_at_ = 0;
 };
 
 }  // namespace corvane::game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_source.h"
 #include "engine/render/primitive_renderer.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
@@ -18,7 +19,8 @@ void EffectBurst::describe(ComponentDescriber<EffectBurst>& d) {
       .field<&EffectBurst::end_scale>("end_scale")
       .field<&EffectBurst::rise>("rise")
       .field<&EffectBurst::fade>("fade")
-      .field<&EffectBurst::pooled>("pooled");
+      .field<&EffectBurst::pooled>("pooled")
+      .field<&EffectBurst::sound>("sound");
 }
 
 void EffectBurst::awake() {
@@ -28,6 +30,23 @@ void EffectBurst::awake() {
   parts_.reserve(found.size());
   for (PrimitiveRenderer* r : found)
     parts_.push_back(Part{Ref<PrimitiveRenderer>(r), r->size, r->get_color(kTintColor).a});
+  if (sound) {
+    AudioSource* source = game_object().get_component<AudioSource>();
+    if (!source) {
+      source = game_object().add_component<AudioSource>();
+      source->play_on_awake = false;
+    }
+    audio_ = Ref<AudioSource>(source);
+  }
+}
+
+// A pool makes its effects ahead of time; those sound only when shown.
+void EffectBurst::start() {
+  if (!pooled) play_sound();
+}
+
+void EffectBurst::play_sound() {
+  if (AudioSource* source = audio_.get(); source && sound) source->play_one_shot(sound);
 }
 
 void EffectBurst::show_parts(bool shown) {
@@ -39,6 +58,7 @@ void EffectBurst::restart() {
   age_ = 0;
   done_ = false;
   show_parts(true);
+  play_sound();
 }
 
 void EffectBurst::hide() {

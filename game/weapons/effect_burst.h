@@ -4,11 +4,13 @@
 // from it in content.
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/runtime/registry.h"
 
 namespace corvane {
+class AudioSource;
 class PrimitiveRenderer;
-}
+}  // namespace corvane
 
 namespace corvane::game {
 
@@ -25,6 +27,8 @@ class EffectBurst : public Component {
   // Pooled effects hide their parts at the end of their life instead of going, and start
   // over with restart().
   bool pooled = false;
+  // Heard each time the effect shows, from the object's audio source (added when missing).
+  AssetRef<AudioClip> sound;
 
   void restart();
   // Hides the parts until the next restart (a pooled effect waiting its turn).
@@ -33,10 +37,12 @@ class EffectBurst : public Component {
 
  protected:
   void awake() override;
+  void start() override;
   void update() override;
 
  private:
   void show_parts(bool shown);
+  void play_sound();
 
   struct Part {
     Ref<PrimitiveRenderer> renderer;
@@ -44,6 +50,7 @@ class EffectBurst : public Component {
     float alpha = 1;
   };
   std::vector<Part> parts_;
+  Ref<AudioSource> audio_;
   float age_ = 0;
   bool done_ = false;
 };

@@ -76,6 +76,10 @@ void Gun::describe(ComponentDescriber<Gun>& d) {
       .field<&Gun::bolt_start_sound>("SoundBoltStart")
       .field<&Gun::reload_start_sound>("SoundReloadStart")
       .field<&Gun::reload_end_sound>("SoundReloadEnd")
+      .field<&Gun::empty_sound>("SoundEmpty")
+      .field<&Gun::zoom_sound>("SoundZoom")
+      .field<&Gun::select_sound>("SoundSelect")
+      .field<&Gun::headshot_sound>("SoundHeadshot")
       .field<&Gun::look_sensitivity>("MouseSensitive")
       .field<&Gun::semi_auto>("SemiAuto")
       .field<&Gun::infinite_ammo>("InfinityAmmo")
@@ -91,6 +95,8 @@ void Gun::describe(ComponentDescriber<Gun>& d) {
       .field<&Gun::golden_bullet_template>("golden_bullet_obj")
       .field<&Gun::tracer>("tracer")
       .field<&Gun::impact_effect>("impact_effect")
+      .field<&Gun::impact_wall_effect>("impact_wall_effect")
+      .field<&Gun::impact_metal_effect>("impact_metal_effect")
       .field<&Gun::zoom_slider>("zoom_slider")
       .field<&Gun::clip_size_panel>("clip_size_panel")
       .field<&Gun::head_shot_obj>("head_shot_obj")
@@ -163,6 +169,10 @@ bool Gun::has_clip(const std::string& name) const {
 }
 
 void Gun::play_sound(const AssetRef<AudioClip>& clip) {
+  // A gun switched to before its first frame has not taken its source yet.
+  if (!audio_source_ && clip)
+    if (auto* own = game_object().get_component<AudioSource>())
+      audio_source_ = Ref<AudioSource>(own);
   AudioSource* source = audio_source_.get();
   if (source && clip) source->play_one_shot(clip);
 }
@@ -186,7 +196,14 @@ void Gun::shoot() {
     if (const Transform* out = muzzle_point.get())
       show_effect(muzzle, muzzle_pool_, out->position(), transform().rotation());
   }
-  if (state_ != GunState::Ready || chambered_rounds_ <= 0) return;
+  if (state_ != GunState::Ready || chambered_rounds_ <= 0) {
+    if ((state_ == GunState::NeedsReload || state_ == GunState::Reloading) && !empty_clicked_) {
+      empty_clicked_ = true;
+      play_sound(empty_sound);
+    }
+    return;
+  }
+  empty_clicked_ = false;
 
   if (FirstPersonController* look = view_controller_.get()) look->stun(kick_power);
   play_sound(fire_sound);
@@ -258,7 +275,17 @@ void Gun::show_shot_effects(const Ray& ray, const RaycastHit* hit) {
   if (!hit || !impact_effect) return;
   const GameObject* target = hit->game_object.get();
   const GameObject* body = hit->root ? hit->root.get() : target;
+  const bool vehicle = target->tag() == tags::Enemy || (body && body->tag() == tags::Enemy);
+  if (vehicle && impact_metal_effect) {
+    show_effect(impact_metal_effect, impact_metal_pool_, hit->point, Quat::identity());
+    return;
+  }
   if (is_enemy_tag(target->tag()) || (body && is_enemy_tag(body->tag()))) return;
+  // Steeper than about 45 degrees counts as a wall.
+  if (impact_wall_effect && hit->normal.y < 0.7f) {
+    show_effect(impact_wall_effect, impact_wall_pool_, hit->point, Quat::identity());
+    return;
+  }
   show_effect(impact_effect, impact_pool_, hit->point, Quat::identity());
 }
 
@@ -274,6 +301,7 @@ void Gun::resolve(const RaycastHit* hit) {
     // Only a living soldier's (or vehicle's) head counts as a headshot.
     if (is_enemy_tag(body->tag())) {
       mission_state().headshots += 1;
+      play_sound(headshot_sound);
       if (head_shot_obj) {
         ui::set_shown(head_shot_obj, true);
         send_to_tagged(world(), tags::interactive_sound, "play_head_shot"_n);
@@ -348,6 +376,7 @@ void Gun::eject_shell() {
 // not, so the zoom the slider sets can be reached.
 void Gun::zoom() {
   mission_state().zooming = !mission_state().zooming;
+  play_sound(zoom_sound);
   show_zoom_panels();
 }
 
@@ -385,6 +414,7 @@ void Gun::set_gun_active(bool on) {
     a->stop();
     a->play(kSelectClip);
   }
+  if (on) play_sound(select_sound);
 }
 
 void Gun::bullet_fired() {

@@ -48,6 +48,9 @@ class Gun : public Component {
   bool hide_gun_while_zooming = true;
   AssetRef<AudioClip> fire_sound, bolt_end_sound, bolt_start_sound, reload_start_sound,
       reload_end_sound;
+  // A trigger pull on an empty clip, the scope, and the gun taken in hand.
+  AssetRef<AudioClip> empty_sound, zoom_sound, select_sound;
+  AssetRef<AudioClip> headshot_sound;  // the blip that goes with the headshot badge
   float look_sensitivity = 1.0f;
   bool semi_auto = false;
   bool infinite_ammo = true;
@@ -63,6 +66,8 @@ class Gun : public Component {
   // Shot effects, from their pools when the scene has them: a tracer from the muzzle and a
   // puff where the shot lands on anything but an enemy (soldiers bleed on their own).
   AssetRef<Template> tracer, impact_effect;
+  // The impact on upright surfaces and on vehicles; unset, the ground puff serves.
+  AssetRef<Template> impact_wall_effect, impact_metal_effect;
   Ref<Slider> zoom_slider;
   Ref<GameObject> clip_size_panel;
   Ref<GameObject> head_shot_obj;
@@ -133,7 +138,8 @@ class Gun : public Component {
   float zoom_threshold_ = 20;
   int32_t clip_size_bullets_ = 1;
   Ref<Animation> animation_;
-  Ref<EffectPool> muzzle_pool_, tracer_pool_, impact_pool_;
+  Ref<EffectPool> muzzle_pool_, tracer_pool_, impact_pool_, impact_wall_pool_, impact_metal_pool_;
+  bool empty_clicked_ = false;  // once per empty clip, not every refused frame
   std::string default_clip_;
   bool warned_no_camera_ = false;
   bool panels_zoomed_ = false;

@@ -95,6 +95,18 @@ TEST_P(ReproducibleRun, ThreeRunsWriteTheSameBytes) {
   }
 }
 
+// The mix of a run is the same bytes each time, and asking for it changes nothing else.
+TEST_P(ReproducibleRun, TheMixIsTheSameBytesAndLeavesTheRunAlone) {
+  run("plain");
+  run("mix1", {"--audio-out", file("mix1", "wav").string()});
+  run("mix2", {"--audio-out", file("mix2", "wav").string()});
+  const std::string wav = read("mix1", "wav");
+  EXPECT_GT(wav.size(), 44u + 22050u * 4);  // more than a second of stereo sound
+  EXPECT_EQ(wav, read("mix2", "wav"));
+  for (const char* what : {"summary", "log", "prefs-out"})
+    EXPECT_EQ(read("plain", what), read("mix1", what)) << what;
+}
+
 TEST_P(ReproducibleRun, AReplayOfTheRecordingIsTheSameRun) {
   const nlohmann::json original = run("original", {"--record", file("rec", "json").string()});
   // The replay names neither the seed nor the level: the recording carries them.

@@ -64,6 +64,36 @@ void normalize(std::vector<float>& s, float peak) {
     for (float& v : s) v *= peak / m;
 }
 
+// Gated RMS in dBFS: 10 ms blocks quieter than -50 dBFS (tails, gaps) do not count, so a
+// short shot and a long loop of the same kind come out equally loud.
+double gated_loudness(const std::vector<float>& s, int rate) {
+  const size_t block = std::max<size_t>(1, static_cast<size_t>(rate / 100));
+  double sum = 0;
+  size_t count = 0;
+  for (size_t at = 0; at < s.size(); at += block) {
+    const size_t end = std::min(s.size(), at + block);
+    double e = 0;
+    for (size_t i = at; i < end; ++i) e += static_cast<double>(s[i]) * s[i];
+    const double mean = e / static_cast<double>(end - at);
+    if (mean < 1e-5) continue;  // -50 dBFS
+    sum += e;
+    count += end - at;
+  }
+  return count ? 10 * std::log10(sum / static_cast<double>(count)) : -120;
+}
+
+// To the kind's loudness, then down further if the peak would pass the kind's ceiling.
+void level_to_kind(std::vector<float>& s, int rate, double loudness_db, double peak_db) {
+  const double now = gated_loudness(s, rate);
+  if (now <= -120) return;
+  double gain = std::pow(10.0, (loudness_db - now) / 20);
+  float peak = 0;
+  for (float v : s) peak = std::max(peak, std::fabs(v));
+  const double ceiling = std::pow(10.0, peak_db / 20);
+  if (peak * gain > ceiling) gain = ceiling / peak;
+  for (float& v : s) v = static_cast<float>(v * gain);
+}
+
 void fade_edges(std::vector<float>& s, int rate, double seconds) {
   size_t k = std::min(s.size() / 2, static_cast<size_t>(seconds * rate));
   for (size_t i = 0; i < k; ++i) {
@@ -254,8 +284,10 @@ std::vector<float> music(Synth& sy, const json& r) {
   return s;
 }
 
-// Band-limits a voice to a radio's range and drives it a little.
-void radio(std::vector<float>& s, int rate) {
+// Shapes a voice as a field radio: band-limited to 350-2800 Hz, driven a little, lightly
+// compressed, over a faint hiss, with the squelch of the key pressed and let go. The squelch
+// sits inside the line's own length, so a line lasts as long as the words.
+void radio(std::vector<float>& s, int rate, uint32_t seed) {
   LowPass low{static_cast<float>(1 - std::exp(-kTau * 2800.0 / rate))};
   LowPass high{static_cast<float>(1 - std::exp(-kTau * 350.0 / rate))};
   for (float& v : s) {
@@ -263,6 +295,32 @@ void radio(std::vector<float>& s, int rate) {
     x -= high(x);
     v = std::tanh(x * 3.0f);
   }
+  normalize(s, 0.9f);
+  // 3:1 above -18 dBFS, 5 ms attack, 120 ms release.
+  const float threshold = 0.126f;
+  const float attack = static_cast<float>(std::exp(-1.0 / (0.005 * rate)));
+  const float release = static_cast<float>(std::exp(-1.0 / (0.12 * rate)));
+  float env = 0;
+  for (float& v : s) {
+    const float a = std::fabs(v);
+    env = a > env ? attack * env + (1 - attack) * a : release * env + (1 - release) * a;
+    if (env > threshold) v *= std::pow(threshold / env, 2.0f / 3.0f);
+  }
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> uni(-1.0f, 1.0f);
+  LowPass hiss_tone{0.5f};
+  const size_t press = std::min(s.size(), static_cast<size_t>(0.03 * rate));
+  const size_t tail = std::min(s.size(), static_cast<size_t>(0.06 * rate));
+  for (size_t i = 0; i < s.size(); ++i) {
+    float n = uni(rng);
+    float hiss = (n - hiss_tone(n)) * 0.01f;
+    if (i < press) hiss += n * 0.25f * (1 - static_cast<float>(i) / static_cast<float>(press));
+    const size_t from_end = s.size() - 1 - i;
+    if (from_end < tail)
+      hiss += n * 0.18f * (1 - static_cast<float>(from_end) / static_cast<float>(tail));
+    s[i] += hiss;
+  }
+  if (!s.empty()) s[0] += 0.4f;  // the key's click
   normalize(s, 0.9f);
 }
 
@@ -411,6 +469,7 @@ int main(int argc, char** argv) {
   Synth sy;
   sy.rate = static_cast<int>(num(sounds, "sample_rate", 22050));
   const json sound_list = sounds.value("sounds", json::object());
+  const json kinds = sounds.value("kinds", json::object());
   for (const auto& [name, r] : sound_list.items()) {
     if (!name_ok(name) || !r.is_object()) {
       std::cerr << "gen_sounds: sounds.json: bad entry '" << name << "'\n";
@@ -443,6 +502,16 @@ int main(int argc, char** argv) {
                 << "'\n";
       ++failures;
       continue;
+    }
+    if (auto kind = r.find("kind"); kind != r.end()) {
+      auto level = kind->is_string() ? kinds.find(kind->get<std::string>()) : kinds.end();
+      if (level == kinds.end() || !level->is_object()) {
+        std::cerr << "gen_sounds: sounds.json: /sounds/" << name
+                  << "/kind: no such kind in /kinds\n";
+        ++failures;
+        continue;
+      }
+      level_to_kind(s, sy.rate, num(*level, "loudness", -20), num(*level, "peak", -1));
     }
     if (write(out, name, sy.rate, s))
       ++written;
@@ -478,7 +547,7 @@ int main(int argc, char** argv) {
       sy.rng.seed(seed_of(name, json::object()));
       s = murmur(sy, text.get<std::string>());
     }
-    if (radio_fx) radio(s, rate);
+    if (radio_fx) radio(s, rate, seed_of(name, json::object()));
     if (write(out, name, rate, s))
       ++written;
     else

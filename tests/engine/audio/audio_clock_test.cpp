@@ -73,6 +73,27 @@ TEST_F(AudioFixture, OneShotsKeepIsPlayingUntilTheLastEnds) {
   EXPECT_FALSE(s->is_playing());
 }
 
+TEST_F(AudioFixture, AFadedOneShotEndsAfterItsFadeAndYieldsAtOnce) {
+  auto line = clip_of(3.0f);
+  auto next = clip_of(3.0f);
+  AudioSource* s = make_source();
+  s->play_one_shot(line);
+  advance(0.5);
+  EXPECT_TRUE(s->is_sounding(*line));
+  s->fade_one_shots(0.1f);
+  s->play_one_shot(next);
+  EXPECT_FALSE(s->is_sounding(*line));  // fading: no longer the line that speaks
+  EXPECT_TRUE(s->is_sounding(*next));
+  EXPECT_FALSE(s->is_sounding(*clip_of(3.0f)));  // another clip of the same length is not it
+  advance(0.2);
+  s->stop();
+  s->play_one_shot(line);
+  s->fade_one_shots(0.1f);
+  EXPECT_TRUE(s->is_playing());  // the tail still sounds
+  advance(0.2);
+  EXPECT_FALSE(s->is_playing());
+}
+
 TEST_F(AudioFixture, StopEndsClipAndOneShots) {
   AudioSource* s = make_source(clip_of(3.0f));
   s->play();
@@ -162,6 +183,13 @@ TEST_F(AudioFixture, EachSoundStartIsOneLogLine) {
   size_t lines = 0;
   for (const auto& l : tw.log().lines()) lines += l.rfind("[audio] play", 0) == 0;
   EXPECT_EQ(lines, 3u);
+  // A sound in the world says where it comes from.
+  s->mute = false;
+  s->spatial = true;
+  s->transform().set_position(Vec3{1.25f, 0, -30});
+  s->play_one_shot(clip_of(0.2f), 1);
+  EXPECT_TRUE(
+      tw.log().contains("[audio] play c at 0.25 on speaker, volume 0.50, from 1.2 0.0 -30.0"));
 }
 
 }  // namespace

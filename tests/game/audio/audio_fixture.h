@@ -47,9 +47,11 @@ class AudioFixture : public ::testing::Test {
       size_t at = line.find(" at ");
       size_t on_pos = line.find(" on ");
       size_t vol = line.find(", volume ");
+      size_t from = line.find(", from ");
       if (line.substr(on_pos + 4, vol - on_pos - 4) != on) continue;
       out.push_back({line.substr(head.size(), at - head.size()),
-                     line.substr(at + 4, on_pos - at - 4), line.substr(vol + 9)});
+                     line.substr(at + 4, on_pos - at - 4),
+                     line.substr(vol + 9, from == std::string::npos ? from : from - vol - 9)});
     }
     return out;
   }

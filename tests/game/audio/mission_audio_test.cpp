@@ -45,15 +45,15 @@ TEST_F(MissionAudio, StartWaveAlertAndVerdictAreHeard) {
   ASSERT_FALSE(clips_heard("announcer").empty());
   EXPECT_EQ(prefixes("announcer")[0], "voice/kill_them_all");  // level 1 always opens with it
   EXPECT_EQ(clips_heard("main_camera"), std::vector<std::string>{"sfx/button"});  // the click
-  // The opening soldiers fall: each death is called, and the first wave comes.
+  // The opening soldiers fall together: one death call (the second does not restart it), then
+  // the first wave.
   for (GameObject* soldier : w->find_all_with_tag("enemy_soldier"_n))
     w->send(*soldier, "damage_is"_n, Value(10000.0f));
   run(5);
   auto said = prefixes("announcer");
-  ASSERT_GE(said.size(), 4u);
+  ASSERT_GE(said.size(), 3u);
   EXPECT_EQ(said[1], "voice/enemy_down");
-  EXPECT_EQ(said[2], "voice/enemy_down");
-  EXPECT_EQ(said[3], "voice/wave");
+  EXPECT_EQ(said[2], "voice/wave");
   w->send(*w->find_with_tag("ingame_music"_n), "change_music"_n, Value(int32_t{2}));
   EXPECT_EQ(clips_heard("music").back(), "music/combat");
   w->send(*w->find("HUD"), "player_dead"_n);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/slider.h"
@@ -29,7 +30,7 @@ class GunTest : public WeaponsFixture {
   }
 
   // The player: holder, look controller and one gun, with its HUD pieces as children.
-  Gun& player(json gun_fields = json::object()) {
+  Gun& player(json gun_fields = json::object(), bool with_source = false) {
     json gun = {{"type", "Gun"},
                 {"Shell", "shell"},
                 {"ShellSpawn", "gun"},
@@ -40,19 +41,19 @@ class GunTest : public WeaponsFixture {
                 {"zoom_panel", "zoom_panel"},
                 {"non_zoom_panel", "non_zoom_panel"}};
     gun.update(gun_fields);
-    GameObject& p = spawn(
-        {{"name", "player"},
-         {"tag", "Player"},
-         {"components", {{{"type", "GunHanddle"}}, {{"type", "FPSController"}}}},
-         {"children",
-          {{{"name", "gun"},
-            {"components", {{{"type", "Animation"}, {"clips", {"Shoot", "Reload", "Bolt"}}}, gun}}},
-           {{"name", "blip"}, {"active", false}},
-           {{"name", "reloading"}, {"active", false}},
-           {{"name", "music"}},
-           {{"name", "clip_panel"}},
-           {{"name", "zoom_panel"}, {"active", false}},
-           {{"name", "non_zoom_panel"}}}}});
+    json gun_components = {{{"type", "Animation"}, {"clips", {"Shoot", "Reload", "Bolt"}}}, gun};
+    if (with_source) gun_components.push_back({{"type", "AudioSource"}, {"play_on_awake", false}});
+    GameObject& p = spawn({{"name", "player"},
+                           {"tag", "Player"},
+                           {"components", {{{"type", "GunHanddle"}}, {{"type", "FPSController"}}}},
+                           {"children",
+                            {{{"name", "gun"}, {"components", gun_components}},
+                             {{"name", "blip"}, {"active", false}},
+                             {{"name", "reloading"}, {"active", false}},
+                             {{"name", "music"}},
+                             {{"name", "clip_panel"}},
+                             {{"name", "zoom_panel"}, {"active", false}},
+                             {{"name", "non_zoom_panel"}}}}});
     holder = p.get_component<GunHolder>();
     w.step(1);
     return *p.find_child("gun")->get_component<Gun>();
@@ -106,6 +107,42 @@ TEST_F(GunTest, SemiAutomaticFiresOnceAnIntervalClipPlusOneShotsThenReloads) {
   EXPECT_FALSE(w->find("player/reloading"));
   hold([&] { return gun.shots_missed() > fired; });
   EXPECT_EQ(gun.shots_missed(), fired + 1);
+}
+
+// Each action sounds the clip its content names, on the gun's own source.
+TEST_F(GunTest, ShotsReloadEmptyClickZoomAndSwitchSoundFromContent) {
+  for (const char* name : {"shot", "empty", "reload", "reload_end", "zoom", "select", "blip"})
+    w.content().add_asset("audio_clip", name, AudioClip::silence(name, 0.1f));
+  Gun& gun = player({{"SemiAuto", true},
+                     {"SoundGunFire", "shot"},
+                     {"SoundEmpty", "empty"},
+                     {"SoundReloadStart", "reload"},
+                     {"SoundReloadEnd", "reload_end"},
+                     {"SoundZoom", "zoom"},
+                     {"SoundSelect", "select"},
+                     {"SoundHeadshot", "blip"}},
+                    true);
+  auto heard = [&](const std::string& clip) {
+    size_t n = 0;
+    for (const auto& line : w.log().lines())
+      n += line.rfind("[audio] play " + clip + " at ", 0) == 0;
+    return n;
+  };
+  w.run_for(0.5f);
+  hold([&] { return gun.state() == GunState::Reloading; });
+  EXPECT_EQ(heard("shot"), static_cast<size_t>(gun.shots_missed()));
+  EXPECT_EQ(heard("reload"), 1u);
+  hold([&] { return gun.state() == GunState::Ready; });
+  EXPECT_EQ(heard("empty"), 1u);  // once for the empty clip, not every refused pull
+  EXPECT_EQ(heard("reload_end"), 1u);
+  gun.zoom();
+  gun.zoom();
+  EXPECT_EQ(heard("zoom"), 2u);
+  EXPECT_EQ(heard("select"), 1u);  // the holder took it in hand at the start
+  gun.set_gun_active(false);
+  gun.set_gun_active(true);
+  EXPECT_EQ(heard("select"), 2u);
+  EXPECT_EQ(heard("blip"), 0u);  // no headshot yet
 }
 
 TEST_F(GunTest, BoltActionCoolsDownCyclesTheBoltThenReloads) {

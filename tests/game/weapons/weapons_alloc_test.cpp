@@ -18,6 +18,7 @@ namespace {
 using corvane::testing::TestWorld;
 
 TEST(WeaponsAllocation, PooledEffectsBlastsAndTheKillCamRunWithoutAllocating) {
+  size_t sounds = 0;  // outlives the world, whose last lines may still come here
   TestWorld w;
   mission_state().golden_bullet_running = false;
   GameObject& flashes = w.spawn(
@@ -44,9 +45,12 @@ TEST(WeaponsAllocation, PooledEffectsBlastsAndTheKillCamRunWithoutAllocating) {
     w.step();
   };
   for (int n = 0; n < 120; ++n) fire_frame(n);
+  // Nor is the test world's record of log lines: they are counted here, not kept.
+  set_log_sink([&sounds](std::string_view line) { sounds += line.rfind("[audio] play", 0) == 0; });
   long before = ::allocation_count();
   for (int n = 120; n < 600; ++n) fire_frame(n);
   EXPECT_EQ(::allocation_count() - before, 0) << "steady firing effects";
+  EXPECT_GE(sounds, 480u) << "every puff was heard";
 
   // Holding fire on a gun: shots at a wall, with their flash, tracer and puff from the pools.
   w.content().add_json("animation_clip", "Shoot", {{"length", 0.1}, {"pose", "fire"}});
