@@ -1,5 +1,7 @@
 #include "game/weapons/zoom_button.h"
 
+#include <cmath>
+
 #include "engine/input/input.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/slider.h"
@@ -39,12 +41,15 @@ void ZoomButton::update() {
 
 void ZoomButton::button_pressed_action() {
   int32_t& index = mission_state().zoom_index;
+  Slider* slider = zoom_slider.get();
+  // A dragged slider moves the zoom without the step: step from where the slider is.
+  if (slider) index = static_cast<int32_t>(std::lround(slider->value * kTopStep));
   if (button_type == ZoomButtonType::ZoomIn) {
     if (index <= kTopStep - 1) index += 1;
   } else if (index > 0) {
     index -= 1;
   }
-  if (Slider* slider = zoom_slider.get())
+  if (slider)
     slider->set_value(static_cast<float>(index) / static_cast<float>(kTopStep));
 }
 
