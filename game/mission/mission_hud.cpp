@@ -9,6 +9,7 @@
 #include "engine/scenes/scene_manager.h"
 #include "engine/store/saturating.h"
 #include "engine/store/store.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/app_services.h"
@@ -371,6 +372,18 @@ void MissionHud::buy_button_pressed() {
   if (GameObject* store = store_panel.get())
     send(*store, "set_prev_panel"_n, Value(level_fail_panel));
   send_to_main_camera(world(), "play_click_sound"_n);
+}
+
+bool MissionHud::play_hud_shown() const {
+  if (mode_ != HudMode::Playing || mission_state().golden_bullet_running) return false;
+  for (const Ref<GameObject>* panel : {&store_panel, &loading_obj, &pause_panel})
+    if (const GameObject* o = panel->get(); o && o->active_in_hierarchy()) return false;
+  return true;
+}
+
+float MissionHud::ui_scale() const {
+  const Canvas* canvas = game_object().get_component<Canvas>();
+  return canvas ? canvas->scale_factor() : 1.0f;
 }
 
 void MissionHud::open_store_from_play() {

@@ -118,6 +118,10 @@ class MissionHud : public Component, public VideoReward {
   bool should_show_crosshair() const { return should_show_crosshair_; }
   bool red_cross_hair() const { return red_cross_hair_; }
   bool can_fire() const { return can_fire_; }
+  // Play's HUD pieces are on screen: not under a panel, the kill-cam or the loading screen.
+  bool play_hud_shown() const;
+  // The HUD canvas's scale, for the pieces drawn in screen pixels; 1 without a canvas.
+  float ui_scale() const;
   const Ref<Component>& store_controller() const { return store_controller_; }
   const Ref<GameObject>& ads_obj() const { return ads_obj_; }
 

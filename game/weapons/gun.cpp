@@ -395,6 +395,14 @@ void Gun::set_gun_active(bool on) {
   }
 }
 
+int32_t Gun::magazine_rounds() const {
+  if (state_ == GunState::NeedsReload || state_ == GunState::Reloading) return 0;
+  // A semi-automatic gun fires once more after its count reaches 0; a bolt gun chambers
+  // clip_size_bullets_ from each round of its clip.
+  if (semi_auto) return rounds_in_clip_ + 1;
+  return chambered_rounds_ + rounds_in_clip_ * clip_size_bullets_;
+}
+
 void Gun::bullet_fired() {
   if (GameObject* panel = clip_size_panel.get())
     world().send(*panel, "set_bullet_active"_n, Value(chambered_rounds_));
