@@ -10,6 +10,7 @@
 #include "engine/store/saturating.h"
 #include "engine/store/store.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/app_services.h"
@@ -372,6 +373,17 @@ void MissionHud::buy_button_pressed() {
   if (GameObject* store = store_panel.get())
     send(*store, "set_prev_panel"_n, Value(level_fail_panel));
   send_to_main_camera(world(), "play_click_sound"_n);
+}
+
+// The kill-cam shows the flight alone; the play panel stays live underneath (a held fire
+// control stays held), it is only not drawn.
+void MissionHud::update() {
+  const bool painted = !mission_state().golden_bullet_running;
+  if (painted == panel_painted_) return;
+  GameObject* panel = ingame_panel.get();
+  if (!panel) return;
+  panel_painted_ = painted;
+  if (UiSystem* ui = world().find_system<UiSystem>()) ui->set_painted(*panel, painted);
 }
 
 bool MissionHud::play_hud_shown() const {

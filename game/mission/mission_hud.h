@@ -128,6 +128,7 @@ class MissionHud : public Component, public VideoReward {
  protected:
   void awake() override;
   void start() override;
+  void update() override;
 
  private:
   void open_store_from_play();
@@ -152,6 +153,7 @@ class MissionHud : public Component, public VideoReward {
   bool should_show_crosshair_ = false;
   bool red_cross_hair_ = false;
   bool can_fire_ = false;
+  bool panel_painted_ = true;  // the play panel is left out of the picture during the kill-cam
   // The consumables controller, reached by its operations.
   Ref<Component> store_controller_;
   Ref<GameObject> ads_obj_;
