@@ -375,10 +375,12 @@ void MissionHud::buy_button_pressed() {
   send_to_main_camera(world(), "play_click_sound"_n);
 }
 
-// The kill-cam shows the flight alone; the play panel stays live underneath (a held fire
-// control stays held), it is only not drawn.
+// The kill-cam shows the flight alone, and the store is read without the play controls behind
+// it; the play panel stays live underneath (a held fire control stays held), only not drawn.
 void MissionHud::update() {
-  const bool painted = !mission_state().golden_bullet_running;
+  const GameObject* store = store_panel.get();
+  const bool painted = !mission_state().golden_bullet_running &&
+                       !(store && store->active_in_hierarchy());
   if (painted == panel_painted_) return;
   GameObject* panel = ingame_panel.get();
   if (!panel) return;

@@ -153,7 +153,7 @@ class MissionHud : public Component, public VideoReward {
   bool should_show_crosshair_ = false;
   bool red_cross_hair_ = false;
   bool can_fire_ = false;
-  bool panel_painted_ = true;  // the play panel is left out of the picture during the kill-cam
+  bool panel_painted_ = true;  // the play panel is drawn (not under the kill-cam or the store)
   // The consumables controller, reached by its operations.
   Ref<Component> store_controller_;
   Ref<GameObject> ads_obj_;
