@@ -390,7 +390,8 @@ void MissionHud::update() {
 
 bool MissionHud::play_hud_shown() const {
   if (mode_ != HudMode::Playing || mission_state().golden_bullet_running) return false;
-  for (const Ref<GameObject>* panel : {&store_panel, &loading_obj, &pause_panel})
+  for (const Ref<GameObject>* panel :
+       {&store_panel, &loading_obj, &pause_panel, &level_success_panel, &level_fail_panel})
     if (const GameObject* o = panel->get(); o && o->active_in_hierarchy()) return false;
   return true;
 }
