@@ -398,9 +398,10 @@ void Gun::set_gun_active(bool on) {
 int32_t Gun::magazine_rounds() const {
   if (state_ == GunState::NeedsReload || state_ == GunState::Reloading) return 0;
   // A semi-automatic gun fires once more after its count reaches 0; a bolt gun chambers
-  // clip_size_bullets_ from each round of its clip.
+  // clip_size_bullets_ from each round of its clip, the one in the cycling bolt included.
   if (semi_auto) return rounds_in_clip_ + 1;
-  return chambered_rounds_ + rounds_in_clip_ * clip_size_bullets_;
+  const int32_t cycling = state_ == GunState::CyclingBolt ? 1 : 0;
+  return chambered_rounds_ + (rounds_in_clip_ + cycling) * clip_size_bullets_;
 }
 
 void Gun::bullet_fired() {

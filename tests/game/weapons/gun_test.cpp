@@ -125,6 +125,35 @@ TEST_F(GunTest, BoltActionCoolsDownCyclesTheBoltThenReloads) {
   EXPECT_EQ(gun.rounds_in_clip(), 30);
 }
 
+// The ammo label's count: the shots the gun fires before it asks for a reload, one less for
+// each shot, 0 while reloading; a full magazine again after. Semi-automatic with infinite
+// ammo, and a bolt action with a counted reserve.
+class MagazineCount : public GunTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MagazineCount, IsTheShotsLeftBeforeAReload) {
+  const bool semi = GetParam();
+  Gun& gun = player({{"SemiAuto", semi}, {"InfinityAmmo", semi}, {"AmmoPack", 50}});
+  EXPECT_EQ(gun.reserve_rounds(), semi ? -1 : 50) << "infinite ammo has no reserve count";
+  w.run_for(0.5f);
+  const int32_t full = gun.magazine_rounds();
+  ASSERT_GT(full, 0);
+  hold([&] {
+    const bool empty = gun.state() == GunState::NeedsReload || gun.state() == GunState::Reloading;
+    if (!empty) {
+      EXPECT_EQ(gun.magazine_rounds() + gun.shots_missed(), full);
+    }
+    return empty;
+  });
+  EXPECT_EQ(gun.shots_missed(), full) << "the count matched the shots fired";
+  EXPECT_EQ(gun.magazine_rounds(), 0);
+  hold([&] { return gun.state() == GunState::Ready; });
+  EXPECT_GT(gun.magazine_rounds(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Guns, MagazineCount, ::testing::Bool(), [](const auto& test_case) {
+  return std::string(test_case.param ? "semi_automatic" : "bolt_action");
+});
+
 struct HitCase {
   const char* name;
   int level;
