@@ -10,9 +10,9 @@
 #include "engine/store/saturating.h"
 #include "engine/store/store.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/ui_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "game/core/app_services.h"
 #include "game/core/game_state.h"
 #include "game/core/lookups.h"
@@ -379,8 +379,8 @@ void MissionHud::buy_button_pressed() {
 // it; the play panel stays live underneath (a held fire control stays held), only not drawn.
 void MissionHud::update() {
   const GameObject* store = store_panel.get();
-  const bool painted = !mission_state().golden_bullet_running &&
-                       !(store && store->active_in_hierarchy());
+  const bool painted =
+      !mission_state().golden_bullet_running && !(store && store->active_in_hierarchy());
   if (painted == panel_painted_) return;
   GameObject* panel = ingame_panel.get();
   if (!panel) return;

@@ -74,8 +74,7 @@ void ZoomButton::button_pressed_action() {
   } else if (index > 0) {
     index -= 1;
   }
-  if (slider)
-    slider->set_value(static_cast<float>(index) / static_cast<float>(kTopStep));
+  if (slider) slider->set_value(static_cast<float>(index) / static_cast<float>(kTopStep));
 }
 
 void ZoomButton::on_gui() {
