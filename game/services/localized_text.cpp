@@ -14,6 +14,11 @@ void LocalizedText::awake() {
   text_ = game_object().get_component<Text>();
 }
 
+// A panel shown mid-frame is drawn before this component's start: its text must be right then.
+void LocalizedText::on_enable() {
+  apply();
+}
+
 void LocalizedText::start() {
   apply();
 }

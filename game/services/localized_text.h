@@ -1,6 +1,7 @@
 #pragma once
-// Puts the text of `key` in the language in use on the Text of its object, at start and again
-// whenever the language changes. A missing key leaves the text as it was designed.
+// Puts the text of `key` in the language in use on the Text of its object, when it is shown
+// (so a panel's first frame is already in that language) and again whenever the language
+// changes. A missing key leaves the text as it was designed.
 #include <string>
 
 #include "engine/runtime/registry.h"
@@ -21,6 +22,7 @@ class LocalizedText : public Component {
 
  protected:
   void awake() override;
+  void on_enable() override;
   void start() override;
   void update() override;
 
