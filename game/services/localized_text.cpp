@@ -15,8 +15,9 @@ void LocalizedText::awake() {
 }
 
 // A panel shown mid-frame is drawn before this component's start: its text must be right then.
+// At scene load the manager is left to be made where it always was, after the channel is known.
 void LocalizedText::on_enable() {
-  apply();
+  if (LocalizationManager::made()) apply();
 }
 
 void LocalizedText::start() {
