@@ -11,6 +11,7 @@
 #include "game/weapons/first_person_controller.h"
 #include "game/weapons/gun_holder.h"
 #include "game/weapons/player_bullet.h"
+#include "game/weapons/zoom_button.h"
 #include "weapons_fixture.h"
 
 namespace corvane::game::testing {
@@ -153,6 +154,40 @@ TEST_P(MagazineCount, IsTheShotsLeftBeforeAReload) {
 INSTANTIATE_TEST_SUITE_P(Guns, MagazineCount, ::testing::Bool(), [](const auto& test_case) {
   return std::string(test_case.param ? "semi_automatic" : "bolt_action");
 });
+
+// The zoom step and the slider agree: a switch puts both back to 0, and a step after a drag
+// goes from where the slider was dragged to.
+TEST_F(GunTest, ZoomStepAndSliderAgreeAfterASwitchAndADrag) {
+  Slider& slider =
+      *spawn({{"name", "slider"}, {"components", {{{"type", "Slider"}}}}}).get_component<Slider>();
+  // Snippets reach only their own objects: the slider is wired here, as the scene wires it.
+  auto button = [&](const char* name, int type) -> ZoomButton& {
+    auto& b = *spawn({{"name", name}, {"components", {{{"type", "ZoomInOut"}, {"btnType", type}}}}})
+                   .get_component<ZoomButton>();
+    b.zoom_slider = Ref<Slider>(&slider);
+    return b;
+  };
+  ZoomButton& zoom_in = button("zoom_in", 0);
+  ZoomButton& zoom_out = button("zoom_out", 1);
+  player().zoom_slider = Ref<Slider>(&slider);
+  const float step = 1.0f / ZoomButton::kTopStep;
+  zoom_in.button_pressed_action();
+  zoom_in.button_pressed_action();
+  ASSERT_EQ(mission_state().zoom_index, 2);
+  EXPECT_FLOAT_EQ(slider.value, 2 * step);
+
+  holder->switch_gun(holder->gun_index());
+  EXPECT_EQ(mission_state().zoom_index, 0);
+  EXPECT_FLOAT_EQ(slider.value, 0) << "the slider starts over with the step";
+  zoom_in.button_pressed_action();
+  EXPECT_EQ(mission_state().zoom_index, 1);
+  EXPECT_FLOAT_EQ(slider.value, step) << "plus zooms in";
+
+  slider.set_value(1);  // dragged all the way
+  zoom_out.button_pressed_action();
+  EXPECT_EQ(mission_state().zoom_index, ZoomButton::kTopStep - 1);
+  EXPECT_FLOAT_EQ(slider.value, (ZoomButton::kTopStep - 1) * step) << "one step out of the drag";
+}
 
 struct HitCase {
   const char* name;
