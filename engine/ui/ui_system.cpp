@@ -86,8 +86,22 @@ bool UiSystem::hidden(const GameObject* obj) const {
   return std::find(hidden_.begin(), hidden_.end(), obj) != hidden_.end();
 }
 
+void UiSystem::set_painted(GameObject& object, bool on) {
+  std::erase_if(unpainted_, [&](const Ref<GameObject>& o) { return !o || o.get() == &object; });
+  if (!on) unpainted_.emplace_back(&object);
+  dirty_ = true;
+}
+
+bool UiSystem::painted(const GameObject& object) const {
+  for (const Ref<GameObject>& o : unpainted_)
+    if (o.get() == &object) return false;
+  return true;
+}
+
 template <class Visit>
 void UiSystem::walk(GameObject& node, const UiParts& parts, const UiSpace& space, Visit& visit) {
+  const bool was_unpainted = unpainted_now_;
+  if (!unpainted_.empty() && !painted(node)) unpainted_now_ = true;
   if (const Toggle* t = parts.toggle; t && t->enabled() && !t->is_on)
     if (const GameObject* g = t->graphic.get()) hidden_.push_back(g);
   if (!hidden(&node)) visit(node, parts, space);
@@ -97,6 +111,7 @@ void UiSystem::walk(GameObject& node, const UiParts& parts, const UiSpace& space
     if (child_parts.canvas) continue;  // painted in its own turn
     walk(*child, child_parts, child_space(space, child_parts.rect), visit);
   }
+  unpainted_now_ = was_unpainted;
 }
 
 template <class Visit>
@@ -257,6 +272,7 @@ void UiSystem::post_update(World&) {
 }
 
 void UiSystem::emit(GameObject& obj, const UiParts& parts, const UiSpace& space) {
+  if (unpainted_now_) return;
   const UiRect rect = space.screen();
   for (const auto& c : obj.components()) {
     if (!shown(c.get())) continue;
@@ -312,6 +328,7 @@ void UiSystem::scene_cleared(World&) {
   selected_.reset();
   canvases_.clear();
   found_canvases_.clear();
+  unpainted_.clear();
   canvases_epoch_ = 0;
   roots_.clear();
   hidden_.clear();

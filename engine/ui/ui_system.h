@@ -64,6 +64,10 @@ class UiSystem : public WorldSystem {
   // The topmost raycast target's object at a screen point; null if the point is over no UI.
   // The hit layout is built at the first raycast of a frame and reused for the rest of it.
   GameObject* raycast(Vec2 screen_point);
+  // Leaves an object and its children out of the picture while they stay live: laid out, hit
+  // by touches and pressed as before (a kill-cam hides the HUD without changing play).
+  void set_painted(GameObject& object, bool painted);
+  bool painted(const GameObject& object) const;
   // The control that would take a press on that object.
   static Selectable* control_of(GameObject* hit);
 
@@ -131,6 +135,8 @@ class UiSystem : public WorldSystem {
   std::vector<Canvas*> found_canvases_;    // tree order, found again when the structure changes
   uint64_t canvases_epoch_ = 0;            // GameObject::structure_epoch of found_canvases_
   std::vector<const GameObject*> hidden_;  // toggle check marks that are off, this walk
+  std::vector<Ref<GameObject>> unpainted_;
+  bool unpainted_now_ = false;  // the walk is inside an unpainted object
   std::vector<HitTarget> hits_;
   int64_t hits_frame_ = -1;
   std::vector<Press> presses_;

@@ -10,8 +10,10 @@
 #include "engine/scenes/scene_manager.h"
 #include "engine/store/saturating.h"
 #include "engine/store/store.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "game/core/app_services.h"
 #include "game/core/game_state.h"
 #include "game/core/lookups.h"
@@ -296,6 +298,7 @@ void MissionHud::update() {
     resume_pressed();
   }
   Input::set_pointer_captured(mode_ == HudMode::Playing && !AppServices::on_android());
+  paint_play_panel();
 }
 
 void MissionHud::on_disable() {
@@ -393,6 +396,32 @@ void MissionHud::buy_button_pressed() {
   if (GameObject* store = store_panel.get())
     send(*store, "set_prev_panel"_n, Value(level_fail_panel));
   send_to_main_camera(world(), "play_click_sound"_n);
+}
+
+// The kill-cam shows the flight alone, and the store is read without the play controls behind
+// it; the play panel stays live underneath (a held fire control stays held), only not drawn.
+void MissionHud::paint_play_panel() {
+  const GameObject* store = store_panel.get();
+  const bool painted =
+      !mission_state().golden_bullet_running && !(store && store->active_in_hierarchy());
+  if (painted == panel_painted_) return;
+  GameObject* panel = ingame_panel.get();
+  if (!panel) return;
+  panel_painted_ = painted;
+  if (UiSystem* ui = world().find_system<UiSystem>()) ui->set_painted(*panel, painted);
+}
+
+bool MissionHud::play_hud_shown() const {
+  if (mode_ != HudMode::Playing || mission_state().golden_bullet_running) return false;
+  for (const Ref<GameObject>* panel :
+       {&store_panel, &loading_obj, &pause_panel, &level_success_panel, &level_fail_panel})
+    if (const GameObject* o = panel->get(); o && o->active_in_hierarchy()) return false;
+  return true;
+}
+
+float MissionHud::ui_scale() const {
+  const Canvas* canvas = game_object().get_component<Canvas>();
+  return canvas ? canvas->scale_factor() : 1.0f;
 }
 
 void MissionHud::open_store_from_play() {

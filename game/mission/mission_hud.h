@@ -118,6 +118,10 @@ class MissionHud : public Component, public VideoReward {
   bool should_show_crosshair() const { return should_show_crosshair_; }
   bool red_cross_hair() const { return red_cross_hair_; }
   bool can_fire() const { return can_fire_; }
+  // Play's HUD pieces are on screen: not under a panel, the kill-cam or the loading screen.
+  bool play_hud_shown() const;
+  // The HUD canvas's scale, for the pieces drawn in screen pixels; 1 without a canvas.
+  float ui_scale() const;
   const Ref<Component>& store_controller() const { return store_controller_; }
   const Ref<GameObject>& ads_obj() const { return ads_obj_; }
 
@@ -129,6 +133,7 @@ class MissionHud : public Component, public VideoReward {
 
  private:
   void open_store_from_play();
+  void paint_play_panel();
   void leave_mission();
 
   HudMode mode_ = HudMode::Playing;
@@ -150,6 +155,7 @@ class MissionHud : public Component, public VideoReward {
   bool should_show_crosshair_ = false;
   bool red_cross_hair_ = false;
   bool can_fire_ = false;
+  bool panel_painted_ = true;  // the play panel is drawn (not under the kill-cam or the store)
   // The consumables controller, reached by its operations.
   Ref<Component> store_controller_;
   Ref<GameObject> ads_obj_;

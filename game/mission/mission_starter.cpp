@@ -24,6 +24,8 @@ namespace corvane::game {
 namespace {
 constexpr std::string_view kBadLevel = "level number is greater than what we have made";
 constexpr std::string_view kBadEnemies = "see your input regarding generation of the enemies";
+constexpr std::string_view kMedKits = "medic_pack_count";
+constexpr std::string_view kAirStrikes = "air_strike_count";
 
 std::string unlock_key(int32_t weapon) {
   return "weapons_unlocked_" + std::to_string(weapon);
@@ -144,6 +146,9 @@ void MissionStarter::start() {
     log("game_starter: no InGameGUI on an object tagged ingamegui");
   for (const auto& o : start_objs) ui::set_shown(o, false);
   ui::set_text(level_show_text, std::to_string(level_no_));
+  // The card shows what the player owns, before its first frame is drawn.
+  ui::set_text(med_kit_text, std::to_string(Prefs::get_int(kMedKits, 0)));
+  ui::set_text(air_strike_text, std::to_string(Prefs::get_int(kAirStrikes, 0)));
   if (process_state().dev_release && !once_called_) show_ads();
   for (int32_t i = 0; i < 5 && i < static_cast<int32_t>(guns.size()); ++i)
     if (Prefs::get_int(unlock_key(i + 2), 0) == 1) ui::set_shown(guns[i], false);
@@ -192,11 +197,11 @@ void MissionStarter::reward_item(std::string_view key, Ref<Text> MissionStarter:
 }
 
 void MissionStarter::on_med_kit_video_clicked() {
-  reward_item("medic_pack_count", &MissionStarter::med_kit_text);
+  reward_item(kMedKits, &MissionStarter::med_kit_text);
 }
 
 void MissionStarter::on_air_strike_video_clicked() {
-  reward_item("air_strike_count", &MissionStarter::air_strike_text);
+  reward_item(kAirStrikes, &MissionStarter::air_strike_text);
 }
 
 void MissionStarter::on_unlock_weapon_clicked(int32_t weapon_no) {

@@ -1,7 +1,10 @@
 #include "game/progression/level_selection.h"
 
+#include <string>
+
 #include "engine/animation/animation.h"
 #include "engine/runtime/world.h"
+#include "engine/ui/text.h"
 #include "game/core/game_state.h"
 #include "game/core/lookups.h"
 #include "game/core/prefs.h"
@@ -15,6 +18,13 @@ constexpr int32_t kLevels = 10;
 
 GameObject* entry(const std::vector<Ref<GameObject>>& list, int32_t i) {
   return i >= 0 && i < static_cast<int32_t>(list.size()) ? list[i].get() : nullptr;
+}
+
+// A button's caption is the level it plays, not its place on the card.
+void show_level_number(GameObject* button, int32_t level) {
+  if (!button) return;
+  if (GameObject* number = button->find_child("number"))
+    if (auto* text = number->get_component<Text>()) text->set_text(std::to_string(level));
 }
 }  // namespace
 
@@ -47,6 +57,8 @@ void LevelSelection::on_enable() {
       if (animation && i == a) animation->play();
     }
     if (GameObject* locked = entry(locked_levels, i)) locked->set_active(c < i);
+    show_level_number(open, mission * kLevels + i);
+    show_level_number(entry(locked_levels, i), mission * kLevels + i);
   }
   send_to_main_camera(world(), "Click"_n);
 }

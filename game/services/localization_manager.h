@@ -22,6 +22,8 @@ class LocalizationManager {
  public:
   // GetInstance.
   static LocalizationManager& instance();
+  // Whether instance() has been made; asking does not make it (making it reads the channel).
+  static bool made() { return slot() != nullptr; }
   // Tests: the next instance() reads the resource and the store again; Chinese is drawable.
   static void reset();
   // A manager over the given table, as instance() would build it (tests).

@@ -16,6 +16,12 @@ void LocalizedText::awake() {
   desktop_key_ = key + "_desktop";
 }
 
+// A panel shown mid-frame is drawn before this component's start: its text must be right then.
+// At scene load the manager is left to be made where it always was, after the channel is known.
+void LocalizedText::on_enable() {
+  if (LocalizationManager::made()) apply();
+}
+
 void LocalizedText::start() {
   apply();
 }

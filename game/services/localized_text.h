@@ -1,8 +1,9 @@
 #pragma once
-// Puts the text of `key` in the language in use on the Text of its object, at start and again
-// whenever the language changes. A missing key leaves the text as it was designed. While the last
-// input came from a mouse or keyboard, `key` + "_desktop" is used where the table has it (help
-// that says "click" rather than "tap").
+// Puts the text of `key` in the language in use on the Text of its object, when it is shown
+// (so a panel's first frame is already in that language) and again whenever the language
+// changes. A missing key leaves the text as it was designed. While the last input came from a
+// mouse or keyboard, `key` + "_desktop" is used where the table has it (help that says "click"
+// rather than "tap").
 #include <string>
 
 #include "engine/runtime/registry.h"
@@ -23,6 +24,7 @@ class LocalizedText : public Component {
 
  protected:
   void awake() override;
+  void on_enable() override;
   void start() override;
   void update() override;
 

@@ -58,8 +58,10 @@ void Crosshair::on_gui() {
   const Vec2 screen = Gui::screen_size();
   const float cx = static_cast<float>(static_cast<int>(screen.x) / 2);
   const float cy = static_cast<float>(static_cast<int>(screen.y) / 2);
-  const float s = spread, w = width, h = height;
   const MissionHud* hud = hud_.get();
+  if (hud && !hud->play_hud_shown()) return;
+  const float k = hud ? hud->ui_scale() : 1.0f;
+  const float s = spread * k, w = width * k, h = height * k;
   // The flag is kept up only while the player may fire (the launcher holder's rule).
   const bool on_enemy = hud && hud->mode() == HudMode::Playing && hud->can_fire() &&
                         hud->should_show_crosshair() && hud->red_cross_hair();

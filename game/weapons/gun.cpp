@@ -401,13 +401,21 @@ void Gun::reload() {
 }
 
 void Gun::set_gun_active(bool on) {
+  // A reload cut short by a switch starts over when the gun comes back: the select clip stops
+  // the reload clip it waits on. The HUD's fire control is shared, so it comes back now.
+  if (!on && state_ == GunState::Reloading) {
+    state_ = GunState::NeedsReload;
+    reloading_end_event();
+  }
   active = on;
   game_object().set_active(on);
   mission_state().zooming = false;
   ui::set_shown(zoom_panel, false);
   // A gun taken in hand while the last one was zoomed brings the crosshair panel back.
   if (on) show_zoom_panels();
+  // The step and the slider start unzoomed together.
   mission_state().zoom_index = 0;
+  if (Slider* slider = zoom_slider.get()) slider->set_value(0);
   if (Camera* cam = normal_camera.get()) cam->field_of_view = base_fov_;
   // A gun taken in hand is raised into view.
   if (Animation* a = anim(); on && a && has_clip(kSelectClip)) {
@@ -415,6 +423,15 @@ void Gun::set_gun_active(bool on) {
     a->play(kSelectClip);
   }
   if (on) play_sound(select_sound);
+}
+
+int32_t Gun::magazine_rounds() const {
+  if (state_ == GunState::NeedsReload || state_ == GunState::Reloading) return 0;
+  // A semi-automatic gun fires once more after its count reaches 0; a bolt gun chambers
+  // clip_size_bullets_ from each round of its clip, the one in the cycling bolt included.
+  if (semi_auto) return rounds_in_clip_ + 1;
+  const int32_t cycling = state_ == GunState::CyclingBolt ? 1 : 0;
+  return chambered_rounds_ + (rounds_in_clip_ + cycling) * clip_size_bullets_;
 }
 
 void Gun::bullet_fired() {

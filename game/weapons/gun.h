@@ -92,6 +92,10 @@ class Gun : public Component {
   int32_t rounds_in_clip() const { return rounds_in_clip_; }
   int32_t clip_size_bullets() const { return clip_size_bullets_; }
   int32_t shots_missed() const { return shots_missed_; }
+  // What the ammo label shows: the shots left before a reload, and the rounds behind them
+  // (negative: without end).
+  int32_t magazine_rounds() const;
+  int32_t reserve_rounds() const { return infinite_ammo ? -1 : ammo_pack; }
   GunState state() const { return state_; }
   FirstPersonController* view_controller() const;
 

@@ -1,6 +1,7 @@
 #include "game/weapons/weapon_animation_controller.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
@@ -8,6 +9,9 @@
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/gui.h"
+#include "game/core/names.h"
+#include "game/mission/mission_hud.h"
+#include "game/weapons/gun.h"
 
 namespace corvane::game {
 
@@ -133,6 +137,12 @@ void WeaponAnimationController::awake() {
 }
 
 void WeaponAnimationController::start() {
+  gun_ = Ref<Gun>(game_object().get_component_in_parent<Gun>());
+  ammo_style_.text_color = Color::white();
+  ammo_style_.alignment = static_cast<int>(TextAlignment::MiddleCenter);
+  // A dark plate keeps the white figures readable over a bright sky.
+  ammo_style_.background = AssetRef<Picture>(Picture::solid(1, 1, Color{0, 0, 0, 0.6f}));
+  ammo_style_.background_color = Color::white();
   transform().rotate(Vec3{0, -180, 0});
   shown(collimator, false);
   shown(ammo_icon1, true);
@@ -356,16 +366,31 @@ void WeaponAnimationController::mirror() {
 }
 
 void WeaponAnimationController::on_gui() {
+  draw_ammo_label();
+}
+
+// Rounds in the magazine / rounds in reserve of the gun in hand, at the HUD's scale, and only
+// while play's HUD is up.
+void WeaponAnimationController::draw_ammo_label() {
+  const Gun* gun = gun_.get();
+  if (!gun) return;
+  if (!hud_)
+    if (GameObject* gui = world().find_with_tag(tags::ingamegui))
+      hud_ = Ref<MissionHud>(gui->get_component<MissionHud>());
+  const MissionHud* hud = hud_.get();
+  if (hud && !hud->play_hud_shown()) return;
+  const float s = hud ? hud->ui_scale() : 1.0f;
   char text[32];
-  char* p = std::to_chars(text, text + 14, clip_).ptr;
+  char* p = std::to_chars(text, text + 14, gun->magazine_rounds()).ptr;
   *p++ = '/';
-  p = std::to_chars(p, text + sizeof text, ammo_reserve).ptr;
-  GuiStyle style;
-  style.font_size = 20;
-  style.text_color = Color::white();
-  style.alignment = static_cast<int>(TextAlignment::UpperLeft);
-  Gui::label({20, Gui::screen_size().y - 40, 100, 50},
-             std::string_view(text, static_cast<size_t>(p - text)), style);
+  if (const int32_t reserve = gun->reserve_rounds(); reserve >= 0) {
+    p = std::to_chars(p, text + sizeof text, reserve).ptr;
+  } else {
+    for (const char c : std::string_view("\xE2\x88\x9E")) *p++ = c;  // infinity
+  }
+  ammo_style_.font_size = static_cast<int>(std::lround(24 * s));
+  Gui::label({20 * s, Gui::screen_size().y - 56 * s, 120 * s, 40 * s},
+             std::string_view(text, static_cast<size_t>(p - text)), ammo_style_);
 }
 
 // ---- animation callbacks ------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "engine/runtime/name.h"
 #include "engine/runtime/registry.h"
 #include "engine/runtime/routine.h"
+#include "engine/ui/gui.h"
 #include "game/weapons/fire_trigger.h"
 
 namespace corvane {
@@ -17,6 +18,9 @@ class AudioSource;
 }  // namespace corvane
 
 namespace corvane::game {
+
+class Gun;
+class MissionHud;
 
 // The animation flags, in the order the state machine's parameters are listed.
 enum class WeaponFlag : uint8_t {
@@ -113,6 +117,7 @@ class WeaponAnimationController : public Component {
   void stop_fire_sound_soon();
   void run_timers();
   Routine alt_to_and_from_delay();
+  void draw_ammo_label();
 
   bool switch_to_alt1_ = false;  // rifle's alternate fire mode selected
   bool switch_to_alt2_ = false;  // shotgun's alternate mode selected
@@ -124,6 +129,9 @@ class WeaponAnimationController : public Component {
   bool transfer_fills_ = false;    // the reserve fills the magazine
   std::array<bool, kWeaponFlagCount> flags_{};
   std::array<Name, kWeaponFlagCount> names_{};
+  Ref<Gun> gun_;  // the gun this model shows; the ammo label tells its rounds
+  Ref<MissionHud> hud_;
+  GuiStyle ammo_style_;
 };
 
 }  // namespace corvane::game

@@ -14,6 +14,8 @@ class Slider;
 
 namespace corvane::game {
 
+class MissionHud;
+
 enum class ZoomButtonType : int32_t { ZoomIn = 0, ZoomOut = 1 };
 constexpr auto enum_names(ZoomButtonType) {
   using enum ZoomButtonType;
@@ -36,7 +38,9 @@ class ZoomButton : public Component {
 
   void button_pressed_action();
   bool showing_active() const { return showing_active_; }
-  UiRect rect() const { return {position.x, position.y, size.x, size.y}; }
+  // On screen: the authored rect is in the HUD's reference pixels, kept at its distance from
+  // the bottom-left corner (where the zoom slider sits) at the HUD's scale.
+  UiRect rect() const;
 
  protected:
   void start() override;
@@ -44,7 +48,10 @@ class ZoomButton : public Component {
   void on_gui() override;
 
  private:
+  bool on_screen() const;
+
   bool showing_active_ = false;
+  Ref<MissionHud> hud_;
 };
 
 }  // namespace corvane::game

@@ -231,6 +231,29 @@ TEST_F(Layout, DrawListPaintsCanvasesBySortOrderThenHierarchy) {
   EXPECT_EQ(list.text(list.commands()[3]).utf8, "弹药 12");
 }
 
+// An unpainted object and its children leave the picture but stay live: still hit, still
+// pressed; painted again, they come back; their siblings are drawn throughout.
+TEST_F(Layout, AnUnpaintedSubtreeIsLeftOutOfThePictureButStillHit) {
+  Image& panel = image(root, "panel", {0, 0}, {100, 100});
+  panel.color = Color::green();
+  Image& inner = image(panel.game_object(), "inner", {0, 0}, {20, 20});
+  inner.color = Color::yellow();
+  image(root, "sibling", {300, 0}, {10, 10}).color = Color::red();
+  tw.step();
+  ASSERT_EQ(ui.build_draw_list().size(), 3u);
+
+  ui.set_painted(panel.game_object(), false);
+  EXPECT_FALSE(ui.painted(panel.game_object()));
+  const DrawList& hidden = ui.build_draw_list();
+  ASSERT_EQ(hidden.size(), 1u);
+  EXPECT_EQ(hidden.rect(hidden.commands()[0]).color, Color::red());
+  tw.step();
+  EXPECT_EQ(ui.raycast({640, 360}), &inner.game_object()) << "touches still reach it";
+
+  ui.set_painted(panel.game_object(), true);
+  EXPECT_EQ(ui.build_draw_list().size(), 3u);
+}
+
 // Without a renderer nobody reads the draw list: frames build none and paint no picture, while
 // hit tests still lay out. A renderer attached builds one a frame; pictures paint when read.
 TEST_F(Layout, HeadlessFramesBuildNoDrawListAndPaintNothing) {

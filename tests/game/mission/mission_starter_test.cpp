@@ -231,6 +231,15 @@ TEST_F(GameStarterTest, StartPanelFreezesTheGame) {
   EXPECT_FALSE(hud().can_fire());
 }
 
+TEST_F(GameStarterTest, StartPanelShowsTheItemsTheSaveHolds) {
+  Prefs::set_int("medic_pack_count", 4);
+  Prefs::set_int("air_strike_count", 3);
+  build_mission();
+  w.step();
+  EXPECT_EQ(text("medic_text"), "4");
+  EXPECT_EQ(text("air_text"), "3");
+}
+
 // What one mission left behind (kills, zoom, rockets) is gone before the next one's objects
 // are made; what the process carries (the level chosen) stays.
 TEST_F(GameStarterTest, ANewMissionStartsFromFreshMissionState) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/animation.h"
+#include "engine/ui/text.h"
 #include "game/progression/level_selection.h"
 #include "game/progression/mission_selection.h"
 #include "game/tutorial/main_menu_tutorial.h"
@@ -54,6 +55,11 @@ TEST_P(Selection, OpenLockedAndAnimatedFollowTheLevelsUnlocked) {
     const bool open = i <= c.open_levels;
     EXPECT_EQ(shown(level_path(i, "open")), open) << "level " << i;
     EXPECT_EQ(shown(level_path(i, "locked")), !open) << "level " << i;
+    // The caption is the level the button plays: 11-20 on mission 1's card.
+    const Text* caption =
+        object(level_path(i, open ? "open/number" : "locked/number")).get_component<Text>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text, std::to_string(c.mission * 10 + i)) << "level " << i;
     if (!open) continue;
     auto* animation = object(level_path(i, "open")).get_component<Animation>();
     ASSERT_NE(animation, nullptr);

@@ -243,6 +243,23 @@ TEST_F(Localization, HelpIsWordedForTheLastInput) {
   }
 }
 
+// A text shown in the middle of a frame (a popup, a result panel) is in the language at once,
+// before the frame is drawn, not from the next frame on.
+TEST_F(Localization, ATextShownMidFrameIsAlreadyTranslated) {
+  Prefs::set_int("main_menu_tut", 13);
+  Prefs::set_string("lang", "zh");
+  load("main_menu");
+  GameObject& popup = world_.spawn(R"({"name": "popup", "active": false, "components": [
+      {"type": "Text", "text": "HEADSHOT!"},
+      {"type": "LocalizationText", "key": "hud_headshot"}]})");
+  world_.step();
+  popup.set_active(true);
+  const std::string* zh = LocalizationManager::instance().value("hud_headshot");
+  ASSERT_NE(zh, nullptr);
+  EXPECT_NE(*zh, "HEADSHOT!");
+  EXPECT_EQ(popup.get_component<Text>()->text, *zh);
+}
+
 TEST_F(Localization, PicturesFollowTheLanguage) {
   Prefs::set_string("lang", "zh");
   GameObject& o = world_.spawn(R"({"name": "flag", "components": [{"type": "Image"},

@@ -12,6 +12,7 @@
 #include "game/weapons/first_person_controller.h"
 #include "game/weapons/gun_holder.h"
 #include "game/weapons/player_bullet.h"
+#include "game/weapons/zoom_button.h"
 #include "weapons_fixture.h"
 
 namespace corvane::game::testing {
@@ -160,6 +161,69 @@ TEST_F(GunTest, BoltActionCoolsDownCyclesTheBoltThenReloads) {
   EXPECT_EQ(gun.shots_missed(), 2);                     // one shot, a bolt cycle, one shot
   EXPECT_EQ(w->count_with_tag(Name("shell_case")), 1);  // ejected by the bolt cycle
   EXPECT_EQ(gun.rounds_in_clip(), 30);
+}
+
+// The ammo label's count: the shots the gun fires before it asks for a reload, one less for
+// each shot, 0 while reloading; a full magazine again after. Semi-automatic with infinite
+// ammo, and a bolt action with a counted reserve.
+class MagazineCount : public GunTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MagazineCount, IsTheShotsLeftBeforeAReload) {
+  const bool semi = GetParam();
+  Gun& gun = player({{"SemiAuto", semi}, {"InfinityAmmo", semi}, {"AmmoPack", 50}});
+  EXPECT_EQ(gun.reserve_rounds(), semi ? -1 : 50) << "infinite ammo has no reserve count";
+  w.run_for(0.5f);
+  const int32_t full = gun.magazine_rounds();
+  ASSERT_GT(full, 0);
+  hold([&] {
+    const bool empty = gun.state() == GunState::NeedsReload || gun.state() == GunState::Reloading;
+    if (!empty) {
+      EXPECT_EQ(gun.magazine_rounds() + gun.shots_missed(), full);
+    }
+    return empty;
+  });
+  EXPECT_EQ(gun.shots_missed(), full) << "the count matched the shots fired";
+  EXPECT_EQ(gun.magazine_rounds(), 0);
+  hold([&] { return gun.state() == GunState::Ready; });
+  EXPECT_GT(gun.magazine_rounds(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Guns, MagazineCount, ::testing::Bool(), [](const auto& test_case) {
+  return std::string(test_case.param ? "semi_automatic" : "bolt_action");
+});
+
+// The zoom step and the slider agree: a switch puts both back to 0, and a step after a drag
+// goes from where the slider was dragged to.
+TEST_F(GunTest, ZoomStepAndSliderAgreeAfterASwitchAndADrag) {
+  Slider& slider =
+      *spawn({{"name", "slider"}, {"components", {{{"type", "Slider"}}}}}).get_component<Slider>();
+  // Snippets reach only their own objects: the slider is wired here, as the scene wires it.
+  auto button = [&](const char* name, int type) -> ZoomButton& {
+    auto& b = *spawn({{"name", name}, {"components", {{{"type", "ZoomInOut"}, {"btnType", type}}}}})
+                   .get_component<ZoomButton>();
+    b.zoom_slider = Ref<Slider>(&slider);
+    return b;
+  };
+  ZoomButton& zoom_in = button("zoom_in", 0);
+  ZoomButton& zoom_out = button("zoom_out", 1);
+  player().zoom_slider = Ref<Slider>(&slider);
+  const float step = 1.0f / ZoomButton::kTopStep;
+  zoom_in.button_pressed_action();
+  zoom_in.button_pressed_action();
+  ASSERT_EQ(mission_state().zoom_index, 2);
+  EXPECT_FLOAT_EQ(slider.value, 2 * step);
+
+  holder->switch_gun(holder->gun_index());
+  EXPECT_EQ(mission_state().zoom_index, 0);
+  EXPECT_FLOAT_EQ(slider.value, 0) << "the slider starts over with the step";
+  zoom_in.button_pressed_action();
+  EXPECT_EQ(mission_state().zoom_index, 1);
+  EXPECT_FLOAT_EQ(slider.value, step) << "plus zooms in";
+
+  slider.set_value(1);  // dragged all the way
+  zoom_out.button_pressed_action();
+  EXPECT_EQ(mission_state().zoom_index, ZoomButton::kTopStep - 1);
+  EXPECT_FLOAT_EQ(slider.value, (ZoomButton::kTopStep - 1) * step) << "one step out of the drag";
 }
 
 struct HitCase {
