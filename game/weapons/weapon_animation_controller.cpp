@@ -198,9 +198,8 @@ void WeaponAnimationController::input_rules() {
   else if (move_key_released())
     set({F::Idle}, {F::Fire, F::AltFire, F::Move, F::FastMove});
   // 5, 6: reloading.
-  if (Input::get_key_down(Key::R) && clip_ == ammo_quantity) {
-    set({F::Idle}, {F::Reload, F::EmptyReload});
-  } else if (ammo_reserve == 0) {
+  // Nothing to reload: a full magazine, or no rounds in reserve.
+  if ((Input::get_key_down(Key::R) && clip_ == ammo_quantity) || ammo_reserve == 0) {
     set({F::Idle}, {F::Reload, F::EmptyReload});
   } else if (Input::get_key_down(Key::R) && clip_ > 0) {
     set({F::Reload}, {F::Idle, F::Fire, F::AltFire});

@@ -31,7 +31,7 @@ class GunTest : public WeaponsFixture {
   }
 
   // The player: holder, look controller and one gun, with its HUD pieces as children.
-  Gun& player(json gun_fields = json::object(), bool with_source = false) {
+  Gun& player(const json& gun_fields = json::object(), bool with_source = false) {
     json gun = {{"type", "Gun"},
                 {"Shell", "shell"},
                 {"ShellSpawn", "gun"},

@@ -14,7 +14,8 @@ namespace {
 
 class ProjectileTest : public WeaponsFixture {
  protected:
-  GameObject& rocket(Vec3 at, json damage = json::object(), json mover = json::object()) {
+  GameObject& rocket(Vec3 at, const json& damage = json::object(),
+                     const json& mover = json::object()) {
     json d = {{"type", "Damage"},
               {"Effect", "explosion"},
               {"Damage", 100},
@@ -36,7 +37,7 @@ class ProjectileTest : public WeaponsFixture {
                     m,
                     d}}});
   }
-  GameObject& wall(Vec3 at, const char* tag, json extra = json::array()) {
+  GameObject& wall(Vec3 at, const char* tag, const json& extra = json::array()) {
     json comps = {{{"type", "BoxCollider"}, {"size", {4, 4, 1}}}};
     for (auto& c : extra) comps.push_back(c);
     return spawn({{"name", std::string("wall_") + tag},

@@ -16,7 +16,7 @@ using F = WeaponFlag;
 class WeaponAnimationTest : public WeaponsFixture {
  protected:
   // The controller hides its weapon at start; the slot shows it again, as the slots do.
-  WeaponAnimationController& weapon(json fields = json::object()) {
+  WeaponAnimationController& weapon(const json& fields = json::object()) {
     json c = {{"type", "Gun_Controller"}, {"animator", "."},     {"AmmoQuantity", 30},
               {"AmmoReserve", 90},        {"FireSound", "fire"}, {"DryFireSound", "dry"}};
     c.update(fields);
