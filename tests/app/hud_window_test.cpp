@@ -24,15 +24,22 @@ namespace {
 constexpr int kWidth = testing::WindowDriver::kWidth, kHeight = testing::WindowDriver::kHeight;
 constexpr testing::Area kWholeScreen{0, 0, kWidth, kHeight};
 
-// The pieces drawn in screen pixels (crosshair, ammo label) stop drawing, and the retained HUD
-// leaves the picture; what a screenshot then loses is what the HUD drew.
-void silence_hud(World& world) {
+// The pieces drawn in screen pixels (crosshair, ammo label) stop drawing; returns how many weapon
+// models (the ammo label's painters) there were.
+size_t stop_screen_painters(World& world) {
   std::vector<game::Crosshair*> crosshairs;
   world.find_objects_of_type<game::Crosshair>(crosshairs);
   for (auto* c : crosshairs) c->set_enabled(false);
   std::vector<game::WeaponAnimationController*> models;
   world.find_objects_of_type<game::WeaponAnimationController>(models);
   for (auto* m : models) m->set_enabled(false);
+  return models.size();
+}
+
+// The screen painters stop and the retained HUD leaves the picture; what a screenshot then loses
+// is what the HUD drew.
+void silence_hud(World& world) {
+  stop_screen_painters(world);
   if (GameObject* hud = world.find("HUD")) world.system<UiSystem>().set_painted(*hud, false);
 }
 
@@ -68,14 +75,8 @@ TEST(HudWindow, TheStartPanelShowsTheSavedItemsAndNoPlayHud) {
   count->get_component<Text>()->set_text("4");
 
   // No crosshair and no ammo label over the panel: the play HUD's painters draw nothing.
-  std::vector<game::Crosshair*> crosshairs;
-  world.find_objects_of_type<game::Crosshair>(crosshairs);
-  std::vector<game::WeaponAnimationController*> models;
-  world.find_objects_of_type<game::WeaponAnimationController>(models);
-  ASSERT_FALSE(models.empty()) << "the weapon in hand is shown under the panel";
   const testing::PngImage before = window.shoot("start_panel_again.png");
-  for (auto* c : crosshairs) c->set_enabled(false);
-  for (auto* m : models) m->set_enabled(false);
+  ASSERT_GT(stop_screen_painters(world), 0u) << "the weapon in hand is shown under the panel";
   const testing::PngImage without = window.shoot("start_panel_no_play_hud.png");
   EXPECT_EQ(testing::changed_pixels(before, without, kWholeScreen), 0);
 }
@@ -90,13 +91,10 @@ TEST(HudWindow, TheKillCamShowsNoHud) {
   ASSERT_NO_FATAL_FAILURE(window.start(o, {}));
   World& world = window.world();
   Autopilot pilot(world);
-  bool kill_cam = false;
-  for (int frame = 0; frame < 30 * 60 && !kill_cam; ++frame) {
-    ASSERT_NO_FATAL_FAILURE(window.frames(1, [&] { pilot.feed(1.0f / 30); }));
+  ASSERT_TRUE(window.autoplay_until(pilot, [&] {
     auto* bullet = world.find_object_of_type<game::GoldenBullet>();
-    kill_cam = bullet && bullet->progress() > 0.3f;
-  }
-  ASSERT_TRUE(kill_cam) << "no kill-cam seen";
+    return bullet && bullet->progress() > 0.3f;
+  })) << "no kill-cam seen";
   GameObject* fire = world.find("HUD/ingame_panel/fire_button");
   ASSERT_TRUE(fire && fire->active_in_hierarchy()) << "the play panel stays live underneath";
   const testing::PngImage with_hud = window.shoot("kill_cam_hud.png");

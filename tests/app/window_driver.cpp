@@ -63,6 +63,16 @@ void WindowDriver::frames(int n, const std::function<void()>& before_step) {
   }
 }
 
+bool WindowDriver::autoplay_until(app::Autopilot& pilot, const std::function<bool()>& done,
+                                  int most) {
+  for (int frame = 0; frame < most; ++frame) {
+    frames(1, [&] { pilot.feed(1.0f / 30); });
+    if (::testing::Test::HasFatalFailure()) return false;
+    if (done()) return true;
+  }
+  return false;
+}
+
 void WindowDriver::tap(std::string_view path) {
   World& w = world();
   std::string why;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/autopilot/autopilot.h"
 #include "app/headless/options.h"
 #include "app/headless/session.h"
 #include "app_fixture.h"
@@ -37,6 +38,9 @@ class WindowDriver {
   // Each frame: window events, then `before_step` (an autopilot's feed, say), the step and the
   // render.
   void frames(int n, const std::function<void()>& before_step = {});
+  // Frames with the autopilot feeding input, until `done` holds after one; false when it never
+  // did within `most` frames (or a frame failed).
+  bool autoplay_until(app::Autopilot& pilot, const std::function<bool()>& done, int most = 30 * 60);
   // A finger down on the control's centre, a frame, and up again.
   void tap(std::string_view path);
   // Two frames of the same state drawn, so whichever buffer the capture reads holds it; the

@@ -32,12 +32,8 @@ TEST(WindowMission, TheEnemyInSightAndTheHudAreDrawn) {
   World& world = window.world();
 
   Autopilot pilot(world);
-  bool on_target = false;
-  for (int frame = 0; frame < 30 * 60 && !on_target; ++frame) {
-    ASSERT_NO_FATAL_FAILURE(window.frames(1, [&] { pilot.feed(1.0f / 30); }));
-    on_target = pilot.firing() && pilot.target();
-  }
-  ASSERT_TRUE(on_target) << "the autopilot never had an enemy under the crosshair";
+  ASSERT_TRUE(window.autoplay_until(pilot, [&] { return pilot.firing() && pilot.target(); }))
+      << "the autopilot never had an enemy under the crosshair";
 
   const testing::PngImage with_all = window.shoot("all.png", false);
   pilot.target()->set_active(false);

@@ -57,17 +57,24 @@ struct QueueCase {
   std::vector<std::pair<std::string, std::string>> expected = {};  // (clip, logged start)
 };
 
-class AnnouncerQueue : public AnnouncerTest, public ::testing::WithParamInterface<QueueCase> {};
+class AnnouncerQueue : public AnnouncerTest, public ::testing::WithParamInterface<QueueCase> {
+ protected:
+  // Sends the case's cues at their times, then runs on for its `run_after`.
+  const QueueCase& play_cues() {
+    const QueueCase& c = GetParam();
+    float now = 0;
+    for (const auto& [at, name] : c.cues) {
+      run(at - now);
+      now = at;
+      cue(name);
+    }
+    run(c.run_after);
+    return c;
+  }
+};
 
 TEST_P(AnnouncerQueue, PlaysWaitsOrOverlapsAsTheQueueRuleSays) {
-  const QueueCase& c = GetParam();
-  float now = 0;
-  for (const auto& [at, name] : c.cues) {
-    run(at - now);
-    now = at;
-    cue(name);
-  }
-  run(c.run_after);
+  const QueueCase& c = play_cues();
   std::vector<std::pair<std::string, std::string>> got;
   for (const auto& h : heard("announcer")) got.emplace_back(h.clip, h.at);
   EXPECT_EQ(got, c.expected);
@@ -144,14 +151,7 @@ class AnnouncerOneLine : public AnnouncerQueue {
 };
 
 TEST_P(AnnouncerOneLine, NoTwoLinesSoundAtOnceBeyondTheCutFade) {
-  const QueueCase& c = GetParam();
-  float now = 0;
-  for (const auto& [at, name] : c.cues) {
-    run(at - now);
-    now = at;
-    cue(name);
-  }
-  run(c.run_after);
+  play_cues();
   const auto heard_lines = lines();
   ASSERT_FALSE(heard_lines.empty());
   for (size_t i = 1; i < heard_lines.size(); ++i) {
