@@ -84,7 +84,6 @@ class Announcer : public Component {
   // A cue waits to be heard (after the verdict nothing is).
   bool is_queued() const { return is_queued_ && !verdict_given_; }
   bool verdict_given() const { return verdict_given_; }
-  const ClipRef& current_clip() const { return current_clip_; }
 
  protected:
   void awake() override;

@@ -26,8 +26,6 @@ class RadioChatter : public Component {
   std::vector<AssetRef<AudioClip>> bg_voice_overs;
   float volume = 0.5f;
 
-  bool may_play() const { return is_playing_; }
-
  protected:
   void start() override;
   void update() override;

@@ -36,12 +36,10 @@ class AttackRoutine : public Component {
   void make_hit_false();
 
   const TransformRef& cam_transform() const { return cam_transform_; }
-  const TransformRef& player_transform() const { return player_transform_; }
   int32_t bullet_count() const { return bullet_count_; }
   int32_t mover_pos_number() const { return mover_pos_number_; }
   const TransformRef& target_transform() const { return target_transform_; }
   bool is_running() const { return is_running_; }
-  int32_t shoot_counter() const { return shoot_counter_; }
   int32_t max_shooting_allowed() const { return max_shooting_allowed_; }
   bool golden_bullet_start() const { return nav_.resumes_after_hold(); }
   const StateWait& awaited() const { return wait_; }

@@ -32,22 +32,14 @@ class BirdMovement : public Component {
   void start_killing_player();
 
   const std::vector<TransformRef>& way_points() const { return way_points_; }
-  float speed() const { return speed_; }
-  float chasing_speed() const { return chasing_speed_; }
-  size_t animation_number() const { return animation_number_; }
   const Ref<GameObject>& player() const { return player_; }
   int32_t current_pt() const { return current_pt_; }
-  const Vec3& current_target() const { return current_target_; }
   bool is_moving() const { return is_moving_; }
   bool attack_mode() const { return attack_mode_; }
-  bool is_effect_called() const { return is_effect_called_; }
-  int32_t frame_counter() const { return frame_counter_; }
   const Vec3& final_target() const { return final_target_; }
   bool kill_the_player() const { return kill_the_player_; }
-  float killing_progress() const { return killing_progress_; }
   bool player_killed() const { return player_killed_; }
   float kill_duration() const { return kill_duration_; }
-  const Vec3& start_killing_pos() const { return start_killing_pos_; }
 
  protected:
   void start() override;

@@ -54,7 +54,6 @@ class ClipSoldier : public Component {
   const Vec3& player_pos() const { return player_pos_; }
   const TransformRef& cam_transform() const { return cam_transform_; }
   bool is_running() const { return is_running_; }
-  const std::string& current_animation() const { return current_animation_; }
   bool is_dead() const { return is_dead_; }
   const Vec3& target_point() const { return target_point_; }
   int32_t counter() const { return counter_; }

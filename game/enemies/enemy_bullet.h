@@ -27,7 +27,6 @@ class EnemyBullet : public Component {
   void on_trigger_enter(Collider& other) override;
 
   const Vec3& target() const { return target_; }
-  bool target_set() const { return target_set_; }
 
  protected:
   void awake() override;

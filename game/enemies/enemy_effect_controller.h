@@ -26,11 +26,6 @@ class EnemyEffectController : public Component {
 
   void start_the_effect(Ref<Animation> creature);
 
-  const Ref<GameObject>& player_obj() const { return player_obj_; }
-  const Ref<TouchLook>& touch_script() const { return touch_script_; }
-  const Ref<Component>& fade_inout_script() const { return fade_inout_script_; }
-  const Ref<Animation>& enemy_anim() const { return enemy_anim_; }
-
  protected:
   void awake() override;
 

@@ -36,7 +36,6 @@ class EnemyGun : public Component {
   bool fire_rocket_on() const { return fire_rocket_on_; }
   int32_t number_of_fire() const { return number_of_fire_; }
   const Ref<MissionHud>& gui_script() const { return gui_script_; }
-  int32_t bullet_counter() const { return bullet_counter_; }
 
  protected:
   void start() override;

@@ -21,7 +21,6 @@ class FiringPositions : public Component {
   void get_random_position_for_firing(SoldierMovementA& soldier, int32_t held_index);
 
   const std::vector<bool>& locks() const { return locks_; }
-  int32_t counter_fired() const { return counter_fired_; }
 
  protected:
   void awake() override;

@@ -36,7 +36,6 @@ class HeliController : public Component {
   bool is_destroyed() const { return hull_.destroyed(); }
   int32_t total_health() const { return hull_.health(); }
   int32_t my_pos_id() const { return my_pos_id_; }
-  const TransformRef& temp_target() const { return temp_target_; }
 
  protected:
   void start() override;

@@ -36,7 +36,6 @@ class HumveeController : public Component {
 
   NavMeshAgent* agent() const { return agent_.get(); }
   int32_t max_start_pos() const { return max_start_pos_; }
-  int32_t max_end_pos() const { return max_end_pos_; }
   bool is_moving() const { return is_moving_; }
   const Vec3& target_point() const { return target_point_; }
   int32_t counter() const { return counter_; }

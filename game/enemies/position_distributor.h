@@ -46,8 +46,6 @@ class PositionDistributor : public Component {
   // True while a soldier holds that place.
   const std::vector<bool>& wander_locks() const { return wander_locks_; }
   const std::vector<bool>& attack_locks() const { return attack_locks_; }
-  int32_t counter_wand() const { return counter_wand_; }
-  int32_t counter_attack_pos() const { return counter_attack_pos_; }
   int32_t counter() const { return counter_; }
 
  protected:

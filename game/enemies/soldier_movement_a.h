@@ -41,26 +41,11 @@ class SoldierMovementA : public Component {
   const Vec3& target_point_firing() const { return target_point_firing_; }
   int32_t received_wander_index() const { return received_wander_index_; }
   int32_t received_firing_index() const { return received_firing_index_; }
-  bool stop_next_pos() const { return stop_next_pos_; }
   int32_t counter() const { return counter_; }
-  int32_t counter_firing_mode() const { return counter_firing_mode_; }
-  int32_t counter_pillar() const { return counter_pillar_; }
-  bool seeing_around() const { return seeing_around_; }
   bool is_soldier_dead() const { return is_soldier_dead_; }
-  bool is_firing_mode_already_on() const { return is_firing_mode_already_on_; }
-  bool crouching() const { return crouching_; }
-  int32_t fifteen_times() const { return fifteen_times_; }
   bool firing_mode_activated() const { return firing_mode_activated_; }
-  int32_t alternating_look() const { return alternating_look_; }
   const TransformRef& target_transform() const { return target_transform_; }
-  const TransformRef& target_transform_for_firing() const { return target_transform_for_firing_; }
-  bool pillar_bool() const { return pillar_bool_; }
-  const Ref<CoverPoint>& cover() const { return cover_; }
-  int32_t fifteen_times_pillar() const { return fifteen_times_pillar_; }
   bool one_time() const { return one_time_; }
-  bool pillar_check() const { return pillar_check_; }
-  const TransformRef& pillar_exit() const { return pillar_exit_; }
-  bool first_look_at_player() const { return first_look_at_player_; }
 
  protected:
   void awake() override;

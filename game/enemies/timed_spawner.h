@@ -19,8 +19,6 @@ class TimedSpawner : public Component {
   float max_population = 0;
   int32_t radius = 0;
 
-  float time_since_spawn() const { return time_since_spawn_; }
-
  protected:
   void start() override;
   void update() override;

@@ -54,14 +54,10 @@ class WaveSpawner : public Component, public VehicleQuotas {
   int32_t counter() const { return counter_; }
   bool can_gen_enemies() const { return can_gen_enemies_; }
   int32_t number_to_generate() const { return number_to_generate_; }
-  int32_t start_rand() const { return start_rand_; }
   int32_t max_start_pos() const { return max_start_pos_; }
-  bool waves_completed() const { return waves_completed_; }
   int32_t current_wave() const { return current_wave_; }
   int32_t max_waves() const { return max_waves_; }
   int32_t level_no() const { return level_no_; }
-  const VehicleLine& humvees() const { return humvees_; }
-  const VehicleLine& helis() const { return helis_; }
   int32_t max_of_wave() const { return max_of_wave_; }
   const MissionHud* gui_script() const { return gui_script_.get(); }
 

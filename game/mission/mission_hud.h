@@ -102,16 +102,10 @@ class MissionHud : public Component, public VideoReward {
   HudMode mode() const { return mode_; }
   bool is_game_ended() const { return is_game_ended_; }
   bool game_status() const { return game_status_; }
-  int32_t soldier_killed() const { return soldier_killed_; }
-  int32_t infantry_units_killed() const { return infantry_units_killed_; }
-  int32_t heli_destroyed() const { return heli_destroyed_; }
   int32_t total_coins() const { return total_coins_; }
   int32_t player_health() const { return player_health_; }
   int32_t shield_value() const { return shield_value_; }
   int32_t level_no() const { return level_no_; }
-  int32_t total_air_strikes() const { return total_air_strikes_; }
-  int32_t total_shields() const { return total_shields_; }
-  int32_t total_med_kits() const { return total_med_kits_; }
   int32_t last_saved_missile_count() const { return last_saved_missile_count_; }
   int32_t total_level_rockets() const { return total_level_rockets_; }
   int32_t rocket_remaining() const { return rocket_remaining_; }
@@ -123,7 +117,6 @@ class MissionHud : public Component, public VideoReward {
   // The HUD canvas's scale, for the pieces drawn in screen pixels; 1 without a canvas.
   float ui_scale() const;
   const Ref<Component>& store_controller() const { return store_controller_; }
-  const Ref<GameObject>& ads_obj() const { return ads_obj_; }
 
  protected:
   void awake() override;

@@ -28,7 +28,6 @@ class ItemController : public Component, public MissionItems {
   // The stored counts, as last read.
   int32_t air_strike_count() const { return air_strike_count_; }
   int32_t med_kit_count() const { return med_kit_count_; }
-  int32_t shield_count() const { return shield_count_; }
 
  protected:
   void awake() override;

@@ -71,7 +71,6 @@ class MainMenu : public Component {
   void fb();
 
   int32_t level_no() const { return level_no_; }
-  int32_t levels_unlocked() const { return levels_unlocked_; }
 
  protected:
   void start() override;

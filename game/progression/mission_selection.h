@@ -24,7 +24,6 @@ class MissionSelection : public Component {
   void prev_pressed();
 
   int32_t current_mission() const { return current_mission_; }
-  int32_t unlocked_limit() const { return unlocked_limit_; }
 
  protected:
   void on_enable() override;

@@ -16,7 +16,6 @@ class AdNetworkGlue : public Component {
  public:
   // The network's SDK; null where the platform has none.
   AdSdk* sdk() const;
-  bool initialised() const { return initialised_; }
 
  protected:
   // SDK events, on the main thread between frames. Default: nothing.

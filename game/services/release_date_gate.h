@@ -19,11 +19,6 @@ class ReleaseDateGate : public Component {
   int32_t expected_month = 5;
   int32_t expected_year = 2016;
 
-  // Today, as last read.
-  int32_t day() const { return day_; }
-  int32_t month() const { return month_; }
-  int32_t year() const { return year_; }
-
   bool released_on(int32_t year, int32_t month, int32_t day) const;
 
  protected:
@@ -32,6 +27,7 @@ class ReleaseDateGate : public Component {
  private:
   int32_t day_ = 0;
   int32_t month_ = 0;
+  // Today, as last read.
   int32_t year_ = 0;
 };
 

@@ -29,8 +29,6 @@ class RewardController : public Component {
 
   // Whether the host offered rewarded videos when the canvases were chosen.
   bool is_reward() const { return is_reward_; }
-  // The active reward canvas.
-  const Ref<Canvas>& current_canvas() const { return current_canvas_; }
 
  protected:
   void awake() override;
@@ -38,6 +36,7 @@ class RewardController : public Component {
 
  private:
   bool is_reward_ = false;
+  // The active reward canvas.
   Ref<Canvas> current_canvas_;
 };
 

@@ -26,7 +26,6 @@ class VungleAdNetwork : public AdNetworkGlue {
 
   // Whether each placement has an ad playable, as the SDK last said.
   const std::map<std::string, bool>& placements() const { return placements_; }
-  const std::vector<std::string>& placement_ids() const { return placement_ids_; }
 
  protected:
   void start() override;

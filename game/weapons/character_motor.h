@@ -18,13 +18,10 @@ class CharacterMotor : public Component {
   // The character controller's velocity, or zero without one.
   Vec3 velocity() const;
 
-  float boost() const { return boost_; }
   void set_boost(float mult) { boost_ = mult; }
   // The boost eases back toward 1 over the frame.
   void ease_boost(float dt) { boost_ += (1 - boost_) * dt; }
-  const Vec3& input_move_direction() const { return input_move_direction_; }
   void set_move_direction(const Vec3& direction) { input_move_direction_ = direction; }
-  bool input_jump() const { return input_jump_; }
   void set_jump(bool jump) { input_jump_ = jump; }
 
  protected:

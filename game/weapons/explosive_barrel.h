@@ -29,8 +29,6 @@ class ExplosiveBarrel : public Component {
 
   void explode_barrel();
 
-  bool exploding() const { return exploding_; }
-
  private:
   Routine check_and_strike();
   void push_bodies(const Vec3& at);

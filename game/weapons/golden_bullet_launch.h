@@ -18,7 +18,6 @@ class GoldenBulletLaunch : public Component {
   Ref<GameObject> muzzle;
 
   void reached_at_point();
-  bool reached() const { return reached_; }
 
  protected:
   void on_enable() override;

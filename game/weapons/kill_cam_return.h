@@ -17,7 +17,6 @@ class KillCamReturn : public Component {
 
   void start_backing(Ref<GameObject> look_at);
   void finish_the_camera();
-  bool going_back() const { return going_back_; }
 
  protected:
   void start() override;

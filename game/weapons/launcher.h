@@ -71,8 +71,6 @@ class Launcher : public Component {
   void increase_rockets(int32_t count);
 
   int32_t rockets_remaining() const { return rockets_remaining_; }
-  bool reloading() const { return reloading_; }
-  float reloading_progress() const { return reloading_progress_; }
 
  protected:
   void start() override;

@@ -32,7 +32,6 @@ class LauncherHolder : public Component {
   void finish_delay() { delay_in_start_ = false; }
   void switch_weapon();
 
-  bool delay_in_start() const { return delay_in_start_; }
   int32_t current_weapon() const { return current_weapon_; }
 
  protected:

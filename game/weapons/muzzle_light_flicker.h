@@ -19,8 +19,6 @@ class MuzzleLightFlicker : public Component {
   float max_wait_time = 0.08f;
   Ref<Light> muzzle_flash_light;
 
-  bool flashing() const { return flashing_; }
-
  protected:
   void update() override;
   void on_disable() override;

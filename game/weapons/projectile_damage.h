@@ -46,8 +46,6 @@ class ProjectileDamage : public Component {
   void explosion_damage();
 
   bool detonated() const { return detonated_; }
-  // Set by a contact with cover or a wall: the detonation shows its effect.
-  bool should_show_effect() const { return should_show_effect_; }
 
   void on_trigger_enter(Collider& other) override;
   void on_collision_enter(const Collision& collision) override;
@@ -63,6 +61,7 @@ class ProjectileDamage : public Component {
   float armed_at_ = 0;
   bool detonated_ = false;
   bool effect_shown_ = false;
+  // Set by a contact with cover or a wall: the detonation shows its effect.
   bool should_show_effect_ = false;
   bool blast_sent_ = false;
   std::vector<Collider*> overlaps_;

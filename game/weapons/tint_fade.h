@@ -20,7 +20,6 @@ class TintFade : public Component {
   Ref<PrimitiveRenderer> render_to_fade;
 
   void fade_out();
-  bool fading() const { return fading_; }
 
  protected:
   void update() override;

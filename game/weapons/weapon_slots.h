@@ -27,9 +27,6 @@ class WeaponSlots : public Component {
   Ref<GameObject> weapon_slot1, weapon_slot2, weapon_slot3, weapon_slot4, weapon_slot5,
       weapon_slot6, weapon_slot7;
 
-  // The weapon the slots are bringing into hand (the one in hand once settled); 0 before the
-  // first frame.
-  int32_t wanted() const { return wanted_; }
   // A weapon of this number can be taken: the holder has its gun and the player owns it.
   bool can_take(int32_t weapon) const;
   // Takes that weapon in hand, as its digit key does.
@@ -46,6 +43,8 @@ class WeaponSlots : public Component {
 
   Ref<GunHolder> holder_;
   Ref<MissionHud> hud_;
+  // The weapon the slots are bringing into hand (the one in hand once settled); 0 before the
+  // first frame.
   int32_t wanted_ = 0;
   int32_t previous_ = 0;    // the weapon wanted before the last take; 0 for none
   float put_away_for_ = 0;  // seconds the weapon in hand has been going away
