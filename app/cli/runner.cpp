@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/headless/error_line.h"
 #include "app/headless/log_route.h"
 #include "app/headless/run.h"
 #include "app/sweep/sweep.h"
@@ -43,7 +44,7 @@ int run(const Options& options) {
     if (display_available(why)) {
       o.command = Command::Play;
     } else {
-      std::cerr << "corvane: " << why << "\n";
+      print_error(why);
       o = headless_fallback(o);
     }
   }

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/headless/error_line.h"
 #include "app/headless/output_file.h"
 #include "app/sweep/chart.h"
 #include "app/sweep/csv.h"
@@ -74,8 +75,7 @@ int run_sweep(const Options& o) {
   std::error_code ec;
   fs::create_directories(out / "runs", ec);
   if (ec) {
-    std::cerr << "corvane: cannot make the sweep folder " << out.string() << ": " << ec.message()
-              << "\n";
+    print_error("cannot make the sweep folder " + out.string() + ": " + ec.message());
     return 2;
   }
   const StartingPrefs prefs = StartingPrefs::from_content(content, std::cerr);
@@ -88,7 +88,7 @@ int run_sweep(const Options& o) {
           static_cast<int32_t>(level), seed,
           out / "runs" / ("level-" + std::to_string(level) + "-seed-" + std::to_string(seed))};
       if (!prepare(run, prefs, error)) {
-        std::cerr << "corvane: " << error << "\n";
+        print_error(error);
         return 2;
       }
       runs.push_back(std::move(run));
@@ -124,7 +124,7 @@ int run_sweep(const Options& o) {
   const fs::path csv = out / "sweep.csv", svg = out / "sweep.svg";
   if (!write_file_or_report(csv, sweep_csv(rows), "the sweep's CSV", error) ||
       !write_file_or_report(svg, sweep_chart_svg(stats), "the sweep's chart", error)) {
-    std::cerr << "corvane: " << error << "\n";
+    print_error(error);
     return 2;
   }
   std::cout << stats_table(stats);

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/autopilot/autopilot.h"
 #include "app/headless/engine_settings.h"
+#include "app/headless/error_line.h"
 #include "app/headless/input_recorder.h"
 #include "app/headless/input_script.h"
 #include "app/headless/log_route.h"
+#include "app/headless/output_file.h"
 #include "app/headless/replay.h"
 #include "app/headless/run.h"
 #include "app/headless/script_player.h"
@@ -87,7 +92,7 @@ int run_window(const Options& given) {
   if (!given.input_script.empty()) {
     script = load_input_script(given.input_script, error);
     if (!script) {
-      std::cerr << "corvane: " << error << "\n";
+      print_error(error);
       return 2;
     }
   }
@@ -106,7 +111,12 @@ int run_window(const Options& given) {
   AudioSystem::use_mixer();
   auto front = WindowFrontEnd::open(window_options, error);
   if (!front) {
-    std::cerr << "corvane: " << error << "\n";
+    if (!o.screenshot_file.empty()) {
+      // Without a window there is no frame to save; a silent headless run would hide that.
+      print_error("--screenshot " + o.screenshot_file + ": needs a display to draw on");
+      return 2;
+    }
+    print_error(error);
     AudioSystem::use_headless();
     Options fallback = headless_fallback(given);
     // --log is already open; otherwise the narration wants stderr quiet.
@@ -145,7 +155,7 @@ int run_window(const Options& given) {
     recorder = std::make_unique<InputRecorder>(
         session->world(), recorded_run(o, session->seed(), session->store(), autoplay));
   if (!session || !session->load_first_scene(o, error)) {
-    std::cerr << "corvane: " << error << "\n";
+    print_error(error);
     return 2;
   }
   World& world = session->world();
@@ -189,9 +199,14 @@ int run_window(const Options& given) {
     front->render(world);
     frame = next;
     if (!o.screenshot_file.empty() && frame == o.screenshot_frame) {
-      if (!front->save_screenshot(o.screenshot_file, error)) {
-        std::cerr << "corvane: " << error << "\n";
-        exit_code = 1;
+      std::vector<uint8_t> png;
+      if (!front->screenshot_png(png, error) ||
+          !replace_file_or_report(
+              o.screenshot_file,
+              std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
+              "the screenshot", error)) {
+        print_error(error);
+        exit_code = 2;
       }
       // A screenshot run is for automation: the frame is saved, the job is done.
       break;
@@ -199,7 +214,7 @@ int run_window(const Options& given) {
     if (session->quit_requested()) break;
   }
   if (recorder && !recorder->write(o.record_file, error)) {
-    std::cerr << "corvane: " << error << "\n";
+    print_error(error);
     return 2;
   }
   return exit_code;

@@ -607,15 +607,79 @@ bool Store::delete_all() {
   return finish_write(step(remove_all_.get()), "all keys");
 }
 
-nlohmann::json Store::export_json() const {
+namespace {
+// Length of the valid UTF-8 sequence at the start of text, 0 when there is none (overlong
+// forms, surrogates and code points past U+10FFFF are not valid).
+size_t utf8_sequence(std::string_view text) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char b0 = byte(0);
+  if (b0 < 0x80) return 1;
+  size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    n = 2;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    n = 3;
+    if (b0 == 0xE0) lo = 0xA0;
+    if (b0 == 0xED) hi = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    n = 4;
+    if (b0 == 0xF0) lo = 0x90;
+    if (b0 == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  if (text.size() < n) return 0;
+  if (byte(1) < lo || byte(1) > hi) return 0;
+  for (size_t i = 2; i < n; ++i)
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  return n;
+}
+}  // namespace
+
+bool is_utf8(std::string_view text) {
+  while (!text.empty()) {
+    const size_t n = utf8_sequence(text);
+    if (n == 0) return false;
+    text.remove_prefix(n);
+  }
+  return true;
+}
+
+std::string escape_non_utf8(std::string_view text) {
+  if (is_utf8(text)) return std::string(text);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size() * 2);
+  while (!text.empty()) {
+    const size_t n = utf8_sequence(text);
+    if (n > 0) {
+      out.append(text.substr(0, n));
+      text.remove_prefix(n);
+      continue;
+    }
+    const auto b = static_cast<unsigned char>(text[0]);
+    out += "\\x";
+    out += kHex[b >> 4];
+    out += kHex[b & 0xF];
+    text.remove_prefix(1);
+  }
+  return out;
+}
+
+nlohmann::json Store::export_json(NonUtf8 text) const {
+  const auto as_json = [text](const std::string& s) {
+    return text == NonUtf8::Escape ? escape_non_utf8(s) : s;
+  };
   nlohmann::json out = nlohmann::json::object();
   for (const auto& [key, value] : cache_) {
+    nlohmann::json& slot = out[as_json(key)];
     if (const auto* i = std::get_if<int32_t>(&value)) {
-      out[key] = *i;
+      slot = *i;
     } else if (const auto* f = std::get_if<float>(&value)) {
-      out[key] = float_json(*f);
+      slot = float_json(*f);
     } else {
-      out[key] = std::get<std::string>(value);
+      slot = as_json(std::get<std::string>(value));
     }
   }
   return out;

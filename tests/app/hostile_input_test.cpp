@@ -1,9 +1,11 @@
 // The command line and its files under bad and hostile input: every refusal is one short line
 // with exit code 2, write failures are reported with their reason, and nothing crashes or hangs.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 
 #include "app/app_fixture.h"
@@ -52,7 +54,8 @@ TEST_P(BadNumbers, AreRefusedInOneShortLineNamingTheFlag) {
   EXPECT_EQ(r.exit_code(), 2);
   const std::string line = "corvane: " + r.error;
   EXPECT_LE(line.size(), 200u) << line;
-  EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+  for (const char c : line)
+    EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << "control byte in " << line;
   EXPECT_NE(line.find(GetParam().flag), std::string::npos) << line;
 }
 
@@ -78,7 +81,37 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"host_video_nan", {"run", "--host-video", "after=nan"}, "--host-video"},
         BadLine{"long_missing_input",
                 {"run", "--input", "/no/such/" + std::string(500, 'q') + ".json"},
-                "--input"}),
+                "--input"},
+        BadLine{"host_video_hex", {"run", "--host-video", "after=0x10"}, "--host-video"},
+        BadLine{"host_video_space", {"run", "--host-video", "after= 5"}, "--host-video"},
+        BadLine{"host_video_plus", {"run", "--host-video", "after=+5"}, "--host-video"},
+        BadLine{"seed_space", {"run", "--seed", " 5"}, "--seed"},
+        BadLine{"level_plus", {"run", "--level", "+5"}, "--level"},
+        BadLine{"date_space_short_day", {"run", "--date", " 2016-05-2"}, "--date"},
+        BadLine{"date_signed_month", {"run", "--date", "2016-+5-02"}, "--date"},
+        BadLine{"ads_5000_chars", {"run", "--ads", std::string(5000, 'x')}, "--ads"},
+        BadLine{"ads_control_bytes", {"run", "--ads", "a\x1b[31m\nb"}, "--ads"},
+        // An empty value is a slip, never "not given".
+        BadLine{"empty_data_dir", {"run", "--data-dir", ""}, "--data-dir"},
+        BadLine{"empty_summary", {"run", "--summary", ""}, "--summary"},
+        BadLine{"empty_prefs_out", {"run", "--prefs-out", ""}, "--prefs-out"},
+        BadLine{"empty_prefs_in", {"run", "--prefs-in", ""}, "--prefs-in"},
+        BadLine{"empty_log", {"run", "--log", ""}, "--log"},
+        BadLine{"empty_log_on_the_bare_command", {"--log", ""}, "--log"},
+        BadLine{"empty_record", {"run", "--record", ""}, "--record"},
+        BadLine{"empty_level", {"run", "--level", ""}, "--level"},
+        BadLine{"empty_seed", {"run", "--seed", ""}, "--seed"},
+        BadLine{"empty_scene", {"run", "--scene", ""}, "--scene"},
+        BadLine{"empty_audio_out", {"run", "--audio-out", ""}, "--audio-out"},
+        BadLine{"empty_host_video", {"run", "--host-video", ""}, "--host-video"},
+        BadLine{"empty_date", {"play", "--date", ""}, "--date"},
+        BadLine{"empty_size", {"play", "--size", ""}, "--size"},
+        BadLine{"empty_screenshot", {"play", "--screenshot", ""}, "--screenshot"},
+        BadLine{"empty_ads", {"play", "--ads", ""}, "--ads"},
+        BadLine{
+            "empty_sweep_out", {"sweep", "--levels", "1", "--seeds", "1", "--out", ""}, "--out"},
+        BadLine{"empty_sweep_jobs", {"sweep", "--levels", "1", "--seeds", "1", "-j", ""}, "--jobs"},
+        BadLine{"empty_validate_dir", {"validate", ""}, "dir"}),
     [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(SafetyCap, HoldsForTheLongestRunTheCommandLineAllows) {
@@ -261,6 +294,14 @@ TEST(WriteErrors, SummaryLogAndPrefsOutFailuresAreReportedWithTheReason) {
        "it is a folder"},
       {"prefs_out_device", [](Options& o, const fs::path&) { o.prefs_out = "/dev/null"; },
        "/dev/null: not a regular file"},
+      {"record_full_device", [](Options& o, const fs::path&) { o.record_file = "/dev/full"; },
+       "cannot write the recording /dev/full: not a regular file"},
+      {"record_folder",
+       [](Options& o, const fs::path& d) { o.record_file = (d / "a_folder").string(); },
+       "cannot write the recording "},
+      {"record_in_missing_folder",
+       [](Options& o, const fs::path& d) { o.record_file = (d / "no" / "r.json").string(); },
+       "No such file or directory"},
   };
   for (const Case& c : cases) {
     Options o = short_run(dir);
@@ -295,6 +336,105 @@ TEST(WriteErrors, PrefsOutRefusesTextThatIsNotUtf8) {
   for (const auto& entry : fs::directory_iterator(dir.path()))
     EXPECT_EQ(entry.path().filename().string().rfind("out.json", 0), std::string::npos)
         << entry.path();
+}
+
+// A disk that fills mid-write (a file size limit stands in for it): the recording is reported
+// with the reason, and neither a partial file nor a temporary one is left.
+TEST(WriteErrors, ARecordingCutShortByAFullDiskLeavesNoPartialFile) {
+  testing::TempDir dir;
+  Options o = short_run(dir);
+  // The recording carries the starting prefs, so this one is long.
+  o.prefs_in =
+      dir.write("prefs.json", R"({"player_name": ")" + std::string(20000, 'n') + R"("})").string();
+  o.record_file = (dir.path() / "rec.json").string();
+  // The limit holds for the captured stderr too, so the log goes elsewhere.
+  o.log_file = "/dev/null";
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const RunResult r = run_capturing(o);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(r.code, 2) << r.err;
+  EXPECT_NE(r.err.find("cannot write the recording " + o.record_file + ": File too large"),
+            std::string::npos)
+      << r.err;
+  for (const auto& entry : fs::directory_iterator(dir.path()))
+    EXPECT_EQ(entry.path().filename(), "prefs.json") << "left behind: " << entry.path();
+}
+
+// Bytes that are not UTF-8 in the save: the summary and the recording are still written (the
+// bytes as \xHH), and the digest still tells two such saves apart.
+TEST(WriteErrors, SummaryAndRecordingCarryTextThatIsNotUtf8) {
+  testing::TempDir dir;
+  std::vector<std::string> digests;
+  for (const char* bytes : {"\xff\xfe bytes", "\xff\xfd bytes", "\xc0\xaf"}) {
+    const fs::path data = dir.path() / ("data" + std::to_string(digests.size()));
+    {
+      auto store = Store::open(Store::default_path(data));
+      store->set_string("player_name", bytes);
+      store->set_int(std::string("key\x80") + bytes, 3);
+    }
+    Options o = short_run(dir);
+    o.data_dir = data.string();
+    o.summary_file = (data / "summary.json").string();
+    o.record_file = (data / "rec.json").string();
+    const RunResult r = run_capturing(o);
+    ASSERT_EQ(r.code, 0) << bytes << ": " << r.err;
+    const auto summary =
+        nlohmann::json::parse(dir.read(fs::relative(o.summary_file, dir.path()).string()));
+    digests.push_back(summary.at("state_digest").get<std::string>());
+    std::string error;
+    auto script = load_input_script(o.record_file, error);
+    ASSERT_TRUE(script && script->recorded && script->recorded->prefs) << error;
+    const nlohmann::json& prefs = *script->recorded->prefs;
+    EXPECT_EQ(prefs.at("player_name"), escape_non_utf8(bytes)) << prefs.dump();
+    EXPECT_EQ(prefs.at(escape_non_utf8(std::string("key\x80") + bytes)), 3) << prefs.dump();
+  }
+  EXPECT_NE(digests[0], digests[1]);
+  EXPECT_NE(digests[1], digests[2]);
+}
+
+// Names that reach an error line from the command line or a file: one printable line.
+TEST(ErrorLines, NamesFromOutsideAreOneShortPrintableLine) {
+  testing::TempDir dir;
+  struct Case {
+    const char* name;
+    void (*set)(Options&, const testing::TempDir& dir);
+    const char* says;
+  };
+  const Case cases[] = {
+      {"scene_with_newlines",
+       [](Options& o, const testing::TempDir&) { o.scene = "no\nsuch\r\nscene"; },
+       "unknown scene \"no\\x0asuch\\x0d\\x0ascene\""},
+      {"long_scene", [](Options& o, const testing::TempDir&) { o.scene = std::string(3000, 's'); },
+       "unknown scene \"sss"},
+      {"recorded_scene_with_terminal_escapes",
+       [](Options& o, const testing::TempDir& d) {
+         o.scene.clear();
+         o.input_script =
+             d.write("rec.json", R"({"recorded": {"scene": "x\u001b]0;owned\u0007\u009b2J"},
+                                     "events": []})")
+                 .string();
+       },
+       "unknown scene \"x\\x1b]0;owned\\x07\\xc2\\x9b2J\""},
+  };
+  for (const Case& c : cases) {
+    Options o = short_run(dir);
+    c.set(o, dir);
+    const RunResult r = run_capturing(o);
+    EXPECT_EQ(r.code, 2) << c.name;
+    ASSERT_FALSE(r.err.empty()) << c.name;
+    const std::string line = r.err.substr(0, r.err.size() - 1);
+    EXPECT_EQ(r.err.back(), '\n') << c.name;
+    EXPECT_LE(line.size(), 200u) << c.name << ": " << line;
+    for (const char ch : line)
+      EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) << c.name << ": " << line;
+    EXPECT_NE(line.find(c.says), std::string::npos) << c.name << ": " << line;
+  }
 }
 
 // --- one process per save
