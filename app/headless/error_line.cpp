@@ -30,8 +30,7 @@ std::string error_line(std::string_view message) {
     if (b < 0x20 || b == 0x7f) {
       add_hex(line, b);
       i += 1;
-    } else if (b == 0xC2 && i + 1 < text.size() &&
-               static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+    } else if (b == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
       // U+0080..U+009F: terminals read some of them as escapes too.
       add_hex(line, b);
       add_hex(line, static_cast<unsigned char>(text[i + 1]));

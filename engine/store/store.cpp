@@ -69,6 +69,26 @@ std::string file_uri(const std::filesystem::path& file) {
 }
 
 // The shortest decimal that reads back as the same float, so exports show 0.1, not 0.100000001.
+// A key as a log line may show it: printable, short.
+std::string shown_key(std::string_view key) {
+  std::string out;
+  for (const char c : key.substr(0, 40)) {
+    const auto b = static_cast<unsigned char>(c);
+    out += b < 0x20 || b >= 0x7f ? '?' : c;
+  }
+  return key.size() > 40 ? out + "..." : out;
+}
+
+// "text in an int slot"
+std::string kind_name(int stored, const char* slot) {
+  const char* what = stored == SQLITE_TEXT    ? "text"
+                     : stored == SQLITE_BLOB  ? "a blob"
+                     : stored == SQLITE_NULL  ? "NULL"
+                     : stored == SQLITE_FLOAT ? "a float"
+                                              : "an int";
+  return std::string(what) + " in " + slot + " slot";
+}
+
 nlohmann::json float_json(float value) {
   char text[64];
   auto [end, ec] = std::to_chars(text, text + sizeof text, value);
@@ -348,29 +368,49 @@ Store::OpenOutcome Store::load_cache(std::string& why) {
     return is_corruption(rc) ? OpenOutcome::Corrupt : OpenOutcome::Unusable;
   }
   Statement stmt(raw);
+  // A value that does not fit its kind is skipped, so the game's default stands for it; a bare
+  // 0 would read as real progress (every level locked).
   size_t skipped = 0;
+  std::string first_skipped;
+  const auto skip = [&](const std::string& key, const std::string& reason) {
+    if (skipped++ == 0) first_skipped = "'" + shown_key(key) + "': " + reason;
+  };
   while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
     const auto* key_text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
     std::string key(key_text ? key_text : "", static_cast<size_t>(sqlite3_column_bytes(raw, 0)));
-    switch (sqlite3_column_int(raw, 1)) {
+    const int stored = sqlite3_column_type(raw, 2);
+    const int kind =
+        sqlite3_column_type(raw, 1) == SQLITE_INTEGER ? sqlite3_column_int(raw, 1) : -1;
+    switch (kind) {
       case kInt: {
+        if (stored != SQLITE_INTEGER) {
+          skip(key, kind_name(stored, "an int"));
+          break;
+        }
         const int64_t v = sqlite3_column_int64(raw, 2);
         if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
-          ++skipped;
+          skip(key, "out of the int range");
         } else {
           cache_.insert_or_assign(std::move(key), Entry(static_cast<int32_t>(v)));
         }
         break;
       }
       case kFloat: {
-        // SQLite keeps NaN as NULL.
-        const float v = sqlite3_column_type(raw, 2) == SQLITE_NULL
-                            ? std::numeric_limits<float>::quiet_NaN()
-                            : static_cast<float>(sqlite3_column_double(raw, 2));
+        // SQLite keeps NaN as NULL; a whole number is still a number.
+        if (stored != SQLITE_FLOAT && stored != SQLITE_NULL && stored != SQLITE_INTEGER) {
+          skip(key, kind_name(stored, "a float"));
+          break;
+        }
+        const float v = stored == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                              : static_cast<float>(sqlite3_column_double(raw, 2));
         cache_.insert_or_assign(std::move(key), Entry(v));
         break;
       }
       case kString: {
+        if (stored != SQLITE_TEXT) {
+          skip(key, kind_name(stored, "a text"));
+          break;
+        }
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 2));
         cache_.insert_or_assign(
             std::move(key), Entry(std::string(text ? text : "",
@@ -378,7 +418,7 @@ Store::OpenOutcome Store::load_cache(std::string& why) {
         break;
       }
       default:
-        ++skipped;
+        skip(key, "unknown kind");
     }
   }
   if (rc != SQLITE_DONE) {
@@ -387,7 +427,9 @@ Store::OpenOutcome Store::load_cache(std::string& why) {
     return is_corruption(rc) ? OpenOutcome::Corrupt : OpenOutcome::Unusable;
   }
   if (skipped > 0) {
-    note(file_.string() + ": skipped " + std::to_string(skipped) + " entries with unknown values");
+    note(file_.string() + ": skipped " + std::to_string(skipped) +
+         (skipped == 1 ? " entry" : " entries") + " that do not fit their kind (" + first_skipped +
+         (skipped > 1 ? ", ..." : "") + "); the defaults stand for them");
   }
   return OpenOutcome::Ok;
 }

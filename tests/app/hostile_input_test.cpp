@@ -1,6 +1,7 @@
 // The command line and its files under bad and hostile input: every refusal is one short line
 // with exit code 2, write failures are reported with their reason, and nothing crashes or hangs.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -487,6 +488,49 @@ TEST(ContentErrors, StopAHeadlessRunWithTheFirstError) {
     // Failing while the scene is built is as good: the run never starts.
     EXPECT_NE(error.find("NoSuchType"), std::string::npos) << error;
   }
+}
+
+// --- stored values of the wrong kind ------------------------------------------------------------
+
+// Text where the unlocked levels belong: the default (level 1 open) stands, with one log line,
+// and the autoplayed road reaches the mission and wins it rather than idling at a locked level.
+TEST(StoredKinds, LevelsUnlockedAsTextPlaysTheRoadFromTheDefault) {
+  testing::TempDir dir;
+  const fs::path data = dir.path() / "data";
+  {
+    auto store = Store::open(Store::default_path(data));
+    ASSERT_TRUE(store->set_int("levels_unlocked", 3));
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(Store::default_path(data).c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 'three' WHERE key = 'levels_unlocked'",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  Options o;
+  o.command = Command::Run;
+  o.headless = true;
+  o.seed = 1;
+  o.autoplay = true;
+  o.data_dir = data.string();
+  LogCapture log;
+  std::string error;
+  auto run = HeadlessRun::create(o, error);
+  ASSERT_TRUE(run) << error;
+  run->run();
+  const RunSummary s = run->summary();
+  EXPECT_EQ(s.outcome, "won") << s.to_json().dump();
+  EXPECT_EQ(s.stopped_by, "end") << s.to_json().dump();
+  EXPECT_EQ(s.level, 1);
+  EXPECT_EQ(s.levels_unlocked_after, 2);
+  const auto lines = log.lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) {
+                            return l.find("'levels_unlocked': text in an int slot") !=
+                                   std::string::npos;
+                          }),
+            1);
 }
 
 // --- stored counts saturate ----------------------------------------------------------------------
