@@ -6,6 +6,7 @@
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/world.h"
+#include "engine/store/saturating.h"
 #include "engine/ui/text.h"
 #include "game/core/app_services.h"
 #include "game/core/game_state.h"
@@ -252,8 +253,9 @@ void MainMenu::add_coins() {
   HostGateway* bridge = HostGateway::reach("getReward");
   if (!bridge || !bridge->get_reward()) return;
   bridge->open_video([] {
+    // The purse may already hold the most coins: add without wrapping.
     Prefs::set_int(progress_keys::total_coins,
-                   Prefs::get_int(progress_keys::total_coins) + kCoinVideoReward);
+                   saturating_add(Prefs::get_int(progress_keys::total_coins), kCoinVideoReward));
   });
 }
 

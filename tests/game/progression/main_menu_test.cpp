@@ -182,6 +182,30 @@ TEST_F(MainMenuScene, OffTheHostTheCoinVideoGrantsAtOnce) {
   EXPECT_EQ(text_at("Menu/coins/coin_text"), "600");
 }
 
+struct PurseCase {
+  const char* name;
+  int32_t before;
+  int32_t after;
+};
+class CoinVideoPurse : public MainMenuScene, public ::testing::WithParamInterface<PurseCase> {};
+
+// The purse may hold any int32 (doubling reaches the top): the reward stops there.
+TEST_P(CoinVideoPurse, AddsWithoutWrapping) {
+  skip_tutorial();
+  Prefs::set_int("total_coins", GetParam().before);
+  load("main_menu");
+  press("Menu/title_panel/coin_video_button");
+  EXPECT_EQ(Prefs::get_int("total_coins"), GetParam().after);
+  EXPECT_EQ(text_at("Menu/coins/coin_text"), std::to_string(GetParam().after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CoinVideoPurse,
+                         ::testing::Values(PurseCase{"empty", 0, 500},
+                                           PurseCase{"nearly_full", INT32_MAX - 100, INT32_MAX},
+                                           PurseCase{"full", INT32_MAX, INT32_MAX},
+                                           PurseCase{"in_debt", INT32_MIN, INT32_MIN + 500}),
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
+
 TEST_F(MainMenuScene, ExitQuitsOnlyOnceTheRatingPageWasOpened) {
   skip_tutorial();
   load("main_menu");
