@@ -1,6 +1,7 @@
 #include "app/sweep/sweep.h"
 
 #include <algorithm>
+#include <csignal>
 #include <iostream>
 #include <thread>
 
@@ -111,14 +112,16 @@ int run_sweep(const Options& o) {
             << out.string() << "\n";
   std::vector<SweepRow> rows;
   rows.reserve(runs.size());
-  run_processes(jobs, settings, [&](size_t index, const ProcessResult& ended) {
-    const PlannedRun& run = runs[index];
-    rows.push_back(read_sweep_row(run.level, run.seed, ended, run.summary(), run.stderr_file()));
-    // The save is only scratch; the summary and stderr stay for a look afterwards.
-    std::error_code ignored;
-    fs::remove_all(run.data(), ignored);
-    std::cerr << progress_line(rows.size(), runs.size(), rows.back()) << "\n";
-  });
+  const int stopped_by =
+      run_processes(jobs, settings, [&](size_t index, const ProcessResult& ended) {
+        const PlannedRun& run = runs[index];
+        rows.push_back(
+            read_sweep_row(run.level, run.seed, ended, run.summary(), run.stderr_file()));
+        // The save is only scratch; the summary and stderr stay for a look afterwards.
+        std::error_code ignored;
+        fs::remove_all(run.data(), ignored);
+        std::cerr << progress_line(rows.size(), runs.size(), rows.back()) << "\n";
+      });
 
   const std::vector<LevelStats> stats = level_stats(rows);
   const fs::path csv = out / "sweep.csv", svg = out / "sweep.svg";
@@ -129,6 +132,13 @@ int run_sweep(const Options& o) {
   }
   std::cout << stats_table(stats);
   std::cerr << "sweep: wrote " << csv.string() << " and " << svg.string() << "\n";
+  if (stopped_by != 0) {
+    size_t cut = 0;
+    for (const SweepRow& row : rows) cut += row.outcome == SweepOutcome::Interrupted ? 1 : 0;
+    std::cerr << "sweep: stopped by " << (stopped_by == SIGTERM ? "SIGTERM" : "SIGINT") << "; "
+              << cut << " of " << rows.size() << " runs interrupted (their data folders removed)\n";
+    return 128 + stopped_by;
+  }
   size_t failed = 0;
   for (const SweepRow& row : rows) failed += row.has_summary() ? 0 : 1;
   if (failed > 0) {

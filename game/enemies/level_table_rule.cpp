@@ -94,9 +94,9 @@ void check_lists(const Found& where, std::initializer_list<List> lists, std::str
     for (int64_t level = 1; level <= last; ++level) {
       const std::string why = wrong_entry((*f)[static_cast<size_t>(level)], list.entry);
       if (why.empty()) continue;
-      errors.push_back({std::string(label), at + "/" + std::to_string(level), 0, 0,
-                        type + "." + list.field + " of level " + std::to_string(level) + " " +
-                            why});
+      errors.push_back(
+          {std::string(label), at + "/" + std::to_string(level), 0, 0,
+           type + "." + list.field + " of level " + std::to_string(level) + " " + why});
     }
   }
 }
