@@ -12,6 +12,7 @@
 #include "app/app_fixture.h"
 #include "app/cli/parse_options.h"
 #include "app/cli/runner.h"
+#include "app/headless/error_line.h"
 #include "app/headless/input_script.h"
 #include "app/headless/prefs_json.h"
 #include "app/headless/run.h"
@@ -397,6 +398,36 @@ TEST(WriteErrors, SummaryAndRecordingCarryTextThatIsNotUtf8) {
   }
   EXPECT_NE(digests[0], digests[1]);
   EXPECT_NE(digests[1], digests[2]);
+}
+
+struct LineCase {
+  const char* name;
+  std::string message;
+  std::string line;
+};
+
+TEST(ErrorLines, AreCutAndEscapedToOnePrintableLine) {
+  const std::string long_text(300, 'a');
+  const LineCase cases[] = {
+      {"short", "no such scene", "corvane: no such scene"},
+      {"newline_and_escape", "a\nb\x1b[2Jc\x7f", "corvane: a\\x0ab\\x1b[2Jc\\x7f"},
+      {"c1_control", "x\xc2\x9by", "corvane: x\\xc2\\x9by"},
+      {"stray_byte", "x\xffy", "corvane: x\\xffy"},
+      {"chinese_kept", "\xe4\xb8\xad", "corvane: \xe4\xb8\xad"},
+      {"exactly_200", std::string(191, 'b'), "corvane: " + std::string(191, 'b')},
+      {"one_past_200", std::string(192, 'b'), "corvane: " + std::string(188, 'b') + "..."},
+      {"long", long_text, "corvane: " + std::string(188, 'a') + "..."},
+      // An escape is never split by the cut.
+      {"escape_at_the_cut", std::string(186, 'c') + "\n\n",
+       "corvane: " + std::string(186, 'c') + "..."},
+      {"character_at_the_cut", std::string(187, 'd') + "\xe4\xb8\xad\xe4\xb8\xad",
+       "corvane: " + std::string(187, 'd') + "..."},
+  };
+  for (const LineCase& c : cases) {
+    const std::string line = error_line(c.message);
+    EXPECT_EQ(line, c.line) << c.name;
+    EXPECT_LE(line.size(), 200u) << c.name;
+  }
 }
 
 // Names that reach an error line from the command line or a file: one printable line.

@@ -135,8 +135,9 @@ INSTANTIATE_TEST_SUITE_P(Signals, SweepStop,
 TEST(Screenshot, WithoutADisplayIsRefused) {
   testing::TempDir dir;
   const fs::path shot = dir.path() / "shot.png";
-  const pid_t pid = start({"play", "--scene", "1", "--screenshot", shot.string()},
-                          dir.path() / "err.txt", {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+  const pid_t pid =
+      start({"play", "--scene", "1", "--screenshot", shot.string()}, dir.path() / "err.txt",
+            {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
   ASSERT_NE(pid, 0);
   EXPECT_EQ(wait_for(pid), 2);
   const std::string err = read_text(dir.path() / "err.txt");

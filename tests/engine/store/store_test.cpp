@@ -343,6 +343,57 @@ void make_foreign(const fs::path& file) {
   sqlite3_close(db);
 }
 
+// --- Text that is not UTF-8 -----------------------------------------------------------------
+
+struct Utf8Case {
+  const char* name;
+  std::string text;
+  bool valid;
+  std::string escaped;
+};
+void PrintTo(const Utf8Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class StoreUtf8 : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(StoreUtf8, StrayBytesAreEscapedAndTheExportDumps) {
+  const Utf8Case& c = GetParam();
+  EXPECT_EQ(is_utf8(c.text), c.valid);
+  EXPECT_EQ(escape_non_utf8(c.text), c.escaped);
+  auto store = Store::open_in_memory();
+  store->set_string("name", c.text);
+  store->set_int(c.text, 1);
+  const nlohmann::json doc = store->export_json(NonUtf8::Escape);
+  EXPECT_NO_THROW((void)doc.dump());
+  EXPECT_EQ(doc.at("name"), c.escaped);
+  EXPECT_EQ(doc.at(c.escaped), 1);
+  // Kept as stored, the same text fails to dump unless it is valid.
+  const nlohmann::json kept = store->export_json();
+  if (c.valid) {
+    EXPECT_EQ(kept, doc);
+  } else {
+    EXPECT_THROW((void)kept.dump(), nlohmann::json::type_error);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, StoreUtf8,
+    ::testing::Values(Utf8Case{"ascii", "plain", true, "plain"},
+                      Utf8Case{"chinese", "\xe4\xb8\xad\xe6\x96\x87", true,
+                               "\xe4\xb8\xad\xe6\x96\x87"},
+                      Utf8Case{"four_bytes", "\xf0\x9f\x8e\xaf", true, "\xf0\x9f\x8e\xaf"},
+                      Utf8Case{"lone_byte",
+                               "a\xff"
+                               "b",
+                               false, "a\\xffb"},
+                      Utf8Case{"cut_sequence", "x\xe4\xb8", false, "x\\xe4\\xb8"},
+                      Utf8Case{"overlong_slash", "\xc0\xaf", false, "\\xc0\\xaf"},
+                      Utf8Case{"surrogate", "\xed\xa0\x80", false, "\\xed\\xa0\\x80"},
+                      Utf8Case{"past_unicode", "\xf4\x90\x80\x80", false, "\\xf4\\x90\\x80\\x80"},
+                      Utf8Case{"valid_after_stray", "\x80\xc3\xa9", false, "\\x80\xc3\xa9"}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
+
 // --- Values that do not fit their kind ----------------------------------------------------------
 
 // A row written behind the store's back (a hand edit, a flipped byte): kind 0 int, 1 float,
