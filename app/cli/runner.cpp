@@ -1,5 +1,6 @@
 #include "app/cli/runner.h"
 
+#include <exception>
 #include <filesystem>
 #include <iostream>
 
@@ -36,6 +37,17 @@ int run_schema() {
 }
 
 }  // namespace
+
+int run_guarded(const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const std::exception& e) {
+    print_error(std::string("internal error: ") + e.what());
+  } catch (...) {
+    print_error("internal error of an unknown kind");
+  }
+  return 2;
+}
 
 int run(const Options& options) {
   Options o = options;

@@ -8,6 +8,8 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 
 #include "app/app_fixture.h"
 #include "app/cli/parse_options.h"
@@ -427,6 +429,33 @@ TEST(ErrorLines, AreCutAndEscapedToOnePrintableLine) {
     const std::string line = error_line(c.message);
     EXPECT_EQ(line, c.line) << c.name;
     EXPECT_LE(line.size(), 200u) << c.name;
+  }
+}
+
+// Whatever escapes the rest: one line and exit 2, never an abort.
+TEST(ErrorLines, TheLastResortCatchesAnyException) {
+  struct Case {
+    const char* name;
+    std::function<int()> body;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"returns", [] { return 0; }, ""},
+      {"runtime_error", []() -> int { throw std::runtime_error("disk\nfailed"); },
+       "corvane: internal error: disk\\x0afailed\n"},
+      {"json_type_error",
+       []() -> int { return static_cast<int>(nlohmann::json(std::string("\xff")).dump().size()); },
+       "corvane: internal error: [json.exception.type_error.316] invalid UTF-8 byte at index 0: "
+       "0xFF\n"},
+      {"not_an_exception", []() -> int { throw 7; },
+       "corvane: internal error of an unknown kind\n"},
+  };
+  for (const Case& c : cases) {
+    ::testing::internal::CaptureStderr();
+    const int code = run_guarded(c.body);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, *c.line ? 2 : 0) << c.name;
+    EXPECT_EQ(err, c.line) << c.name;
   }
 }
 
