@@ -584,7 +584,7 @@ TEST(StoredKinds, LevelsUnlockedAsTextPlaysTheRoadFromTheDefault) {
   EXPECT_EQ(s.stopped_by, "end") << s.to_json().dump();
   EXPECT_EQ(s.level, 1);
   EXPECT_EQ(s.levels_unlocked_after, 2);
-  const auto lines = log.lines();
+  const auto& lines = log.lines();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const std::string& l) {
                             return l.find("'levels_unlocked': text in an int slot") !=
