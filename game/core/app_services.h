@@ -16,6 +16,8 @@ struct BridgeSettings {
   // Developer shortcut: the Delete key wipes the whole store. Off for players, because one
   // stray key would lose all their progress.
   bool delete_key_wipes_store = false;
+  // The promotion server the menu asks for its more-games page; empty keeps the scene's.
+  std::string promotion_server;
 };
 
 class AppServices {
