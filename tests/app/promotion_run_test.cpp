@@ -76,8 +76,7 @@ TEST_P(MenuPromotion, TheBannerOpensTheLinkTheServerGave) {
   o.lang = c.lang;
   o.frames = 100000;
   o.prefs_in = dir_.write("prefs.json", R"({"main_menu_tut": 13})").string();
-  o.host_config =
-      dir_.write("host.json", R"({"promotion_server": ")" + address + R"("})").string();
+  o.host_config = dir_.write("host.json", R"({"promotion_server": ")" + address + R"("})").string();
   std::string error;
   auto run = HeadlessRun::create(o, error);
   ASSERT_TRUE(run) << error;
@@ -112,12 +111,12 @@ TEST_P(MenuPromotion, TheBannerOpensTheLinkTheServerGave) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MenuPromotion,
-    ::testing::Values(PromotionCase{"fetched_link_english", true, "en",
-                                    "BRING A FRIEND TO THE LINE"},
-                      PromotionCase{"no_server_chinese", false, "zh", "邀请好友一起守住防线"}),
-    [](const auto& test_case) { return std::string(test_case.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, MenuPromotion,
+                         ::testing::Values(PromotionCase{"fetched_link_english", true, "en",
+                                                         "BRING A FRIEND TO THE LINE"},
+                                           PromotionCase{"no_server_chinese", false, "zh",
+                                                         "邀请好友一起守住防线"}),
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace
 }  // namespace corvane::app
