@@ -75,7 +75,8 @@ TEST_P(MenuPromotion, TheBannerOpensTheLinkTheServerGave) {
   o.scene = "main_menu";
   o.lang = c.lang;
   o.frames = 100000;
-  o.prefs_in = dir_.write("prefs.json", R"({"main_menu_tut": 13})").string();
+  // Released: the store-page buttons show only from then on.
+  o.prefs_in = dir_.write("prefs.json", R"({"main_menu_tut": 13, "dev_rel": 1})").string();
   o.host_config = dir_.write("host.json", R"({"promotion_server": ")" + address + R"("})").string();
   std::string error;
   auto run = HeadlessRun::create(o, error);

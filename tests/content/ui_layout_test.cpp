@@ -208,6 +208,7 @@ TEST_P(UiLayout, AdvisoryScreen) {
 }
 
 TEST_P(UiLayout, MenuPanels) {
+  Prefs::set_int("dev_rel", 1);  // released: the store-page buttons show
   load("main_menu");
   see("tutorial first screen");
   press("Menu/tutorial/first_screen/card/begin_button");
