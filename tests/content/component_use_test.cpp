@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/registry.h"
 #include "engine/scenes/content_root.h"
@@ -94,6 +95,47 @@ TEST(ComponentUse, EveryComponentIsPlacedOrListedWithItsReason) {
     EXPECT_TRUE(registered.count(name)) << name << " is listed but no longer built";
     EXPECT_FALSE(placed.count(name)) << name << " is listed but a scene or template places it";
   }
+}
+
+// The video picture promises a rewarded video: every button wearing it asks for one.
+void check_video_buttons(const nlohmann::json& node, const std::string& file, int& seen) {
+  static const std::set<std::string> kAsksForAVideo = {
+      "AddCoins",   "levelAddForAD",       "freeBuyWeapon", "freeUpgrade",         "OnClickMide",
+      "OnClickAir", "OnClickInGameUnlock", "rewardRestart", "double_coins_pressed"};
+  if (node.is_object()) {
+    bool video_picture = false;
+    std::vector<std::string> operations;
+    if (auto it = node.find("components"); it != node.end() && it->is_array()) {
+      for (const auto& c : *it) {
+        if (!c.is_object()) continue;
+        if (c.value("type", "") == "Image" && c.value("sprite", "") == "ui_button_video")
+          video_picture = true;
+        if (c.value("type", "") == "Button" && c.contains("on_click"))
+          for (const auto& b : c["on_click"]) operations.push_back(b.value("operation", ""));
+      }
+    }
+    if (video_picture && !operations.empty()) {
+      ++seen;
+      bool asks = false;
+      for (const auto& op : operations) asks = asks || kAsksForAVideo.count(op) > 0;
+      EXPECT_TRUE(asks) << file << ": " << node.value("name", "?")
+                        << " shows the video picture but plays no video";
+    }
+    for (const auto& [key, value] : node.items()) check_video_buttons(value, file, seen);
+  } else if (node.is_array()) {
+    for (const auto& value : node) check_video_buttons(value, file, seen);
+  }
+}
+
+TEST(ComponentUse, OnlyButtonsThatPlayAVideoShowTheVideoPicture) {
+  int seen = 0;
+  for (const char* scene : {"main_menu", "1"}) {
+    std::ifstream in(content_root() / "scenes" / (std::string(scene) + ".json"));
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << scene;
+    check_video_buttons(doc, scene, seen);
+  }
+  EXPECT_GT(seen, 10);
 }
 
 }  // namespace
