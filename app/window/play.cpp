@@ -77,6 +77,24 @@ std::unique_ptr<SubstituteHost> window_host(Session& session) {
   return host;
 }
 
+// A desktop has no host, but its player still chooses: rewarded videos are a stand-in the
+// window shows, which the player may close.
+std::shared_ptr<WindowPresenter> desktop_presenter(Session& session) {
+  auto presenter = std::make_shared<WindowPresenter>();
+  GameObject& overlay = session.world().create_object("HostOverlay");
+  overlay.set_keep_across_scenes(true);
+  overlay.add_component<HostOverlay>()->presenter = presenter;
+  return presenter;
+}
+
+// The game's pointer to the window's presenter is cleared before the presenter goes.
+struct PresenterSlot {
+  PresenterSlot() = default;
+  PresenterSlot(const PresenterSlot&) = delete;
+  PresenterSlot& operator=(const PresenterSlot&) = delete;
+  ~PresenterSlot() { game::AppServices::use_presenter(nullptr); }
+};
+
 }  // namespace
 
 void pause_mission(World& world) {
@@ -132,6 +150,8 @@ int run_window(const Options& given) {
   // In a demo the person watches: their clicks and keys do not reach the game.
   front->set_forwards_input(!demo);
   std::unique_ptr<SubstituteHost> host;  // before the session: it outlives the world
+  std::shared_ptr<WindowPresenter> presenter;
+  const PresenterSlot presenter_slot;
   auto session = Session::create(o, false, error);
   if (session && demo) set_reproducible(session->world(), true);
   if (session && script && !apply_recorded_prefs(session->store(), o, *script, error))
@@ -139,6 +159,10 @@ int run_window(const Options& given) {
   // Swapped in before the scene loads, so its first host calls already reach the window. A demo
   // keeps the headless host, which answers by its settings as a run does.
   if (session && !demo) host = window_host(*session);
+  if (session && !demo && !host) {
+    presenter = desktop_presenter(*session);
+    game::AppServices::use_presenter(presenter.get());
+  }
   // The player's window comes back as they left it, unless the command line asks otherwise.
   const bool keeps_placement = session && !demo;
   if (keeps_placement && !o.size_given && !o.fullscreen) {

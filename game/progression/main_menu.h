@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/runtime/registry.h"
+#include "game/services/host_screen.h"
 
 namespace corvane {
 class Text;
@@ -71,6 +72,8 @@ class MainMenu : public Component {
   void fb();
 
   int32_t level_no() const { return level_no_; }
+  // The screen code of the menu panel showing now (under the store, if it is open).
+  HostScreen showing_screen() const;
 
  protected:
   void start() override;
