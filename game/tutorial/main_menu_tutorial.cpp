@@ -55,8 +55,10 @@ void MainMenuTutorial::start() {
 
 void MainMenuTutorial::step(int32_t stored, const Ref<GameObject>& hide,
                             const Ref<GameObject>* show) {
-  // Finished stays finished, whatever message comes late.
-  if (Prefs::get_int(progress_keys::main_menu_tut) == kFinished) return;
+  // Finished stays finished, and the walk never goes back: the panels repeat earlier steps'
+  // messages on their way (leaving the upgrades re-shows the weapon, as paging does).
+  const int32_t reached = Prefs::get_int(progress_keys::main_menu_tut);
+  if (reached == kFinished || stored < reached) return;
   Prefs::set_int(progress_keys::main_menu_tut, stored);
   ui::set_shown(hide, false);
   if (show) ui::set_shown(*show, true);

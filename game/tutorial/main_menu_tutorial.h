@@ -48,7 +48,8 @@ class MainMenuTutorial : public Component {
   void start() override;
 
  private:
-  // Stores the step and swaps the hints; nothing once the tutorial is finished.
+  // Stores the step and swaps the hints; nothing once the tutorial is finished, or for a step
+  // before the one reached.
   void step(int32_t stored, const Ref<GameObject>& hide, const Ref<GameObject>* show);
 };
 

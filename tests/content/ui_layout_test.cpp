@@ -3,7 +3,10 @@
 // and wrapping the renderer uses.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +26,7 @@
 #include "game/core/game_state.h"
 #include "game/core/prefs.h"
 #include "game/services/localization_manager.h"
+#include "game/tutorial/main_menu_tutorial.h"
 #include "support/test_world.h"
 
 namespace corvane::game {
@@ -254,6 +258,99 @@ TEST_P(UiLayout, MenuPanels) {
   press("Menu/weapon_panel/next_button");
   see("loading");
   EXPECT_GT(checker_.texts_checked(), 60);
+}
+
+// The way an arrow picture points, from its name; none for a picture that is not an arrow.
+std::optional<Vec2> pointing(const Image& image) {
+  const std::string name = image.sprite ? image.sprite->asset_name() : std::string();
+  if (name == "ui_pointer") return Vec2{0, 1};
+  if (name == "ui_pointer_down") return Vec2{0, -1};
+  if (name == "ui_pointer_left") return Vec2{-1, 0};
+  if (name == "ui_pointer_right") return Vec2{1, 0};
+  return std::nullopt;
+}
+
+// Each step of the first-visit walk shows its own hint and hides the others, and the hint's
+// arrow points at the control the step asks for: that control's centre lies within 35 degrees
+// of the arrow's direction, beyond its tip.
+TEST_P(UiLayout, TutorialHintsPointAtTheirControls) {
+  load("main_menu");
+  const auto* tutorial = w->find_object_of_type<MainMenuTutorial>();
+  ASSERT_NE(tutorial, nullptr);
+  const Ref<GameObject> MainMenuTutorial::* const fields[] = {
+      &MainMenuTutorial::first_screen,         &MainMenuTutorial::settings_button,
+      &MainMenuTutorial::settings_sound,       &MainMenuTutorial::settings_back,
+      &MainMenuTutorial::play_button,          &MainMenuTutorial::level_button,
+      &MainMenuTutorial::weapon_selection_panel, &MainMenuTutorial::weapon_upgrade_panel,
+      &MainMenuTutorial::upgrade_button,       &MainMenuTutorial::not_enough_panel,
+      &MainMenuTutorial::weapon_upgrade_back,  &MainMenuTutorial::weapon_next_button};
+  struct Step {
+    const char* hint;     // the object the step shows
+    const char* control;  // what it asks the player to press
+    bool arrow;           // false: the hint is the control's own card
+    const char* reach;    // a panel the flow opens through parts not built here, or null
+  };
+  const Step steps[] = {
+      {"Menu/tutorial/first_screen", "Menu/tutorial/first_screen/card/begin_button", false},
+      {"Menu/title_panel/tut_settings_hint", "Menu/title_panel/settings_button", true},
+      {"Menu/settings_panel/card/tut_sound_hint", "Menu/settings_panel/card/tut_sound_hint/ok_button",
+       false},
+      {"Menu/settings_panel/card/tut_back_hint", "Menu/settings_panel/card/back_button", true},
+      {"Menu/title_panel/tut_play_hint", "Menu/title_panel/play_button", true},
+      {"Menu/level_panel/tut_level_hint", "Menu/level_panel/grid/level_1/open", true},
+      {"Menu/weapon_panel/tut_page_hint", "Menu/weapon_panel/weapon_1/next_button", true},
+      {"Menu/weapon_panel/tut_upgrade_hint",
+       "Menu/weapon_panel/weapon_1/faces/unlocked/upgrade_button", true},
+      {"Menu/upgrade_panel/tut_buy_hint", "Menu/upgrade_panel/weapon_1/rows/damage/offer/buy_button",
+       true},
+      {"Menu/not_enough_coin_panel/card/tut_ok_hint", "Menu/not_enough_coin_panel/card/ok_button",
+       true, "Menu/not_enough_coin_panel"},
+      {"Menu/upgrade_panel/tut_back_hint", "Menu/upgrade_panel/back_button", true},
+      {"Menu/weapon_panel/tut_weapon_hint", "Menu/weapon_panel/next_button", true}};
+  static_assert(std::size(steps) == std::size(fields));
+  for (size_t i = 0; i < std::size(fields); ++i) {
+    const GameObject* set = (tutorial->*fields[i]).get();
+    EXPECT_EQ(set ? set->path() : "(unset)", steps[i].hint) << "hint of step " << i + 1;
+  }
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    const Step& s = steps[i];
+    SCOPED_TRACE(std::string("step ") + std::to_string(i + 1) + ": " + s.hint);
+    if (s.reach) show(s.reach, true);
+    if (i == 5) press("Menu/mission_panel/mission_1");                 // not a step of its own
+    if (i == 7) press("Menu/weapon_panel/weapon_2/prev_button");  // paged back to the rifle
+    see(std::string("tutorial step ") + std::to_string(i + 1));
+    for (size_t j = 0; j < std::size(fields); ++j) {
+      const GameObject* other = (tutorial->*fields[j]).get();
+      if (other && j != i && other != (tutorial->*fields[i]).get()) {
+        EXPECT_FALSE(other->active_in_hierarchy()) << other->path() << " shows too";
+      }
+    }
+    GameObject* hint = w->find(s.hint);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->active_in_hierarchy()) << "the hint is not on screen";
+    GameObject* control = w->find(s.control);
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(control->active_in_hierarchy()) << "the control is not on screen";
+    if (s.arrow) {
+      GameObject* arrow = hint->find_child("arrow");
+      ASSERT_NE(arrow, nullptr);
+      const auto* image = arrow->get_component<Image>();
+      ASSERT_NE(image, nullptr);
+      const std::optional<Vec2> way = pointing(*image);
+      ASSERT_TRUE(way) << "the arrow's picture is not an arrow";
+      const UiRect a = *rect_of(*arrow), c = *rect_of(*control);
+      const Vec2 from{a.x + a.width / 2, a.y + a.height / 2};
+      const Vec2 to = Vec2{c.x + c.width / 2, c.y + c.height / 2} - from;
+      const float along = dot(to, *way);
+      EXPECT_GT(along, 0) << "the arrow points away from " << s.control;
+      EXPECT_GT(along, to.length() * std::cos(35 * kDeg2Rad))
+          << "the arrow at " << from.x << "," << from.y << " misses " << s.control << " at "
+          << from.x + to.x << "," << from.y + to.y;
+    }
+    // On to the next step, the way a player goes.
+    press(s.control);
+  }
+  EXPECT_EQ(Prefs::get_int("main_menu_tut"), MainMenuTutorial::kFinished);
 }
 
 TEST_P(UiLayout, MissionPanels) {

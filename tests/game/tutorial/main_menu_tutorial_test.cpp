@@ -44,7 +44,7 @@ TEST_F(MenuTutorial, TheWholeWalkFinishesForGood) {
   EXPECT_TRUE(shown(kLevelHint));
   press("Menu/level_panel/grid/level_1/open");
   EXPECT_EQ(Prefs::get_int("main_menu_tut"), 7);
-  EXPECT_TRUE(shown("Menu/weapon_panel/tut_weapon_hint"));
+  EXPECT_TRUE(shown("Menu/weapon_panel/tut_page_hint"));
   press("Menu/weapon_panel/next_button");
   EXPECT_EQ(Prefs::get_int("main_menu_tut"), 13);
   EXPECT_FALSE(MainMenuTutorial::running());
