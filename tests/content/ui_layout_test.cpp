@@ -277,13 +277,19 @@ TEST_P(UiLayout, TutorialHintsPointAtTheirControls) {
   load("main_menu");
   const auto* tutorial = w->find_object_of_type<MainMenuTutorial>();
   ASSERT_NE(tutorial, nullptr);
-  const Ref<GameObject> MainMenuTutorial::* const fields[] = {
-      &MainMenuTutorial::first_screen,         &MainMenuTutorial::settings_button,
-      &MainMenuTutorial::settings_sound,       &MainMenuTutorial::settings_back,
-      &MainMenuTutorial::play_button,          &MainMenuTutorial::level_button,
-      &MainMenuTutorial::weapon_selection_panel, &MainMenuTutorial::weapon_upgrade_panel,
-      &MainMenuTutorial::upgrade_button,       &MainMenuTutorial::not_enough_panel,
-      &MainMenuTutorial::weapon_upgrade_back,  &MainMenuTutorial::weapon_next_button};
+  const Ref<GameObject> MainMenuTutorial::*const fields[] = {
+      &MainMenuTutorial::first_screen,
+      &MainMenuTutorial::settings_button,
+      &MainMenuTutorial::settings_sound,
+      &MainMenuTutorial::settings_back,
+      &MainMenuTutorial::play_button,
+      &MainMenuTutorial::level_button,
+      &MainMenuTutorial::weapon_selection_panel,
+      &MainMenuTutorial::weapon_upgrade_panel,
+      &MainMenuTutorial::upgrade_button,
+      &MainMenuTutorial::not_enough_panel,
+      &MainMenuTutorial::weapon_upgrade_back,
+      &MainMenuTutorial::weapon_next_button};
   struct Step {
     const char* hint;     // the object the step shows
     const char* control;  // what it asks the player to press
@@ -293,16 +299,16 @@ TEST_P(UiLayout, TutorialHintsPointAtTheirControls) {
   const Step steps[] = {
       {"Menu/tutorial/first_screen", "Menu/tutorial/first_screen/card/begin_button", false},
       {"Menu/title_panel/tut_settings_hint", "Menu/title_panel/settings_button", true},
-      {"Menu/settings_panel/card/tut_sound_hint", "Menu/settings_panel/card/tut_sound_hint/ok_button",
-       false},
+      {"Menu/settings_panel/card/tut_sound_hint",
+       "Menu/settings_panel/card/tut_sound_hint/ok_button", false},
       {"Menu/settings_panel/card/tut_back_hint", "Menu/settings_panel/card/back_button", true},
       {"Menu/title_panel/tut_play_hint", "Menu/title_panel/play_button", true},
       {"Menu/level_panel/tut_level_hint", "Menu/level_panel/grid/level_1/open", true},
       {"Menu/weapon_panel/tut_page_hint", "Menu/weapon_panel/weapon_1/next_button", true},
       {"Menu/weapon_panel/tut_upgrade_hint",
        "Menu/weapon_panel/weapon_1/faces/unlocked/upgrade_button", true},
-      {"Menu/upgrade_panel/tut_buy_hint", "Menu/upgrade_panel/weapon_1/rows/damage/offer/buy_button",
-       true},
+      {"Menu/upgrade_panel/tut_buy_hint",
+       "Menu/upgrade_panel/weapon_1/rows/damage/offer/buy_button", true},
       {"Menu/not_enough_coin_panel/card/tut_ok_hint", "Menu/not_enough_coin_panel/card/ok_button",
        true, "Menu/not_enough_coin_panel"},
       {"Menu/upgrade_panel/tut_back_hint", "Menu/upgrade_panel/back_button", true},
@@ -316,7 +322,7 @@ TEST_P(UiLayout, TutorialHintsPointAtTheirControls) {
     const Step& s = steps[i];
     SCOPED_TRACE(std::string("step ") + std::to_string(i + 1) + ": " + s.hint);
     if (s.reach) show(s.reach, true);
-    if (i == 5) press("Menu/mission_panel/mission_1");                 // not a step of its own
+    if (i == 5) press("Menu/mission_panel/mission_1");            // not a step of its own
     if (i == 7) press("Menu/weapon_panel/weapon_2/prev_button");  // paged back to the rifle
     see(std::string("tutorial step ") + std::to_string(i + 1));
     for (size_t j = 0; j < std::size(fields); ++j) {

@@ -1,9 +1,10 @@
 // Effects pinned to a moving part: the parts are drawn on the part's point while the effect
 // lives, the object stays where it was shown, and a restart draws it where it stands again.
+#include "game/weapons/effect_burst.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/render/primitive_renderer.h"
-#include "game/weapons/effect_burst.h"
 #include "weapons_fixture.h"
 
 namespace corvane::game::testing {
@@ -26,18 +27,18 @@ TEST_F(EffectBurstTest, APinnedEffectIsDrawnOnItsAnchorAsTheAnchorMoves) {
                         {"stretched", {0, 90, 0}, {1, 1, 40}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    GameObject& anchor = spawn({{"name", "barrel"},
-                                {"transform", {{"position", {1, 2, 3}}, {"scale", {0.6, 0.6, 0.6}}}}});
-    GameObject& fx = spawn(
-        {{"name", "flash"},
-         {"transform",
-          {{"position", {1, 1.9, 3.2}},
-           {"rotation", {c.rotation.x, c.rotation.y, c.rotation.z}},
-           {"scale", {c.scale.x, c.scale.y, c.scale.z}}}},
-         {"components",
-          {{{"type", "effect_burst"}, {"life", 1.0}},
-           {{"type", "PrimitiveRenderer"}, {"shape", "sphere"}},
-           {{"type", "PrimitiveRenderer"}, {"shape", "box"}, {"offset", {0, 0, 0.06}}}}}});
+    GameObject& anchor = spawn(
+        {{"name", "barrel"}, {"transform", {{"position", {1, 2, 3}}, {"scale", {0.6, 0.6, 0.6}}}}});
+    GameObject& fx =
+        spawn({{"name", "flash"},
+               {"transform",
+                {{"position", {1, 1.9, 3.2}},
+                 {"rotation", {c.rotation.x, c.rotation.y, c.rotation.z}},
+                 {"scale", {c.scale.x, c.scale.y, c.scale.z}}}},
+               {"components",
+                {{{"type", "effect_burst"}, {"life", 1.0}},
+                 {{"type", "PrimitiveRenderer"}, {"shape", "sphere"}},
+                 {{"type", "PrimitiveRenderer"}, {"shape", "box"}, {"offset", {0, 0, 0.06}}}}}});
     auto* burst = fx.get_component<EffectBurst>();
     std::vector<PrimitiveRenderer*> parts;
     fx.get_components<PrimitiveRenderer>(parts);
