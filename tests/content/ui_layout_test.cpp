@@ -1,6 +1,6 @@
-// Every scene and every panel as the game shows them, in both languages: each visible text fits
-// its rect, and no text overlaps a sibling's text or button. Texts are measured with the font
-// and wrapping the renderer uses.
+// Every scene and every panel as the game shows them, in both languages and at small, large and
+// wide window sizes: each visible text fits its rect, and no text, icon or button overlaps a
+// sibling's. Texts are measured with the font, wrapping and scale the renderer uses.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,12 +32,16 @@
 namespace corvane::game {
 namespace {
 
-constexpr Vec2 kScreen{1280, 720};
 // Anti-aliased edges may touch; more than this is an overlap.
 constexpr float kSlack = 1.5f;
 
 struct Box {
   float x0, y0, x1, y1;
+  // Layers of one picture (a light over its socket) share their rect.
+  bool same(const Box& o) const {
+    return std::fabs(x0 - o.x0) < kSlack && std::fabs(y0 - o.y0) < kSlack &&
+           std::fabs(x1 - o.x1) < kSlack && std::fabs(y1 - o.y1) < kSlack;
+  }
   bool overlaps(const Box& o) const {
     return x0 + kSlack < o.x1 && o.x0 + kSlack < x1 && y0 + kSlack < o.y1 && o.y0 + kSlack < y1;
   }
@@ -59,22 +63,22 @@ bool visible_text(const Text* t) {
 }
 
 // A layer that covers the whole screen and takes every touch: what lies under it is out of play.
-bool modal(const GameObject& o) {
+bool modal(const GameObject& o, Vec2 screen) {
   if (!o.active_in_hierarchy()) return false;
   if (const auto* img = o.get_component<Image>(); img && img->enabled() && img->raycast_target) {
     auto r = rect_of(o);
-    if (r && r->x <= 0 && r->y <= 0 && r->x + r->width >= kScreen.x &&
-        r->y + r->height >= kScreen.y)
+    if (r && r->x <= 0 && r->y <= 0 && r->x + r->width >= screen.x && r->y + r->height >= screen.y)
       return true;
   }
   for (const GameObject* c : o.children())
-    if (modal(*c)) return true;
+    if (modal(*c, screen)) return true;
   return false;
 }
 
 class LayoutChecker {
  public:
   explicit LayoutChecker(TextMeasure& measure) : measure_(measure) {}
+  void set_screen(Vec2 screen) { screen_ = screen; }
 
   // Everything on screen now; `where` names the panel state in failures.
   void check(World& world, const std::string& where) {
@@ -90,13 +94,37 @@ class LayoutChecker {
     Box box;
     std::string path, what;
     bool text;
+    bool icon() const { return what == "icon"; }
   };
+
+  // A small picture drawn on its own: a leaf image, square-ish, seen (bars, frames and
+  // backgrounds are not icons).
+  bool icon(const GameObject& o) const {
+    const auto* img = o.get_component<Image>();
+    if (!img || !img->enabled() || !img->sprite || img->color.a < 0.5f || !o.children().empty())
+      return false;
+    const auto r = rect_of(o);
+    if (!r || r->width <= 0 || r->height <= 0) return false;
+    const float aspect = r->width / r->height;
+    return aspect > 0.5f && aspect < 2 && r->width * r->height < 0.05f * screen_.x * screen_.y;
+  }
+
+  // Canvas units to pixels for this text, as the UI draws it: its canvas's scale times the
+  // scales on the way down.
+  static float drawn_scale(const Text& t) {
+    float scale = 1;
+    for (const GameObject* o = &t.game_object(); o; o = o->parent()) {
+      if (const auto* canvas = o->get_component<Canvas>()) return scale * canvas->scale_factor();
+      scale *= std::fabs(o->transform().local_scale().y);
+    }
+    return scale;
+  }
 
   // The drawn box of a text: its measured size placed in its rect by its alignment.
   std::optional<Box> ink(const Text& t, const std::string& where) {
     auto r = rect_of(t.game_object());
     if (!r) return std::nullopt;
-    const int px = TextMeasure::pixel_size(static_cast<float>(t.font_size));
+    const int px = TextMeasure::pixel_size(static_cast<float>(t.font_size) * drawn_scale(t));
     const TextExtent e = measure_.measure(t.text, px, static_cast<int>(r->width));
     ++texts_;
     if (e.width > r->width + kSlack || e.height > r->height + kSlack)
@@ -114,8 +142,11 @@ class LayoutChecker {
     if (!o.active_in_hierarchy()) return;
     if (const auto* t = o.get_component<Text>(); visible_text(t))
       if (auto b = ink(*t, where)) out.push_back({*b, o.path(), "text \"" + t->text + "\"", true});
-    if (o.get_component<Button>())
+    if (o.get_component<Button>()) {
       if (auto r = rect_of(o)) out.push_back({box_of(*r), o.path(), "button", false});
+    } else if (icon(o)) {
+      out.push_back({box_of(*rect_of(o)), o.path(), "icon", false});
+    }
     for (GameObject* c : o.children()) collect(*c, where, out);
   }
 
@@ -127,10 +158,10 @@ class LayoutChecker {
     for (size_t i = 0; i < kids.size(); ++i) collect(*kids[i], where, items[i]);
     for (size_t i = 0; i < kids.size(); ++i)
       for (size_t j = i + 1; j < kids.size(); ++j) {
-        if (modal(*kids[j])) continue;  // drawn over the other and takes its touches
+        if (modal(*kids[j], screen_)) continue;  // drawn over the other and takes its touches
         for (const Item& a : items[i])
           for (const Item& b : items[j])
-            if ((a.text || b.text) && a.box.overlaps(b.box))
+            if (a.box.overlaps(b.box) && !(a.icon() && b.icon() && a.box.same(b.box)))
               ADD_FAILURE() << where << ": " << a.what << " at " << a.path << " overlaps " << b.what
                             << " at " << b.path;
       }
@@ -138,6 +169,7 @@ class LayoutChecker {
   }
 
   TextMeasure& measure_;
+  Vec2 screen_{1280, 720};
   int texts_ = 0;
 };
 
@@ -145,6 +177,7 @@ struct LayoutCase {
   const char* name;
   const char* language;
   const char* channel;
+  Vec2 screen{1280, 720};
 };
 
 class UiLayout : public ::testing::TestWithParam<LayoutCase> {
@@ -160,7 +193,8 @@ class UiLayout : public ::testing::TestWithParam<LayoutCase> {
     host_.channel_answer = GetParam().channel;
     host_.int_answer = 12;
     Prefs::set_string("lang", GetParam().language);
-    w->system<UiSystem>().set_screen_size(kScreen);
+    w->system<UiSystem>().set_screen_size(GetParam().screen);
+    checker_.set_screen(GetParam().screen);
   }
   void TearDown() override { reset(); }
   static void reset() {
@@ -394,7 +428,14 @@ INSTANTIATE_TEST_SUITE_P(
     Languages, UiLayout,
     ::testing::Values(LayoutCase{"zh_oppo", "zh", "oppo"}, LayoutCase{"en_oppo", "en", "oppo"},
                       LayoutCase{"zh_hw", "zh", "hw"}, LayoutCase{"en_hw", "en", "hw"},
-                      LayoutCase{"zh_hwiaa", "zh", "hwiaa"}, LayoutCase{"en_hwiaa", "en", "hwiaa"}),
+                      LayoutCase{"zh_hwiaa", "zh", "hwiaa"}, LayoutCase{"en_hwiaa", "en", "hwiaa"},
+                      // The small, the large and the wide window.
+                      LayoutCase{"zh_800x600", "zh", "oppo", {800, 600}},
+                      LayoutCase{"en_800x600", "en", "oppo", {800, 600}},
+                      LayoutCase{"zh_1920x1080", "zh", "oppo", {1920, 1080}},
+                      LayoutCase{"en_1920x1080", "en", "oppo", {1920, 1080}},
+                      LayoutCase{"zh_2560x1080", "zh", "oppo", {2560, 1080}},
+                      LayoutCase{"en_2560x1080", "en", "oppo", {2560, 1080}}),
     [](const auto& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace
