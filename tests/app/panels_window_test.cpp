@@ -1,6 +1,7 @@
-// First frames in a real window (under Xvfb): the first frame drawn of the main menu and of the
-// win panel already shows the chosen language, the stored counts and the settled buttons. Each
-// checked area of the first frame matches the same area thirty frames on.
+// Panels in a real window (under Xvfb). The first frame drawn of the main menu and of the win
+// panel already shows the chosen language, the stored counts and the settled buttons: each
+// checked area of the first frame matches the same area thirty frames on. The loss panel's
+// buttons are all seen whole at any window size (rounded corners aside).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,10 +75,10 @@ TEST_P(FirstFrame, TheMainMenuIsSettledWhenFirstDrawn) {
   expect_language("Menu/title_panel/play_button/caption");
   ASSERT_NO_FATAL_FAILURE(window_.frames(30));
   const testing::PngImage settled = window_.shoot("settled_menu_" + lang + ".png");
-  expect_settled(first, settled,
-                 {"Menu/title_panel/title", "Menu/title_panel/play_button",
-                  "Menu/title_panel/settings_button", "Menu/coins/coin_text",
-                  "Menu/title_panel/age_badge"});
+  expect_settled(
+      first, settled,
+      {"Menu/title_panel/title", "Menu/title_panel/play_button", "Menu/title_panel/settings_button",
+       "Menu/coins/coin_text", "Menu/title_panel/age_badge"});
 }
 
 TEST_P(FirstFrame, TheWinPanelIsSettledWhenFirstDrawn) {
@@ -86,9 +87,8 @@ TEST_P(FirstFrame, TheWinPanelIsSettledWhenFirstDrawn) {
   o.seed = 1;
   const std::string lang = GetParam();
   o.lang = lang;
-  ASSERT_NO_FATAL_FAILURE(window_.start(o, [&](Store& store) {
-    store.set_int("levels_unlocked", 2);
-  }));
+  ASSERT_NO_FATAL_FAILURE(
+      window_.start(o, [&](Store& store) { store.set_int("levels_unlocked", 2); }));
   ASSERT_NO_FATAL_FAILURE(window_.frames(5));
   World& world = window_.world();
   GameObject* hud = world.find("HUD");
@@ -108,11 +108,57 @@ TEST_P(FirstFrame, TheWinPanelIsSettledWhenFirstDrawn) {
   const testing::PngImage settled = window_.shoot("settled_win_" + lang + ".png");
   EXPECT_EQ(double_first, world.find("HUD/level_success_panel/card/double_coins_button") != nullptr)
       << "the DOUBLE COINS button comes or goes after the first frame";
-  expect_settled(first, settled,
-                 {"HUD/level_success_panel/card/title",
-                  "HUD/level_success_panel/card/total_coins_caption",
-                  "HUD/level_success_panel/card/enemies_killed_caption",
-                  "HUD/level_success_panel/card/next_button"});
+  expect_settled(
+      first, settled,
+      {"HUD/level_success_panel/card/title", "HUD/level_success_panel/card/total_coins_caption",
+       "HUD/level_success_panel/card/enemies_killed_caption",
+       "HUD/level_success_panel/card/next_button"});
+}
+
+// The loss panel at a small and a large window, in both languages: each of its buttons is drawn
+// whole, none covered by another: hiding one changes nearly all of its pixels.
+TEST(LossPanel, EveryButtonIsSeenWholeAtSmallAndLargeSizes) {
+  struct Case {
+    const char* lang;
+    int width, height;
+  };
+  const Case cases[] = {{"en", 800, 600}, {"zh", 800, 600}, {"en", 1920, 1080}, {"zh", 1920, 1080}};
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.lang) + "_" + std::to_string(c.width);
+    SCOPED_TRACE(name);
+    game::LocalizationManager::reset();
+    testing::WindowDriver window;
+    std::string error;
+    if (!window.open(error, c.width, c.height)) GTEST_SKIP() << error;
+    Options o;
+    o.level = 1;
+    o.seed = 1;
+    o.lang = c.lang;
+    ASSERT_NO_FATAL_FAILURE(
+        window.start(o, [](Store& store) { store.set_int("levels_unlocked", 2); }));
+    ASSERT_NO_FATAL_FAILURE(window.frames(5));
+    World& world = window.world();
+    GameObject* hud = world.find("HUD");
+    ASSERT_NE(hud, nullptr);
+    world.send(*hud, "game_is_ended"_n, Value(false));
+    for (int i = 0; i < 300 && !world.find("HUD/level_fail_panel"); ++i)
+      ASSERT_NO_FATAL_FAILURE(window.frames(1));
+    ASSERT_NE(world.find("HUD/level_fail_panel"), nullptr) << "no loss panel";
+    ASSERT_NO_FATAL_FAILURE(window.frames(30));
+    const testing::PngImage panel = window.shoot("loss_" + name + ".png");
+    for (const char* button :
+         {"HUD/level_fail_panel/card/restart_button", "HUD/level_fail_panel/card/home_button",
+          "HUD/level_fail_panel/card/buy_button", "HUD/level_fail_panel/card/retry_items_button"}) {
+      GameObject* b = world.find(button);
+      if (!b) continue;  // an offer the panel leaves out
+      const Area a = area_of(world, button);
+      b->set_active(false);
+      const testing::PngImage without = window.shoot("loss_" + name + "_without.png");
+      b->set_active(true);
+      EXPECT_GT(changed_pixels(panel, without, a), a.size() * 93 / 100) << button << " is covered";
+    }
+  }
+  game::LocalizationManager::reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FirstFrame, ::testing::Values("en", "zh"),
