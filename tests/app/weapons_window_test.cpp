@@ -77,12 +77,14 @@ Vec2 barrel_tip_on_screen(World& world, const GameObject& gun) {
   return {s.x, s.y};
 }
 
-// Each gun's flash is drawn on its barrel's tip as the animated model shows it, not where the
-// gun's own muzzle point stands.
-TEST(WeaponsWindow, MuzzleFlashSitsOnTheBarrelTip) {
+// One window size of the test below.
+void flash_on_the_barrel_tip(int width, int height) {
   testing::WindowDriver window;
   std::string error;
-  if (!window.open(error)) GTEST_SKIP() << error;
+  if (!window.open(error, width, height)) GTEST_SKIP() << error;
+  const std::string at_size = "_" + std::to_string(width) + ".png";
+  // Six pixels at 720 lines, in proportion elsewhere.
+  const float slack = 6.0f * static_cast<float>(height) / 720;
   Options o;
   o.level = 3;
   o.seed = 4;
@@ -111,11 +113,23 @@ TEST(WeaponsWindow, MuzzleFlashSitsOnTheBarrelTip) {
     ASSERT_TRUE(window.autoplay_until(pilot, [&] {
       if (!flash_on_screen(world, flash)) return false;
       const Vec2 tip = barrel_tip_on_screen(world, *gun);
-      EXPECT_LT((flash - tip).length(), 6.0f)
+      EXPECT_LT((flash - tip).length(), slack)
           << "flash at " << flash.x << "," << flash.y << ", tip at " << tip.x << "," << tip.y;
-      if (++seen == 1) window.shoot(std::string("flash_") + c.gun + ".png", false);
+      if (++seen == 1) window.shoot(std::string("flash_") + c.gun + at_size, false);
       return seen >= 6;
     })) << "no muzzle flash seen";
+  }
+}
+
+// Each gun's flash is drawn on its barrel's tip as the animated model shows it, not where the
+// gun's own muzzle point stands, in a small 4:3 window and a large 16:9 one.
+TEST(WeaponsWindow, MuzzleFlashSitsOnTheBarrelTip) {
+  struct Size {
+    int width, height;
+  };
+  for (const Size size : {Size{800, 600}, Size{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    flash_on_the_barrel_tip(size.width, size.height);
   }
 }
 
