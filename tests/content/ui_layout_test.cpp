@@ -109,6 +109,24 @@ class LayoutChecker {
     return aspect > 0.5f && aspect < 2 && r->width * r->height < 0.05f * screen_.x * screen_.y;
   }
 
+  // Button pictures with an icon painted in: where it lands on the drawn rect, as fractions of
+  // the picture (left, bottom, right, top), the picture stretched over the rect.
+  static std::optional<Box> painted_icon(const GameObject& o, const UiRect& r) {
+    struct Painted {
+      const char* picture;
+      Box at;
+    };
+    static const Painted kPainted[] = {
+        {"ui_button_video", {12.0f / 128, 14.0f / 48, 28.0f / 128, 34.0f / 48}}};
+    const auto* img = o.get_component<Image>();
+    if (!img || !img->sprite) return std::nullopt;
+    for (const Painted& p : kPainted)
+      if (img->sprite->asset_name() == p.picture)
+        return Box{r.x + p.at.x0 * r.width, r.y + p.at.y0 * r.height, r.x + p.at.x1 * r.width,
+                   r.y + p.at.y1 * r.height};
+    return std::nullopt;
+  }
+
   // Canvas units to pixels for this text, as the UI draws it: its canvas's scale times the
   // scales on the way down.
   static float drawn_scale(const Text& t) {
@@ -140,14 +158,27 @@ class LayoutChecker {
 
   void collect(GameObject& o, const std::string& where, std::vector<Item>& out) {
     if (!o.active_in_hierarchy()) return;
+    std::vector<Item> icons;
     if (const auto* t = o.get_component<Text>(); visible_text(t))
       if (auto b = ink(*t, where)) out.push_back({*b, o.path(), "text \"" + t->text + "\"", true});
     if (o.get_component<Button>()) {
-      if (auto r = rect_of(o)) out.push_back({box_of(*r), o.path(), "button", false});
+      if (auto r = rect_of(o)) {
+        out.push_back({box_of(*r), o.path(), "button", false});
+        if (auto painted = painted_icon(o, *r))
+          icons.push_back({*painted, o.path() + " (its painted icon)", "icon", false});
+      }
     } else if (icon(o)) {
       out.push_back({box_of(*rect_of(o)), o.path(), "icon", false});
     }
     for (GameObject* c : o.children()) collect(*c, where, out);
+    for (const Item& icon_item : icons) {
+      std::vector<Item> inside;
+      for (GameObject* c : o.children()) collect(*c, where, inside);
+      for (const Item& item : inside)
+        if (item.text && item.box.overlaps(icon_item.box))
+          ADD_FAILURE() << where << ": " << item.what << " at " << item.path << " overlaps "
+                        << icon_item.path;
+    }
   }
 
   void check_tree(GameObject& parent, const std::string& where) {
