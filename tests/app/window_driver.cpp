@@ -32,11 +32,11 @@ int changed_pixels(const PngImage& a, const PngImage& b, Area r) {
   return changed;
 }
 
-bool WindowDriver::open(std::string& why) {
+bool WindowDriver::open(std::string& why, int width, int height) {
   AudioSystem::use_headless();
   WindowOptions window;
-  window.width = kWidth;
-  window.height = kHeight;
+  window.width = width_ = width;
+  window.height = height_ = height;
   front_ = WindowFrontEnd::open(window, why);
   return front_ != nullptr;
 }
@@ -99,8 +99,8 @@ PngImage WindowDriver::shoot(const std::string& file_name, bool new_frame) {
   }
   PngImage image;
   EXPECT_TRUE(read_png_file(file, image, error)) << error;
-  EXPECT_EQ(image.width, kWidth);
-  EXPECT_EQ(image.height, kHeight);
+  EXPECT_EQ(image.width, width_);
+  EXPECT_EQ(image.height, height_);
   return image;
 }
 
