@@ -29,8 +29,7 @@ std::string open_error(int error) {
 }
 
 template <class Bytes>
-bool read_whole(const std::filesystem::path& file, size_t max_bytes, Bytes& out,
-                std::string& why) {
+bool read_whole(const std::filesystem::path& file, size_t max_bytes, Bytes& out, std::string& why) {
   auto f = ReadOnlyFile::open(file, max_bytes, why);
   if (!f) return false;
   std::string text;
@@ -67,8 +66,8 @@ std::string size_cap_text(size_t max_bytes) {
   return std::to_string(max_bytes) + " bytes";
 }
 
-std::optional<ReadOnlyFile> ReadOnlyFile::open(const std::filesystem::path& file,
-                                               size_t max_bytes, std::string& why) {
+std::optional<ReadOnlyFile> ReadOnlyFile::open(const std::filesystem::path& file, size_t max_bytes,
+                                               std::string& why) {
   // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below anyway.
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
