@@ -54,7 +54,8 @@ size_t file_size_cap(FileKind kind) {
     case FileKind::NavMeshBake:
       return 64 * kMiB;
     case FileKind::Font:
-      return 32 * kMiB;
+      // System fonts with every CJK glyph run to tens of MiB; they are streamed, not read whole.
+      return 256 * kMiB;
     case FileKind::RunOutput:
       return 64 * kMiB;
   }
@@ -150,6 +151,12 @@ bool ReadOnlyFile::read_all(std::string& out, std::string& why) const {
     at += static_cast<uint64_t>(n);
   }
   return true;
+}
+
+std::FILE* ReadOnlyFile::release_stream() {
+  std::FILE* stream = fd_ >= 0 ? ::fdopen(fd_, "rb") : nullptr;
+  if (stream) fd_ = -1;
+  return stream;
 }
 
 bool read_regular_file(const std::filesystem::path& file, size_t max_bytes, std::string& out,

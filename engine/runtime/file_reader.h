@@ -6,6 +6,7 @@
 // names the file.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,6 +40,9 @@ class ReadOnlyFile {
   // The rest of the file from the current start, still held to the cap (a file that grows while
   // it is read is refused).
   bool read_all(std::string& out, std::string& why) const;
+  // A stdio stream over the file for a library that reads as it goes (fonts); the stream owns
+  // the file from then on. Null when it cannot be made.
+  std::FILE* release_stream();
 
  private:
   ReadOnlyFile(int fd, uint64_t size, size_t max_bytes) : fd_(fd), size_(size), max_(max_bytes) {}
