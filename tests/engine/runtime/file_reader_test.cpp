@@ -151,21 +151,21 @@ TEST(FileReader, NoReaderOfTheTreeBypassesIt) {
         const auto comment = line.find("//");
         const std::string code = comment == std::string::npos ? line : line.substr(0, comment);
         // Every pattern holds one of these words; the regex is slow in a debug build.
-        const bool maybe = code.find("open") != std::string::npos ||
-                           code.find("fstream") != std::string::npos ||
-                           code.find("Load") != std::string::npos ||
-                           code.find("RWFromFile") != std::string::npos;
+        const bool maybe =
+            code.find("open") != std::string::npos || code.find("fstream") != std::string::npos ||
+            code.find("Load") != std::string::npos || code.find("RWFromFile") != std::string::npos;
         if (maybe && std::regex_search(code, reader) && !allowed.count(rel))
           found.push_back(rel + ":" + std::to_string(n) + ": " + line);
       }
     }
   }
   EXPECT_GT(files, 100u);  // the walk saw the tree
-  EXPECT_TRUE(found.empty()) << "reads that bypass engine/runtime/file_reader.h:\n" << [&] {
-    std::string all;
-    for (const auto& f : found) all += f + "\n";
-    return all;
-  }();
+  EXPECT_TRUE(found.empty()) << "reads that bypass engine/runtime/file_reader.h:\n"
+                             << [&] {
+                                  std::string all;
+                                  for (const auto& f : found) all += f + "\n";
+                                  return all;
+                                }();
 }
 
 // The pattern itself: each way of opening a file is caught, and writers and look-alikes are not.
