@@ -1,6 +1,7 @@
 #include "engine/audio/wav.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -17,6 +18,7 @@ uint16_t u16(const uint8_t* p) {
 }
 
 int16_t to_i16(float v) {
+  if (std::isnan(v)) return 0;  // clamp passes NaN through, and NaN has no 16-bit value
   v = std::clamp(v, -1.0f, 1.0f);
   return static_cast<int16_t>(v * 32767.0f);
 }

@@ -126,13 +126,19 @@ std::optional<std::string> nav_tile_fault(std::span<const uint8_t> tile) {
     if (uint64_t(detail.vertBase) + detail.vertCount > uint64_t(h.detailVertCount) ||
         uint64_t(detail.triBase) + detail.triCount > uint64_t(h.detailTriCount))
       return "detail mesh out of range";
+    // Detour's nearest-point search takes the closest boundary edge as given.
+    bool boundary = false;
     for (unsigned t = 0; t < detail.triCount; ++t) {
+      const uint8_t* tri = base + dtris_at + (uint64_t(detail.triBase) + t) * 4;
       for (unsigned k = 0; k < 3; ++k) {
-        const unsigned v = base[dtris_at + (uint64_t(detail.triBase) + t) * 4 + k];
+        const unsigned v = tri[k];
         if (v >= poly.vertCount && v - poly.vertCount >= detail.vertCount)
           return "detail triangle vertex out of range";
+        if (dtGetDetailTriEdgeFlags(tri[3], static_cast<int>(k)) & DT_DETAIL_EDGE_BOUNDARY)
+          boundary = true;
       }
     }
+    if (!boundary) return "detail mesh without a boundary edge";
   }
   for (int n = 0; n < h.bvNodeCount; ++n) {
     const auto node = at<dtBVNode>(base, bv_at, uint64_t(n));

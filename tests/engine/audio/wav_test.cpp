@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/generated_audio.h"
@@ -82,6 +84,29 @@ TEST(Wav, LengthComesFromTheHeaderForEachSampleFormat) {
     EXPECT_EQ(d.frames(), c.frames);
     EXPECT_DOUBLE_EQ(d.length_seconds(), static_cast<double>(c.frames) / c.rate);
   }
+}
+
+// Float samples outside the 16-bit range are clamped, and one that is no number is silence.
+TEST(Wav, FloatSamplesBecomeSixteenBitsWhateverTheyHold) {
+  const struct {
+    float in;
+    int16_t out;
+  } cases[] = {{std::numeric_limits<float>::quiet_NaN(), 0},
+               {-std::numeric_limits<float>::quiet_NaN(), 0},
+               {std::numeric_limits<float>::infinity(), 32767},
+               {-std::numeric_limits<float>::infinity(), -32767},
+               {2.0f, 32767},
+               {0.5f, 16383},
+               {0.0f, 0}};
+  const size_t n = std::size(cases);
+  std::vector<uint8_t> bytes = wav_bytes(16000, 1, 32, 3, n);
+  for (size_t i = 0; i < n; ++i)
+    std::memcpy(bytes.data() + bytes.size() - 4 * (n - i), &cases[i].in, 4);
+  WavData d;
+  std::string error;
+  ASSERT_TRUE(decode_wav(bytes, d, error)) << error;
+  ASSERT_EQ(d.samples.size(), n);
+  for (size_t i = 0; i < n; ++i) EXPECT_EQ(d.samples[i], cases[i].out) << cases[i].in;
 }
 
 TEST(Wav, WrittenFilesReadBackSampleForSample) {

@@ -349,6 +349,11 @@ TEST_F(NavMeshBakeTest, HostileBakesAreRebuiltAndPlayed) {
   std::memcpy(&h, tile.data(), sizeof h);
   const size_t polys_at = ((sizeof(dtMeshHeader) + 3) & ~size_t{3}) + 12 * size_t(h.vertCount);
   ASSERT_GT(h.bvNodeCount, 0);
+  auto align4 = [](size_t n) { return (n + 3) & ~size_t{3}; };
+  const size_t dmeshes_at = polys_at + align4(sizeof(dtPoly) * size_t(h.polyCount)) +
+                            align4(sizeof(dtLink) * size_t(h.maxLinkCount));
+  const size_t dtris_at = dmeshes_at + align4(sizeof(dtPolyDetail) * size_t(h.detailMeshCount)) +
+                          align4(12 * size_t(h.detailVertCount));
   const size_t bv_at = tile.size() - sizeof(dtOffMeshConnection) * size_t(h.offMeshConCount) -
                        sizeof(dtBVNode) * size_t(h.bvNodeCount);
 
@@ -413,6 +418,17 @@ TEST_F(NavMeshBakeTest, HostileBakesAreRebuiltAndPlayed) {
        [&](Tile& t) { put<int>(t, bv_at + offsetof(dtBVNode, i), -(1 << 20)); },
        {},
        "bounding volume node out of range"},
+      {"detail mesh with no triangles",
+       [&](Tile& t) { put<uint8_t>(t, dmeshes_at + offsetof(dtPolyDetail, triCount), 0); },
+       {},
+       "detail mesh without a boundary edge"},
+      {"detail triangles with no boundary edge",
+       [&](Tile& t) {
+         for (int i = 0; i < h.detailTriCount; ++i)
+           put<uint8_t>(t, dtris_at + 4 * size_t(i) + 3, 0);
+       },
+       {},
+       "detail mesh without a boundary edge"},
       {"non-finite bounds",
        [](Tile& t) {
          put(t, offsetof(dtMeshHeader, bmax), std::numeric_limits<float>::infinity());
