@@ -206,7 +206,7 @@ std::shared_ptr<const NavMesh> NavMeshBakes::load(std::string_view layout_id, ui
   std::vector<uint8_t> bytes;
   std::string why;
   if (!read_regular_file(file, file_size_cap(FileKind::NavMeshBake), bytes, why)) {
-    // Not baked yet, or gone between the look and the read.
+    // Gone between the look and the read: as if never baked.
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return nullptr;
     log_engine("navigation",
                "nav mesh bake " + file.string() + " cannot be read (" + why + "); rebuilding it");

@@ -48,16 +48,13 @@ size_t file_size_cap(FileKind kind) {
   switch (kind) {
     case FileKind::Resource:
       return 32 * kMiB;
-    case FileKind::Wav:
-      // Minutes of CD-quality stereo; the game's sounds are seconds long.
-      return 64 * kMiB;
+    case FileKind::Wav:  // minutes of CD-quality stereo; the game's sounds are seconds long
     case FileKind::NavMeshBake:
+    case FileKind::RunOutput:
       return 64 * kMiB;
     case FileKind::Font:
       // System fonts with every CJK glyph run to tens of MiB; they are streamed, not read whole.
       return 256 * kMiB;
-    case FileKind::RunOutput:
-      return 64 * kMiB;
   }
   return 16 * kMiB;
 }
