@@ -1,5 +1,7 @@
 #include "app/headless/input_script.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/scenes/content.h"
@@ -217,7 +219,7 @@ namespace {
 // A run of this many frames at most, so a bad file cannot ask for endless memory.
 constexpr int64_t kMaxRecordedFrames = 100'000'000;
 
-bool parse_frame_times(const json& v, std::vector<float>& out, std::string& error) {
+bool parse_frame_times(const json& v, FrameTimes& out, std::string& error) {
   if (!v.is_array()) {
     error = "\"frame_times\" must be a list of [frames, seconds]";
     return false;
@@ -240,10 +242,39 @@ bool parse_frame_times(const json& v, std::vector<float>& out, std::string& erro
       error = at + ": the time step must be 0 to 1 seconds";
       return false;
     }
-    out.insert(out.end(), static_cast<size_t>(n), static_cast<float>(dt));
+    out.append(n, static_cast<float>(dt));
   }
   return true;
 }
+
+}  // namespace
+
+void FrameTimes::append(int64_t frames, float seconds) {
+  if (frames <= 0) return;
+  // Bit for bit, so a step of -0 stays apart from one of 0, as it would frame by frame.
+  if (!runs_.empty() &&
+      std::bit_cast<uint32_t>(runs_.back().seconds) == std::bit_cast<uint32_t>(seconds)) {
+    runs_.back().frames += frames;
+    ends_.back() += frames;
+  } else {
+    runs_.push_back({frames, seconds});
+    ends_.push_back(total_ + frames);
+  }
+  total_ += frames;
+}
+
+float FrameTimes::at(int64_t frame, float fallback) const {
+  if (frame < 1 || frame > total_) return fallback;
+  const auto it = std::lower_bound(ends_.begin(), ends_.end(), frame);
+  return runs_[static_cast<size_t>(it - ends_.begin())].seconds;
+}
+
+bool FrameTimes::all_equal(float seconds) const {
+  return std::all_of(runs_.begin(), runs_.end(),
+                     [seconds](const Run& r) { return r.seconds == seconds; });
+}
+
+namespace {
 
 bool parse_recorded(const json& v, RecordedRun& out, std::string& error) {
   if (!v.is_object()) {
@@ -328,10 +359,13 @@ json input_script_json(const InputScript& script) {
     doc["recorded"] = std::move(rec);
   }
   json times = json::array();
-  for (size_t i = 0; i < script.frame_times.size();) {
+  const auto& runs = script.frame_times.runs();
+  for (size_t i = 0; i < runs.size();) {
+    // Steps that compare equal share a run, as they always have in the file.
+    int64_t frames = 0;
     size_t j = i;
-    while (j < script.frame_times.size() && script.frame_times[j] == script.frame_times[i]) ++j;
-    times.push_back({j - i, script.frame_times[i]});
+    for (; j < runs.size() && runs[j].seconds == runs[i].seconds; ++j) frames += runs[j].frames;
+    times.push_back({frames, runs[i].seconds});
     i = j;
   }
   if (!times.empty()) doc["frame_times"] = std::move(times);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/app_fixture.h"
 
 namespace corvane::app {
@@ -165,6 +167,61 @@ TEST(InputScript, RecordingsRoundTrip) {
   ASSERT_TRUE(again) << error;
   EXPECT_EQ(input_script_json(*again), written);
   EXPECT_EQ(again->frame_times, script->frame_times);
+}
+
+// Frame times stay runs however many frames they cover: the largest recording a file may ask
+// for holds a handful of runs, and each frame still reads its own step.
+TEST(InputScript, FrameTimesCostTheirRunsNotTheirFrames) {
+  struct Case {
+    const char* name;
+    const char* times;
+    size_t frames;
+    size_t runs;
+    std::vector<std::pair<int64_t, float>> steps;  // frame, its step (0.5 past the end)
+  };
+  const Case cases[] = {
+      {"the cap in one run",
+       "[[100000000, 0.016]]",
+       100'000'000,
+       1,
+       {{1, 0.016f}, {100'000'000, 0.016f}, {100'000'001, 0.5f}}},
+      {"equal runs side by side",
+       "[[50000000, 0.02], [50000000, 0.02]]",
+       100'000'000,
+       1,
+       {{50'000'000, 0.02f}, {50'000'001, 0.02f}}},
+      {"alternating",
+       "[[40000000, 0.01], [1, 0.03], [59999999, 0.01]]",
+       100'000'000,
+       3,
+       {{40'000'000, 0.01f}, {40'000'001, 0.03f}, {40'000'002, 0.01f}, {0, 0.5f}}},
+      {"a zero and a negative zero step",
+       "[[2, 0.0], [3, -0.0]]",
+       5,
+       2,
+       {{2, 0.0f}, {3, -0.0f}, {6, 0.5f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    auto script = parse_input_script(
+        json::parse(std::string(R"({"events": [], "frame_times": )") + c.times + "}"), error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->frame_times.size(), c.frames);
+    EXPECT_EQ(script->frame_times.runs().size(), c.runs);
+    for (const auto& [frame, step] : c.steps) {
+      const float got = script->frame_time(frame, 0.5f);
+      EXPECT_EQ(got, step) << "frame " << frame;
+      EXPECT_EQ(std::signbit(got), std::signbit(step)) << "frame " << frame;
+    }
+    auto again = parse_input_script(input_script_json(*script), error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->frame_times.size(), c.frames);
+  }
+  std::string error;
+  EXPECT_FALSE(parse_input_script(
+      json::parse(R"({"events": [], "frame_times": [[100000000, 0.01], [1, 0.01]]})"), error));
+  EXPECT_NE(error.find("frame_times[1]"), std::string::npos) << error;
 }
 
 TEST(InputScript, MalformedFilesGiveTheLine) {

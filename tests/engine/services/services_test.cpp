@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
@@ -155,6 +156,13 @@ class ResourcesTest : public ::testing::TestWithParam<ResourceCase> {
     write_file(res / "notes", "exact name");
     write_file(dir_->path() / "content" / "secret.txt", "outside");
     fs::create_symlink(dir_->path() / "content" / "secret.txt", res / "My" / "link.txt");
+    // Things that are there but are no file to read.
+    fs::create_directories(res / "My" / "dir.txt");
+    ::mkfifo((res / "My" / "pipe.txt").c_str(), 0600);
+    fs::create_symlink("/dev/zero", res / "My" / "zeros.txt");
+    fs::create_symlink(res / "My" / "loop.txt", res / "My" / "loop.txt");
+    write_file(res / "My" / "huge.txt", "");
+    fs::resize_file(res / "My" / "huge.txt", (size_t{32} << 20) + 1);  // sparse
   }
   static void TearDownTestSuite() {
     delete dir_;
@@ -205,7 +213,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ResourceCase{"My/../../secret", ResourceKind::Text, nullptr, "'..'"},
                       ResourceCase{"My/..", ResourceKind::Text, nullptr, "'..'"},
                       ResourceCase{"My/link", ResourceKind::Text, nullptr, "outside"},
-                      ResourceCase{"", ResourceKind::Text, nullptr, "empty"}));
+                      ResourceCase{"", ResourceKind::Text, nullptr, "empty"},
+                      ResourceCase{"My/dir", ResourceKind::Text, nullptr, "a folder, not a file"},
+                      ResourceCase{"My/pipe", ResourceKind::Text, nullptr, "a FIFO, not a regular"},
+                      ResourceCase{"My/zeros", ResourceKind::Text, nullptr, "a device, not a"},
+                      ResourceCase{"My/loop", ResourceKind::Text, nullptr, "a loop of symbolic"},
+                      ResourceCase{"My/huge", ResourceKind::Text, nullptr, "32 MiB limit"}));
 
 TEST(Resources, MissingFolderIsNamed) {
   Resources res("/nonexistent/corvane/resources");
