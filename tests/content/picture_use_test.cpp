@@ -108,22 +108,22 @@ TEST_P(PictureUse, PicturesStaySharpAtTheLargestWindow) {
       const bool whole_screen = u.rect.width >= screen.x && u.rect.height >= screen.y;
       const float shape = (u.rect.width / u.rect.height) / (size.x / size.y);
       if (!whole_screen && std::fabs(shape - 1) > kShapeSlack)
-        faults << name << ": drawn " << u.rect.width << "x" << u.rect.height << " from a "
-               << size.x << "x" << size.y << " picture without a border\n";
+        faults << name << ": drawn " << u.rect.width << "x" << u.rect.height << " from a " << size.x
+               << "x" << size.y << " picture without a border\n";
       if (static_cast<float>(p.width()) < u.rect.width * kPixelSlack ||
           static_cast<float>(p.height()) < u.rect.height * kPixelSlack)
-        faults << name << ": " << p.width() << "x" << p.height() << " pixels for "
-               << u.rect.width << "x" << u.rect.height << " (density " << p.density() << ")\n";
+        faults << name << ": " << p.width() << "x" << p.height() << " pixels for " << u.rect.width
+               << "x" << u.rect.height << " (density " << p.density() << ")\n";
     }
   }
   EXPECT_TRUE(faults.str().empty()) << faults.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedScenes, PictureUse,
-                         ::testing::Values("health", "main_menu", "1"),
+INSTANTIATE_TEST_SUITE_P(ShippedScenes, PictureUse, ::testing::Values("health", "main_menu", "1"),
                          [](const auto& test_case) {
-                           return std::string(test_case.param) == "1" ? std::string("mission")
-                                                                      : std::string(test_case.param);
+                           return std::string(test_case.param) == "1"
+                                      ? std::string("mission")
+                                      : std::string(test_case.param);
                          });
 
 }  // namespace
