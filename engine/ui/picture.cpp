@@ -349,9 +349,66 @@ AssetLoadResult load_picture(const AssetSource& source) {
   return result;
 }
 
+// The recipe format of picture.h, for editors.
+json picture_schema() {
+  const json number{{"type", "number"}};
+  const json point{{"type", "array"}, {"items", number}, {"minItems", 2}, {"maxItems", 2}};
+  const json colour{
+      {"oneOf",
+       json::array({json{{"type", "array"}, {"items", number}, {"minItems", 3}, {"maxItems", 4}},
+                    json{{"type", "string"}, {"pattern", "^#([0-9a-fA-F]{6}|[0-9a-fA-F]{8})$"}}})}};
+  const json layer{
+      {"type", "object"},
+      {"properties",
+       {{"type",
+         {{"enum", json::array({"solid", "linear_gradient", "radial_gradient", "circle",
+                                "rounded_rect", "line", "polyline", "polygon"})}}},
+        {"color", colour},
+        {"from", {{"oneOf", json::array({colour, point})}}},
+        {"to", {{"oneOf", json::array({colour, point})}}},
+        {"inner", colour},
+        {"outer", colour},
+        {"angle", number},
+        {"center", point},
+        {"radius", number},
+        {"stroke", number},
+        {"width", number},
+        {"rect", {{"type", "array"}, {"items", number}, {"minItems", 4}, {"maxItems", 4}}},
+        {"points", {{"type", "array"}, {"items", point}}},
+        {"closed", {{"type", "boolean"}}}}},
+      {"required", json::array({"type"})},
+      {"additionalProperties", false}};
+  return json{
+      {"type", "object"},
+      {"description", "a picture recipe (content/pictures/*.json)"},
+      {"properties",
+       {{"size",
+         {{"type", "array"},
+          {"items", {{"type", "integer"}, {"minimum", 1}, {"maximum", Picture::kMaxSize}}},
+          {"minItems", 2},
+          {"maxItems", 2}}},
+        {"density",
+         {{"type", "integer"},
+          {"minimum", 1},
+          {"maximum", Picture::kMaxDensity},
+          {"description", "raster pixels per picture pixel"}}},
+        {"border",
+         {{"type", "array"},
+          {"items", {{"type", "number"}, {"minimum", 0}}},
+          {"minItems", 4},
+          {"maxItems", 4},
+          {"description",
+           "nine-slice insets in picture pixels: left, bottom, right, top; corners keep their "
+           "size, edges stretch along one axis"}}},
+        {"layers", {{"type", "array"}, {"items", layer}}}}},
+      {"required", json::array({"size", "layers"})},
+      {"additionalProperties", false}};
+}
+
 }  // namespace
 
-CORVANE_REGISTER_ASSET_KIND(picture, "picture", "pictures", ".json", &load_picture);
+CORVANE_REGISTER_ASSET_KIND(picture, "picture", "pictures", ".json", &load_picture, nullptr,
+                            &picture_schema);
 
 Picture::Picture(int width, int height, std::vector<uint8_t> rgba)
     : width_(width), height_(height), pixels_(std::move(rgba)), serial_(g_next_serial++) {

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/runtime/asset_kinds.h"
+#include "engine/scenes/schema.h"
 
 namespace corvane {
 namespace {
@@ -217,6 +219,19 @@ TEST(PictureRecipe, IsAnAssetKindLoadedFromThePicturesFolder) {
   AssetLoadResult bad = kind->load(AssetSource{"broken", nullptr, "pictures/broken.json"});
   EXPECT_EQ(bad.asset, nullptr);
   EXPECT_FALSE(bad.error.empty());
+}
+
+// Editors learn the recipe fields from the content schema, borders and density among them.
+TEST(PictureRecipe, TheContentSchemaListsTheRecipeFields) {
+  const json schema = generate_schema();
+  ASSERT_TRUE(schema.at("$defs").contains("asset.picture"));
+  const json& picture = schema["$defs"]["asset.picture"];
+  for (const char* field : {"size", "density", "border", "layers"})
+    EXPECT_TRUE(picture["properties"].contains(field)) << field;
+  EXPECT_EQ(picture["properties"]["border"]["minItems"], 4);
+  EXPECT_EQ(picture["additionalProperties"], false);
+  const json& types = picture["properties"]["layers"]["items"]["properties"]["type"]["enum"];
+  EXPECT_NE(std::find(types.begin(), types.end(), "polygon"), types.end());
 }
 
 }  // namespace
