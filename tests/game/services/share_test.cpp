@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bridge_fixture.h"
+#include "engine/scenes/content_root.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/game_state.h"
 #include "game/services/localization_manager.h"
@@ -27,6 +28,12 @@ TEST_F(ShareFlow, OffAndroidCopiesTheTextAndSaysSoInEitherLanguage) {
     const char* note;
   };
   make_bridge(BridgeMode::OffAndroid);
+  // The shipped language table, wherever the test runs from.
+  ServicesConfig config{PlatformId::Desktop, true};
+  config.content_root = content_root();
+  services_ = std::make_unique<Services>(config);
+  AppServices::use(services_.get());
+  LocalizationManager::reset();
   world_->system<UiSystem>().set_drawing(true);  // as a window does: on_gui records its draws
   process_state().links.rate_us = "market://details?id=com.corvane.game";
   Share& s = make_share();
