@@ -78,7 +78,7 @@ void Share::on_gui() {
   style.text_color = {0.94f, 0.92f, 0.85f, 1};
   style.fill_color = {0.05f, 0.07f, 0.05f, 0.88f};
   const float w = std::min(screen.x * 0.9f, 620 * unit), h = 60 * unit;
-  Gui::box({(screen.x - w) / 2, screen.y * 0.62f, w, h}, copied_note_, style);
+  Gui::box({(screen.x - w) / 2, screen.y * 0.74f, w, h}, copied_note_, style);
 }
 
 Routine Share::go_to_portrait(Ref<Share> self) {

@@ -148,7 +148,7 @@ TEST_F(WindowMenu, LinksOpenTheirWebPagesAndShareSaysItCopied) {
   const testing::PngImage after = shoot("share_note.png");
   // The note sits across the lower middle of the screen.
   constexpr int kW = testing::WindowDriver::kWidth, kH = testing::WindowDriver::kHeight;
-  const Area note{kW / 4, kH / 4, kW * 3 / 4, kH * 3 / 8};
+  const Area note{kW / 4, kH / 8, kW * 3 / 4, kH / 3};
   EXPECT_GT(changed_pixels(before, after, note), 1000) << "no note on screen";
   char* copied = SDL_GetClipboardText();
   ASSERT_NE(copied, nullptr);
