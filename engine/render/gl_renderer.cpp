@@ -470,7 +470,9 @@ unsigned Renderer::picture_texture(const Picture& picture) {
   glBindTexture(GL_TEXTURE_2D, it->second.texture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width(), picture.height(), 0, GL_RGBA,
                GL_UNSIGNED_BYTE, picture.pixels().data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  // Mipmaps: pictures painted for the largest window must not shimmer on a small one.
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -507,6 +509,7 @@ void Renderer::ui_rect(const DrawRect& r, float sx, float sy) {
   float x0 = r.rect.x * sx, y0 = r.rect.y * sy;
   float x1 = x0 + r.rect.width * sx, y1 = y0 + r.rect.height * sy;
   if (x1 <= x0 || y1 <= y0 || r.color.a <= 0) return;
+  const UiRect whole{x0, y0, x1 - x0, y1 - y0};
   ui_bind(r.picture ? picture_texture(*r.picture) : white_texture_);
   const float amount = std::clamp(r.fill_amount, 0.0f, 1.0f);
   // Texture rows run top to bottom: v 0 is the top edge, 1 the bottom.
@@ -586,6 +589,20 @@ void Renderer::ui_rect(const DrawRect& r, float sx, float sy) {
       break;
   }
   if (x1 <= x0 || y1 <= y0) return;
+  if (r.picture && r.picture->sliced()) {
+    // A radial fill above keeps the whole picture stretched; other fills crop the pieces.
+    DrawRect window_rect = r;
+    window_rect.rect = whole;
+    window_rect.slice_scale = {r.slice_scale.x * sx, r.slice_scale.y * sy};
+    SlicePiece pieces[9];
+    const int n = slice_pieces(window_rect, {x0, y0, x1 - x0, y1 - y0}, pieces);
+    for (int i = 0; i < n; ++i) {
+      const SlicePiece& p = pieces[i];
+      ui_quad(p.rect.x, p.rect.y, p.rect.x + p.rect.width, p.rect.y + p.rect.height, p.u0, 1 - p.v0,
+              p.u1, 1 - p.v1, r.color);
+    }
+    return;
+  }
   ui_quad(x0, y0, x1, y1, u0, vb, u1, vt, r.color);
 }
 

@@ -335,6 +335,14 @@ void WindowFrontEnd::render(World& world) {
   SDL_GL_SwapWindow(window_);
 }
 
+bool WindowFrontEnd::set_clipboard_text(const std::string& text, std::string& error) {
+  if (SDL_SetClipboardText(text.c_str()) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
 bool WindowFrontEnd::save_screenshot(const std::filesystem::path& file, std::string& error) {
   SDL_GL_MakeCurrent(window_, context_);
   return renderer_->save_png(file, error);

@@ -66,6 +66,8 @@ class WindowFrontEnd {
   // Draws the world's current frame and shows it.
   void render(World& world);
   // The last rendered frame as a PNG.
+  // Puts text on the system clipboard; false with SDL's reason when it cannot.
+  static bool set_clipboard_text(const std::string& text, std::string& error);
   bool save_screenshot(const std::filesystem::path& file);
   bool save_screenshot(const std::filesystem::path& file, std::string& error);
   // The last rendered frame encoded as a PNG, for a caller that writes files its own way.

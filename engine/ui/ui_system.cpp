@@ -285,7 +285,8 @@ void UiSystem::emit(GameObject& obj, const UiParts& parts, const UiSpace& space)
                  img->fill_method,
                  clamp01(img->fill_amount),
                  img->fill_origin,
-                 img->fill_clockwise};
+                 img->fill_clockwise,
+                 {std::fabs(space.scale.x), std::fabs(space.scale.y)}};
       draw_list_.add_rect(r);
     } else if (const Text* txt = as_text(*c)) {
       const float size = static_cast<float>(txt->font_size) * std::fabs(space.scale.y);

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/input/input_system.h"
 #include "engine/runtime/game_object.h"
+#include "engine/services/services.h"
 
 namespace corvane::testing {
 
@@ -48,6 +49,7 @@ void WindowDriver::start(const app::Options& options, const std::function<void(S
   o.data_dir = dir_.path().string();
   session_ = app::Session::create(o, false, error);
   ASSERT_TRUE(session_) << error;
+  session_->services().set_clipboard_writer(&WindowFrontEnd::set_clipboard_text);  // as play does
   if (prepare) prepare(session_->store());
   ASSERT_TRUE(session_->load_first_scene(o, error)) << error;
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/input/input_system.h"
@@ -341,6 +342,70 @@ TEST_F(WindowTest, ImageFillsKeepTheirPartOfThePicture) {
       EXPECT_TRUE(near(px, want)) << c.name << " at (" << p.x << ", " << p.y << "): got " << rgb(px)
                                   << (p.filled ? ", want the picture" : ", want none");
     }
+  }
+}
+
+// A white button with round corners (radius 12, inside a 4 px margin) drawn narrow and wide.
+// Nine-sliced, its corners are the same on both: along rows near the top edge the first lit
+// pixel is as far in on the wide button as on the narrow one. Stretched whole (no border) the
+// wide button's corners smear wider, which the same measure shows.
+TEST_F(WindowTest, NineSlicedCornersKeepTheirRadiusOnNarrowAndWideButtons) {
+  auto button_picture = [](bool sliced) {
+    std::string error;
+    auto p = Picture::from_recipe(
+        nlohmann::json::parse(
+            std::string(R"({"size": [48, 48], "density": 2, )") +
+            (sliced ? R"("border": [18, 18, 18, 18], )" : "") +
+            R"("layers": [{"type": "rounded_rect", "rect": [4, 4, 40, 40], "radius": 12,
+                           "color": "#ffffff"}]})"),
+        error);
+    EXPECT_NE(p, nullptr) << error;
+    return std::shared_ptr<const Picture>(p);
+  };
+  struct Case {
+    const char* name;
+    bool sliced;
+    bool same_corners;
+  };
+  const Case cases[] = {{"nine-sliced", true, true}, {"stretched whole", false, false}};
+  GameObject& canvas = tw->create_object("hud");
+  canvas.add_component<Canvas>();
+  ui_element(canvas, "backdrop", {0, 0}, {1280, 720}).add_component<Image>()->color =
+      Color::black();
+  // Bottom-left corners and widths of the two buttons of each case, 96 high.
+  constexpr float kHeight = 96, kNarrow = 120, kWide = 900;
+  auto place = [](int i, bool wide) { return Vec2{40, 40.0f + i * 260.0f + (wide ? 130 : 0)}; };
+  for (int i = 0; i < 2; ++i)
+    for (bool wide : {false, true})
+      ui_element(canvas, "button", place(i, wide), {wide ? kWide : kNarrow, kHeight})
+          .add_component<Image>()
+          ->sprite = button_picture(cases[i].sliced);
+  frame();
+  testing::PngImage shot;
+  capture(shot);
+  if (HasFatalFailure()) return;
+  // How far in from the button's left edge the first lit pixel is, on the row `down` pixels
+  // below its top.
+  auto inset = [&](Vec2 at, int down) {
+    const int y = 719 - (static_cast<int>(at.y + kHeight) - 1 - down);
+    for (int x = static_cast<int>(at.x); x < static_cast<int>(at.x + kNarrow / 2); ++x)
+      if (shot.at(x, y)[0] > 128) return x - static_cast<int>(at.x);
+    return -1;
+  };
+  for (int i = 0; i < 2; ++i) {
+    const Case& c = cases[i];
+    int widest_gap = 0;
+    for (int down : {10, 12, 14, 16}) {
+      const int narrow = inset(place(i, false), down), wide = inset(place(i, true), down);
+      ASSERT_GE(narrow, 0) << c.name << ": nothing lit " << down << " px below the top";
+      // Nothing lit within the narrow button's half: the wide one's corner is far wider.
+      const int gap = wide < 0 ? static_cast<int>(kNarrow) : std::abs(narrow - wide);
+      widest_gap = std::max(widest_gap, gap);
+    }
+    if (c.same_corners)
+      EXPECT_LE(widest_gap, 1) << c.name << ": the corners differ on the narrow and wide button";
+    else
+      EXPECT_GT(widest_gap, 4) << c.name << ": the measure cannot tell squeezed corners";
   }
 }
 
