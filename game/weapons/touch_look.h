@@ -44,6 +44,8 @@ class TouchLook : public Component {
  private:
   void start_swing(float dt);
   void mouse_look();
+  // A full right stick turns as a mouse moving this fast would.
+  static constexpr float kStickPixelsPerSecond = 1500.0f;
   bool on_shoot_tex(Vec2 position) const;
   float rotation_y_ = 0, rotation_x_ = 0;
   float rotation_x_temp_ = 0, rotation_y_temp_ = 0;
