@@ -168,6 +168,11 @@ float Input::pad_axis(PadAxis a) {
   return in ? in->pad_axis(a) : 0.0f;
 }
 
+bool Input::last_input_touch() {
+  InputSystem* in = current();
+  return in && in->last_input_touch();
+}
+
 bool Input::back_pressed() {
   InputSystem* in = current();
   return in && in->back_pressed();

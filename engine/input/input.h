@@ -132,6 +132,8 @@ class Input {
   static bool pointer_captured();
   // The last input came from a mouse or keyboard, not a touch (see InputSystem).
   static bool last_input_desktop();
+  // The last input was a touch of the screen (false before any input).
+  static bool last_input_touch();
 
   // Game controller: held / pressed this frame / released this frame, and the axes.
   static bool get_pad_button(PadButton button);

@@ -248,12 +248,15 @@ void InputSystem::set_pad(int b, bool down) {
 }
 
 void InputSystem::apply(const Event& e) {
-  if (e.type == EventType::TouchDown)
+  if (e.type == EventType::TouchDown) {
     last_desktop_ = false;
-  else if (e.type == EventType::KeyDown || e.type == EventType::MouseDown ||
-           e.type == EventType::MouseMotion || e.type == EventType::MouseWheel ||
-           e.type == EventType::PadDown)
+    last_touch_ = true;
+  } else if (e.type == EventType::KeyDown || e.type == EventType::MouseDown ||
+             e.type == EventType::MouseMotion || e.type == EventType::MouseWheel ||
+             e.type == EventType::PadDown) {
     last_desktop_ = true;
+    last_touch_ = false;
+  }
   switch (e.type) {
     case EventType::TouchDown:
       begin_touch(e.id, e.position);

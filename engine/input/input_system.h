@@ -104,6 +104,9 @@ class InputSystem : public WorldSystem {
   // The last event applied came from a mouse or keyboard rather than a touch screen (help texts
   // word themselves for it). False until the first such event.
   bool last_input_desktop() const { return last_desktop_; }
+  // The last such event was a touch of the screen (false until the first touch): what a touch
+  // screen player sees has no key caps.
+  bool last_input_touch() const { return last_touch_; }
   // Focus lost: keys and buttons are released, touches canceled.
   void release_all();
   // Any of the above, as an event.
@@ -204,6 +207,7 @@ class InputSystem : public WorldSystem {
   float wheel_ = 0;
   bool captured_ = false;
   bool last_desktop_ = false;
+  bool last_touch_ = false;
   Vec2 mouse_position_;
   bool warned_index_ = false;
   std::function<void(const InputEvent&)> observer_;

@@ -70,10 +70,10 @@ TEST_F(Focus, KeysAndPadMoveToTheNeighbourThatWayAndTabReadsInOrder) {
     const char* focused;
   };
   // The first key only shows the focus, on the first control in reading order.
-  const Step steps[] = {{"Down", "a"},  {"Right", "b"}, {"Right", "c"},   {"Right", "c"},
-                        {"Down", "f"},  {"Left", "e"},  {"Left", "d"},    {"Up", "a"},
-                        {"Tab", "b"},   {"Tab", "c"},   {"Tab", "d"},     {"ShiftTab", "c"},
-                        {"Tab", "d"},   {"Tab", "e"},   {"Tab", "f"},     {"Tab", "a"},
+  const Step steps[] = {{"Down", "a"},     {"Right", "b"},    {"Right", "c"},  {"Right", "c"},
+                        {"Down", "f"},     {"Left", "e"},     {"Left", "d"},   {"Up", "a"},
+                        {"Tab", "b"},      {"Tab", "c"},      {"Tab", "d"},    {"ShiftTab", "c"},
+                        {"Tab", "d"},      {"Tab", "e"},      {"Tab", "f"},    {"Tab", "a"},
                         {"ShiftTab", "f"}, {"DpadLeft", "e"}, {"DpadUp", "b"}, {"DpadRight", "c"},
                         {"DpadDown", "f"}};
   for (const Step& s : steps) {

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/slider.h"
+#include "game/core/game_state.h"
 #include "game/progression/audio_volume.h"
 #include "game/tutorial/main_menu_tutorial.h"
 #include "menu_fixture.h"
@@ -112,6 +113,47 @@ TEST_F(Settings, TheVsyncSwitchSetsTheFlagTheWindowReads) {
   open_settings();
   EXPECT_FALSE(shown(sw));
   EXPECT_TRUE(shown(std::string(kCard) + "/music_switch"));
+}
+
+// The desktop's control rows: each stores its key, holds at once (the look code and the scope
+// read the process state) and lights the chosen side; a phone has no such rows.
+TEST_F(Settings, TheInvertLookAndScopeToggleRowsStoreAndHoldAtOnce) {
+  struct Row {
+    const char* row;
+    const char* key;
+    bool (*held)();
+  };
+  const Row rows[] = {
+      {"invert_y_switch", "invert_y", [] { return process_state().invert_look_y; }},
+      {"scope_toggle_switch", "scope_toggle", [] { return process_state().scope_toggle; }}};
+  go_to(PlatformId::Desktop, "");
+  open_settings();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.row);
+    const std::string sw = std::string(kCard) + "/" + r.row;
+    ASSERT_TRUE(shown(sw));
+    EXPECT_FALSE(r.held());
+    EXPECT_TRUE(shown(sw + "/off_button/lit"));
+    press(sw + "/on_button");
+    EXPECT_EQ(Prefs::get_int(r.key), 1);
+    EXPECT_TRUE(r.held());
+    EXPECT_TRUE(shown(sw + "/on_button/lit"));
+    EXPECT_FALSE(shown(sw + "/off_button/lit"));
+  }
+  // Kept for the next launch: the menu's start reads them back.
+  process_state().invert_look_y = process_state().scope_toggle = false;
+  load("main_menu");
+  for (const Row& r : rows) EXPECT_TRUE(r.held()) << r.row;
+  open_settings();
+  for (const Row& r : rows) {
+    const std::string sw = std::string(kCard) + "/" + r.row;
+    press(sw + "/off_button");
+    EXPECT_EQ(Prefs::get_int(r.key), 0) << r.row;
+    EXPECT_FALSE(r.held()) << r.row;
+  }
+  go_android();
+  open_settings();
+  for (const Row& r : rows) EXPECT_FALSE(shown(std::string(kCard) + "/" + r.row)) << r.row;
 }
 
 // Saved settings hold from the menu's start, before settings is ever opened.

@@ -6,8 +6,10 @@
 #include "engine/input/input_system.h"
 #include "engine/services/services.h"
 #include "engine/ui/image.h"
+#include "engine/ui/ui_system.h"
 #include "game/weapons/clip_display.h"
 #include "game/weapons/gun.h"
+#include "game/weapons/key_cap.h"
 #include "game/weapons/weapon_stat_bar.h"
 #include "weapons_fixture.h"
 
@@ -116,6 +118,62 @@ TEST_F(FireInputTest, KeyCapsShowOnlyOnADesktop) {
   GameObject& touch = spawn({{"name", "cap2"}, {"components", {{{"type", "key_cap"}}}}});
   EXPECT_FALSE(touch.active_self());
   AppServices::reset();
+}
+
+// On a desktop the caps follow the last input: a touch hides them, the next key, click, mouse
+// motion or controller button brings them back; mouse hover alone changes nothing.
+TEST_F(FireInputTest, KeyCapsHideAfterATouchAndReturnWithTheNextDesktopInput) {
+  GameObject& cap = spawn({{"name", "cap"}, {"components", {{{"type", "key_cap"}}}}});
+  UiSystem& ui = w->system<UiSystem>();
+  struct Step {
+    const char* what;
+    void (*feed)(InputSystem&);
+    bool shown;
+  };
+  const Step steps[] = {
+      {"nothing yet", [](InputSystem&) {}, true},
+      {"touch",
+       [](InputSystem& s) {
+         s.touch_down(3, {500, 500});
+       },
+       false},
+      {"touch ends",
+       [](InputSystem& s) {
+         s.touch_up(3, {500, 500});
+       },
+       false},
+      {"hover",
+       [](InputSystem& s) {
+         s.mouse_move({10, 10});
+       },
+       false},
+      {"key", [](InputSystem& s) { s.key_down(Key::R); }, true},
+      {"touch again",
+       [](InputSystem& s) {
+         s.touch_down(4, {500, 500});
+       },
+       false},
+      {"mouse motion",
+       [](InputSystem& s) {
+         s.mouse_motion({3, 0});
+       },
+       true},
+      {"touch once more",
+       [](InputSystem& s) {
+         s.touch_up(4, {500, 500});
+         s.touch_down(5, {1, 1});
+       },
+       false},
+      {"pad", [](InputSystem& s) { s.pad_button(PadButton::A, true); }, true},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    st.feed(input());
+    w.step(2);
+    EXPECT_EQ(cap.get_component<KeyCap>()->shown(), st.shown);
+    EXPECT_EQ(ui.painted(cap), st.shown);
+    EXPECT_TRUE(cap.active_self());
+  }
 }
 
 TEST_F(FireInputTest, FireButtonWithoutAPlayerSaysSo) {
