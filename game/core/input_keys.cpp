@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/input/input.h"
+#include "game/core/control_bindings.h"
+#include "game/core/game_state.h"
 
 namespace corvane::game {
 
@@ -10,52 +12,57 @@ bool delete_key_pressed() {
   return Input::get_key_down(Key::Delete);
 }
 
+namespace {
+const ControlBindings& bound() {
+  return process_state().bindings;
+}
+}  // namespace
+
 bool weapon_slot_key_pressed(int32_t slot) {
   if (slot < 1 || slot > kWeaponSlotCount) return false;
-  return Input::get_key_down(static_cast<Key>(static_cast<int32_t>(Key::Digit1) + slot - 1));
+  // Slot 7 has no action of its own: its digit key is fixed.
+  if (slot == kWeaponSlotCount) return Input::get_key_down(Key::Digit7);
+  return bound().pressed(static_cast<Action>(static_cast<int32_t>(Action::Weapon1) + slot - 1));
 }
 
 bool zoom_in_key_pressed() {
-  return Input::get_key_down(Key::Plus) || Input::mouse_wheel() > 0 ||
-         Input::get_pad_button_down(PadButton::DpadUp);
+  return bound().pressed(Action::ZoomIn) || Input::mouse_wheel() > 0;
 }
 
 bool zoom_out_key_pressed() {
-  return Input::get_key_down(Key::Minus) || Input::mouse_wheel() < 0 ||
-         Input::get_pad_button_down(PadButton::DpadDown);
+  return bound().pressed(Action::ZoomOut) || Input::mouse_wheel() < 0;
 }
 
 bool previous_weapon_key_pressed() {
-  return Input::get_key_down(Key::Q) || Input::get_pad_button_down(PadButton::LeftShoulder);
+  return bound().pressed(Action::LastWeapon);
 }
 
 bool next_weapon_key_pressed() {
-  return Input::get_pad_button_down(PadButton::RightShoulder);
+  return bound().pressed(Action::NextWeapon);
 }
 
 bool reload_key_pressed() {
-  return Input::get_key_down(Key::R) || Input::get_pad_button_down(PadButton::X);
+  return bound().pressed(Action::Reload);
 }
 
 bool air_strike_key_pressed() {
-  return Input::get_key_down(Key::E) || Input::get_pad_button_down(PadButton::B);
+  return bound().pressed(Action::AirStrike);
 }
 
 bool med_kit_key_pressed() {
-  return Input::get_key_down(Key::H) || Input::get_pad_button_down(PadButton::Y);
+  return bound().pressed(Action::MedKit);
 }
 
 bool scope_key_pressed() {
-  return Input::get_mouse_button_down(1) || Input::get_pad_button_down(PadButton::LeftTrigger);
+  return bound().pressed(Action::Scope);
 }
 
 bool scope_key_released() {
-  return Input::get_mouse_button_up(1) || Input::get_pad_button_up(PadButton::LeftTrigger);
+  return bound().released(Action::Scope);
 }
 
 bool desktop_fire_held() {
-  return Input::pointer_captured() &&
-         (Input::get_mouse_button(0) || Input::get_pad_button(PadButton::RightTrigger));
+  return Input::pointer_captured() && bound().held(Action::Fire);
 }
 
 Vec2 look_stick(Vec2 raw) {

@@ -1,5 +1,6 @@
 #pragma once
-// Keyboard, mouse and controller shortcuts the game reads beside its touch controls.
+// Keyboard, mouse and controller shortcuts the game reads beside its touch controls, through
+// the player's bindings (process_state().bindings; the defaults named below).
 #include <cstdint>
 
 #include "engine/runtime/vector.h"

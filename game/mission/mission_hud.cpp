@@ -119,6 +119,7 @@ void MissionHud::awake() {
 }
 
 void MissionHud::start() {
+  process_state().bindings.load();  // a mission started without the menu still plays as set
   level_no_ = process_state().level_no;
   total_level_rockets_ = mission_state().max_rockets;
   GameObject* store_object = world().find_with_tag(tags::store_item_controller);
