@@ -375,8 +375,11 @@ void UiSystem::apply_nav(Nav nav) {
       if (t.control == current->control || !reachable(t)) continue;
       const Vec2 v = t.rect.center() - from.center();
       const float along = v.x * d.x + v.y * d.y;
-      if (along < 1) continue;
-      const float score = along + 2 * std::fabs(v.x * d.y - v.y * d.x);
+      const float side = std::fabs(v.x * d.y - v.y * d.x);
+      // Within about 63 degrees of the way asked: Right from the top corner does not land on a
+      // button at the bottom.
+      if (along < 1 || side > 2 * along) continue;
+      const float score = along + 2 * side;
       if (!best || score < best_score) {
         best = &t;
         best_score = score;

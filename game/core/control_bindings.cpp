@@ -10,12 +10,12 @@ namespace corvane::game {
 namespace {
 
 constexpr std::array<std::string_view, kActionCount> kActionNames = {
-    "fire",     "scope",    "zoom_in",  "zoom_out",    "reload",      "weapon_1",
-    "weapon_2", "weapon_3", "weapon_4", "weapon_5",    "weapon_6",    "next_weapon",
-    "last_weapon", "air_strike", "med_kit", "pause"};
+    "fire",        "scope",      "zoom_in",  "zoom_out", "reload",   "weapon_1",
+    "weapon_2",    "weapon_3",   "weapon_4", "weapon_5", "weapon_6", "next_weapon",
+    "last_weapon", "air_strike", "med_kit",  "pause"};
 
 constexpr std::array<std::string_view, 5> kMouseNames = {"MouseLeft", "MouseRight", "MouseMiddle",
-                                                          "Mouse4", "Mouse5"};
+                                                         "Mouse4", "Mouse5"};
 
 bool same_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -231,7 +231,9 @@ bool control_state(DesktopControl c, int which) {
   switch (c.kind) {
     case DesktopControl::Kind::Key: {
       const auto k = static_cast<Key>(c.code);
-      return which == 0 ? Input::get_key(k) : which == 1 ? Input::get_key_down(k) : Input::get_key_up(k);
+      return which == 0   ? Input::get_key(k)
+             : which == 1 ? Input::get_key_down(k)
+                          : Input::get_key_up(k);
     }
     case DesktopControl::Kind::Mouse:
       return which == 0   ? Input::get_mouse_button(c.code)

@@ -1,9 +1,12 @@
 #include "game/weapons/key_cap.h"
 
+#include <algorithm>
+
 #include "engine/input/input.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/world.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/app_services.h"
@@ -56,8 +59,15 @@ void KeyCap::update() {
     const DesktopControl bound = process_state().bindings.desktop(*action_);
     if (labelled_ != bound) {
       labelled_ = bound;
+      const std::string caption = key_cap_text(bound);
       if (GameObject* label = game_object().find_child("label"))
-        if (auto* text = label->get_component<Text>()) text->set_text(key_cap_text(bound));
+        if (auto* text = label->get_component<Text>()) text->set_text(caption);
+      // Wide enough for a longer name ("MMB", "Enter"); never narrower than authored.
+      if (auto* rect = game_object().get_component<RectTransform>()) {
+        if (authored_width_ < 0) authored_width_ = rect->size_delta.x;
+        const float fit = 16.0f + 12.0f * static_cast<float>(caption.size());
+        rect->size_delta.x = std::max(authored_width_, fit);
+      }
     }
   }
   const bool show = !Input::last_input_touch();

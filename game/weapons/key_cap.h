@@ -33,6 +33,7 @@ class KeyCap : public Component {
   bool shown_ = true;
   std::optional<Action> action_;
   std::optional<DesktopControl> labelled_;  // what the label says now
+  float authored_width_ = -1;
 };
 
 }  // namespace corvane::game

@@ -187,6 +187,23 @@ TEST_F(Focus, RingSurroundsTheControlAtEverySizeAndHidesAfterATouch) {
   }
 }
 
+TEST_F(Focus, ArrowsOnlyReachControlsRoughlyThatWay) {
+  // From c (top right), f is below; a far-off button down and to the right is not "right".
+  Button& low = button(root, "low", {260, -330}, {80, 40});
+  low.on_click = {bind(receiver_obj, "hit")};
+  tw.step();
+  key(Key::Tab);  // shows a
+  key(Key::Right);
+  key(Key::Right);
+  ASSERT_EQ(focused(), "c");
+  key(Key::Right);
+  EXPECT_EQ(focused(), "c");
+  key(Key::Down);
+  EXPECT_EQ(focused(), "f");
+  key(Key::Down);
+  EXPECT_EQ(focused(), "low");
+}
+
 TEST_F(Focus, NothingMovesWhileThePointerIsCaptured) {
   in.set_pointer_captured(true);
   key(Key::Down);

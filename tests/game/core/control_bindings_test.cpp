@@ -30,13 +30,18 @@ TEST_F(Bindings, DefaultsAreTheGamesControls) {
     const char* desktop;
     const char* pad;  // "" for none
   };
-  const Case cases[] = {
-      {Action::Fire, "MouseLeft", "RightTrigger"}, {Action::Scope, "MouseRight", "LeftTrigger"},
-      {Action::ZoomIn, "Plus", "DpadUp"},          {Action::ZoomOut, "Minus", "DpadDown"},
-      {Action::Reload, "R", "X"},                  {Action::Weapon1, "1", ""},
-      {Action::Weapon6, "6", ""},                  {Action::NextWeapon, "Mouse5", "RightShoulder"},
-      {Action::LastWeapon, "Q", "LeftShoulder"},   {Action::AirStrike, "E", "B"},
-      {Action::MedKit, "H", "Y"},                  {Action::Pause, "Escape", "Start"}};
+  const Case cases[] = {{Action::Fire, "MouseLeft", "RightTrigger"},
+                        {Action::Scope, "MouseRight", "LeftTrigger"},
+                        {Action::ZoomIn, "Plus", "DpadUp"},
+                        {Action::ZoomOut, "Minus", "DpadDown"},
+                        {Action::Reload, "R", "X"},
+                        {Action::Weapon1, "1", ""},
+                        {Action::Weapon6, "6", ""},
+                        {Action::NextWeapon, "Mouse5", "RightShoulder"},
+                        {Action::LastWeapon, "Q", "LeftShoulder"},
+                        {Action::AirStrike, "E", "B"},
+                        {Action::MedKit, "H", "Y"},
+                        {Action::Pause, "Escape", "Start"}};
   const ControlBindings b;
   for (const Case& c : cases) {
     SCOPED_TRACE(action_name(c.action));
@@ -174,7 +179,8 @@ TEST_F(Bindings, AnActionReadsWhateverItIsBoundTo) {
       {"F fires", [](InputSystem& s) { s.key_down(Key::F); }, true, false},
       {"R no longer reloads", [](InputSystem& s) { s.key_down(Key::R); }, true, false},
       {"middle button reloads", [](InputSystem& s) { s.mouse_button(2, true, {}); }, true, true},
-      {"the trigger still fires", [](InputSystem& s) {
+      {"the trigger still fires",
+       [](InputSystem& s) {
          s.key_up(Key::F);
          s.pad_axis(PadAxis::RightTrigger, 1);
        },

@@ -6,7 +6,10 @@
 #include "engine/input/input_system.h"
 #include "engine/services/services.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/game_state.h"
 #include "game/weapons/clip_display.h"
 #include "game/weapons/gun.h"
 #include "game/weapons/key_cap.h"
@@ -174,6 +177,42 @@ TEST_F(FireInputTest, KeyCapsHideAfterATouchAndReturnWithTheNextDesktopInput) {
     EXPECT_EQ(ui.painted(cap), st.shown);
     EXPECT_TRUE(cap.active_self());
   }
+}
+
+// A cap names what its action is bound to now, widening for a longer name.
+TEST_F(FireInputTest, KeyCapsNameTheBoundKey) {
+  GameObject& cap = spawn(
+      {{"name", "cap"},
+       {"components",
+        {{{"type", "RectTransform"}, {"size_delta", {28, 28}}},
+         {{"type", "key_cap"}, {"action", "reload"}}}},
+       {"children",
+        {{{"name", "label"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Text"}}}}}}}});
+  const Text& label = *cap.find_child("label")->get_component<Text>();
+  const RectTransform& rect = *cap.get_component<RectTransform>();
+  struct Case {
+    const char* bound;
+    const char* text;
+    float min_width, max_width;
+  };
+  const Case cases[] = {{"R", "R", 28, 28},          {"MouseMiddle", "MMB", 52, 52},
+                        {"Escape", "MMB", 52, 52},  // refused (the pause keeps it): no change
+                        {"Return", "Enter", 76, 76}, {"Plus", "Enter", 76, 76},  // zoom has Plus
+                        {"G", "G", 28, 28}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bound);
+    (void)process_state().bindings.bind_desktop(Action::Reload,
+                                                *desktop_control_from_name(c.bound));
+    w.step(1);
+    EXPECT_EQ(label.text, c.text);
+    EXPECT_GE(rect.size_delta.x, c.min_width);
+    EXPECT_LE(rect.size_delta.x, std::max(c.max_width, 28.0f));
+  }
+  process_state().bindings.reset();
+  w.log().clear();
+  spawn({{"name", "odd"}, {"components", {{{"type", "key_cap"}, {"action", "dance"}}}}});
+  EXPECT_EQ(w.log().count("key_cap on odd: unknown action \"dance\"; its label stays as authored"),
+            1u);
 }
 
 TEST_F(FireInputTest, FireButtonWithoutAPlayerSaysSo) {
