@@ -320,8 +320,10 @@ void UiSystem::apply_nav(Nav nav) {
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
       auto* button = dynamic_cast<Button*>(it->control.get());
       if (!button || !reachable(*it)) continue;
+      // Only a button that does nothing but go back: a "rate now and close" is not a way out.
       const bool closes =
-          std::any_of(button->on_click.begin(), button->on_click.end(),
+          !button->on_click.empty() &&
+          std::all_of(button->on_click.begin(), button->on_click.end(),
                       [](const Binding& b) { return is_back_operation(b.operation.str()); });
       if (!closes) continue;
       input_.take_back();

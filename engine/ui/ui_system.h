@@ -16,11 +16,11 @@
 // controls a press could reach (a press at their centre would land on them): to the nearest
 // one that way for arrows, in reading order for Tab (Shift+Tab back). Enter, Space and the
 // pad's A press it; Escape and the pad's B press the topmost reachable back or close button (one
-// whose binding's operation begins "back" or "close"), and game code then no longer sees that
-// back press. The focused control gets a ring on top of the canvases while keys lead; a touch or
-// click hides it until the next navigation key.
-// Touches are only read, never consumed: game code sees every touch through Input, including
-// those that hit UI (ask is_pointer_over_ui to tell them apart).
+// whose bindings' operations all begin "back" or "close"), and game code then no longer sees
+// that back press. The focused control gets a ring on top of the canvases while keys lead; a touch
+// or click hides it until the next navigation key. Touches are only read, never consumed: game code
+// sees every touch through Input, including those that hit UI (ask is_pointer_over_ui to tell them
+// apart).
 //
 // Hit testing: the topmost raycast target wins: canvases by sort_order (higher on top), then
 // hierarchy order (later on top); only active objects, enabled graphics with raycast_target.

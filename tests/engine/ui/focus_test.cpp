@@ -123,11 +123,12 @@ TEST_F(Focus, APanelOnTopTakesTheFocusAndEscapeOrBPressItsCloseButton) {
     ASSERT_EQ(focused(), "a");
     GameObject& layer = canvas(std::string("panel_") + c.what, 1);
     image(layer, "blocker", {0, 0}, {1280, 720});
-    Button& ok = button(layer, "ok", {-100, 0}, {120, 60});
     Button& close = button(layer, "close", {100, 0}, {120, 60});
+    Button& ok = button(layer, "ok", {-100, 0}, {120, 60});  // on top of close
     auto* panel = layer.add_component<ClosingPanel>();
     close.on_click = {bind(layer, "close_panel")};
-    ok.on_click = {bind(receiver_obj, "hit")};
+    // Closes too, but does something else first: Esc never takes it.
+    ok.on_click = {bind(receiver_obj, "hit"), bind(layer, "close_panel")};
     tw.step();
     EXPECT_EQ(focused(), "ok");  // the menu behind is out of reach
     key(Key::Down);
