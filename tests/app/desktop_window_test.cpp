@@ -95,5 +95,73 @@ TEST(WindowDesktop, MouseAndKeysOrAControllerPlayAMissionAndPauseIt) {
   }
 }
 
+// The controls page rebinds fire to F and reload to the middle button (the page's script also
+// tries F for the med kit, which is refused); the program ends. Started again on the same data,
+// a mission played with F and middle clicks kills: its recording began with both bindings, and
+// the same input without them kills nothing, so they are what fired.
+TEST(WindowDesktop, RebindingsMadeOnTheControlsPageHoldAfterARestart) {
+  std::string why;
+  if (!display_available(why)) GTEST_SKIP() << why;
+  testing::TempDir dir;
+  Options page;
+  page.command = Command::Play;
+  page.scene = "main_menu";
+  page.lang = "en";
+  page.data_dir = dir.path().string();
+  page.input_script = kFixtures + "/rebind_page.json";
+  page.screenshot_file = (dir.path() / "page.png").string();
+  page.screenshot_frame = 80;
+  ASSERT_EQ(run_window(page), 0);
+  AudioSystem::use_headless();
+
+  Options play;
+  play.command = Command::Play;
+  play.level = 1;
+  play.seed = 1;
+  play.data_dir = dir.path().string();
+  play.input_script = kFixtures + "/rebound_play.json";
+  play.screenshot_file = (dir.path() / "play.png").string();
+  play.screenshot_frame = 760;
+  play.record_file = (dir.path() / "rebound_rec.json").string();
+  ASSERT_EQ(run_window(play), 0);
+  AudioSystem::use_headless();
+
+  std::ifstream rec_in(play.record_file);
+  nlohmann::json rec = nlohmann::json::parse(rec_in, nullptr, false);
+  ASSERT_TRUE(rec.is_object());
+  const nlohmann::json& prefs = rec["recorded"]["prefs"];
+  EXPECT_EQ(prefs.value("bind_fire", ""), "F");
+  EXPECT_EQ(prefs.value("bind_reload", ""), "MouseMiddle");
+  EXPECT_FALSE(prefs.contains("bind_med_kit"));
+
+  struct Replay {
+    const char* what;
+    bool bound;
+  };
+  for (const Replay r : {Replay{"as recorded", true}, Replay{"without the bindings", false}}) {
+    SCOPED_TRACE(r.what);
+    nlohmann::json doc = rec;
+    if (!r.bound) {
+      doc["recorded"]["prefs"].erase("bind_fire");
+      doc["recorded"]["prefs"].erase("bind_reload");
+    }
+    const std::string file = (dir.path() / (std::string(r.bound ? "a" : "b") + ".json")).string();
+    std::ofstream(file) << doc.dump();
+    Options replay;
+    replay.command = Command::Run;
+    replay.headless = true;
+    replay.frames = 760;
+    replay.input_script = file;
+    std::string error;
+    auto run = HeadlessRun::create(replay, error);
+    ASSERT_TRUE(run) << error;
+    run->run();
+    if (r.bound)
+      EXPECT_GE(run->summary().soldier_killed, 1);
+    else
+      EXPECT_EQ(run->summary().soldier_killed, 0);
+  }
+}
+
 }  // namespace
 }  // namespace corvane::app
