@@ -14,6 +14,8 @@ class MissionHud;
 class TouchLook : public Component {
   CORVANE_COMPONENT_AS(TouchLook, "MouseLook")
  public:
+  // A full right stick turns as a mouse moving this fast would.
+  static constexpr float kStickPixelsPerSecond = 1500.0f;
   static void describe(ComponentDescriber<TouchLook>& d);
 
   enum RotationAxes : int32_t { MouseXAndY = 0, MouseX = 1, MouseY = 2 };
@@ -44,8 +46,6 @@ class TouchLook : public Component {
  private:
   void start_swing(float dt);
   void mouse_look();
-  // A full right stick turns as a mouse moving this fast would.
-  static constexpr float kStickPixelsPerSecond = 1500.0f;
   bool on_shoot_tex(Vec2 position) const;
   float rotation_y_ = 0, rotation_x_ = 0;
   float rotation_x_temp_ = 0, rotation_y_temp_ = 0;
