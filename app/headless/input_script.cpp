@@ -49,7 +49,8 @@ class EventReader {
 
   bool read(ScriptEvent& ev) {
     if (!e_.is_object()) return fail("must be a JSON object");
-    static const char* kActions[] = {"touch", "press", "hold", "key", "drag", "mouse", "screen"};
+    static const char* kActions[] = {"touch", "press", "hold",   "key",
+                                     "drag",  "mouse", "screen", "pad"};
     const char* action = nullptr;
     for (const char* a : kActions) {
       if (!e_.contains(a)) continue;
@@ -59,7 +60,7 @@ class EventReader {
     if (!action)
       return fail(
           "needs one of \"touch\", \"press\", \"hold\", \"key\", \"drag\", \"mouse\", "
-          "\"screen\"");
+          "\"screen\", \"pad\"");
     if (e_.contains("at") == e_.contains("frame"))
       return fail("needs exactly one of \"at\", \"frame\"");
     if (e_.contains("at")) {
@@ -127,6 +128,36 @@ class EventReader {
       }
       if (e_.contains("for")) {
         if (!ev.down) return fail("\"for\" goes with a key going down");
+        if (!seconds(e_["for"], "for", ev.duration)) return false;
+      }
+    } else if (a == "pad") {
+      ev.kind = ScriptEvent::Kind::Pad;
+      const json& p = e_["pad"];
+      const std::string name = p.is_string() ? p.get<std::string>() : "";
+      if (e_.contains("value")) {
+        allowed.push_back("value");
+        auto axis = pad_axis_from_name(name);
+        if (!axis) return fail("unknown controller axis " + json_excerpt(p));
+        ev.axis = true;
+        ev.pad_axis = *axis;
+        double v = 0;
+        if (!number(e_["value"], "value", v)) return false;
+        const bool trigger = *axis == PadAxis::LeftTrigger || *axis == PadAxis::RightTrigger;
+        if (v < (trigger ? 0 : -1) || v > 1)
+          return fail(std::string("\"value\" must be ") + (trigger ? "0" : "-1") + " to 1");
+        ev.position = {static_cast<float>(v), 0};
+        return check_keys(allowed, a);
+      }
+      allowed.insert(allowed.end(), {"down", "for"});
+      auto button = pad_button_from_name(name);
+      if (!button) return fail("unknown controller button " + json_excerpt(p));
+      ev.pad_button = *button;
+      if (e_.contains("down")) {
+        if (!e_["down"].is_boolean()) return fail("\"down\" must be true or false");
+        ev.down = e_["down"].get<bool>();
+      }
+      if (e_.contains("for")) {
+        if (!ev.down) return fail("\"for\" goes with a button going down");
         if (!seconds(e_["for"], "for", ev.duration)) return false;
       }
     } else if (a == "mouse") {
@@ -413,6 +444,16 @@ json input_script_json(const InputScript& script) {
         break;
       case ScriptEvent::Kind::Screen:
         j["screen"] = {e.position.x, e.position.y};
+        break;
+      case ScriptEvent::Kind::Pad:
+        if (e.axis) {
+          j["pad"] = std::string(pad_axis_name(e.pad_axis));
+          j["value"] = e.position.x;
+          break;
+        }
+        j["pad"] = std::string(pad_button_name(e.pad_button));
+        j["down"] = e.down;
+        if (e.duration > 0) j["for"] = e.duration;
         break;
       case ScriptEvent::Kind::Press:
       case ScriptEvent::Kind::Hold:

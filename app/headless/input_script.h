@@ -4,6 +4,8 @@
 //               {"frame": 90, "press": "HUD/play_panel/fire_button"},
 //               {"at": 2, "hold": "HUD/play_panel/fire_button", "for": 2.0},
 //               {"at": 3, "key": "R", "down": true},
+//               {"at": 3.5, "pad": "X", "for": 0.1},
+//               {"at": 3.5, "pad": "RightX", "value": 0.6},
 //               {"at": 4, "drag": {"from": [700, 300], "to": [900, 300], "over": 0.5,
 //                                  "finger": 1}}]}
 // "at" is unscaled seconds since the scene started; "frame" is the scene's frame number (the
@@ -30,7 +32,7 @@
 namespace corvane::app {
 
 struct ScriptEvent {
-  enum class Kind : uint8_t { Touch, Press, Hold, Key, Drag, Mouse, Screen };
+  enum class Kind : uint8_t { Touch, Press, Hold, Key, Drag, Mouse, Screen, Pad };
   Kind kind = Kind::Touch;
   // When: exactly one is set.
   std::optional<double> at;
@@ -55,6 +57,11 @@ struct ScriptEvent {
   // set) and wheel (`position.y` is the clicks)
   bool motion = false;
   bool wheel = false;
+  // pad: a button going down (`down`, auto-released after `duration` when set) or, with
+  // `axis` set, an axis moved to `position.x`
+  PadButton pad_button = PadButton::A;
+  PadAxis pad_axis = PadAxis::LeftX;
+  bool axis = false;
 };
 
 // What a recording knows of the run it came from; a replay takes what its command line leaves

@@ -15,6 +15,8 @@
 #include "engine/runtime/vector.h"
 
 struct SDL_Window;
+struct _SDL_GameController;
+typedef struct _SDL_GameController SDL_GameController;
 typedef void* SDL_GLContext;
 union SDL_Event;
 
@@ -97,6 +99,8 @@ class WindowFrontEnd {
   void sync_pointer_capture(const InputSystem& input);
   // Mouse motion and the wheel; true when the event was taken.
   bool forward_mouse(const SDL_Event& e, InputSystem& input);
+  // Controller buttons, axes and hot-plugging; true when the event was taken.
+  bool forward_pad(const SDL_Event& e, InputSystem& input);
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
@@ -109,6 +113,9 @@ class WindowFrontEnd {
   int next_finger_ = 1;                       // finger 0 is the mouse
   WindowPlacement placement_;
   bool focus_lost_ = false;
+  bool pads_ = false;                         // the controller subsystem started
+  SDL_GameController* controller_ = nullptr;  // the first one connected
+  int32_t controller_id_ = -1;                // its joystick instance id
 };
 
 }  // namespace corvane

@@ -20,11 +20,21 @@ TEST(InputScript, ReadsEveryKindOfEvent) {
       {"at": 2, "hold": "HUD/fire", "for": 0.5, "finger": 1},
       {"at": 3, "key": "r", "down": true, "for": 0.1},
       {"at": 3.5, "key": "Escape", "down": false},
-      {"at": 4, "drag": {"from": [1, 2], "to": [3, 4], "over": 0.5, "finger": 1}}]})"),
+      {"at": 4, "drag": {"from": [1, 2], "to": [3, 4], "over": 0.5, "finger": 1}},
+      {"at": 5, "pad": "x", "for": 0.2},
+      {"at": 5, "pad": "lefttrigger", "value": 1}]})"),
                                    error);
   ASSERT_TRUE(script) << error;
   const auto& e = script->events;
-  ASSERT_EQ(e.size(), 6u);
+  ASSERT_EQ(e.size(), 8u);
+  EXPECT_EQ(e[6].kind, ScriptEvent::Kind::Pad);
+  EXPECT_EQ(e[6].pad_button, PadButton::X);
+  EXPECT_TRUE(e[6].down);
+  EXPECT_DOUBLE_EQ(e[6].duration, 0.2);
+  EXPECT_FALSE(e[6].axis);
+  EXPECT_TRUE(e[7].axis);
+  EXPECT_EQ(e[7].pad_axis, PadAxis::LeftTrigger);
+  EXPECT_EQ(e[7].position.x, 1.0f);
   EXPECT_EQ(e[0].kind, ScriptEvent::Kind::Touch);
   EXPECT_EQ(e[0].at, 1.5);
   EXPECT_EQ(e[0].finger, 2);
@@ -56,7 +66,7 @@ TEST(InputScript, MistakesNameTheEventIndex) {
       {R"([{"at": -1, "key": "R"}])", R"(events[0]: "at" must not be negative)"},
       {R"([{"frame": 1.5, "key": "R"}])", R"(events[0]: "frame" must be an integer 0 or more)"},
       {R"([{"at": 1}])",
-       R"(events[0]: needs one of "touch", "press", "hold", "key", "drag", "mouse", "screen")"},
+       R"(events[0]: needs one of "touch", "press", "hold", "key", "drag", "mouse", "screen", "pad")"},
       {R"([{"at": 1, "touch": "began", "press": "a"}])",
        R"(events[0]: has both "touch" and "press")"},
       {R"([{"at": 1, "touch": "tapped", "x": 1, "y": 1}])",
@@ -98,6 +108,14 @@ TEST(InputScript, MistakesNameTheEventIndex) {
        R"(events[0]: "from" must be [x, y])"},
       {R"([{"at": 1, "drag": {"from": [1, 2], "to": [1, 2], "speed": 3}}])",
        R"(events[0]: unknown key "drag.speed")"},
+      {R"([{"at": 1, "pad": "Z"}])", R"(events[0]: unknown controller button "Z")"},
+      {R"([{"at": 1, "pad": "A", "value": 1}])", R"(events[0]: unknown controller axis "A")"},
+      {R"([{"at": 1, "pad": "RightX", "value": 1.5}])", R"(events[0]: "value" must be -1 to 1)"},
+      {R"([{"at": 1, "pad": "LeftTrigger", "value": -0.5}])",
+       R"(events[0]: "value" must be 0 to 1)"},
+      {R"([{"at": 1, "pad": "A", "down": false, "for": 1}])",
+       R"(events[0]: "for" goes with a button going down)"},
+      {R"([{"at": 1, "pad": "A", "x": 1}])", R"(events[0]: unknown key "x" for a pad event)"},
       {R"([3])", R"(events[0]: must be a JSON object)"},
   };
   for (const auto& c : cases) {
@@ -143,7 +161,9 @@ TEST(InputScript, RecordingsRoundTrip) {
         {"frame": 6, "mouse": "move", "x": 11.5, "y": 21},
         {"frame": 6, "screen": [1280, 720]},
         {"frame": 7, "mouse": "motion", "dx": -3.5, "dy": 2},
-        {"frame": 7, "mouse": "wheel", "clicks": -1}]})"),
+        {"frame": 7, "mouse": "wheel", "clicks": -1},
+        {"frame": 8, "pad": "RightShoulder", "down": true},
+        {"frame": 8, "pad": "RightY", "value": -0.75}]})"),
                                    error);
   ASSERT_TRUE(script) << error;
   ASSERT_EQ(script->frame_times.size(), 6u);
@@ -160,6 +180,11 @@ TEST(InputScript, RecordingsRoundTrip) {
   EXPECT_EQ(script->events[9].position, Vec2(-3.5f, 2));
   EXPECT_TRUE(script->events[10].wheel);
   EXPECT_EQ(script->events[10].position.y, -1.0f);
+  EXPECT_EQ(script->events[11].kind, ScriptEvent::Kind::Pad);
+  EXPECT_EQ(script->events[11].pad_button, PadButton::RightShoulder);
+  EXPECT_TRUE(script->events[12].axis);
+  EXPECT_EQ(script->events[12].pad_axis, PadAxis::RightY);
+  EXPECT_EQ(script->events[12].position.x, -0.75f);
 
   const json written = input_script_json(*script);
   EXPECT_EQ(written["frame_times"].size(), 3u);
