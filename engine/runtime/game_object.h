@@ -13,6 +13,7 @@
 namespace corvane {
 
 class World;
+class DispatchLayout;
 
 class GameObject : public Handled {
  public:
@@ -120,6 +121,9 @@ class GameObject : public Handled {
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // Who answers which message here, shared with objects of the same make; null after the
+  // components change, found again on the next send.
+  DispatchLayout* layout_ = nullptr;
   Transform transform_{*this};
 };
 

@@ -2,6 +2,7 @@
 // The world: owns objects, runs the frame loop, dispatches messages, delayed calls and routines.
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/runtime/component.h"
+#include "engine/runtime/dispatch_layout.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/name.h"
 #include "engine/runtime/routine.h"
@@ -209,8 +211,12 @@ class World {
   void end_frame();
   void push_call(DelayedCall call);
 
+  DispatchLayout& layout_of(GameObject& object);
+
   Time time_;
   double fixed_accumulator_ = 0;
+  // Before the objects: their last components may still send messages while going.
+  std::map<std::vector<const ComponentType*>, std::unique_ptr<DispatchLayout>> layouts_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null once freed
   size_t live_objects_ = 0;
   uint64_t next_serial_ = 1;

@@ -18,20 +18,34 @@ void log_mismatch(const GameObject& target, const Component& c, const OperationI
 }
 }  // namespace
 
+DispatchLayout& World::layout_of(GameObject& object) {
+  if (object.layout_) return *object.layout_;
+  std::vector<const ComponentType*> types;
+  types.reserve(object.components_.size());
+  for (const auto& c : object.components_) types.push_back(&c->cached_type());
+  // The object's own world keeps the record, which outlives the object.
+  auto& slot = object.world_->layouts_[types];
+  if (!slot) slot = std::make_unique<DispatchLayout>(std::move(types));
+  object.layout_ = slot.get();
+  return *slot;
+}
+
 int World::send(GameObject& target, Name message, const Value& arg, SendMode mode) {
   if (target.destroyed_ || !target.active_in_hierarchy_) return 0;
   if (observer_) observer_(target, message, arg);
   int handled = 0;
   bool found = false;
-  size_t n = target.components_.size();
-  for (size_t i = 0; i < n && i < target.components_.size(); ++i) {
-    Component* c = target.components_[i].get();
+  // Components added by a handler sit after the ones the layout lists: like the
+  // per-component walk this replaces, this dispatch does not reach them.
+  DispatchLayout& layout = layout_of(target);
+  const DispatchLayout::Range range = layout.find(message);
+  for (uint32_t k = 0; k < range.count; ++k) {
+    const DispatchHandler h = layout.handler(range.first + k);  // a copy: handlers may add more
+    Component* c = target.components_[h.index].get();
     if (!c || c->destroyed_) continue;
-    const OperationInfo* op = c->cached_type().find_operation(message);
-    if (!op) continue;
     found = true;
-    if (op->call(*c, arg, message) == CallResult::ArgMismatch)
-      log_mismatch(target, *c, *op, arg);
+    if (h.op->call(*c, arg, message) == CallResult::ArgMismatch)
+      log_mismatch(target, *c, *h.op, arg);
     else
       ++handled;
     // A handler that destroys or deactivates the target ends the dispatch. The object's memory
