@@ -4,21 +4,8 @@
 
 namespace corvane {
 
-DispatchLayout::Range DispatchLayout::find(Name message) {
-  if (message.empty()) return {};
-  if (!slots_.empty()) {
-    const size_t mask = slots_.size() - 1;
-    // Name ids are handed out in sequence, so the low bits already spread them.
-    for (size_t i = message.id() & mask;; i = (i + 1) & mask) {
-      const Slot& s = slots_[i];
-      if (s.id == message.id()) return s.range;
-      if (s.id == 0) break;
-    }
-  }
-  return add(message);
-}
-
 DispatchLayout::Range DispatchLayout::add(Name message) {
+  if (message.empty()) return {};  // never stored: 0 marks a free slot
   if ((used_ + 1) * 2 > slots_.size()) grow();
   Range r{static_cast<uint32_t>(handlers_.size()), 0};
   for (size_t i = 0; i < types_.size(); ++i)

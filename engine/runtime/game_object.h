@@ -14,6 +14,7 @@ namespace corvane {
 
 class World;
 class DispatchLayout;
+struct OperationInfo;
 
 class GameObject : public Handled {
  public:
@@ -124,6 +125,15 @@ class GameObject : public Handled {
   // Who answers which message here, shared with objects of the same make; null after the
   // components change, found again on the next send.
   DispatchLayout* layout_ = nullptr;
+  // The last message sent here that at most one component answers, and who: a repeated
+  // message skips the shared record. Only good while layout_ is.
+  Name hot_message_;
+  Component* hot_receiver_ = nullptr;
+  const OperationInfo* hot_op_ = nullptr;
+  void forget_receivers() {
+    layout_ = nullptr;
+    hot_message_ = {};
+  }
   Transform transform_{*this};
 };
 

@@ -292,7 +292,7 @@ void World::end_frame() {
         continue;
       }
       if (std::erase_if(o->components_, [](const auto& c) { return c->destroyed_; }) > 0)
-        o->layout_ = nullptr;
+        o->forget_receivers();
     }
     std::erase_if(objects_, [](const auto& o) { return !o; });
     objects_need_compaction_ = false;

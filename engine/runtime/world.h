@@ -211,7 +211,8 @@ class World {
   void end_frame();
   void push_call(DelayedCall call);
 
-  DispatchLayout& layout_of(GameObject& object);
+  // Finds (or makes) the shared record for the object's components as they are now.
+  [[gnu::noinline]] DispatchLayout& new_layout(GameObject& object);
 
   Time time_;
   double fixed_accumulator_ = 0;
