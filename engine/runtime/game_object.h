@@ -1,5 +1,6 @@
 #pragma once
 // An object in the world: name, tag, layer, activation, hierarchy, transform and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@ namespace corvane {
 class World;
 class DispatchLayout;
 struct OperationInfo;
+class Value;
+enum class CallResult : uint8_t;
 
 class GameObject : public Handled {
  public:
@@ -130,6 +133,7 @@ class GameObject : public Handled {
   Name hot_message_;
   Component* hot_receiver_ = nullptr;
   const OperationInfo* hot_op_ = nullptr;
+  CallResult (*hot_call_)(Component&, const Value&, Name) = nullptr;  // hot_op_'s, one load nearer
   void forget_receivers() {
     layout_ = nullptr;
     hot_message_ = {};

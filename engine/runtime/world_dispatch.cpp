@@ -34,15 +34,19 @@ DispatchLayout& World::new_layout(GameObject& object) {
   return *slot;
 }
 
-int World::send(GameObject& target, Name message, const Value& arg, SendMode mode) {
+int World::hot_mismatch(const GameObject& target, const Value& arg) {
+  log_mismatch(target, *target.hot_receiver_, *target.hot_op_, arg);
+  return 0;
+}
+
+int World::dispatch(GameObject& target, Name message, const Value& arg, SendMode mode) {
   if (target.destroyed_ || !target.active_in_hierarchy_) return 0;
   if (observer_) observer_(target, message, arg);
   if (message == target.hot_message_ && !message.empty()) {
     Component* c = target.hot_receiver_;
     if (c && !c->destroyed_) {
-      if (target.hot_op_->call(*c, arg, message) != CallResult::ArgMismatch) return 1;
-      log_mismatch(target, *c, *target.hot_op_, arg);
-      return 0;
+      if (target.hot_call_(*c, arg, message) != CallResult::ArgMismatch) return 1;
+      return hot_mismatch(target, arg);
     }
     if (mode == SendMode::RequireReceiver) log_no_receiver(target, message);
     return 0;
@@ -61,6 +65,7 @@ int World::send(GameObject& target, Name message, const Value& arg, SendMode mod
       const DispatchHandler& h = layout.handler(range.first);
       target.hot_receiver_ = target.components_[h.index].get();
       target.hot_op_ = h.op;
+      target.hot_call_ = h.op->call;
     }
   }
   for (uint32_t k = 0; k < range.count; ++k) {
