@@ -64,7 +64,7 @@ uniform vec3 u_fog_color;
 uniform sampler2DShadow u_shadow;
 uniform mat4 u_shadow_vp;
 uniform int u_shadow_on;
-uniform float u_shadow_texel;
+uniform float u_shadow_texel;  // metres
 out vec4 frag;
 float sun_visible(vec3 n) {
   if (u_shadow_on == 0) return 1.0;
@@ -74,8 +74,8 @@ float sun_visible(vec3 n) {
   vec2 edge = abs(q.xy - 0.5) * 2.0;
   float fade = smoothstep(0.8, 1.0, max(edge.x, edge.y));
   if (fade >= 1.0 || q.z >= 1.0) return 1.0;
-  // Four bilinear compares: a soft, steady edge.
-  float t = u_shadow_texel * 0.75;
+  // Four bilinear compares a texel apart: a soft, steady edge.
+  float t = 0.75 / float(textureSize(u_shadow, 0).x);
   float s = texture(u_shadow, vec3(q.xy + vec2(-t, -t), q.z));
   s += texture(u_shadow, vec3(q.xy + vec2(t, -t), q.z));
   s += texture(u_shadow, vec3(q.xy + vec2(-t, t), q.z));
@@ -135,7 +135,8 @@ void main() {
   vec4 b = u_inv_vp * vec4(ndc, 1.0, 1.0);
   vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
   float h = d.y;
-  vec3 c = h >= 0.0 ? mix(u_horizon, u_top, pow(min(h * 1.6, 1.0), 0.55))
+  // The top colour from 30 degrees up.
+  vec3 c = h >= 0.0 ? mix(u_horizon, u_top, pow(min(h * 2.0, 1.0), 0.55))
                     : mix(u_horizon, u_horizon * 0.8, smoothstep(0.0, 0.25, -h));
   float s = max(dot(d, u_sun_dir), 0.0);
   c += u_sun * (pow(s, 900.0) * 6.0 + pow(s, 40.0) * 0.35 + pow(s, 6.0) * 0.12);
@@ -288,19 +289,16 @@ Color to_linear(const Color& c) {
 void set_rgb(int loc, const Color& c) {
   glUniform3f(loc, c.r, c.g, c.b);
 }
-float luminance(const Color& c) {
-  return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-}
 
 constexpr int kShadowSize = 2048;
 constexpr float kShadowHalfSize = 45;     // metres each way from the shadow's centre
 constexpr float kShadowAhead = 32;        // the centre sits this far ahead of the eye
 constexpr float kShadowDepth = 300;       // metres of casters along the sun
 constexpr int kSpriteCell = 64;
-// Content gives light as it looked when summed on screen; in linear terms it takes this much
-// more to show the same brightness in the open.
+// Content gave the sun as it looked when summed on screen; in linear terms it takes this much
+// more to light the open as brightly (and shadows now take it away).
 constexpr float kSunGain = 1.6f;
-constexpr float kAmbientGain = 1.6f;
+constexpr float kHemisphere = 0.25f;  // ambient from above is this much over the mean
 
 // Planes of a view-projection; a sphere outside one of them is out of view.
 struct Frustum {
@@ -865,9 +863,11 @@ void Renderer::draw_scene(World& world, int width, int height) {
     bool fog = false;
     Color fog_color;
     float fog_start = 0, fog_end = 1;
+    Color sky = Color::white(), ground = Color::white();
   } look;
   if (const RenderSettings* s = world.find_object_of_type<RenderSettings>(); s && s->enabled())
-    look = {s->ambient_light, s->fog, s->fog_color, s->fog_start_distance, s->fog_end_distance};
+    look = {s->ambient_light,      s->fog,       s->fog_color, s->fog_start_distance,
+            s->fog_end_distance,   s->sky_light, s->ground_light};
 
   lights_.clear();
   world.find_objects_of_type<Light>(lights_);
@@ -894,18 +894,14 @@ void Renderer::draw_scene(World& world, int width, int height) {
   const Color sun{cols[0], cols[1], cols[2], 1};
   const bool has_sun = !lights_.empty();
 
-  // Ambient from above leans to the sky's colour, from below to the ground's haze (the fog's
-  // colour where the place has fog), darker: a sky/ground split per layout from what it sets.
+  // Ambient from above is brighter than from below; an upright wall gets the mean.
   const Color amb = to_linear(look.ambient);
-  const Color sky_lin = to_linear(cam->background_top);
-  const Color haze_lin = to_linear(look.fog ? look.fog_color : cam->background_bottom);
-  auto tint = [](const Color& base, const Color& towards, float amount, float gain) {
-    const float l = std::max(luminance(towards), 1e-3f);
-    auto one = [&](float b, float t) { return b * (1 - amount + amount * t / l) * gain; };
-    return Color{one(base.r, towards.r), one(base.g, towards.g), one(base.b, towards.b), 1};
+  const Color sky_tint = to_linear(look.sky), ground_tint = to_linear(look.ground);
+  auto scaled = [](const Color& a, const Color& t, float k) {
+    return Color{a.r * t.r * k, a.g * t.g * k, a.b * t.b * k, 1};
   };
-  const Color sky_amb = tint(amb, sky_lin, 0.3f, 1.15f * kAmbientGain);
-  const Color ground_amb = tint(amb, haze_lin, 0.5f, 0.7f * kAmbientGain);
+  const Color sky_amb = scaled(amb, sky_tint, 1 + kHemisphere);
+  const Color ground_amb = scaled(amb, ground_tint, 1 - kHemisphere);
 
   const Mat4 inverse_vp = vp.inverse();
   draw_sky(inverse_vp, cam->background_top, look.fog ? look.fog_color : cam->background_bottom,
@@ -916,10 +912,13 @@ void Renderer::draw_scene(World& world, int width, int height) {
   world.find_objects_of_type<ParticleEmitter>(emitters_);
   const float dt = world.time().delta();
   for (ParticleEmitter* e : emitters_) {
-    if (e->hide_parts && !e->seen.parts_hidden) {
+    const ParticleEmitter::Replaces replaces = e->replaces_kind();
+    if (!e->seen.parts_hidden && (replaces == ParticleEmitter::Replaces::Parts ||
+                                  replaces == ParticleEmitter::Replaces::SeeThroughParts)) {
       parts_scratch_.clear();
       e->game_object().get_components<PrimitiveRenderer>(parts_scratch_);
-      for (PrimitiveRenderer* r : parts_scratch_) r->drawn = false;
+      for (PrimitiveRenderer* r : parts_scratch_)
+        if (replaces == ParticleEmitter::Replaces::Parts || r->color.a < 0.999f) r->drawn = false;
       e->seen.parts_hidden = true;
     }
     particles_.emit(*e, eye, dt);

@@ -27,12 +27,23 @@ void ParticleEmitter::describe(ComponentDescriber<ParticleEmitter>& d) {
       .field<&ParticleEmitter::decal>("decal")
       .field<&ParticleEmitter::decal_size>("decal_size")
       .field<&ParticleEmitter::decal_life>("decal_life")
-      .field<&ParticleEmitter::hide_parts>("hide_parts");
+      .field<&ParticleEmitter::replaces>("replaces");
 }
 void ParticleEmitter::awake() {
   if (!decal.empty() && decal_kind() == DecalKind::None)
     log_engine("render", "particle emitter on '" + std::string(game_object().name()) +
                              "': unknown decal '" + decal + "' (hole or scorch); none drawn");
+  if (replaces_kind() == Replaces::Unknown)
+    log_engine("render", "particle emitter on '" + std::string(game_object().name()) +
+                             "': unknown replaces '" + replaces +
+                             "' (parts or see_through_parts); the parts stay drawn");
+}
+
+ParticleEmitter::Replaces ParticleEmitter::replaces_kind() const {
+  if (replaces.empty()) return Replaces::None;
+  if (replaces == "parts") return Replaces::Parts;
+  if (replaces == "see_through_parts") return Replaces::SeeThroughParts;
+  return Replaces::Unknown;
 }
 
 ParticleEmitter::DecalKind ParticleEmitter::decal_kind() const {

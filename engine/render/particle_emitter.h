@@ -38,10 +38,14 @@ class ParticleEmitter : public Component {
   std::string decal;      // "", "hole" or "scorch"
   float decal_size = 0.1f;
   float decal_life = 20;
-  bool hide_parts = false;  // the sprites replace the object's primitive parts
+  // Which of the object's primitive parts the sprites stand in for: "" none, "parts" all,
+  // "see_through_parts" those drawn see-through (a wreck's smoke ball, not its hull).
+  std::string replaces;
 
   enum class DecalKind : uint8_t { None, Hole, Scorch };
   DecalKind decal_kind() const;
+  enum class Replaces : uint8_t { None, Parts, SeeThroughParts, Unknown };
+  Replaces replaces_kind() const;
 
   // The renderer's memory of this emitter between frames.
   struct Seen {
