@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -88,14 +89,16 @@ void main() {
   if (dot(n, u_camera - v_world) < 0.0) n = -n;
   vec4 base = u_color;
   if (u_use_tex != 0) base *= texture(u_tex, v_uv);
-  vec3 albedo = pow(base.rgb, vec3(2.2));
+  // Gamma 2 (square and square root): close to sRGB and far cheaper than pow on a software
+  // rasteriser.
+  vec3 albedo = base.rgb * base.rgb;
   vec3 light = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
   for (int i = 0; i < u_light_count; ++i) {
     float k = max(dot(n, -u_light_dir[i]), 0.0);
     if (i == 0 && k > 0.0) k *= sun_visible(n);
     light += u_light_color[i] * k;
   }
-  vec3 c = pow(albedo * light, vec3(1.0 / 2.2));
+  vec3 c = sqrt(albedo * light);
   // Fog blends as seen, in display space, so a place's haze keeps the weight it was given.
   if (u_fog.z > 0.5) {
     float d = length(v_world - u_camera);
@@ -136,11 +139,13 @@ void main() {
   vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
   float h = d.y;
   // The top colour from 30 degrees up.
-  vec3 c = h >= 0.0 ? mix(u_horizon, u_top, pow(min(h * 2.0, 1.0), 0.55))
+  vec3 c = h >= 0.0 ? mix(u_horizon, u_top, sqrt(min(h * 2.0, 1.0)))
                     : mix(u_horizon, u_horizon * 0.8, smoothstep(0.0, 0.25, -h));
   float s = max(dot(d, u_sun_dir), 0.0);
-  c += u_sun * (pow(s, 900.0) * 6.0 + pow(s, 40.0) * 0.35 + pow(s, 6.0) * 0.12);
-  frag = vec4(pow(c, vec3(1.0 / 2.2)), 1.0);
+  // Powers by multiplying: the disc (about a degree), a tight glow and a wide one.
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s32 = s8 * s8 * s8 * s8;
+  c += u_sun * (smoothstep(0.99975, 0.9999, s) * 6.0 + s32 * s8 * 0.35 + s4 * s2 * 0.12);
+  frag = vec4(sqrt(c), 1.0);
 })";
 
 const char* kSpriteVertex = R"(#version 330 core
@@ -280,8 +285,9 @@ void set_color(int loc, const Color& c) {
   glUniform4f(loc, c.r, c.g, c.b, c.a);
 }
 
+// Gamma 2, as the shaders decode.
 float to_linear(float c) {
-  return std::pow(std::max(c, 0.0f), 2.2f);
+  return std::max(c, 0.0f) * std::max(c, 0.0f);
 }
 Color to_linear(const Color& c) {
   return {to_linear(c.r), to_linear(c.g), to_linear(c.b), c.a};
@@ -290,10 +296,11 @@ void set_rgb(int loc, const Color& c) {
   glUniform3f(loc, c.r, c.g, c.b);
 }
 
-constexpr int kShadowSize = 2048;
-constexpr float kShadowHalfSize = 45;     // metres each way from the shadow's centre
+constexpr int kShadowSize = 1024;
+constexpr float kShadowHalfSize = 40;     // metres each way from the shadow's centre
 constexpr float kShadowAhead = 32;        // the centre sits this far ahead of the eye
 constexpr float kShadowDepth = 300;       // metres of casters along the sun
+constexpr float kShadowMinRadius = 0.12f;  // metres
 constexpr int kSpriteCell = 64;
 // Content gave the sun as it looked when summed on screen; in linear terms it takes this much
 // more to light the open as brightly (and shadows now take it away).
@@ -385,6 +392,12 @@ Renderer::Smoothing smoothing_wanted() {
   const std::string_view want = env ? env : "";
   if (want == "off") return Renderer::Smoothing::None;
   if (want == "fxaa") return Renderer::Smoothing::Fxaa;
+  if (want == "msaa") return Renderer::Smoothing::Msaa;
+  // A software rasteriser shades and stores every sample: there one FXAA pass costs far less.
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string_view renderer = name ? name : "";
+  for (std::string_view soft : {"llvmpipe", "softpipe", "SwiftShader"})
+    if (renderer.find(soft) != std::string_view::npos) return Renderer::Smoothing::Fxaa;
   return Renderer::Smoothing::Msaa;
 }
 
@@ -755,8 +768,10 @@ Mat4 Renderer::model_matrix(const PrimitiveRenderer& r) {
 // Depth from the sun over a square of ground ahead of the eye. The square keeps its size and
 // moves in whole texels, so shadow edges stand still as the view turns.
 void Renderer::draw_shadow_map(const Vec3& sun_dir, const Vec3& eye, const Vec3& forward) {
-  shadow_on_ = false;
-  if (!shadow_fbo_) return;
+  if (!shadow_fbo_) {
+    shadow_on_ = false;
+    return;
+  }
   Vec3 flat{forward.x, 0, forward.z};
   flat = flat.sqr_length() > 1e-6f ? flat.normalized() : Vec3{0, 0, 1};
   const Vec3 center = eye + flat * kShadowAhead;
@@ -779,7 +794,13 @@ void Renderer::draw_shadow_map(const Vec3& sun_dir, const Vec3& eye, const Vec3&
   view.at(2, 3) = -cz;
   const Mat4 proj = Mat4::orthographic(-kShadowHalfSize, kShadowHalfSize, -kShadowHalfSize,
                                        kShadowHalfSize, -kShadowDepth * 0.7f, kShadowDepth * 0.3f);
-  shadow_vp_ = proj * view;
+  const Mat4 vp = proj * view;
+  // Every other frame, unless the square moved: shadows at half the frame rate still follow a
+  // walking soldier, and the map's draw calls are half the frame's.
+  const bool moved = std::memcmp(vp.m, shadow_vp_.m, sizeof vp.m) != 0;
+  shadow_on_ = true;
+  if (!moved && (frame_ & 1) != 0) return;
+  shadow_vp_ = vp;
   const Frustum box(shadow_vp_);
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
@@ -793,7 +814,8 @@ void Renderer::draw_shadow_map(const Vec3& sun_dir, const Vec3& eye, const Vec3&
   glPolygonOffset(1.5f, 3.0f);
   glUseProgram(depth_program_);
   for (const DrawItem& item : opaque_) {
-    if (!box.sees(item.center, item.radius)) continue;
+    // Parts smaller than a few texels cast nothing that shows.
+    if (item.radius < kShadowMinRadius || !box.sees(item.center, item.radius)) continue;
     const Mat4 mvp = shadow_vp_ * item.model;
     glUniformMatrix4fv(u_depth_mvp_, 1, GL_FALSE, mvp.m);
     const Mesh& m = meshes_[static_cast<int>(item.renderer->shape_kind())];
@@ -804,7 +826,6 @@ void Renderer::draw_shadow_map(const Vec3& sun_dir, const Vec3& eye, const Vec3&
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, smoothing_ == Smoothing::None ? fbo_ : scene_fbo_);
   glViewport(0, 0, target_w_, target_h_);
-  shadow_on_ = true;
 }
 
 void Renderer::draw_sprite_batch(const std::vector<ParticleSystem::Vertex>& vertices) {
@@ -944,8 +965,10 @@ void Renderer::draw_scene(World& world, int width, int height) {
     (alpha < 0.999f ? transparent_ : opaque_).push_back(item);
   }
 
-  if (has_sun) draw_shadow_map(sun_dir, eye, cam->transform().forward());
-  else shadow_on_ = false;
+  if (has_sun)
+    draw_shadow_map(sun_dir, eye, cam->transform().forward());
+  else
+    shadow_on_ = false;
 
   glUseProgram(lit_program_);
   glUniform3fv(u_light_dir_, 2, dirs);
@@ -1004,9 +1027,9 @@ void Renderer::draw_scene(World& world, int width, int height) {
   // Sprites take the light a face turned to the sky would, in display space.
   const Color lit_lin{sky_amb.r + sun.r * 0.6f, sky_amb.g + sun.g * 0.6f,
                       sky_amb.b + sun.b * 0.6f, 1};
-  const Color sprite_light{std::pow(std::min(lit_lin.r, 1.0f), 1 / 2.2f),
-                           std::pow(std::min(lit_lin.g, 1.0f), 1 / 2.2f),
-                           std::pow(std::min(lit_lin.b, 1.0f), 1 / 2.2f), 1};
+  const Color sprite_light{std::sqrt(std::min(lit_lin.r, 1.0f)),
+                           std::sqrt(std::min(lit_lin.g, 1.0f)),
+                           std::sqrt(std::min(lit_lin.b, 1.0f)), 1};
   const Vec3 fog{look.fog_start, look.fog_end, look.fog ? 1.0f : 0.0f};
 
   if (!transparent_.empty()) {
