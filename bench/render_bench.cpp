@@ -65,8 +65,8 @@ std::vector<PrimitiveRenderer*> add_effects(World& world) {
   std::vector<PrimitiveRenderer*> parts;
   for (int i = 0; i < 12; ++i) {
     GameObject& o = world.create_object("fire" + std::to_string(i));
-    o.transform().set_position({static_cast<float>(i % 4) * 9 - 13, 0.5f,
-                                static_cast<float>(i / 4) * 12 + 4});
+    o.transform().set_position(
+        {static_cast<float>(i % 4) * 9 - 13, 0.5f, static_cast<float>(i / 4) * 12 + 4});
     auto* part = o.add_component<PrimitiveRenderer>();
     part->color = {0.1f, 0.1f, 0.1f, 1};
     auto* fire = o.add_component<ParticleEmitter>();

@@ -297,9 +297,9 @@ void set_rgb(int loc, const Color& c) {
 }
 
 constexpr int kShadowSize = 1024;
-constexpr float kShadowHalfSize = 40;     // metres each way from the shadow's centre
-constexpr float kShadowAhead = 32;        // the centre sits this far ahead of the eye
-constexpr float kShadowDepth = 300;       // metres of casters along the sun
+constexpr float kShadowHalfSize = 40;      // metres each way from the shadow's centre
+constexpr float kShadowAhead = 32;         // the centre sits this far ahead of the eye
+constexpr float kShadowDepth = 300;        // metres of casters along the sun
 constexpr float kShadowMinRadius = 0.12f;  // metres
 constexpr int kSpriteCell = 64;
 // Content gave the sun as it looked when summed on screen; in linear terms it takes this much
@@ -422,8 +422,8 @@ Renderer::~Renderer() {
   glDeleteBuffers(1, &ui_vbo_);
   glDeleteVertexArrays(1, &sprite_vao_);
   glDeleteBuffers(1, &sprite_vbo_);
-  for (unsigned p : {lit_program_, sky_program_, ui_program_, depth_program_, sprite_program_,
-                     fxaa_program_})
+  for (unsigned p :
+       {lit_program_, sky_program_, ui_program_, depth_program_, sprite_program_, fxaa_program_})
     glDeleteProgram(p);
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (color_rb_) glDeleteRenderbuffers(1, &color_rb_);
@@ -887,8 +887,8 @@ void Renderer::draw_scene(World& world, int width, int height) {
     Color sky = Color::white(), ground = Color::white();
   } look;
   if (const RenderSettings* s = world.find_object_of_type<RenderSettings>(); s && s->enabled())
-    look = {s->ambient_light,      s->fog,       s->fog_color, s->fog_start_distance,
-            s->fog_end_distance,   s->sky_light, s->ground_light};
+    look = {s->ambient_light,    s->fog,       s->fog_color,   s->fog_start_distance,
+            s->fog_end_distance, s->sky_light, s->ground_light};
 
   lights_.clear();
   world.find_objects_of_type<Light>(lights_);
@@ -1025,8 +1025,8 @@ void Renderer::draw_scene(World& world, int width, int height) {
   for (const DrawItem& item : opaque_) draw_one(item);
 
   // Sprites take the light a face turned to the sky would, in display space.
-  const Color lit_lin{sky_amb.r + sun.r * 0.6f, sky_amb.g + sun.g * 0.6f,
-                      sky_amb.b + sun.b * 0.6f, 1};
+  const Color lit_lin{sky_amb.r + sun.r * 0.6f, sky_amb.g + sun.g * 0.6f, sky_amb.b + sun.b * 0.6f,
+                      1};
   const Color sprite_light{std::sqrt(std::min(lit_lin.r, 1.0f)),
                            std::sqrt(std::min(lit_lin.g, 1.0f)),
                            std::sqrt(std::min(lit_lin.b, 1.0f)), 1};

@@ -119,8 +119,8 @@ class Renderer {
   // Uniform locations.
   int u_mvp_ = -1, u_model_ = -1, u_normal_ = -1, u_color_ = -1, u_use_tex_ = -1, u_tex_ = -1,
       u_light_dir_ = -1, u_light_color_ = -1, u_light_count_ = -1, u_ambient_ = -1, u_camera_ = -1,
-      u_fog_ = -1, u_fog_color_ = -1, u_sky_ambient_ = -1, u_ground_ambient_ = -1,
-      u_shadow_ = -1, u_shadow_vp_ = -1, u_shadow_on_ = -1, u_shadow_texel_ = -1;
+      u_fog_ = -1, u_fog_color_ = -1, u_sky_ambient_ = -1, u_ground_ambient_ = -1, u_shadow_ = -1,
+      u_shadow_vp_ = -1, u_shadow_on_ = -1, u_shadow_texel_ = -1;
   int u_sky_top_ = -1, u_sky_horizon_ = -1, u_sky_inv_vp_ = -1, u_sky_viewport_ = -1,
       u_sky_sun_dir_ = -1, u_sky_sun_ = -1;
   int u_depth_mvp_ = -1;

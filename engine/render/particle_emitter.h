@@ -17,16 +17,16 @@ class ParticleEmitter : public Component {
  public:
   static void describe(ComponentDescriber<ParticleEmitter>& d);
 
-  int32_t burst = 0;       // sprites per showing
-  float rate = 0;          // sprites per second while shown
-  float life = 0.6f;       // seconds (game time)
-  Vec3 offset;             // emitting point, object space
+  int32_t burst = 0;        // sprites per showing
+  float rate = 0;           // sprites per second while shown
+  float life = 0.6f;        // seconds (game time)
+  Vec3 offset;              // emitting point, object space
   Vec3 direction{0, 1, 0};  // object space
-  float spread = 1;        // 0 along direction, 1 any way
-  float speed = 2;         // metres per second
-  float radius = 0;        // sprites start within this distance
-  float gravity = 0;       // metres per second squared down; negative rises
-  float drag = 0;          // fraction of speed lost per second
+  float spread = 1;         // 0 along direction, 1 any way
+  float speed = 2;          // metres per second
+  float radius = 0;         // sprites start within this distance
+  float gravity = 0;        // metres per second squared down; negative rises
+  float drag = 0;           // fraction of speed lost per second
   float start_size = 0.3f;  // half width, metres
   float end_size = 0.6f;
   Color start_color = Color::white();

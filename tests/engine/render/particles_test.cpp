@@ -1,11 +1,12 @@
 // Pooled sprites and decals: when an effect object bursts, what a trail emits, that the pools
 // never grow, how decals fade, and the quads handed to the renderer. No GL needed.
+#include "engine/render/particles.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/render/particle_emitter.h"
-#include "engine/render/particles.h"
 #include "engine/render/primitive_renderer.h"
 #include "engine/runtime/game_object.h"
 #include "support/test_world.h"

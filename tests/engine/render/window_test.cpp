@@ -481,8 +481,8 @@ TEST_F(WindowTest, SunShadowFallsUnderABoxAndHoldsAsTheViewTurns) {
     if (HasFatalFailure()) return;
     const uint8_t* dark = pixel_at(shot, shaded);
     const uint8_t* lit = pixel_at(shot, open);
-    EXPECT_LT(dark[0] * 4, lit[0] * 3) << "yaw " << yaw << ": shade " << rgb(dark) << ", open "
-                                       << rgb(lit);
+    EXPECT_LT(dark[0] * 4, lit[0] * 3)
+        << "yaw " << yaw << ": shade " << rgb(dark) << ", open " << rgb(lit);
   }
 }
 
