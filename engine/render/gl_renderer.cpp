@@ -75,13 +75,10 @@ float sun_visible(vec3 n) {
   vec2 edge = abs(q.xy - 0.5) * 2.0;
   float fade = smoothstep(0.8, 1.0, max(edge.x, edge.y));
   if (fade >= 1.0 || q.z >= 1.0) return 1.0;
-  // Four bilinear compares a texel apart: a soft, steady edge.
-  float t = 0.75 / float(textureSize(u_shadow, 0).x);
-  float s = texture(u_shadow, vec3(q.xy + vec2(-t, -t), q.z));
-  s += texture(u_shadow, vec3(q.xy + vec2(t, -t), q.z));
-  s += texture(u_shadow, vec3(q.xy + vec2(-t, t), q.z));
-  s += texture(u_shadow, vec3(q.xy + vec2(t, t), q.z));
-  return mix(s * 0.25, 1.0, fade);
+  // One compare, filtered by the hardware across the four nearest texels: a soft edge for the
+  // price of one fetch.
+  float s = texture(u_shadow, q);
+  return mix(s, 1.0, fade);
 }
 void main() {
   vec3 n = normalize(v_normal);
@@ -190,23 +187,24 @@ void main() {
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 })";
 
-// A small FXAA: blends across edges found by luma contrast.
+// A small FXAA: blends across edges found by contrast.
 const char* kFxaaFragment = R"(#version 330 core
 in vec2 v_uv;
 uniform sampler2D u_tex;
 uniform vec2 u_texel;
 out vec4 frag;
-float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-  vec3 m = texture(u_tex, v_uv).rgb;
-  vec3 nw = texture(u_tex, v_uv + vec2(-1.0, -1.0) * u_texel).rgb;
-  vec3 ne = texture(u_tex, v_uv + vec2(1.0, -1.0) * u_texel).rgb;
-  vec3 sw = texture(u_tex, v_uv + vec2(-1.0, 1.0) * u_texel).rgb;
-  vec3 se = texture(u_tex, v_uv + vec2(1.0, 1.0) * u_texel).rgb;
-  float lm = luma(m), lnw = luma(nw), lne = luma(ne), lsw = luma(sw), lse = luma(se);
+  // Contrast from green alone, read unfiltered: most pixels stop here after five fetches.
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  vec3 m = texelFetch(u_tex, p, 0).rgb;
+  float lnw = texelFetch(u_tex, p + ivec2(-1, -1), 0).g;
+  float lne = texelFetch(u_tex, p + ivec2(1, -1), 0).g;
+  float lsw = texelFetch(u_tex, p + ivec2(-1, 1), 0).g;
+  float lse = texelFetch(u_tex, p + ivec2(1, 1), 0).g;
+  float lm = m.g;
   float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
   float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
-  if (hi - lo < max(0.04, hi * 0.12)) { frag = vec4(m, 1.0); return; }
+  if (hi - lo < max(0.05, hi * 0.125)) { frag = vec4(m, 1.0); return; }
   vec2 dir = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
   float reduce = max((lnw + lne + lsw + lse) * 0.03125, 1.0 / 128.0);
   float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
@@ -215,7 +213,7 @@ void main() {
                   texture(u_tex, v_uv + dir * (2.0 / 3.0 - 0.5)).rgb);
   vec3 b = a * 0.5 + 0.25 * (texture(u_tex, v_uv - dir * 0.5).rgb +
                              texture(u_tex, v_uv + dir * 0.5).rgb);
-  float lb = luma(b);
+  float lb = b.g;
   frag = vec4((lb < lo || lb > hi) ? a : b, 1.0);
 })";
 
