@@ -2,8 +2,9 @@
 // The OpenGL 3.3 core renderer: a sky with the sun, primitives lit by the sun (with a shadow map)
 // and a sky/ground ambient, fog, decals and particles, then the UI draw list on top. Light is
 // added in linear space and written gamma-encoded. The scene is drawn multisampled where the
-// driver offers it (else smoothed by FXAA) into its own framebuffer, which is copied to the
-// window, so the last frame can be read back (screenshots). Needs a current GL context.
+// driver offers it in hardware (on a software rasteriser, or without MSAA, smoothed by FXAA)
+// into its own framebuffer, which is copied to the window, so the last frame can be read back
+// (screenshots). Needs a current GL context.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -52,8 +53,8 @@ class Renderer {
   bool save_png(const std::filesystem::path& file, std::string& error);
   const Stats& stats() const { return stats_; }
   TextCache& text() { return text_; }
-  // How edges are smoothed: MSAA when the driver has it, else FXAA; CORVANE_AA=msaa|fxaa|off
-  // picks one.
+  // How edges are smoothed: MSAA when the driver has it in hardware, else FXAA;
+  // CORVANE_AA=msaa|fxaa|off picks one.
   Smoothing smoothing() const { return smoothing_; }
   int samples() const { return samples_; }
 
