@@ -1,14 +1,17 @@
-// Frame time of a 300-object scene (primitives, a light, a small HUD with text) in a real window
-// under Xvfb/Mesa. Skips when there is no display: run it as
+// Frame time of a 300-object scene (primitives, a sun with its shadow map, a small HUD with
+// text) in a real window under Xvfb/Mesa, bare and with burning effects (fire, smoke and sparks
+// from a dozen emitters, bullet holes and scorches). Skips when there is no display: run it as
 //   xvfb-run -a -s "-screen 0 1600x900x24" ./render_bench
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/light.h"
+#include "engine/render/particle_emitter.h"
 #include "engine/render/primitive_renderer.h"
 #include "engine/render/window_front_end.h"
 #include "engine/runtime/game_object.h"
@@ -56,7 +59,60 @@ void build(World& world) {
   }
 }
 
-void BM_Frame300Objects(benchmark::State& state) {
+// A dozen burning things: each keeps a fire and a smoke column going and, a few times a second,
+// bursts sparks and leaves a decal.
+std::vector<PrimitiveRenderer*> add_effects(World& world) {
+  std::vector<PrimitiveRenderer*> parts;
+  for (int i = 0; i < 12; ++i) {
+    GameObject& o = world.create_object("fire" + std::to_string(i));
+    o.transform().set_position(
+        {static_cast<float>(i % 4) * 9 - 13, 0.5f, static_cast<float>(i / 4) * 12 + 4});
+    auto* part = o.add_component<PrimitiveRenderer>();
+    part->color = {0.1f, 0.1f, 0.1f, 1};
+    auto* fire = o.add_component<ParticleEmitter>();
+    fire->rate = 25;
+    fire->life = 0.8f;
+    fire->speed = 1.5f;
+    fire->gravity = -1.5f;
+    fire->start_size = 0.5f;
+    fire->end_size = 0.2f;
+    fire->start_color = {1, 0.6f, 0.2f, 0.9f};
+    fire->end_color = {0.8f, 0.2f, 0.05f, 0};
+    fire->additive = true;
+    fire->lit = false;
+    auto* smoke = o.add_component<ParticleEmitter>();
+    smoke->rate = 12;
+    smoke->life = 4;
+    smoke->speed = 1.5f;
+    smoke->spread = 0.3f;
+    smoke->start_size = 0.5f;
+    smoke->end_size = 2.5f;
+    smoke->start_color = {0.2f, 0.2f, 0.2f, 0.7f};
+    smoke->end_color = {0.3f, 0.3f, 0.3f, 0};
+    auto* sparks = o.add_component<ParticleEmitter>();
+    sparks->burst = 20;
+    sparks->life = 0.5f;
+    sparks->speed = 10;
+    sparks->gravity = 9.8f;
+    sparks->start_size = 0.05f;
+    sparks->end_size = 0.02f;
+    sparks->additive = true;
+    sparks->streak = true;
+    sparks->lit = false;
+    sparks->decal = "scorch";
+    sparks->decal_size = 1.5f;
+    parts.push_back(part);
+  }
+  return parts;
+}
+
+// Shows each burning thing's part again every 20 frames, so its sparks burst.
+void flicker_effects(const std::vector<PrimitiveRenderer*>& parts, int64_t frame) {
+  for (size_t i = 0; i < parts.size(); ++i)
+    parts[i]->set_enabled((frame + static_cast<int64_t>(i)) % 20 != 0);
+}
+
+void run_frames(benchmark::State& state, bool effects) {
   std::string error;
   WindowOptions options;
   options.vsync = false;
@@ -68,20 +124,38 @@ void BM_Frame300Objects(benchmark::State& state) {
   World world;
   world.system<UiSystem>();
   build(world);
-  for (int i = 0; i < 3; ++i) {  // warm the caches
+  std::vector<PrimitiveRenderer*> parts;
+  if (effects) parts = add_effects(world);
+  int64_t frame = 0;
+  // Warm the caches; with effects, long enough for the smoke columns to fill.
+  for (int i = 0; i < (effects ? 300 : 3); ++i, ++frame) {
+    if (effects) flicker_effects(parts, frame);
     window->pump(world);
     world.step(1.0f / 60);
     window->render(world);
   }
   for (auto _ : state) {
+    if (effects) flicker_effects(parts, frame++);
     window->pump(world);
     world.step(1.0f / 60);
     window->render(world);
   }
-  state.counters["objects"] = window->renderer().stats().objects;
-  state.counters["draw_calls"] = window->renderer().stats().draw_calls;
+  const Renderer& r = window->renderer();
+  state.counters["objects"] = r.stats().objects;
+  state.counters["draw_calls"] = r.stats().draw_calls;
+  state.counters["sprites"] = r.stats().particles;
+  state.counters["msaa_samples"] = r.samples();
+}
+
+void BM_Frame300Objects(benchmark::State& state) {
+  run_frames(state, false);
 }
 BENCHMARK(BM_Frame300Objects)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Frame300ObjectsBurning(benchmark::State& state) {
+  run_frames(state, true);
+}
+BENCHMARK(BM_Frame300ObjectsBurning)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace corvane
