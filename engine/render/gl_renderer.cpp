@@ -30,28 +30,42 @@ const void* attribute_offset(size_t bytes) {
   return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
 }
 
+// Every part is an instance: its model matrix, normal matrix and colour come per instance, so
+// one call draws every part of a shape.
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-uniform mat4 u_mvp;
-uniform mat4 u_model;
-uniform mat3 u_normal;
+layout(location = 3) in mat4 a_model;
+layout(location = 7) in mat3 a_normal_matrix;
+layout(location = 10) in vec4 a_color;
+uniform mat4 u_vp;
+uniform mat4 u_shadow_vp;
+uniform float u_shadow_texel;  // metres
 out vec3 v_normal;
 out vec3 v_world;
 out vec2 v_uv;
+out vec3 v_shadow;
+flat out vec4 v_color;
 void main() {
-  v_world = (u_model * vec4(a_pos, 1.0)).xyz;
-  v_normal = u_normal * a_normal;
+  vec4 world = a_model * vec4(a_pos, 1.0);
+  v_world = world.xyz;
+  v_normal = a_normal_matrix * a_normal;
   v_uv = a_uv;
-  gl_Position = u_mvp * vec4(a_pos, 1.0);
+  v_color = a_color;
+  // The sun's view is orthographic, so its coordinates interpolate exactly: worked out here, not
+  // per pixel. Pushed off the surface along its normal, so flat ground does not shadow itself.
+  vec3 n = normalize(v_normal);
+  v_shadow = (u_shadow_vp * vec4(v_world + n * (u_shadow_texel * 1.5), 1.0)).xyz * 0.5 + 0.5;
+  gl_Position = u_vp * world;
 })";
 
 const char* kLitFragment = R"(#version 330 core
 in vec3 v_normal;
 in vec3 v_world;
 in vec2 v_uv;
-uniform vec4 u_color;
+in vec3 v_shadow;
+flat in vec4 v_color;
 uniform sampler2D u_tex;
 uniform int u_use_tex;
 uniform vec3 u_light_dir[2];
@@ -63,28 +77,23 @@ uniform vec3 u_camera;
 uniform vec3 u_fog;  // start, end, on
 uniform vec3 u_fog_color;
 uniform sampler2DShadow u_shadow;
-uniform mat4 u_shadow_vp;
 uniform int u_shadow_on;
-uniform float u_shadow_texel;  // metres
 out vec4 frag;
-float sun_visible(vec3 n) {
+float sun_visible() {
   if (u_shadow_on == 0) return 1.0;
-  // Pushed off the surface along its normal, so flat ground does not shadow itself.
-  vec4 p = u_shadow_vp * vec4(v_world + n * (u_shadow_texel * 1.5), 1.0);
-  vec3 q = p.xyz * 0.5 + 0.5;
-  vec2 edge = abs(q.xy - 0.5) * 2.0;
+  vec2 edge = abs(v_shadow.xy - 0.5) * 2.0;
   float fade = smoothstep(0.8, 1.0, max(edge.x, edge.y));
-  if (fade >= 1.0 || q.z >= 1.0) return 1.0;
+  if (fade >= 1.0 || v_shadow.z >= 1.0) return 1.0;
   // One compare, filtered by the hardware across the four nearest texels: a soft edge for the
   // price of one fetch.
-  float s = texture(u_shadow, q);
+  float s = texture(u_shadow, v_shadow);
   return mix(s, 1.0, fade);
 }
 void main() {
   vec3 n = normalize(v_normal);
-  // Parts are drawn from both sides: light the side that faces the eye.
+  // Open parts (and any the eye is inside) show both sides: light the side that faces the eye.
   if (dot(n, u_camera - v_world) < 0.0) n = -n;
-  vec4 base = u_color;
+  vec4 base = v_color;
   if (u_use_tex != 0) base *= texture(u_tex, v_uv);
   // Gamma 2 (square and square root): close to sRGB and far cheaper than pow on a software
   // rasteriser.
@@ -92,7 +101,7 @@ void main() {
   vec3 light = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
   for (int i = 0; i < u_light_count; ++i) {
     float k = max(dot(n, -u_light_dir[i]), 0.0);
-    if (i == 0 && k > 0.0) k *= sun_visible(n);
+    if (i == 0 && k > 0.0) k *= sun_visible();
     light += u_light_color[i] * k;
   }
   vec3 c = sqrt(albedo * light);
@@ -107,8 +116,9 @@ void main() {
 
 const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_pos;
-uniform mat4 u_mvp;
-void main() { gl_Position = u_mvp * vec4(a_pos, 1.0); })";
+layout(location = 3) in mat4 a_model;
+uniform mat4 u_vp;
+void main() { gl_Position = u_vp * (a_model * vec4(a_pos, 1.0)); })";
 
 const char* kDepthFragment = R"(#version 330 core
 void main() {})";
@@ -187,14 +197,15 @@ void main() {
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 })";
 
-// A small FXAA: blends across edges found by contrast.
+// A small FXAA: blends across edges found by contrast. A software rasteriser runs both sides of
+// a branch, so every fetch counts: five to find the edge, two to blend along it.
 const char* kFxaaFragment = R"(#version 330 core
 in vec2 v_uv;
 uniform sampler2D u_tex;
 uniform vec2 u_texel;
 out vec4 frag;
 void main() {
-  // Contrast from green alone, read unfiltered: most pixels stop here after five fetches.
+  // Contrast from green alone, read unfiltered.
   ivec2 p = ivec2(gl_FragCoord.xy);
   vec3 m = texelFetch(u_tex, p, 0).rgb;
   float lnw = texelFetch(u_tex, p + ivec2(-1, -1), 0).g;
@@ -208,13 +219,10 @@ void main() {
   vec2 dir = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
   float reduce = max((lnw + lne + lsw + lse) * 0.03125, 1.0 / 128.0);
   float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-  dir = clamp(dir * scale, -8.0, 8.0) * u_texel;
-  vec3 a = 0.5 * (texture(u_tex, v_uv + dir * (1.0 / 3.0 - 0.5)).rgb +
-                  texture(u_tex, v_uv + dir * (2.0 / 3.0 - 0.5)).rgb);
-  vec3 b = a * 0.5 + 0.25 * (texture(u_tex, v_uv - dir * 0.5).rgb +
-                             texture(u_tex, v_uv + dir * 0.5).rgb);
-  float lb = b.g;
-  frag = vec4((lb < lo || lb > hi) ? a : b, 1.0);
+  dir = clamp(dir * scale, -4.0, 4.0) * u_texel;
+  vec3 a = 0.5 * (texture(u_tex, v_uv - dir * (1.0 / 6.0)).rgb +
+                  texture(u_tex, v_uv + dir * (1.0 / 6.0)).rgb);
+  frag = vec4(a, 1.0);
 })";
 
 const char* kUiVertex = R"(#version 330 core
@@ -277,10 +285,6 @@ unsigned link(const char* vs, const char* fs, std::string& error) {
     return 0;
   }
   return p;
-}
-
-void set_color(int loc, const Color& c) {
-  glUniform4f(loc, c.r, c.g, c.b, c.a);
 }
 
 // Gamma 2, as the shaders decode.
@@ -451,10 +455,7 @@ bool Renderer::init(std::string& error) {
     if (!*src.program) return false;
   }
   auto loc = [&](const char* n) { return glGetUniformLocation(lit_program_, n); };
-  u_mvp_ = loc("u_mvp");
-  u_model_ = loc("u_model");
-  u_normal_ = loc("u_normal");
-  u_color_ = loc("u_color");
+  u_vp_ = loc("u_vp");
   u_use_tex_ = loc("u_use_tex");
   u_tex_ = loc("u_tex");
   u_light_dir_ = loc("u_light_dir");
@@ -477,7 +478,7 @@ bool Renderer::init(std::string& error) {
   u_sky_sun_ = glGetUniformLocation(sky_program_, "u_sun");
   u_ui_screen_ = glGetUniformLocation(ui_program_, "u_screen");
   u_ui_tex_ = glGetUniformLocation(ui_program_, "u_tex");
-  u_depth_mvp_ = glGetUniformLocation(depth_program_, "u_mvp");
+  u_depth_vp_ = glGetUniformLocation(depth_program_, "u_vp");
   u_sprite_vp_ = glGetUniformLocation(sprite_program_, "u_vp");
   u_sprite_tex_ = glGetUniformLocation(sprite_program_, "u_tex");
   u_sprite_camera_ = glGetUniformLocation(sprite_program_, "u_camera");
@@ -508,8 +509,19 @@ bool Renderer::init(std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           attribute_offset(offsetof(MeshVertex, u)));
+    // Instance attributes: pointed at their run's first instance when drawn.
+    for (unsigned a = 3; a <= 10; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
     m.count = static_cast<int>(data.indices.size());
   }
+  for (Batch* b : {&scene_batch_, &shadow_batch_}) {
+    glGenBuffers(1, &b->vbo);
+    b->instances.reserve(1024);
+    b->runs.reserve(64);
+  }
+  keyed_.reserve(1024);
   glGenVertexArrays(1, &empty_vao_);
   glGenVertexArrays(1, &ui_vao_);
   glBindVertexArray(ui_vao_);
@@ -714,7 +726,9 @@ void Renderer::smooth_and_resolve(int width, int height) {
 
 void Renderer::draw_sky(const Mat4& inverse_vp, const Color& top, const Color& horizon,
                         const Vec3& sun_dir, const Color& sun, bool has_sun) {
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glUseProgram(sky_program_);
   set_rgb(u_sky_top_, to_linear(top));
@@ -727,6 +741,8 @@ void Renderer::draw_sky(const Mat4& inverse_vp, const Color& top, const Color& h
   glBindVertexArray(empty_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.draw_calls;
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
 }
 
 const Renderer::PoseEntry* Renderer::pose_for(const GameObject& object) {
@@ -761,6 +777,88 @@ Mat4 Renderer::model_matrix(const PrimitiveRenderer& r) {
     }
   }
   return t.local_to_world() * part;
+}
+
+namespace {
+// Closed shapes show only their outside, unless the eye is inside one; a mirrored part winds
+// the other way.
+Renderer::Faces faces_of(const Mat4& m, PrimitiveShape shape, bool eye_inside) {
+  if (shape == PrimitiveShape::Quad || eye_inside) return Renderer::Faces::Both;
+  const float det = m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+                    m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+                    m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+  return det >= 0 ? Renderer::Faces::Culled : Renderer::Faces::CulledMirrored;
+}
+}  // namespace
+
+Renderer::BatchKey Renderer::batch_key(const DrawItem& item, const Vec3& eye) {
+  const PrimitiveRenderer& r = *item.renderer;
+  BatchKey key;
+  key.shape = static_cast<uint8_t>(r.shape_kind());
+  key.texture = r.texture ? picture_texture(*r.texture) : 0;
+  key.faces = faces_of(item.model, r.shape_kind(),
+                       (item.center - eye).sqr_length() <= item.radius * item.radius);
+  return key;
+}
+
+void Renderer::add_instance(Batch& batch, const BatchKey& key, const DrawItem& item, bool color) {
+  if (batch.runs.empty() || !(batch.runs.back().key == key))
+    batch.runs.push_back({key, static_cast<int>(batch.instances.size()), 0});
+  ++batch.runs.back().count;
+  Instance& in = batch.instances.emplace_back();
+  std::memcpy(in.model, item.model.m, sizeof in.model);
+  if (color) {
+    const Mat4 inv = item.model.inverse();
+    for (int c = 0; c < 3; ++c)
+      for (int row = 0; row < 3; ++row) in.normal[c * 3 + row] = inv.at(c, row);
+    const Color col = item.renderer->final_color();
+    in.color[0] = col.r, in.color[1] = col.g, in.color[2] = col.b, in.color[3] = col.a;
+  }
+}
+
+void Renderer::upload(Batch& batch) {
+  if (batch.instances.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, batch.vbo);
+  if (batch.instances.size() > batch.capacity) {
+    batch.capacity = std::max<size_t>(batch.instances.capacity(), 1024);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.capacity * sizeof(Instance)),
+                 nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0,
+                  static_cast<GLsizeiptr>(batch.instances.size() * sizeof(Instance)),
+                  batch.instances.data());
+}
+
+void Renderer::draw_run(const Batch& batch, const Batch::Run& run, bool lit) {
+  if (run.count == 0) return;
+  const Mesh& m = meshes_[run.key.shape];
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, batch.vbo);
+  const size_t base = static_cast<size_t>(run.first) * sizeof(Instance);
+  constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
+  for (unsigned c = 0; c < 4; ++c)
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          attribute_offset(base + offsetof(Instance, model) + c * 16));
+  for (unsigned c = 0; c < 3; ++c)
+    glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                          attribute_offset(base + offsetof(Instance, normal) + c * 12));
+  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+                        attribute_offset(base + offsetof(Instance, color)));
+  if (run.key.faces == Faces::Both) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    // Outer faces wind clockwise on screen in this left-handed world.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(run.key.faces == Faces::Culled ? GL_CW : GL_CCW);
+  }
+  if (lit) {
+    if (run.key.texture) glBindTexture(GL_TEXTURE_2D, run.key.texture);
+    glUniform1i(u_use_tex_, run.key.texture ? 1 : 0);
+  }
+  glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, run.count);
+  ++stats_.draw_calls;
+  if (lit) stats_.objects += run.count;
 }
 
 // Depth from the sun over a square of ground ahead of the eye. The square keeps its size and
@@ -811,16 +909,19 @@ void Renderer::draw_shadow_map(const Vec3& sun_dir, const Vec3& eye, const Vec3&
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   glUseProgram(depth_program_);
-  for (const DrawItem& item : opaque_) {
+  glUniformMatrix4fv(u_depth_vp_, 1, GL_FALSE, shadow_vp_.m);
+  // The scene's order (by shape), so the casters go in a few calls.
+  shadow_batch_.clear();
+  for (const Keyed& k : keyed_) {
+    const DrawItem& item = opaque_[k.index];
     // Parts smaller than a few texels cast nothing that shows.
     if (item.radius < kShadowMinRadius || !box.sees(item.center, item.radius)) continue;
-    const Mat4 mvp = shadow_vp_ * item.model;
-    glUniformMatrix4fv(u_depth_mvp_, 1, GL_FALSE, mvp.m);
-    const Mesh& m = meshes_[static_cast<int>(item.renderer->shape_kind())];
-    glBindVertexArray(m.vao);
-    glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
-    ++stats_.draw_calls;
+    const BatchKey key{k.key.shape, faces_of(item.model, item.renderer->shape_kind(), false), 0};
+    add_instance(shadow_batch_, key, item, false);
   }
+  upload(shadow_batch_);
+  for (const Batch::Run& run : shadow_batch_.runs) draw_run(shadow_batch_, run, false);
+  glDisable(GL_CULL_FACE);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, smoothing_ == Smoothing::None ? fbo_ : scene_fbo_);
   glViewport(0, 0, target_w_, target_h_);
@@ -922,10 +1023,6 @@ void Renderer::draw_scene(World& world, int width, int height) {
   const Color sky_amb = scaled(amb, sky_tint, 1 + kHemisphere);
   const Color ground_amb = scaled(amb, ground_tint, 1 - kHemisphere);
 
-  const Mat4 inverse_vp = vp.inverse();
-  draw_sky(inverse_vp, cam->background_top, look.fog ? look.fog_color : cam->background_bottom,
-           sun_dir, sun, has_sun);
-
   // Effects first: an emitter may hide the parts it stands in for.
   emitters_.clear();
   world.find_objects_of_type<ParticleEmitter>(emitters_);
@@ -963,6 +1060,22 @@ void Renderer::draw_scene(World& world, int width, int height) {
     (alpha < 0.999f ? transparent_ : opaque_).push_back(item);
   }
 
+  // Like parts side by side, near to far within a kind: the depth test then spares the pixels
+  // of what stands behind (the ground, the hangar walls).
+  keyed_.clear();
+  for (size_t i = 0; i < opaque_.size(); ++i) {
+    const DrawItem& item = opaque_[i];
+    keyed_.push_back({batch_key(item, eye), static_cast<uint32_t>(i),
+                      (item.center - eye).length() - item.radius});
+  }
+  std::sort(keyed_.begin(), keyed_.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.key.shape != b.key.shape) return a.key.shape < b.key.shape;
+    if (a.key.faces != b.key.faces) return a.key.faces < b.key.faces;
+    if (a.key.texture != b.key.texture) return a.key.texture < b.key.texture;
+    if (a.near != b.near) return a.near < b.near;
+    return a.index < b.index;
+  });
+
   if (has_sun)
     draw_shadow_map(sun_dir, eye, cam->transform().forward());
   else
@@ -986,41 +1099,54 @@ void Renderer::draw_scene(World& world, int width, int height) {
   glBindTexture(GL_TEXTURE_2D, shadow_texture_);
   glActiveTexture(GL_TEXTURE0);
 
+  glUniformMatrix4fv(u_vp_, 1, GL_FALSE, vp.m);
+
+  // Opaque parts in view, then faded ones far to near, from one upload.
   const Frustum view(vp);
-  auto draw_one = [&](const DrawItem& item) {
-    if (!view.sees(item.center, item.radius)) {
+  scene_batch_.clear();
+  for (const Keyed& k : keyed_) {
+    const DrawItem& item = opaque_[k.index];
+    if (view.sees(item.center, item.radius))
+      add_instance(scene_batch_, k.key, item, true);
+    else
       ++stats_.culled;
-      return;
+  }
+  const size_t opaque_runs = scene_batch_.runs.size();
+  if (!transparent_.empty()) {
+    // Far to near, so overlapping fades blend in order.
+    std::sort(transparent_.begin(), transparent_.end(), [&](const DrawItem& a, const DrawItem& b) {
+      return (a.center - eye).sqr_length() > (b.center - eye).sqr_length();
+    });
+    // A run never reaches back across the opaque ones.
+    scene_batch_.runs.push_back({{}, static_cast<int>(scene_batch_.instances.size()), 0});
+    for (const DrawItem& item : transparent_) {
+      if (view.sees(item.center, item.radius))
+        add_instance(scene_batch_, batch_key(item, eye), item, true);
+      else
+        ++stats_.culled;
     }
-    const PrimitiveRenderer& r = *item.renderer;
-    const Mat4& model = item.model;
-    Mat4 mvp = vp * model;
-    Mat4 inv = model.inverse();
-    float normal[9];
-    for (int c = 0; c < 3; ++c)
-      for (int row = 0; row < 3; ++row) normal[c * 3 + row] = inv.at(c, row);
-    glUniformMatrix4fv(u_mvp_, 1, GL_FALSE, mvp.m);
-    glUniformMatrix4fv(u_model_, 1, GL_FALSE, model.m);
-    glUniformMatrix3fv(u_normal_, 1, GL_FALSE, normal);
-    set_color(u_color_, r.final_color());
-    if (r.texture) {
-      glBindTexture(GL_TEXTURE_2D, picture_texture(*r.texture));
-      glUniform1i(u_use_tex_, 1);
-    } else {
-      glUniform1i(u_use_tex_, 0);
-    }
-    const Mesh& m = meshes_[static_cast<int>(r.shape_kind())];
-    glBindVertexArray(m.vao);
-    glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
-    ++stats_.draw_calls;
-    ++stats_.objects;
-  };
+  }
+  upload(scene_batch_);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  for (const DrawItem& item : opaque_) draw_one(item);
+  for (size_t i = 0; i < opaque_runs; ++i) draw_run(scene_batch_, scene_batch_.runs[i], true);
+  glDisable(GL_CULL_FACE);
+  // The sky after the opaque parts, only where none stands: far fewer pixels to shade.
+  draw_sky(vp.inverse(), cam->background_top, look.fog ? look.fog_color : cam->background_bottom,
+           sun_dir, sun, has_sun);
+  glUseProgram(lit_program_);
+  if (scene_batch_.runs.size() > opaque_runs) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (size_t i = opaque_runs; i < scene_batch_.runs.size(); ++i)
+      draw_run(scene_batch_, scene_batch_.runs[i], true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glDisable(GL_CULL_FACE);
 
   // Sprites take the light a face turned to the sky would, in display space.
   const Color lit_lin{sky_amb.r + sun.r * 0.6f, sky_amb.g + sun.g * 0.6f, sky_amb.b + sun.b * 0.6f,
@@ -1030,18 +1156,6 @@ void Renderer::draw_scene(World& world, int width, int height) {
                            std::sqrt(std::min(lit_lin.b, 1.0f)), 1};
   const Vec3 fog{look.fog_start, look.fog_end, look.fog ? 1.0f : 0.0f};
 
-  if (!transparent_.empty()) {
-    // Far to near, so overlapping fades blend in order.
-    std::sort(transparent_.begin(), transparent_.end(), [&](const DrawItem& a, const DrawItem& b) {
-      return (a.center - eye).sqr_length() > (b.center - eye).sqr_length();
-    });
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (const DrawItem& item : transparent_) draw_one(item);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-  }
   draw_particles(world, vp, eye, sprite_light, look.fog_color, fog);
   glBindVertexArray(0);
 }

@@ -38,6 +38,8 @@ class Renderer {
     int particles = 0;  // sprites and decals drawn
   };
   enum class Smoothing : uint8_t { None, Msaa, Fxaa };
+  // Which faces of a part are drawn: the outside of a closed shape (wound either way), or both.
+  enum class Faces : uint8_t { Culled, CulledMirrored, Both };
 
   Renderer();
   ~Renderer();
@@ -76,6 +78,34 @@ class Renderer {
     Vec3 center;
     float radius;
   };
+  // What a run of instances shares: mesh, which faces are culled, picture.
+  struct BatchKey {
+    uint8_t shape = 0;
+    Faces faces = Faces::Both;
+    unsigned texture = 0;
+    bool operator==(const BatchKey&) const = default;
+  };
+  struct Instance {
+    float model[16];
+    float normal[9];
+    float color[4];
+    float pad[3];
+  };
+  // One instance buffer and the runs drawn from it.
+  struct Batch {
+    struct Run {
+      BatchKey key;
+      int first = 0, count = 0;
+    };
+    unsigned vbo = 0;
+    size_t capacity = 0;  // instances the buffer holds
+    std::vector<Instance> instances;
+    std::vector<Run> runs;
+    void clear() {
+      instances.clear();
+      runs.clear();
+    }
+  };
   struct PoseEntry {
     const PoseSource* source;
     const GameObject* object;
@@ -101,6 +131,11 @@ class Renderer {
   unsigned picture_texture(const Picture& picture);
   const PoseEntry* pose_for(const GameObject& object);
   Mat4 model_matrix(const PrimitiveRenderer& r);
+  BatchKey batch_key(const DrawItem& item, const Vec3& eye);
+  void add_instance(Batch& batch, const BatchKey& key, const DrawItem& item, bool color);
+  // Uploads the batch's instances; then each run is one instanced call.
+  void upload(Batch& batch);
+  void draw_run(const Batch& batch, const Batch::Run& run, bool lit);
 
   bool ready_ = false;
   unsigned fbo_ = 0, color_rb_ = 0, depth_rb_ = 0;
@@ -118,13 +153,13 @@ class Renderer {
   unsigned empty_vao_ = 0, ui_vao_ = 0, ui_vbo_ = 0, white_texture_ = 0;
   Mesh meshes_[5];
   // Uniform locations.
-  int u_mvp_ = -1, u_model_ = -1, u_normal_ = -1, u_color_ = -1, u_use_tex_ = -1, u_tex_ = -1,
-      u_light_dir_ = -1, u_light_color_ = -1, u_light_count_ = -1, u_ambient_ = -1, u_camera_ = -1,
-      u_fog_ = -1, u_fog_color_ = -1, u_sky_ambient_ = -1, u_ground_ambient_ = -1, u_shadow_ = -1,
-      u_shadow_vp_ = -1, u_shadow_on_ = -1, u_shadow_texel_ = -1;
+  int u_vp_ = -1, u_use_tex_ = -1, u_tex_ = -1, u_light_dir_ = -1, u_light_color_ = -1,
+      u_light_count_ = -1, u_ambient_ = -1, u_camera_ = -1, u_fog_ = -1, u_fog_color_ = -1,
+      u_sky_ambient_ = -1, u_ground_ambient_ = -1, u_shadow_ = -1, u_shadow_vp_ = -1,
+      u_shadow_on_ = -1, u_shadow_texel_ = -1;
   int u_sky_top_ = -1, u_sky_horizon_ = -1, u_sky_inv_vp_ = -1, u_sky_viewport_ = -1,
       u_sky_sun_dir_ = -1, u_sky_sun_ = -1;
-  int u_depth_mvp_ = -1;
+  int u_depth_vp_ = -1;
   int u_sprite_vp_ = -1, u_sprite_tex_ = -1, u_sprite_camera_ = -1, u_sprite_fog_ = -1,
       u_sprite_fog_color_ = -1;
   int u_fxaa_tex_ = -1, u_fxaa_texel_ = -1;
@@ -133,6 +168,14 @@ class Renderer {
   std::vector<PrimitiveRenderer*> renderers_;
   std::vector<DrawItem> opaque_;
   std::vector<DrawItem> transparent_;
+  // Indices into opaque_ with their keys, sorted so like parts draw together.
+  struct Keyed {
+    BatchKey key;
+    uint32_t index;
+    float near;  // metres from the eye to the part's bounds
+  };
+  std::vector<Keyed> keyed_;
+  Batch scene_batch_, shadow_batch_;
   std::vector<ParticleEmitter*> emitters_;
   std::vector<PrimitiveRenderer*> parts_scratch_;
   ParticleSystem particles_;
