@@ -191,6 +191,13 @@ void ParticleSystem::build(const Vec3& eye, const Color& light) {
     if (!p.additive) col.a *= std::min(1.0f, t * 12);  // no pop on the first frame
     if (p.lit) col = {col.r * light.r, col.g * light.g, col.b * light.b, col.a};
     Vec3 to_eye = eye - p.pos;
+    if (!p.additive) {
+      // A puff the eye is about to enter fades away: it would fill the screen, grey and flat,
+      // and cost a full screen of blending.
+      const float near = std::clamp((std::sqrt(dist) - size) / std::max(size, 0.1f), 0.0f, 1.0f);
+      if (near <= 0) continue;
+      col.a *= near;
+    }
     to_eye = to_eye.sqr_length() > 1e-8f ? to_eye.normalized() : Vec3{0, 0, 1};
     Vec3 ax, ay;
     if (p.streak && p.vel.sqr_length() > 1e-4f) {

@@ -172,6 +172,42 @@ TEST(Particles, LitSpritesTakeTheLightGlowsDoNot) {
   }
 }
 
+TEST(Particles, SoftSpritesFadeAsTheEyeEntersThemGlowsDoNot) {
+  testing::TestWorld tw;
+  struct Case {
+    float eye_distance;  // from the puff's centre, its size being about 1
+    bool additive;
+    float alpha_most, alpha_least;  // of the sprite's own alpha; -1: not drawn at all
+  } cases[] = {
+      {10, false, 1.0f, 0.999f},    // far off: as emitted
+      {1.6f, false, 0.95f, 0.05f},  // just beyond its edge: partly faded
+      {0.3f, false, -1, -1},        // inside: gone
+      {0.3f, true, 1.0f, 0.999f},   // a glow is small and bright: kept
+  };
+  for (const Case& c : cases) {
+    ParticleSystem ps;
+    Effect fx = make_effect(tw.world(), 1);
+    fx.emitter->additive = c.additive;
+    fx.emitter->speed = 0;
+    fx.emitter->start_size = fx.emitter->end_size = 1;
+    fx.emitter->start_color = fx.emitter->end_color = Color{1, 1, 1, 1};
+    fx.emitter->lit = false;
+    fx.emitter->gravity = 0;
+    ps.emit(*fx.emitter, {0, 0, 0}, 0.01f);
+    ps.step(0.5f);
+    const Vec3 eye{0, 0, -c.eye_distance};
+    ps.build(eye, Color::white());
+    const auto& v = c.additive ? ps.glow_vertices() : ps.soft_vertices();
+    if (c.alpha_most < 0) {
+      EXPECT_TRUE(v.empty()) << c.eye_distance;
+      continue;
+    }
+    ASSERT_EQ(v.size(), 6u) << c.eye_distance;
+    EXPECT_LE(v[0].a, c.alpha_most) << c.eye_distance;
+    EXPECT_GE(v[0].a, c.alpha_least) << c.eye_distance;
+  }
+}
+
 TEST(ParticleEmitter, NamesItsDecalAndReplacementOrSaysWhatIsWrong) {
   testing::TestWorld tw;
   struct Case {
