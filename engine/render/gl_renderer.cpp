@@ -190,39 +190,36 @@ void main() {
 })";
 
 const char* kFxaaVertex = R"(#version 330 core
-out vec2 v_uv;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-  v_uv = p;
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 })";
 
-// A small FXAA: blends across edges found by contrast. A software rasteriser runs both sides of
-// a branch, so every fetch counts: five to find the edge, two to blend along it.
+// A small FXAA: where the contrast says there is an edge, the pixel takes in its diagonal
+// neighbours. A software rasteriser runs both sides of a branch, so it is five fetches in all:
+// the neighbours read to find the edge are the ones blended.
 const char* kFxaaFragment = R"(#version 330 core
-in vec2 v_uv;
 uniform sampler2D u_tex;
-uniform vec2 u_texel;
+uniform ivec2 u_last;  // the last pixel's column and row
 out vec4 frag;
+vec3 at(ivec2 q) { return texelFetch(u_tex, clamp(q, ivec2(0), u_last), 0).rgb; }
 void main() {
-  // Contrast from green alone, read unfiltered.
   ivec2 p = ivec2(gl_FragCoord.xy);
   vec3 m = texelFetch(u_tex, p, 0).rgb;
-  float lnw = texelFetch(u_tex, p + ivec2(-1, -1), 0).g;
-  float lne = texelFetch(u_tex, p + ivec2(1, -1), 0).g;
-  float lsw = texelFetch(u_tex, p + ivec2(-1, 1), 0).g;
-  float lse = texelFetch(u_tex, p + ivec2(1, 1), 0).g;
-  float lm = m.g;
-  float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
-  float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
-  if (hi - lo < max(0.05, hi * 0.125)) { frag = vec4(m, 1.0); return; }
-  vec2 dir = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
-  float reduce = max((lnw + lne + lsw + lse) * 0.03125, 1.0 / 128.0);
-  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-  dir = clamp(dir * scale, -4.0, 4.0) * u_texel;
-  vec3 a = 0.5 * (texture(u_tex, v_uv - dir * (1.0 / 6.0)).rgb +
-                  texture(u_tex, v_uv + dir * (1.0 / 6.0)).rgb);
-  frag = vec4(a, 1.0);
+  vec3 nw = at(p + ivec2(-1, -1));
+  vec3 ne = at(p + ivec2(1, -1));
+  vec3 sw = at(p + ivec2(-1, 1));
+  vec3 se = at(p + ivec2(1, 1));
+  // Contrast from green alone.
+  float lo = min(m.g, min(min(nw.g, ne.g), min(sw.g, se.g)));
+  float hi = max(m.g, max(max(nw.g, ne.g), max(sw.g, se.g)));
+  float edge = clamp(((hi - lo) - max(0.05, hi * 0.125)) * 8.0, 0.0, 1.0);
+  // Along a diagonal edge the pair lying on it blends in more than the pair across it.
+  float d1 = abs(nw.g - se.g), d2 = abs(ne.g - sw.g);
+  float k = d1 + d2 > 1e-4 ? d1 / (d1 + d2) : 0.5;
+  vec3 around = mix((nw + se) * 0.5, (ne + sw) * 0.5, k) * 0.5 +
+                (nw + ne + sw + se) * 0.125;
+  frag = vec4(mix(m, around, edge * 0.5), 1.0);
 })";
 
 const char* kUiVertex = R"(#version 330 core
@@ -485,7 +482,7 @@ bool Renderer::init(std::string& error) {
   u_sprite_fog_ = glGetUniformLocation(sprite_program_, "u_fog");
   u_sprite_fog_color_ = glGetUniformLocation(sprite_program_, "u_fog_color");
   u_fxaa_tex_ = glGetUniformLocation(fxaa_program_, "u_tex");
-  u_fxaa_texel_ = glGetUniformLocation(fxaa_program_, "u_texel");
+  u_fxaa_last_ = glGetUniformLocation(fxaa_program_, "u_last");
 
   for (int s = 0; s < 5; ++s) {
     MeshData data = build_primitive(static_cast<PrimitiveShape>(s));
@@ -716,7 +713,7 @@ void Renderer::smooth_and_resolve(int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene_texture_);
     glUniform1i(u_fxaa_tex_, 0);
-    glUniform2f(u_fxaa_texel_, 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
+    glUniform2i(u_fxaa_last_, width - 1, height - 1);
     glBindVertexArray(empty_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.draw_calls;

@@ -162,7 +162,7 @@ class Renderer {
   int u_depth_vp_ = -1;
   int u_sprite_vp_ = -1, u_sprite_tex_ = -1, u_sprite_camera_ = -1, u_sprite_fog_ = -1,
       u_sprite_fog_color_ = -1;
-  int u_fxaa_tex_ = -1, u_fxaa_texel_ = -1;
+  int u_fxaa_tex_ = -1, u_fxaa_last_ = -1;
   int u_ui_screen_ = -1, u_ui_tex_ = -1;
 
   std::vector<PrimitiveRenderer*> renderers_;

@@ -27,7 +27,7 @@ namespace corvane {
 namespace {
 
 constexpr int kBlock = 8;
-constexpr int kBlockTolerance = 12;        // levels of 255 a block's mean may move by
+constexpr int kBlockTolerance = 12;           // levels of 255 a block's mean may move by
 constexpr double kChangedBlocksMost = 0.015;  // of all blocks
 
 struct Blocks {
@@ -171,7 +171,7 @@ TEST(GoldenPictures, EachLayoutAndAKillCam) {
     int level, seed;
     int frame;  // or 0: the first kill-cam a third along its flight
   } cases[] = {
-      {"village", 1, 1, 240},   {"ridge", 2, 1, 240},   {"depot", 4, 1, 300},
+      {"village", 1, 1, 240},   {"ridge", 2, 1, 240},    {"depot", 4, 1, 300},
       {"airfield", 10, 1, 180}, {"harbour", 12, 1, 300}, {"factory", 13, 1, 300},
       {"kill_cam", 3, 4, 0},
   };
@@ -196,8 +196,8 @@ TEST(GoldenPictures, EachLayoutAndAKillCam) {
     ASSERT_TRUE(window->renderer().read_pixels(rgb, w, h));
     if (shots) {
       std::filesystem::create_directories(shots);
-      ASSERT_TRUE(write_png(std::filesystem::path(shots) / (std::string(c.name) + ".png"), w, h,
-                            3, rgb, error))
+      ASSERT_TRUE(write_png(std::filesystem::path(shots) / (std::string(c.name) + ".png"), w, h, 3,
+                            rgb, error))
           << error;
     }
     const Blocks got = block_means(rgb, w, h);
