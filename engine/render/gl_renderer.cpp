@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <span>
 #include <string_view>
 
@@ -890,7 +891,7 @@ void Renderer::draw_shadow_map(const Vec3& sun_dir, const Vec3& eye, const Vec3&
   const Mat4 vp = proj * view;
   // Every other frame, unless the square moved: shadows at half the frame rate still follow a
   // walking soldier, and the map's draw calls are half the frame's.
-  const bool moved = std::memcmp(vp.m, shadow_vp_.m, sizeof vp.m) != 0;
+  const bool moved = !std::equal(std::begin(vp.m), std::end(vp.m), std::begin(shadow_vp_.m));
   shadow_on_ = true;
   if (!moved && (frame_ & 1) != 0) return;
   shadow_vp_ = vp;

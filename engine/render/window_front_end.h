@@ -15,8 +15,9 @@
 #include "engine/runtime/vector.h"
 
 struct SDL_Window;
-struct _SDL_GameController;
-typedef struct _SDL_GameController SDL_GameController;
+// SDL's own name for the type, declared here so the header needs no SDL include.
+struct _SDL_GameController;                             // NOLINT(bugprone-reserved-identifier)
+typedef struct _SDL_GameController SDL_GameController;  // NOLINT(bugprone-reserved-identifier)
 typedef void* SDL_GLContext;
 union SDL_Event;
 
