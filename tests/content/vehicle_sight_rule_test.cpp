@@ -40,10 +40,11 @@ json layout(const json& wall, const std::vector<Vec3>& hovers, const std::vector
 }
 
 json wall(Vec3 at, Vec3 size, bool trigger = false) {
-  return {{"name", "wall"},
-          {"transform", {{"position", {at.x, at.y, at.z}}}},
-          {"components",
-           {{{"type", "BoxCollider"}, {"size", {size.x, size.y, size.z}}, {"is_trigger", trigger}}}}};
+  return {
+      {"name", "wall"},
+      {"transform", {{"position", {at.x, at.y, at.z}}}},
+      {"components",
+       {{{"type", "BoxCollider"}, {"size", {size.x, size.y, size.z}}, {"is_trigger", trigger}}}}};
 }
 
 struct SightCase {
