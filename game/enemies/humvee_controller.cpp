@@ -16,6 +16,11 @@ namespace corvane::game {
 
 namespace {
 constexpr int32_t kCheckEvery = 5;
+// Checks (of kCheckEvery frames) without getting nearer than kProgress before a humvee that meets
+// another one gives way; the other must be within kGiveWayRange, centre to centre.
+constexpr int32_t kStalledChecks = 18;
+constexpr float kProgress = 0.5f;
+constexpr float kGiveWayRange = 8.0f;
 
 int32_t count_positions(World& world, Name tag, std::vector<TransformRef>& out) {
   out.clear();
@@ -56,6 +61,7 @@ void HumveeController::start() {
   if (NavMeshAgent* a = agent_.get()) {
     a->set_destination(target_point_);
     a->speed = Random::range(7.0f, 9.0f);
+    closest_left_ = distance(transform().position(), target_point_);
   } else {
     log("humvee_controller: no NavMeshAgent on " + game_object().path());
   }
@@ -66,10 +72,39 @@ void HumveeController::update() {
   if (!is_moving_ || hull_.destroyed()) return;
   if (++counter_ < kCheckEvery) return;
   counter_ = 0;
-  if (distance(transform().position(), target_point_) > stopping_distance_) return;
+  const float left = distance(transform().position(), target_point_);
+  if (left > stopping_distance_ && !should_give_way()) return;
+  park();
+}
+
+void HumveeController::park() {
   if (NavMeshAgent* a = agent_.get()) a->set_is_stopped(true);
   is_moving_ = false;
   if (GameObject* gun = weapon.get()) send(*gun, "start_firing"_n);
+}
+
+// Two humvees head-on in a lane push against each other for good; the later one stops where it
+// is and fires from there, and one that then finds its way blocked by it does the same.
+bool HumveeController::should_give_way() {
+  const float left = distance(transform().position(), target_point_);
+  if (left < closest_left_ - kProgress) {
+    closest_left_ = left;
+    stalled_checks_ = 0;
+    return false;
+  }
+  if (++stalled_checks_ < kStalledChecks) return false;
+  stalled_checks_ = 0;
+  closest_left_ = left;
+  world().find_all_with_tag(game_object().tag(), nearby_);
+  const Vec3 here = transform().position();
+  for (GameObject* o : nearby_) {
+    if (o == &game_object() || o->destroyed()) continue;
+    const auto* other = o->get_component<HumveeController>();
+    if (!other || other->hull_.destroyed()) continue;
+    if (distance(here, o->transform().position()) > kGiveWayRange) continue;
+    if (!other->is_moving_ || o->serial() < game_object().serial()) return true;
+  }
+  return false;
 }
 
 void HumveeController::damage(int32_t amount) {

@@ -3,6 +3,7 @@
 // 14 units short of it and switches its gun on; shot up by gunfire or the air strike (wreck and
 // explosion) or destroyed outright (wreck only), and counted once toward the humvee quota.
 #include <cstdint>
+#include <vector>
 
 #include "engine/runtime/registry.h"
 #include "game/core/templates.h"
@@ -51,6 +52,9 @@ class HumveeController : public Component {
 
  private:
   void destroyed(bool with_explosion);
+  void park();
+  // Blocked for a while by a parked humvee, or by a moving one that came first: stop here.
+  bool should_give_way();
 
   Ref<NavMeshAgent> agent_;
   int32_t max_start_pos_ = 0;
@@ -61,6 +65,9 @@ class HumveeController : public Component {
   float stopping_distance_ = 0;
   VehicleHull hull_{kHealth};
   int32_t my_pos_id_ = -1;
+  float closest_left_ = 0;  // nearest it has come to its end point
+  int32_t stalled_checks_ = 0;
+  std::vector<GameObject*> nearby_;  // reused: no allocation once it has grown
 };
 
 }  // namespace corvane::game

@@ -137,6 +137,9 @@ void SoldierMovementA::move_next_target() {
 
 void SoldierMovementA::start_firing() {
   if (soldier_dead()) return;
+  // Already in firing mode and on its pillar sequence: a startle would take it to "run", whose
+  // way out is the arrival check the sequence skips, so it would stay there for good.
+  if (pillar_bool_) return;
   set_param("after_fire_simple_run"_n, false);
   set_param("look_here_there"_n, false);
   set_param("idle_look"_n, false);
@@ -297,6 +300,17 @@ void SoldierMovementA::pillar_steps() {
     set_param("idle_pillar"_n, false);
     set_param("after_pillar_run"_n, true);
     one_time_ = true;
+  }
+
+  // A startle that came while it settled at the pillar lands it in "run" after the sequence has
+  // begun; "run" leads back to the pillar only while "idle_pillar" is set, so set it again.
+  if (pillar_bool_ && !pillar_check_) {
+    if (state_is("run_tag"_n)) {
+      set_param("scared_run"_n, false);
+      set_param("idle_pillar"_n, true);
+    } else if (state_is("pillar_run_tag"_n)) {
+      set_param("idle_pillar"_n, false);
+    }
   }
 
   ++counter_pillar_;

@@ -13,7 +13,6 @@
 namespace corvane::game {
 
 namespace {
-constexpr float kArrival = 0.2f;
 constexpr int32_t kCheckEvery = 5;
 }  // namespace
 
@@ -73,11 +72,15 @@ bool SoldierNav::held_by_kill_cam(bool clear_velocity) {
   return false;
 }
 
+float SoldierNav::flat_distance(const Vec3& a, const Vec3& b) {
+  return distance(Vec3{a.x, 0.0f, a.z}, Vec3{b.x, 0.0f, b.z});
+}
+
 bool SoldierNav::arrived(const Transform& soldier, const TransformRef& place, bool& moving) {
   if (!moving || ++counter_ < kCheckEvery) return false;
   counter_ = 0;
   const Transform* target = place.get();
-  if (!target || !(distance(soldier.position(), target->position()) <= kArrival)) return false;
+  if (!target || !(flat_distance(soldier.position(), target->position()) <= kArrival)) return false;
   if (NavMeshAgent* a = agent_.get()) a->reset_path();
   moving = false;
   return true;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/runtime/registry.h"
+#include "engine/runtime/vector.h"
 
 namespace corvane {
 class Animator;
@@ -17,6 +18,12 @@ class PositionDistributor;
 
 class SoldierNav {
  public:
+  // How near its place, across the ground, the soldier must stand for the arrival check. The
+  // agent walks on the mesh, which lies a little above the ground the places are set on, and
+  // stops its own stopping distance short; every place it is sent to must be that close.
+  static constexpr float kArrival = 0.2f;
+  static float flat_distance(const Vec3& a, const Vec3& b);
+
   // The agent on the soldier, the distributor on the object tagged "dest_wand", and the
   // animator below the soldier when none was authored.
   void bind(Component& script, Ref<Animator>& anim);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/navigation_system.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/transform.h"
@@ -17,6 +18,7 @@
 #include "game/enemies/cover_point.h"
 #include "game/enemies/firing_positions.h"
 #include "game/enemies/position_distributor.h"
+#include "game/enemies/soldier_nav.h"
 #include "game/mission/level_layout.h"
 #include "support/test_world.h"
 
@@ -98,6 +100,14 @@ float yaw_to(const Vec3& from, const Vec3& p) {
   return std::atan2(p.x - from.x, p.z - from.z) * 180.0f / 3.14159265f;
 }
 
+// The stopping distance of the second soldier build's agent, as its template sets it.
+float soldier_b_stopping_distance() {
+  corvane::testing::TestWorld w;
+  GameObject& soldier = w.spawn(R"({"template": "soldier_b"})");
+  const auto* agent = soldier.get_component<NavMeshAgent>();
+  return agent ? agent->stopping_distance : -1.0f;
+}
+
 class LevelLayoutContent : public ::testing::TestWithParam<int> {};
 
 // Every place a soldier is sent to lies on the layout's nav mesh and can be walked to from the
@@ -177,6 +187,24 @@ TEST_P(LevelLayoutContent, PlacesAreOnTheNavMeshAndEnough) {
     ASSERT_TRUE(on) << "off the nav mesh: " << p.x << ", " << p.y << ", " << p.z;
     EXPECT_TRUE(mesh->calculate_path(*from, *on, corners))
         << "cannot be walked to: " << p.x << ", " << p.y << ", " << p.z;
+  }
+
+  // Soldier B walks to the wandering places and attacks from the firing places; its agent stops
+  // where the place meets the mesh, its stopping distance short, and it only counts as arrived
+  // within the arrival distance. A place farther off the mesh than that leaves it standing there.
+  const float slack = soldier_b_stopping_distance();
+  ASSERT_GE(slack, 0.0f);
+  ASSERT_LT(slack, SoldierNav::kArrival);
+  const Vec3 agent_reach{2.0f, 4.0f, 2.0f};
+  for (const std::vector<Vec3>* list : {&firing, &wandering}) {
+    for (const Vec3& p : *list) {
+      std::optional<Vec3> on = mesh->sample_position(p, agent_reach);
+      ASSERT_TRUE(on) << "off the nav mesh: " << p.x << ", " << p.y << ", " << p.z;
+      const float off = SoldierNav::flat_distance(p, *on);
+      EXPECT_LE(off + slack, SoldierNav::kArrival)
+          << (list == &firing ? "firing" : "wandering") << " place " << p.x << ", " << p.z
+          << " lies " << off << " off the nav mesh, nearest " << on->x << ", " << on->z;
+    }
   }
 
   // A soldier that dies keeps its wandering and firing places locked for the rest of the mission,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -220,6 +221,49 @@ INSTANTIATE_TEST_SUITE_P(KillCam, HeldRunTest,
                                            HeldRunCase{"run_to_blocker", Cover::Blocker, true},
                                            HeldRunCase{"stop_without_kill_cam", Cover::Pillar,
                                                        false}),
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
+
+// A second alert (a barrel, another hit) can come at any step of the pillar sequence. It must
+// never leave the soldier in the running pose with no way out: it finishes at the pillar and
+// moves on to its next firing place.
+struct SecondAlertCase {
+  const char* name;
+  const char* state;  // the animator state the alert comes in
+};
+void PrintTo(const SecondAlertCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PillarSecondAlertTest : public MovementTest,
+                              public ::testing::WithParamInterface<SecondAlertCase> {};
+
+TEST_P(PillarSecondAlertTest, ItStillMovesOnToItsNextFiringPlace) {
+  const SecondAlertCase& c = GetParam();
+  layout(Cover::Pillar);
+  w.step();
+  w->send(*soldier, "start_shooting"_n);
+  const int first = movement->received_firing_index();
+  ASSERT_GE(first, 0);
+  ASSERT_TRUE(step_until([&] { return state().is_name(c.state); }, 30))
+      << "never reached " << c.state;
+  w->send(*soldier, "start_shooting"_n);
+  float in_run = 0, longest_run = 0;
+  const bool moved_on = step_until(
+      [&] { return movement->received_firing_index() != first; }, 40,
+      [&] {
+        in_run = state().is_name("run") && !agent->has_path() ? in_run + 1.0f / 60 : 0.0f;
+        longest_run = std::max(longest_run, in_run);
+      });
+  EXPECT_TRUE(moved_on) << "stuck in " << state().name.str() << " after the second alert";
+  EXPECT_LT(longest_run, 5.0f) << "stood in the running pose";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, PillarSecondAlertTest,
+                         ::testing::Values(SecondAlertCase{"running_to_the_pillar", "run"},
+                                           SecondAlertCase{"waiting_at_the_pillar", "pillar_idle"},
+                                           SecondAlertCase{"running_to_the_exit", "pillar_run"},
+                                           SecondAlertCase{"firing_at_the_exit", "pillar_fire"},
+                                           SecondAlertCase{"aiming_at_the_exit", "pillar_aim"}),
                          [](const auto& test_case) { return std::string(test_case.param.name); });
 
 struct DelayedCase {

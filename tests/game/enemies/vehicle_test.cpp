@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "engine/navigation/nav_mesh_agent.h"
 #include "game/enemies/enemy_gun.h"
 #include "game/enemies/heli_controller.h"
@@ -178,6 +181,82 @@ TEST_F(VehicleTest, WithoutPositionsAVehicleLogsAndStaysPut) {
   EXPECT_EQ(h.transform().position(), (Vec3{0, 14, 30}));
   EXPECT_FALSE(v.get_component<HumveeController>()->is_moving());
 }
+
+// Two humvees whose routes cross. In a lane too narrow to pass, head-on, one gives way and both
+// open fire; on open ground neither gives way and each stops short of its own end point.
+struct CrossingCase {
+  const char* name;
+  float lane_width;  // 0: open ground
+  Vec3 from[2];
+  Vec3 to[2];
+  bool both_reach_their_end;
+};
+void PrintTo(const CrossingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class HumveeCrossing : public fixtures::EnemyTest,
+                       public ::testing::WithParamInterface<CrossingCase> {};
+
+TEST_P(HumveeCrossing, NeitherJamsTheOther) {
+  const CrossingCase& c = GetParam();
+  json ground = json::array();
+  ground.push_back({{"name", "ground"},
+                    {"transform", {{"position", {0, -0.5, 0}}}},
+                    {"components", {{{"type", "BoxCollider"}, {"size", {40, 1, 40}}}}}});
+  if (c.lane_width > 0) {
+    for (float side : {-1.0f, 1.0f})
+      ground.push_back({{"name", side < 0 ? "wall_s" : "wall_n"},
+                        {"transform", {{"position", {0, 1, side * (c.lane_width / 2 + 0.5f)}}}},
+                        {"components", {{{"type", "BoxCollider"}, {"size", {36, 2, 1}}}}}});
+  }
+  const std::string layout = std::string("humvee_crossing_") + c.name;
+  json children = json::array(), starts = json::array(), ends = json::array();
+  for (int i = 0; i < 2; ++i) {
+    children.push_back(at("e" + std::to_string(i), c.to[i]));
+    ends.push_back("ends/e" + std::to_string(i));
+  }
+  scene({{{"name", "floor_env"},
+          {"components", {{{"type", "NavMeshSurface"}, {"layout_id", layout}}}},
+          {"children", ground}},
+         tagged("player", "Player", {0, 5, -15}),
+         {{"name", "ends"},
+          {"tag", "humvee_end_pos"},
+          {"components", {{{"type", "class_of_trans"}, {"trasn", ends}}}},
+          {"children", children}}});
+  HumveeController* cars[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    GameObject& o = spawn({{"template", "humvee"},
+                           {"transform", {{"position", {c.from[i].x, c.from[i].y, c.from[i].z}}}}});
+    w->send(o, "set_spawn_id"_n, Value(i));
+    cars[i] = o.get_component<HumveeController>();
+  }
+  w.step();
+  ASSERT_TRUE(cars[0]->is_moving() && cars[1]->is_moving());
+  w.run_for(20);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(cars[i]->is_moving()) << "humvee " << i << " still driving";
+    auto* gun = cars[i]->game_object().get_component_in_children<EnemyGun>();
+    EXPECT_TRUE(gun && gun->can_fire()) << "humvee " << i << " never opened fire";
+    const float left = distance(cars[i]->transform().position(), c.to[i]);
+    if (c.both_reach_their_end) {
+      EXPECT_LE(left, cars[i]->stopping_distance() + 0.5f) << "humvee " << i << " gave way";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, HumveeCrossing,
+                         ::testing::Values(CrossingCase{"head_on_in_a_lane",
+                                                        3.5f,
+                                                        {{-17, 0, 0}, {17, 0, 0}},
+                                                        {{17, 0, 0}, {-17, 0, 0}},
+                                                        false},
+                                           CrossingCase{"crossing_on_open_ground",
+                                                        0.0f,
+                                                        {{-15, 0, -15}, {15, 0, -15}},
+                                                        {{15, 0, 15}, {-15, 0, 15}},
+                                                        true}),
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 // The mission's end waits for the level's vehicle quotas, and the coins pay for each vehicle.
 TEST_F(VehicleTest, MissionIsWonOnlyOnceBothQuotasAreDestroyedAndPaysForThem) {
