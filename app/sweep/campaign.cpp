@@ -42,13 +42,11 @@ int32_t coins_after(const fs::path& summary) {
 }
 
 std::vector<std::string> child_args(const Journey& j, const Attempt& a, const fs::path& save) {
-  std::vector<std::string> args = {"run",        "--headless",
-                                   "--seed",     std::to_string(j.attempt_seed()),
-                                   "--autoplay", "--until-end",
-                                   "--lang",     "zh",
-                                   "--summary",  a.summary().string(),
-                                   "--data-dir", a.data().string(),
-                                   "--prefs-out", a.save().string()};
+  std::vector<std::string> args = {
+      "run",         "--headless",         "--seed",     std::to_string(j.attempt_seed()),
+      "--autoplay",  "--until-end",        "--lang",     "zh",
+      "--summary",   a.summary().string(), "--data-dir", a.data().string(),
+      "--prefs-out", a.save().string()};
   // The first attempt is a fresh install; every later one goes on from the last save.
   if (!save.empty()) {
     args.push_back("--prefs-in");
@@ -75,8 +73,8 @@ int run_campaign(const Options& o) {
   std::error_code ec;
   fs::create_directories(out / "runs", ec);
   if (ec) {
-    std::cerr << "corvane: cannot make the campaign folder " << out.string() << ": "
-              << ec.message() << "\n";
+    std::cerr << "corvane: cannot make the campaign folder " << out.string() << ": " << ec.message()
+              << "\n";
     return 2;
   }
   std::vector<Journey> journeys;
@@ -121,9 +119,9 @@ int run_campaign(const Options& o) {
     run_processes(jobs, settings, [&](size_t index, const ProcessResult& ended) {
       const Attempt& a = attempts[index];
       Journey& j = journeys[a.journey];
-      AttemptResult result{read_sweep_row(a.level, j.attempt_seed(), ended, a.summary(),
-                                          a.stderr_file()),
-                           coins_after(a.summary())};
+      AttemptResult result{
+          read_sweep_row(a.level, j.attempt_seed(), ended, a.summary(), a.stderr_file()),
+          coins_after(a.summary())};
       j.record(result);
       if (result.row.has_summary()) saves[a.journey] = a.save();
       std::error_code ignored;

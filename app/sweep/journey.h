@@ -18,15 +18,15 @@ const char* level_end_name(LevelEnd end);
 struct JourneyLevel {
   int32_t level = 0;
   int32_t attempts = 0;
-  double game_seconds = 0;   // over every attempt of the level
-  int32_t coins_after = 0;   // the save's coins after its last attempt
+  double game_seconds = 0;  // over every attempt of the level
+  int32_t coins_after = 0;  // the save's coins after its last attempt
   LevelEnd end = LevelEnd::Playing;
-  std::string why;           // broke: what happened
+  std::string why;  // broke: what happened
 };
 
 // An attempt's result as the journey needs it; from the run's summary.
 struct AttemptResult {
-  SweepRow row;               // outcome, level and game seconds as the sweep reads them
+  SweepRow row;  // outcome, level and game seconds as the sweep reads them
   int32_t total_coins_after = 0;
 };
 
