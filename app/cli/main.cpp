@@ -3,17 +3,20 @@
 
 #include "app/cli/parse_options.h"
 #include "app/cli/runner.h"
+#include "app/headless/error_line.h"
 
 int main(int argc, char** argv) {
   using namespace corvane::app;
-  ParseResult parsed = parse_options(argc, argv);
-  if (!parsed.options) {
-    if (parsed.help_shown) {
-      std::cout << parsed.help_text;
-    } else {
-      std::cerr << "corvane: " << parsed.error << "\n";
+  return run_guarded([&] {
+    ParseResult parsed = parse_options(argc, argv);
+    if (!parsed.options) {
+      if (parsed.help_shown) {
+        std::cout << parsed.help_text;
+      } else {
+        print_error(parsed.error);
+      }
+      return parsed.exit_code();
     }
-    return parsed.exit_code();
-  }
-  return run(*parsed.options);
+    return run(*parsed.options);
+  });
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "app/headless/error_line.h"
 #include "app/sweep/range.h"
 #include "engine/scenes/json_reader.h"
 #include "engine/services/host/host_settings.h"
@@ -81,14 +82,13 @@ bool parse_host_video(const std::string& text, Options& o) {
     o.host_video = HostVideo::Decline;
     return true;
   }
-  if (text.rfind("after=", 0) == 0 && text.size() > 6) {
-    char* end = nullptr;
-    float s = std::strtof(text.c_str() + 6, &end);
-    if (end && *end == 0 && std::isfinite(s) && s >= 0 && s < 1e6f) {
-      o.host_video = HostVideo::After;
-      o.host_video_after = s;
-      return true;
-    }
+  // A plain decimal number: no sign, spaces or hexadecimal.
+  double s = 0;
+  if (text.rfind("after=", 0) == 0 && whole_number(std::string_view(text).substr(6), s) &&
+      std::isfinite(s) && s >= 0 && s < 1e6) {
+    o.host_video = HostVideo::After;
+    o.host_video_after = static_cast<float>(s);
+    return true;
   }
   return false;
 }
@@ -110,6 +110,12 @@ std::string one_line(std::string text) {
 
 // YYYY-MM-DD with a real month and day.
 std::optional<UtcDay> parse_day(const std::string& text) {
+  // Digits where the digits go: sscanf alone would take spaces and signs.
+  if (text.size() != 10) return std::nullopt;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool digit = std::isdigit(static_cast<unsigned char>(text[i])) != 0;
+    if ((i == 4 || i == 7) ? text[i] != '-' : !digit) return std::nullopt;
+  }
   UtcDay d;
   char dash1 = 0, dash2 = 0;
   int used = 0;
@@ -304,9 +310,24 @@ bool read_campaign(const CampaignTexts& t, Options& o, std::string& error) {
   return true;
 }
 
-}  // namespace
+// An empty value is a slip (an unset shell variable), never "not given": refused for every
+// option that takes one.
+bool refuse_empty(const CLI::App& app, std::string& error) {
+  for (const CLI::Option* opt : app.get_options()) {
+    if (opt->count() == 0 || opt->get_type_size_max() == 0) continue;
+    for (const std::string& value : opt->results()) {
+      if (value.empty()) {
+        error = opt->get_name() + ": expected a value, got an empty one";
+        return false;
+      }
+    }
+  }
+  for (const CLI::App* sub : app.get_subcommands())
+    if (!refuse_empty(*sub, error)) return false;
+  return true;
+}
 
-ParseResult parse_options(int argc, const char* const* argv) {
+ParseResult parse_all(int argc, const char* const* argv) {
   ParseResult result;
   Options o;
   CLI::App app{"Corvane: hold the line against waves of soldiers, helicopters and humvees"};
@@ -380,6 +401,7 @@ ParseResult parse_options(int argc, const char* const* argv) {
     result.error = one_line(e.what());
     return result;
   }
+  if (!refuse_empty(app, result.error)) return result;
   if (!read_numbers(numbers, o, result.error)) return result;
   if (!size.empty() && !parse_size(size, o.width, o.height)) {
     result.error = "--size: expected WxH such as 1280x720, " + got(size);
@@ -438,6 +460,18 @@ ParseResult parse_options(int argc, const char* const* argv) {
     if (!read_campaign(campaign_texts, o, result.error)) return result;
   }
   result.options = o;
+  return result;
+}
+
+}  // namespace
+
+ParseResult parse_options(int argc, const char* const* argv) {
+  ParseResult result = parse_all(argc, argv);
+  // Values in the message come from the command line: cut and escaped to one printable line.
+  if (!result.options && !result.help_shown) {
+    constexpr std::string_view kPrefix = "corvane: ";
+    result.error = error_line(result.error).substr(kPrefix.size());
+  }
   return result;
 }
 

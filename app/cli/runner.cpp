@@ -1,8 +1,10 @@
 #include "app/cli/runner.h"
 
+#include <exception>
 #include <filesystem>
 #include <iostream>
 
+#include "app/headless/error_line.h"
 #include "app/headless/log_route.h"
 #include "app/headless/run.h"
 #include "app/sweep/campaign.h"
@@ -37,6 +39,17 @@ int run_schema() {
 
 }  // namespace
 
+int run_guarded(const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const std::exception& e) {
+    print_error(std::string("internal error: ") + e.what());
+  } catch (...) {
+    print_error("internal error of an unknown kind");
+  }
+  return 2;
+}
+
 int run(const Options& options) {
   Options o = options;
   if (o.command == Command::Default) {
@@ -44,7 +57,7 @@ int run(const Options& options) {
     if (display_available(why)) {
       o.command = Command::Play;
     } else {
-      std::cerr << "corvane: " << why << "\n";
+      print_error(why);
       o = headless_fallback(o);
     }
   }

@@ -1,6 +1,6 @@
 #include "app/headless/input_recorder.h"
 
-#include <fstream>
+#include "app/headless/output_file.h"
 
 namespace corvane::app {
 
@@ -75,26 +75,30 @@ void InputRecorder::screen_size(Vec2 size, int64_t frame) {
 
 bool InputRecorder::write(const std::filesystem::path& file, std::string& error) const {
   // One event a line, so a recording reads (and diffs) well.
-  const nlohmann::json doc = input_script_json(script_);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (out) {
-    out << "{";
+  std::string text;
+  try {
+    const nlohmann::json doc = input_script_json(script_);
+    text = "{";
     bool first = true;
     for (const char* key : {"recorded", "frame_times"}) {
       if (!doc.contains(key)) continue;
-      out << (first ? "" : ",\n ") << "\"" << key << "\": " << doc[key].dump();
+      text += std::string(first ? "" : ",\n ") + "\"" + key + "\": " + doc[key].dump();
       first = false;
     }
-    out << (first ? "" : ",\n ") << "\"events\": [";
+    text += first ? "" : ",\n ";
+    text += "\"events\": [";
     const auto& events = doc["events"];
-    for (size_t i = 0; i < events.size(); ++i) out << (i ? ",\n  " : "\n  ") << events[i].dump();
-    out << (events.empty() ? "]}\n" : "\n]}\n");
-  }
-  if (!out) {
-    error = "cannot write the recording " + file.string();
+    for (size_t i = 0; i < events.size(); ++i) {
+      text += i ? ",\n  " : "\n  ";
+      text += events[i].dump();
+    }
+    text += events.empty() ? "]}\n" : "\n]}\n";
+  } catch (const nlohmann::json::exception& e) {
+    // The prefs are escaped already; what is left is a name from the command line.
+    error = "cannot write the recording " + file.string() + ": " + e.what();
     return false;
   }
-  return true;
+  return replace_file_or_report(file, text, "the recording", error);
 }
 
 }  // namespace corvane::app

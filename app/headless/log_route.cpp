@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/headless/error_line.h"
 #include "app/headless/output_file.h"
 #include "engine/runtime/log.h"
 
@@ -33,7 +34,7 @@ bool route_log(const Options& o) {
   }
   std::string error;
   if (!log_output().open(o.log_file, /*append=*/false, "the log", error)) {
-    std::cerr << "corvane: " << error << "\n";
+    print_error(error);
     return false;
   }
   if (o.verbose) {
@@ -52,7 +53,7 @@ int finish_log(int code) {
   reset_log_sink();
   std::string error;
   if (!log_output().close(error)) {
-    std::cerr << "corvane: " << error << "\n";
+    print_error(error);
     return code == 0 ? 2 : code;
   }
   return code;

@@ -35,7 +35,8 @@ RecordedRun recorded_run(const Options& o, uint64_t seed, const Store& store, bo
   r.platform = o.platform;
   r.size = Vec2{static_cast<float>(o.width), static_cast<float>(o.height)};
   r.autoplay = autoplay;
-  r.prefs = store.export_json();
+  // A recording is JSON, so bytes that are not UTF-8 are kept as \xHH text.
+  r.prefs = store.export_json(NonUtf8::Escape);
   return r;
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/autopilot/autopilot.h"
 #include "app/autopilot/mission_view.h"
+#include "app/headless/error_line.h"
 #include "app/headless/input_recorder.h"
 #include "app/headless/narrator.h"
 #include "app/headless/prefs_json.h"
@@ -188,23 +189,23 @@ int run_headless(const Options& options) {
   std::string error;
   auto run = HeadlessRun::create(options, error);
   if (!run) {
-    std::cerr << "corvane: " << error << "\n";
+    print_error(error);
     return 2;
   }
   if (options.narrate) narrate(run->session().world(), stdout);
   run->run();
   const bool outputs_written = run->write_outputs(error);
   if (!run->content_error().empty()) {
-    std::cerr << "corvane: " << run->content_error() << "\n";
+    print_error(run->content_error());
     return 2;
   }
   if (!outputs_written) {
-    std::cerr << "corvane: " << error << "\n";
+    print_error(error);
     return 2;
   }
   if (const int64_t failed = run->session().store().failed_writes(); failed > 0) {
-    std::cerr << "corvane: " << failed << " change(s) could not be saved to "
-              << run->session().store().file().string() << " (see the log)\n";
+    print_error(std::to_string(failed) + " change(s) could not be saved to " +
+                run->session().store().file().string() + " (see the log)");
     return 2;
   }
   if (auto mix = run->audio_report()) {

@@ -103,6 +103,9 @@ std::unique_ptr<Session> Session::create(const Options& o, bool headless, std::s
     auto settings = host_settings(o, error);
     if (!settings) return nullptr;
     s->host_ = std::make_unique<SubstituteHost>(*settings, std::make_shared<HeadlessPresenter>());
+    game::AppServices::settings().promotion_server = settings->promotion_server;
+  } else {
+    game::AppServices::settings().promotion_server.clear();
   }
 
   s->seed_ = o.seed ? *o.seed : std::random_device{}();

@@ -1,12 +1,14 @@
 #include "app/sweep/campaign.h"
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
 
+#include "app/headless/error_line.h"
 #include "app/headless/output_file.h"
 #include "app/sweep/chart.h"
 #include "app/sweep/csv.h"
@@ -73,8 +75,7 @@ int run_campaign(const Options& o) {
   std::error_code ec;
   fs::create_directories(out / "runs", ec);
   if (ec) {
-    std::cerr << "corvane: cannot make the campaign folder " << out.string() << ": " << ec.message()
-              << "\n";
+    print_error("cannot make the campaign folder " + out.string() + ": " + ec.message());
     return 2;
   }
   std::vector<Journey> journeys;
@@ -96,7 +97,8 @@ int run_campaign(const Options& o) {
 
   // In rounds: each journey still going plays its next attempt, all of them side by side.
   std::string error;
-  for (;;) {
+  int stopped_by = 0;
+  while (stopped_by == 0) {
     std::vector<Attempt> attempts;
     std::vector<ProcessJob> jobs;
     for (size_t i = 0; i < journeys.size(); ++i) {
@@ -108,23 +110,27 @@ int run_campaign(const Options& o) {
       fs::remove_all(a.dir, ec);
       fs::create_directories(a.dir, ec);
       if (ec) {
-        std::cerr << "corvane: cannot make the run folder " << a.dir.string() << ": "
-                  << ec.message() << "\n";
+        print_error("cannot make the run folder " + a.dir.string() + ": " + ec.message());
         return 2;
       }
       jobs.push_back({child_args(j, a, saves[i]), a.stderr_file()});
       attempts.push_back(std::move(a));
     }
     if (jobs.empty()) break;
-    run_processes(jobs, settings, [&](size_t index, const ProcessResult& ended) {
+    stopped_by = run_processes(jobs, settings, [&](size_t index, const ProcessResult& ended) {
       const Attempt& a = attempts[index];
       Journey& j = journeys[a.journey];
+      std::error_code ignored;
+      // A stopped campaign keeps what was played; the cut attempt counts for nothing.
+      if (ended.end == ProcessEnd::Interrupted) {
+        fs::remove_all(a.data(), ignored);
+        return;
+      }
       AttemptResult result{
           read_sweep_row(a.level, j.attempt_seed(), ended, a.summary(), a.stderr_file()),
           coins_after(a.summary())};
       j.record(result);
       if (result.row.has_summary()) saves[a.journey] = a.save();
-      std::error_code ignored;
       fs::remove_all(a.data(), ignored);
       std::cerr << progress_line(j, a) << "\n";
     });
@@ -134,11 +140,16 @@ int run_campaign(const Options& o) {
   const fs::path csv = out / "campaign.csv", svg = out / "campaign.svg";
   if (!write_file_or_report(csv, campaign_csv(journeys), "the campaign's CSV", error) ||
       !write_file_or_report(svg, campaign_chart_svg(levels), "the campaign's chart", error)) {
-    std::cerr << "corvane: " << error << "\n";
+    print_error(error);
     return 2;
   }
   std::cout << campaign_table(levels);
   std::cerr << "campaign: wrote " << csv.string() << " and " << svg.string() << "\n";
+  if (stopped_by != 0) {
+    std::cerr << "campaign: stopped by " << (stopped_by == SIGTERM ? "SIGTERM" : "SIGINT")
+              << "; the files hold the attempts that ended\n";
+    return 128 + stopped_by;
+  }
   size_t broke = 0;
   for (const Journey& j : journeys)
     broke += !j.levels().empty() && j.levels().back().end == LevelEnd::Broke ? 1 : 0;

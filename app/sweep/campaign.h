@@ -9,7 +9,8 @@ namespace corvane::app {
 
 // 0 when every journey reached its end (the last level won, or a level given up after the most
 // attempts), 1 when any broke (a run crashed, timed out or played another level), 2 when the
-// campaign itself could not go on (an output it cannot write).
+// campaign itself could not go on (an output it cannot write); 128 + the signal when SIGTERM or
+// SIGINT stopped it (the files then hold the attempts that ended).
 int run_campaign(const Options& options);
 
 }  // namespace corvane::app

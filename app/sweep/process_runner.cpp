@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <thread>
 
@@ -19,6 +20,43 @@ namespace corvane::app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+volatile std::sig_atomic_t stop_signal = 0;
+
+extern "C" void note_stop(int signal) {
+  stop_signal = signal;
+}
+
+// SIGTERM and SIGINT only set the flag while the children run; the old handlers come back after.
+class StopSignals {
+ public:
+  StopSignals() {
+    stop_signal = 0;
+    struct sigaction on {};
+    on.sa_handler = note_stop;
+    sigemptyset(&on.sa_mask);
+    sigaction(SIGTERM, &on, &old_term_);
+    sigaction(SIGINT, &on, &old_int_);
+  }
+  ~StopSignals() {
+    sigaction(SIGTERM, &old_term_, nullptr);
+    sigaction(SIGINT, &old_int_, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  struct sigaction old_term_ {};
+  struct sigaction old_int_ {};
+};
+
+// Kills the child's whole group and waits for the child.
+void kill_group(pid_t pid) {
+  kill(-pid, SIGKILL);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
 
 struct Running {
   size_t job = 0;
@@ -64,9 +102,14 @@ pid_t start(const ProcessJob& job, const std::string& program, std::vector<std::
   const std::string err = job.stderr_file.empty() ? "/dev/null" : job.stderr_file.string();
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // Its own group: a terminal's Ctrl-C reaches the runner alone, which then ends the group.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attr, 0);
   pid_t pid = 0;
-  const int failed =
-      posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  const int failed = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), envp.data());
+  posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) {
     result.end = ProcessEnd::NotStarted;
@@ -90,8 +133,9 @@ ProcessResult ended(int status) {
 
 }  // namespace
 
-void run_processes(const std::vector<ProcessJob>& jobs, const RunnerSettings& settings,
-                   const std::function<void(size_t, const ProcessResult&)>& done) {
+int run_processes(const std::vector<ProcessJob>& jobs, const RunnerSettings& settings,
+                  const std::function<void(size_t, const ProcessResult&)>& done) {
+  const StopSignals stop;
   std::vector<std::string> env = child_environment(settings.environment);
   const auto limit = std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double>(settings.timeout_seconds));
@@ -99,6 +143,19 @@ void run_processes(const std::vector<ProcessJob>& jobs, const RunnerSettings& se
   std::vector<Running> running;
   size_t next = 0;
   while (next < jobs.size() || !running.empty()) {
+    if (const int signal = stop_signal; signal != 0) {
+      ProcessResult interrupted;
+      interrupted.end = ProcessEnd::Interrupted;
+      interrupted.code = signal;
+      interrupted.why = signal == SIGTERM ? "stopped by SIGTERM" : "stopped by SIGINT";
+      for (const Running& r : running) {
+        kill_group(r.pid);
+        done(r.job, interrupted);
+      }
+      interrupted.why = "not started: the sweep was stopped";
+      for (; next < jobs.size(); ++next) done(next, interrupted);
+      return signal;
+    }
     while (next < jobs.size() && running.size() < parallel) {
       ProcessResult failed;
       const pid_t pid = start(jobs[next], settings.program, env, failed);
@@ -121,9 +178,7 @@ void run_processes(const std::vector<ProcessJob>& jobs, const RunnerSettings& se
         result.end = ProcessEnd::Signalled;
         result.why = std::string("lost the child: ") + std::strerror(errno);
       } else if (Clock::now() >= running[i].deadline) {
-        kill(running[i].pid, SIGKILL);
-        while (waitpid(running[i].pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        kill_group(running[i].pid);
         result.end = ProcessEnd::TimedOut;
       } else {
         ++i;
@@ -136,6 +191,7 @@ void run_processes(const std::vector<ProcessJob>& jobs, const RunnerSettings& se
     }
     if (!any_ended && !running.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  return 0;
 }
 
 std::string own_program() {

@@ -89,6 +89,8 @@ const char* outcome_name(SweepOutcome outcome) {
       return "crashed";
     case SweepOutcome::Timeout:
       return "timeout";
+    case SweepOutcome::Interrupted:
+      return "interrupted";
   }
   return "crashed";
 }
@@ -106,6 +108,10 @@ SweepRow read_sweep_row(int32_t level, uint64_t seed, const ProcessResult& ended
       row.why = "killed after the time-out";
       return row;
     case ProcessEnd::NotStarted:
+      row.why = ended.why;
+      return row;
+    case ProcessEnd::Interrupted:
+      row.outcome = SweepOutcome::Interrupted;
       row.why = ended.why;
       return row;
     case ProcessEnd::Signalled:

@@ -8,9 +8,10 @@
 
 namespace corvane::app {
 
-enum class SweepOutcome { Won, Lost, Capped, Crashed, Timeout };
+// Interrupted: the sweep itself was stopped (SIGTERM, SIGINT) before the run could end.
+enum class SweepOutcome { Won, Lost, Capped, Crashed, Timeout, Interrupted };
 
-// "won", "lost", "capped", "crashed", "timeout": the CSV's words.
+// "won", "lost", "capped", "crashed", "timeout", "interrupted": the CSV's words.
 const char* outcome_name(SweepOutcome outcome);
 
 struct SweepRow {

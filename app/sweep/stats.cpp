@@ -9,6 +9,8 @@ std::vector<LevelStats> level_stats(const std::vector<SweepRow>& rows) {
   std::map<int32_t, LevelStats> by_level;
   std::map<int32_t, double> seconds;
   for (const SweepRow& r : rows) {
+    // A run the sweep's stop cut short says nothing of its level.
+    if (r.outcome == SweepOutcome::Interrupted) continue;
     LevelStats& s = by_level[r.level];
     s.level = r.level;
     ++s.runs;
@@ -27,6 +29,8 @@ std::vector<LevelStats> level_stats(const std::vector<SweepRow>& rows) {
         break;
       case SweepOutcome::Timeout:
         ++s.timeouts;
+        break;
+      case SweepOutcome::Interrupted:
         break;
     }
     if (r.has_summary()) seconds[r.level] += r.game_seconds;

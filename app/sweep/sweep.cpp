@@ -1,9 +1,11 @@
 #include "app/sweep/sweep.h"
 
 #include <algorithm>
+#include <csignal>
 #include <iostream>
 #include <thread>
 
+#include "app/headless/error_line.h"
 #include "app/headless/output_file.h"
 #include "app/sweep/chart.h"
 #include "app/sweep/csv.h"
@@ -74,8 +76,7 @@ int run_sweep(const Options& o) {
   std::error_code ec;
   fs::create_directories(out / "runs", ec);
   if (ec) {
-    std::cerr << "corvane: cannot make the sweep folder " << out.string() << ": " << ec.message()
-              << "\n";
+    print_error("cannot make the sweep folder " + out.string() + ": " + ec.message());
     return 2;
   }
   const StartingPrefs prefs = StartingPrefs::from_content(content, std::cerr);
@@ -88,7 +89,7 @@ int run_sweep(const Options& o) {
           static_cast<int32_t>(level), seed,
           out / "runs" / ("level-" + std::to_string(level) + "-seed-" + std::to_string(seed))};
       if (!prepare(run, prefs, error)) {
-        std::cerr << "corvane: " << error << "\n";
+        print_error(error);
         return 2;
       }
       runs.push_back(std::move(run));
@@ -111,24 +112,33 @@ int run_sweep(const Options& o) {
             << out.string() << "\n";
   std::vector<SweepRow> rows;
   rows.reserve(runs.size());
-  run_processes(jobs, settings, [&](size_t index, const ProcessResult& ended) {
-    const PlannedRun& run = runs[index];
-    rows.push_back(read_sweep_row(run.level, run.seed, ended, run.summary(), run.stderr_file()));
-    // The save is only scratch; the summary and stderr stay for a look afterwards.
-    std::error_code ignored;
-    fs::remove_all(run.data(), ignored);
-    std::cerr << progress_line(rows.size(), runs.size(), rows.back()) << "\n";
-  });
+  const int stopped_by =
+      run_processes(jobs, settings, [&](size_t index, const ProcessResult& ended) {
+        const PlannedRun& run = runs[index];
+        rows.push_back(
+            read_sweep_row(run.level, run.seed, ended, run.summary(), run.stderr_file()));
+        // The save is only scratch; the summary and stderr stay for a look afterwards.
+        std::error_code ignored;
+        fs::remove_all(run.data(), ignored);
+        std::cerr << progress_line(rows.size(), runs.size(), rows.back()) << "\n";
+      });
 
   const std::vector<LevelStats> stats = level_stats(rows);
   const fs::path csv = out / "sweep.csv", svg = out / "sweep.svg";
   if (!write_file_or_report(csv, sweep_csv(rows), "the sweep's CSV", error) ||
       !write_file_or_report(svg, sweep_chart_svg(stats), "the sweep's chart", error)) {
-    std::cerr << "corvane: " << error << "\n";
+    print_error(error);
     return 2;
   }
   std::cout << stats_table(stats);
   std::cerr << "sweep: wrote " << csv.string() << " and " << svg.string() << "\n";
+  if (stopped_by != 0) {
+    size_t cut = 0;
+    for (const SweepRow& row : rows) cut += row.outcome == SweepOutcome::Interrupted ? 1 : 0;
+    std::cerr << "sweep: stopped by " << (stopped_by == SIGTERM ? "SIGTERM" : "SIGINT") << "; "
+              << cut << " of " << rows.size() << " runs interrupted (their data folders removed)\n";
+    return 128 + stopped_by;
+  }
   size_t failed = 0;
   for (const SweepRow& row : rows) failed += row.has_summary() ? 0 : 1;
   if (failed > 0) {

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/autopilot/autopilot.h"
 #include "app/headless/engine_settings.h"
+#include "app/headless/error_line.h"
 #include "app/headless/input_recorder.h"
 #include "app/headless/input_script.h"
 #include "app/headless/log_route.h"
+#include "app/headless/output_file.h"
 #include "app/headless/replay.h"
 #include "app/headless/run.h"
 #include "app/headless/script_player.h"
@@ -72,6 +77,24 @@ std::unique_ptr<SubstituteHost> window_host(Session& session) {
   return host;
 }
 
+// A desktop has no host, but its player still chooses: rewarded videos are a stand-in the
+// window shows, which the player may close.
+std::shared_ptr<WindowPresenter> desktop_presenter(Session& session) {
+  auto presenter = std::make_shared<WindowPresenter>();
+  GameObject& overlay = session.world().create_object("HostOverlay");
+  overlay.set_keep_across_scenes(true);
+  overlay.add_component<HostOverlay>()->presenter = presenter;
+  return presenter;
+}
+
+// The game's pointer to the window's presenter is cleared before the presenter goes.
+struct PresenterSlot {
+  PresenterSlot() = default;
+  PresenterSlot(const PresenterSlot&) = delete;
+  PresenterSlot& operator=(const PresenterSlot&) = delete;
+  ~PresenterSlot() { game::AppServices::use_presenter(nullptr); }
+};
+
 }  // namespace
 
 void pause_mission(World& world) {
@@ -87,7 +110,7 @@ int run_window(const Options& given) {
   if (!given.input_script.empty()) {
     script = load_input_script(given.input_script, error);
     if (!script) {
-      std::cerr << "corvane: " << error << "\n";
+      print_error(error);
       return 2;
     }
   }
@@ -106,7 +129,12 @@ int run_window(const Options& given) {
   AudioSystem::use_mixer();
   auto front = WindowFrontEnd::open(window_options, error);
   if (!front) {
-    std::cerr << "corvane: " << error << "\n";
+    if (!o.screenshot_file.empty()) {
+      // Without a window there is no frame to save; a silent headless run would hide that.
+      print_error("--screenshot " + o.screenshot_file + ": needs a display to draw on");
+      return 2;
+    }
+    print_error(error);
     AudioSystem::use_headless();
     Options fallback = headless_fallback(given);
     // --log is already open; otherwise the narration wants stderr quiet.
@@ -122,6 +150,8 @@ int run_window(const Options& given) {
   // In a demo the person watches: their clicks and keys do not reach the game.
   front->set_forwards_input(!demo);
   std::unique_ptr<SubstituteHost> host;  // before the session: it outlives the world
+  std::shared_ptr<WindowPresenter> presenter;
+  const PresenterSlot presenter_slot;
   auto session = Session::create(o, false, error);
   if (session && demo) set_reproducible(session->world(), true);
   if (session && script && !apply_recorded_prefs(session->store(), o, *script, error))
@@ -129,6 +159,10 @@ int run_window(const Options& given) {
   // Swapped in before the scene loads, so its first host calls already reach the window. A demo
   // keeps the headless host, which answers by its settings as a run does.
   if (session && !demo) host = window_host(*session);
+  if (session && !demo && !host) {
+    presenter = desktop_presenter(*session);
+    game::AppServices::use_presenter(presenter.get());
+  }
   // The player's window comes back as they left it, unless the command line asks otherwise.
   const bool keeps_placement = session && !demo;
   if (keeps_placement && !o.size_given && !o.fullscreen) {
@@ -145,7 +179,7 @@ int run_window(const Options& given) {
     recorder = std::make_unique<InputRecorder>(
         session->world(), recorded_run(o, session->seed(), session->store(), autoplay));
   if (!session || !session->load_first_scene(o, error)) {
-    std::cerr << "corvane: " << error << "\n";
+    print_error(error);
     return 2;
   }
   World& world = session->world();
@@ -189,9 +223,14 @@ int run_window(const Options& given) {
     front->render(world);
     frame = next;
     if (!o.screenshot_file.empty() && frame == o.screenshot_frame) {
-      if (!front->save_screenshot(o.screenshot_file, error)) {
-        std::cerr << "corvane: " << error << "\n";
-        exit_code = 1;
+      std::vector<uint8_t> png;
+      if (!front->screenshot_png(png, error) ||
+          !replace_file_or_report(
+              o.screenshot_file,
+              std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
+              "the screenshot", error)) {
+        print_error(error);
+        exit_code = 2;
       }
       // A screenshot run is for automation: the frame is saved, the job is done.
       break;
@@ -199,7 +238,7 @@ int run_window(const Options& given) {
     if (session->quit_requested()) break;
   }
   if (recorder && !recorder->write(o.record_file, error)) {
-    std::cerr << "corvane: " << error << "\n";
+    print_error(error);
     return 2;
   }
   return exit_code;

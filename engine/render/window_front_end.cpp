@@ -9,6 +9,7 @@
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_keys.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/png_writer.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/ui_system.h"
@@ -337,6 +338,18 @@ void WindowFrontEnd::render(World& world) {
 bool WindowFrontEnd::save_screenshot(const std::filesystem::path& file, std::string& error) {
   SDL_GL_MakeCurrent(window_, context_);
   return renderer_->save_png(file, error);
+}
+
+bool WindowFrontEnd::screenshot_png(std::vector<uint8_t>& png, std::string& error) {
+  SDL_GL_MakeCurrent(window_, context_);
+  std::vector<uint8_t> rgb;
+  int w = 0, h = 0;
+  if (!renderer_->read_pixels(rgb, w, h)) {
+    error = "nothing has been drawn yet";
+    return false;
+  }
+  png = encode_png(w, h, 3, rgb);
+  return true;
 }
 
 bool WindowFrontEnd::save_screenshot(const std::filesystem::path& file) {

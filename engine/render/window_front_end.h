@@ -68,6 +68,8 @@ class WindowFrontEnd {
   // The last rendered frame as a PNG.
   bool save_screenshot(const std::filesystem::path& file);
   bool save_screenshot(const std::filesystem::path& file, std::string& error);
+  // The last rendered frame encoded as a PNG, for a caller that writes files its own way.
+  bool screenshot_png(std::vector<uint8_t>& png, std::string& error);
 
   // Drawable size in pixels.
   Vec2 size() const;

@@ -69,6 +69,26 @@ std::string file_uri(const std::filesystem::path& file) {
 }
 
 // The shortest decimal that reads back as the same float, so exports show 0.1, not 0.100000001.
+// A key as a log line may show it: printable, short.
+std::string shown_key(std::string_view key) {
+  std::string out;
+  for (const char c : key.substr(0, 40)) {
+    const auto b = static_cast<unsigned char>(c);
+    out += b < 0x20 || b >= 0x7f ? '?' : c;
+  }
+  return key.size() > 40 ? out + "..." : out;
+}
+
+// "text in an int slot"
+std::string kind_name(int stored, const char* slot) {
+  const char* what = stored == SQLITE_TEXT    ? "text"
+                     : stored == SQLITE_BLOB  ? "a blob"
+                     : stored == SQLITE_NULL  ? "NULL"
+                     : stored == SQLITE_FLOAT ? "a float"
+                                              : "an int";
+  return std::string(what) + " in " + slot + " slot";
+}
+
 nlohmann::json float_json(float value) {
   char text[64];
   auto [end, ec] = std::to_chars(text, text + sizeof text, value);
@@ -348,29 +368,49 @@ Store::OpenOutcome Store::load_cache(std::string& why) {
     return is_corruption(rc) ? OpenOutcome::Corrupt : OpenOutcome::Unusable;
   }
   Statement stmt(raw);
+  // A value that does not fit its kind is skipped, so the game's default stands for it; a bare
+  // 0 would read as real progress (every level locked).
   size_t skipped = 0;
+  std::string first_skipped;
+  const auto skip = [&](const std::string& key, const std::string& reason) {
+    if (skipped++ == 0) first_skipped = "'" + shown_key(key) + "': " + reason;
+  };
   while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
     const auto* key_text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
     std::string key(key_text ? key_text : "", static_cast<size_t>(sqlite3_column_bytes(raw, 0)));
-    switch (sqlite3_column_int(raw, 1)) {
+    const int stored = sqlite3_column_type(raw, 2);
+    const int kind =
+        sqlite3_column_type(raw, 1) == SQLITE_INTEGER ? sqlite3_column_int(raw, 1) : -1;
+    switch (kind) {
       case kInt: {
+        if (stored != SQLITE_INTEGER) {
+          skip(key, kind_name(stored, "an int"));
+          break;
+        }
         const int64_t v = sqlite3_column_int64(raw, 2);
         if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
-          ++skipped;
+          skip(key, "out of the int range");
         } else {
           cache_.insert_or_assign(std::move(key), Entry(static_cast<int32_t>(v)));
         }
         break;
       }
       case kFloat: {
-        // SQLite keeps NaN as NULL.
-        const float v = sqlite3_column_type(raw, 2) == SQLITE_NULL
-                            ? std::numeric_limits<float>::quiet_NaN()
-                            : static_cast<float>(sqlite3_column_double(raw, 2));
+        // SQLite keeps NaN as NULL; a whole number is still a number.
+        if (stored != SQLITE_FLOAT && stored != SQLITE_NULL && stored != SQLITE_INTEGER) {
+          skip(key, kind_name(stored, "a float"));
+          break;
+        }
+        const float v = stored == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                              : static_cast<float>(sqlite3_column_double(raw, 2));
         cache_.insert_or_assign(std::move(key), Entry(v));
         break;
       }
       case kString: {
+        if (stored != SQLITE_TEXT) {
+          skip(key, kind_name(stored, "a text"));
+          break;
+        }
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 2));
         cache_.insert_or_assign(
             std::move(key), Entry(std::string(text ? text : "",
@@ -378,7 +418,7 @@ Store::OpenOutcome Store::load_cache(std::string& why) {
         break;
       }
       default:
-        ++skipped;
+        skip(key, "unknown kind");
     }
   }
   if (rc != SQLITE_DONE) {
@@ -387,7 +427,9 @@ Store::OpenOutcome Store::load_cache(std::string& why) {
     return is_corruption(rc) ? OpenOutcome::Corrupt : OpenOutcome::Unusable;
   }
   if (skipped > 0) {
-    note(file_.string() + ": skipped " + std::to_string(skipped) + " entries with unknown values");
+    note(file_.string() + ": skipped " + std::to_string(skipped) +
+         (skipped == 1 ? " entry" : " entries") + " that do not fit their kind (" + first_skipped +
+         (skipped > 1 ? ", ..." : "") + "); the defaults stand for them");
   }
   return OpenOutcome::Ok;
 }
@@ -607,15 +649,79 @@ bool Store::delete_all() {
   return finish_write(step(remove_all_.get()), "all keys");
 }
 
-nlohmann::json Store::export_json() const {
+namespace {
+// Length of the valid UTF-8 sequence at the start of text, 0 when there is none (overlong
+// forms, surrogates and code points past U+10FFFF are not valid).
+size_t utf8_sequence(std::string_view text) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char b0 = byte(0);
+  if (b0 < 0x80) return 1;
+  size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    n = 2;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    n = 3;
+    if (b0 == 0xE0) lo = 0xA0;
+    if (b0 == 0xED) hi = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    n = 4;
+    if (b0 == 0xF0) lo = 0x90;
+    if (b0 == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  if (text.size() < n) return 0;
+  if (byte(1) < lo || byte(1) > hi) return 0;
+  for (size_t i = 2; i < n; ++i)
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  return n;
+}
+}  // namespace
+
+bool is_utf8(std::string_view text) {
+  while (!text.empty()) {
+    const size_t n = utf8_sequence(text);
+    if (n == 0) return false;
+    text.remove_prefix(n);
+  }
+  return true;
+}
+
+std::string escape_non_utf8(std::string_view text) {
+  if (is_utf8(text)) return std::string(text);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size() * 2);
+  while (!text.empty()) {
+    const size_t n = utf8_sequence(text);
+    if (n > 0) {
+      out.append(text.substr(0, n));
+      text.remove_prefix(n);
+      continue;
+    }
+    const auto b = static_cast<unsigned char>(text[0]);
+    out += "\\x";
+    out += kHex[b >> 4];
+    out += kHex[b & 0xF];
+    text.remove_prefix(1);
+  }
+  return out;
+}
+
+nlohmann::json Store::export_json(NonUtf8 text) const {
+  const auto as_json = [text](const std::string& s) {
+    return text == NonUtf8::Escape ? escape_non_utf8(s) : s;
+  };
   nlohmann::json out = nlohmann::json::object();
   for (const auto& [key, value] : cache_) {
+    nlohmann::json& slot = out[as_json(key)];
     if (const auto* i = std::get_if<int32_t>(&value)) {
-      out[key] = *i;
+      slot = *i;
     } else if (const auto* f = std::get_if<float>(&value)) {
-      out[key] = float_json(*f);
+      slot = float_json(*f);
     } else {
-      out[key] = std::get<std::string>(value);
+      slot = as_json(std::get<std::string>(value));
     }
   }
   return out;

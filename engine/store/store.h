@@ -17,6 +17,14 @@ struct sqlite3_stmt;
 namespace corvane {
 
 // Outcome of an operation that may fail with a message for the player or the log.
+// Text that is not UTF-8 cannot be JSON. Keep exports it as stored (dumping it then throws);
+// Escape writes each byte outside a valid UTF-8 sequence as "\xHH", so what was there still shows.
+enum class NonUtf8 { Keep, Escape };
+
+bool is_utf8(std::string_view text);
+// Valid UTF-8 comes back unchanged.
+std::string escape_non_utf8(std::string_view text);
+
 struct StoreResult {
   bool ok = true;
   std::string error;
@@ -59,7 +67,7 @@ class Store {
   bool add_int(std::string_view key, int32_t delta);
 
   // {"key": value, ...}: integers are ints, numbers with a fraction or exponent are floats.
-  nlohmann::json export_json() const;
+  nlohmann::json export_json(NonUtf8 text = NonUtf8::Keep) const;
   // Merges (or with replace, first clears) every entry in one transaction. Bad input changes
   // nothing and names the offending key.
   StoreResult import_json(const nlohmann::json& data, bool replace = false);

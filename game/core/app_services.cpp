@@ -16,6 +16,7 @@ ServicesConfig fallback_config() {
 
 Services* g_services = nullptr;
 HostBridge* g_host = nullptr;
+HostPresenter* g_presenter = nullptr;
 
 std::unique_ptr<Services>& fallback() {
   static std::unique_ptr<Services> s = std::make_unique<Services>(fallback_config());
@@ -40,6 +41,12 @@ Services& AppServices::services() {
 HostBridge* AppServices::host() {
   return g_host;
 }
+void AppServices::use_presenter(HostPresenter* presenter) {
+  g_presenter = presenter;
+}
+HostPresenter* AppServices::presenter() {
+  return g_presenter;
+}
 BridgeSettings& AppServices::settings() {
   return bridge_settings();
 }
@@ -47,6 +54,7 @@ BridgeSettings& AppServices::settings() {
 void AppServices::reset() {
   g_services = nullptr;
   g_host = nullptr;
+  g_presenter = nullptr;
   fallback() = std::make_unique<Services>(fallback_config());
   bridge_settings() = BridgeSettings{};
 }

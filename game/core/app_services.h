@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/services/host/host_bridge.h"
+#include "engine/services/host/host_presenter.h"
 #include "engine/services/services.h"
 
 namespace corvane::game {
@@ -16,6 +17,8 @@ struct BridgeSettings {
   // Developer shortcut: the Delete key wipes the whole store. Off for players, because one
   // stray key would lose all their progress.
   bool delete_key_wipes_store = false;
+  // The promotion server the menu asks for its more-games page; empty keeps the scene's.
+  std::string promotion_server;
 };
 
 class AppServices {
@@ -24,9 +27,12 @@ class AppServices {
   // (services) or to no host at all.
   static void use(Services* services);
   static void use_host(HostBridge* host);
+  // Where a person can answer host flows no host answers (a desktop window); null headless.
+  static void use_presenter(HostPresenter* presenter);
 
   static Services& services();
   static HostBridge* host();
+  static HostPresenter* presenter();
   static BridgeSettings& settings();
 
   static bool on_android() { return services().platform() == PlatformId::Android; }

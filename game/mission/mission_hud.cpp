@@ -160,8 +160,9 @@ void MissionHud::set_items_gui_values(int32_t air_strike_value, int32_t med_kit_
 
 void MissionHud::health_changes(int32_t d) {
   shield_value_ = 0;
-  player_health_ = 100 - d;
-  float f = clamp01(static_cast<float>(100 - d) / 100.0f);
+  // d may be any int32 (armour is negative damage), so the sum saturates.
+  player_health_ = saturating_sub(100, d);
+  float f = clamp01(static_cast<float>(player_health_) / 100.0f);
   // The low-health look stays for the rest of the mission, even after healing.
   if (f <= 0.2f) ui::copy_picture(health_img, blue_health);
   ui::set_fill(health_img, f);

@@ -29,6 +29,9 @@ constexpr float kHeavyHit = 12.0f;
 constexpr float kDeathMark = 100.0f;
 constexpr float kLowHealthMark = 70.0f;
 constexpr double kCrackGapSeconds = 0.5;
+// Armour kinds 0 to 4 exist; a stored number past them is a corrupt save, and would otherwise
+// make the player all but unkillable (1000 gives 20,100 points of armour).
+constexpr int32_t kArmourKinds = 5;
 
 void show_image(const Ref<Image>& image, bool shown) {
   if (Image* i = image.get()) i->set_enabled(shown);
@@ -55,7 +58,13 @@ void PlayerHealth::describe(ComponentDescriber<PlayerHealth>& d) {
 
 void PlayerHealth::start() {
   if (auto* own = game_object().get_component<AudioSource>()) audio_ = Ref<AudioSource>(own);
-  const int32_t a = Prefs::get_int(kArmourSelected, 0);
+  int32_t a = Prefs::get_int(kArmourSelected, 0);
+  if (a != -1 && (a < 0 || a >= kArmourKinds)) {
+    log("armour_selected " + std::to_string(a) + " is no armour kind (0 to " +
+        std::to_string(kArmourKinds - 1) + "); the mission starts without armour");
+    Prefs::set_int(kArmourSelected, -1);
+    a = -1;
+  }
   if (a != -1) {
     overall_damage_ = -(20.0f * static_cast<float>(a) + 100.0f);
     const std::string shield = "shield_" + std::to_string(a);
@@ -139,7 +148,7 @@ Routine PlayerHealth::healed() {
 void PlayerHealth::show_damage() {
   if (GameObject* gui = gui_obj.get())
     world().send(*gui, "health_changes"_n,
-                 Value(static_cast<int32_t>(std::trunc(overall_damage_))));
+                 Value(static_cast<int32_t>(std::clamp(std::trunc(overall_damage_), -2e9f, 2e9f))));
 }
 
 // Bursts pass in bunches; one crack per half second reads as fire, more as noise.

@@ -6,6 +6,7 @@
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/world.h"
+#include "engine/store/saturating.h"
 #include "engine/ui/text.h"
 #include "game/core/app_services.h"
 #include "game/core/game_state.h"
@@ -29,11 +30,15 @@ int32_t& mission_no() {
   return process_state().mission_no;
 }
 
-void report_main_menu() {
+void report_menu_screen(HostScreen screen) {
   if (RewardController* controller = RewardController::instance.get())
-    controller->change_panel_state(static_cast<int32_t>(HostScreen::MainMenu), kFreeCoinReward);
+    controller->change_panel_state(static_cast<int32_t>(screen), kFreeCoinReward);
   else
     log("no RewardController instance: changeState skipped");
+}
+
+void report_main_menu() {
+  report_menu_screen(HostScreen::MainMenu);
 }
 
 // The saved look sensitivity and music switch hold from the menu on, not only once settings
@@ -112,7 +117,19 @@ void MainMenu::start() {
   if (GameObject* ads = world().find_with_tag(tags::ads_obj)) ads_obj_ = Ref<GameObject>(ads);
   AppServices::flags().never_sleep = true;
   AppServices::flags().orientation = ScreenOrientation::LandscapeLeft;
-  report_main_menu();
+  report_menu_screen(showing_screen());
+}
+
+HostScreen MainMenu::showing_screen() const {
+  const auto showing = [](const Ref<GameObject>& panel) {
+    const GameObject* p = panel.get();
+    return p && p->active_in_hierarchy();
+  };
+  if (showing(weapon_selection)) return HostScreen::WeaponSelection;
+  if (showing(level_selection_panel)) return HostScreen::LevelSelection;
+  if (showing(mission_selection_panel)) return HostScreen::MissionSelection;
+  if (showing(setting_menu_panel)) return HostScreen::Settings;
+  return HostScreen::MainMenu;
 }
 
 void MainMenu::update() {
@@ -252,8 +269,9 @@ void MainMenu::add_coins() {
   HostGateway* bridge = HostGateway::reach("getReward");
   if (!bridge || !bridge->get_reward()) return;
   bridge->open_video([] {
+    // The purse may already hold the most coins: add without wrapping.
     Prefs::set_int(progress_keys::total_coins,
-                   Prefs::get_int(progress_keys::total_coins) + kCoinVideoReward);
+                   saturating_add(Prefs::get_int(progress_keys::total_coins), kCoinVideoReward));
   });
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/runtime/registry.h"
 #include "game/core/game_state.h"
+#include "game/services/host_screen.h"
 
 namespace corvane {
 class Text;
@@ -72,6 +73,8 @@ class MainMenu : public Component {
   void fb();
 
   int32_t level_no() const { return level_no_; }
+  // The screen code of the menu panel showing now (under the store, if it is open).
+  HostScreen showing_screen() const;
 
  protected:
   void start() override;

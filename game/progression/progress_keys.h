@@ -20,7 +20,6 @@ inline constexpr std::string_view music = "music";
 inline constexpr std::string_view vsync = "vsync";
 inline constexpr std::string_view levels_unlocked = "levels_unlocked";
 inline constexpr std::string_view main_menu_tut = "main_menu_tut";
-inline constexpr std::string_view unlock_level = "UnlockLevel";
 inline constexpr std::string_view current_level = "Current_Level";
 
 // The main menu's first-run keys, each created only when missing, in this order: the six

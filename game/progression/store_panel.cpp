@@ -11,6 +11,7 @@
 #include "game/player/item_controller.h"
 #include "game/progression/coin_purchase.h"
 #include "game/progression/count_display.h"
+#include "game/progression/main_menu.h"
 #include "game/progression/purchase_offer.h"
 #include "game/services/host_gateway.h"
 
@@ -84,6 +85,8 @@ void StorePanel::uncover_overlays() {
 void StorePanel::show_tab(int32_t no) {
   for (const Ref<GameObject>& b : tab_buttons) ui::set_shown(b, false);
   for (const Ref<GameObject>& p : tab_pages) ui::set_shown(p, false);
+  // A store without tabs shows its one page: there is nothing to pick.
+  if (tab_buttons.empty() && tab_pages.empty()) return;
   const auto k = static_cast<size_t>(no);
   if (no < 0 || (k >= tab_buttons.size() && k >= tab_pages.size())) {
     log("store_selection: no tab " + std::to_string(no));
@@ -158,8 +161,13 @@ void StorePanel::back_pressed() {
   game_object().set_active(false);
   click();
   const bool in_menu = world().system<SceneManager>().active_scene_name() == scene_names::main_menu;
-  if (HostGateway* bridge = HostGateway::reach("changeState"))
-    bridge->report_screen(in_menu ? HostScreen::MainMenu : HostScreen::MissionLoading);
+  // In the menu the host hears the panel the store was covering, which shows again now.
+  HostScreen under = HostScreen::MissionLoading;
+  if (in_menu) {
+    const MainMenu* menu = world().find_object_of_type<MainMenu>();
+    under = menu ? menu->showing_screen() : HostScreen::MainMenu;
+  }
+  if (HostGateway* bridge = HostGateway::reach("changeState")) bridge->report_screen(under);
 }
 
 void StorePanel::set_prev_panel(Ref<GameObject> obj) {

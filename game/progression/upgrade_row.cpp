@@ -43,6 +43,11 @@ void UpgradeRow::awake() {
 }
 
 void UpgradeRow::on_enable() {
+  // A video button spent on a free upgrade is offered again the next time the panel opens.
+  if (spent_video_button_) {
+    ui::set_shown(spent_video_button_, true);
+    spent_video_button_ = {};
+  }
   refresh();
 }
 
@@ -134,6 +139,7 @@ void UpgradeRow::free_upgrade() {
     row->refresh();
     CountDisplay::refresh_all(row->world());
     ui::set_shown(pressed, false);
+    row->spent_video_button_ = pressed;
   });
 }
 

@@ -53,6 +53,8 @@ class UpgradeRow : public Component {
   // The stored key of this stat of this weapon, and the level the next purchase sets.
   std::string weapon_name_;
   int32_t next_invent_no_ = 1;
+  // The video button a free upgrade hid, shown again when the panel next opens.
+  Ref<GameObject> spent_video_button_;
 };
 
 }  // namespace corvane::game

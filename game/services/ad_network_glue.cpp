@@ -1,5 +1,7 @@
 #include "game/services/ad_network_glue.h"
 
+#include <utility>
+
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/world.h"
@@ -19,12 +21,16 @@ class AdNetworkGlue::Listener final : public AdListener {
     if (auto* g = glue_.get()) g->ad_finished(p, clicked, completed);
   }
   void on_playable_change(std::string_view p, bool playable) override {
-    if (auto* g = glue_.get()) g->playable_changed(p, playable);
+    if (auto* g = glue_.get()) {
+      g->playable_changed(p, playable);
+      if (playable && p == g->waiting_placement_) g->answer_waiting(false);
+    }
   }
   void on_initialised() override {
     if (auto* g = glue_.get()) {
       g->initialised_ = true;
       g->sdk_initialised();
+      g->answer_waiting(false);
     }
   }
   void on_log(std::string_view text) override {
@@ -46,9 +52,7 @@ AdSdk* AdNetworkGlue::sdk() const {
   return networks && !network_.empty() ? networks->network(network_) : nullptr;
 }
 
-void AdNetworkGlue::connect(std::string_view network, std::string_view app_id,
-                            const std::vector<std::string>& placements) {
-  network_ = network;
+void AdNetworkGlue::connect(std::string_view app_id, const std::vector<std::string>& placements) {
   AdSdk* s = sdk();
   if (!s) return;
   listener_ = std::make_shared<Listener>(*this);
@@ -87,7 +91,43 @@ bool AdNetworkGlue::report(std::string_view message, std::string_view placement,
 }
 
 bool AdNetworkGlue::show_alone(std::string_view message, std::string_view placement) {
+  // The mission asks before the glue's start has connected it: the request waits for it.
+  if (!initialised_ && sdk()) {
+    if (!request_waiting()) {
+      log(std::string(message) + ": waiting for " + network_ + " to connect");
+      start_routine(wait_for_connection(Ref<AdNetworkGlue>(this),
+                                        time().unscaled_time() + kConnectWaitSeconds),
+                    "wait_for_connection"_n);
+    }
+    waiting_message_ = message;
+    waiting_placement_ = placement;
+    return false;
+  }
   return report(message, placement, "skipped");
+}
+
+void AdNetworkGlue::answer_waiting(bool give_up) {
+  if (!request_waiting()) return;
+  if (!give_up) {
+    AdSdk* s = sdk();
+    if (!initialised_ || !s || !s->is_ad_available(waiting_placement_)) return;
+    stop_routine("wait_for_connection"_n);
+  }
+  const std::string message = std::exchange(waiting_message_, {});
+  const std::string placement = std::exchange(waiting_placement_, {});
+  report(message, placement, "skipped");
+}
+
+Routine AdNetworkGlue::wait_for_connection(Ref<AdNetworkGlue> self, double give_up_at) {
+  while (true) {
+    co_await next_frame();
+    AdNetworkGlue* g = self.get();
+    if (!g || !g->request_waiting()) co_return;
+    if (g->time().unscaled_time() >= give_up_at) {
+      g->answer_waiting(true);
+      co_return;
+    }
+  }
 }
 
 void AdNetworkGlue::show_or_pass(std::string_view message, std::string_view placement) {

@@ -14,10 +14,18 @@ namespace corvane::game {
 
 class AdNetworkGlue : public Component {
  public:
+  // A request made before the network has connected waits this long (unscaled) for it.
+  static constexpr double kConnectWaitSeconds = 5.0;
+
   // The network's SDK; null where the platform has none.
   AdSdk* sdk() const;
+  // A request outside any rotation waits for the network to connect.
+  bool request_waiting() const { return !waiting_message_.empty(); }
 
  protected:
+  // The network's name is known from creation, so a request before start still names it.
+  explicit AdNetworkGlue(std::string_view network) : network_(network) {}
+
   // SDK events, on the main thread between frames. Default: nothing.
   virtual void ad_started(std::string_view /*placement*/) {}
   virtual void ad_finished(std::string_view /*placement*/, bool /*clicked*/, bool /*completed*/) {}
@@ -27,12 +35,13 @@ class AdNetworkGlue : public Component {
   virtual void placement_prepared(std::string_view /*placement*/, std::string_view /*token*/) {}
   virtual void creative(std::string_view /*placement*/, std::string_view /*creative_id*/) {}
 
-  // Connects to the named network and initialises it with these placements.
-  void connect(std::string_view network, std::string_view app_id,
-               const std::vector<std::string>& placements);
+  // Connects to the network and initialises it with these placements.
+  void connect(std::string_view app_id, const std::vector<std::string>& placements);
   // Answers a scheduler message: plays an ad on the placement, or passes the turn.
   void show_or_pass(std::string_view message, std::string_view placement);
-  // The same for a request outside any rotation: nothing to pass the turn to.
+  // The same for a request outside any rotation: nothing to pass the turn to. Asked before
+  // the network has connected, it waits until the network is ready (or gives up) and then
+  // answers; the result is false while it waits.
   bool show_alone(std::string_view message, std::string_view placement);
 
  private:
@@ -41,8 +50,13 @@ class AdNetworkGlue : public Component {
   Outcome try_show(std::string_view placement);
   // Tries the placement and logs one line; `otherwise` says what follows a miss.
   bool report(std::string_view message, std::string_view placement, std::string_view otherwise);
+  // Answers the waiting request once its placement is ready, or when told to give up.
+  void answer_waiting(bool give_up);
+  static Routine wait_for_connection(Ref<AdNetworkGlue> self, double give_up_at);
 
   std::string network_;
+  std::string waiting_message_;
+  std::string waiting_placement_;
   std::shared_ptr<Listener> listener_;
   bool initialised_ = false;
 };

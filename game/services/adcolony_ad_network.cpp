@@ -8,7 +8,7 @@ void AdColonyAdNetwork::describe(ComponentDescriber<AdColonyAdNetwork>& d) {
 }
 
 void AdColonyAdNetwork::start() {
-  connect(kNetwork, app_id, {zone_id});
+  connect(app_id, {zone_id});
 }
 
 void AdColonyAdNetwork::play_ad() {

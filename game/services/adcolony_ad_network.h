@@ -11,6 +11,7 @@ class AdColonyAdNetwork : public AdNetworkGlue {
 
  public:
   static void describe(ComponentDescriber<AdColonyAdNetwork>& d);
+  AdColonyAdNetwork() : AdNetworkGlue(kNetwork) {}
 
   // Authored: content fields, in registration order.
   std::string app_id = "corvane-adcolony-app";

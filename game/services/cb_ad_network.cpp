@@ -10,7 +10,7 @@ void CbAdNetwork::describe(ComponentDescriber<CbAdNetwork>& d) {
 }
 
 void CbAdNetwork::start() {
-  connect(kNetwork, app_id, {interstitial_location, home_location});
+  connect(app_id, {interstitial_location, home_location});
 }
 
 void CbAdNetwork::show_interstitial() {

@@ -12,6 +12,7 @@ class CbAdNetwork : public AdNetworkGlue {
 
  public:
   static void describe(ComponentDescriber<CbAdNetwork>& d);
+  CbAdNetwork() : AdNetworkGlue(kNetwork) {}
 
   // Authored: content fields, in registration order.
   std::string app_id = "corvane-cb-app";

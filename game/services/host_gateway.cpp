@@ -2,6 +2,7 @@
 
 #include "engine/runtime/log.h"
 #include "engine/services/host/host_bridge.h"
+#include "engine/services/host/host_presenter.h"
 #include "game/core/app_services.h"
 
 namespace corvane::game {
@@ -112,14 +113,41 @@ int32_t HostGateway::get_plan() {
 
 void HostGateway::open_video(std::function<void()> call) {
   log("openVideo");
+  // One stand-in at a time: a press during it must not take over its reward.
+  if (stand_in_showing_) {
+    log("openVideo: a video is already showing");
+    return;
+  }
   reward_event.clear();
   reward_listeners_.clear();
   if (call) reward_listeners_.push_back(std::move(call));
   if (!live()) {
+    HostPresenter* presenter = AppServices::presenter();
+    if (!test_mode && !AppServices::on_android() && presenter && presenter->interactive()) {
+      play_stand_in_video(*presenter);
+      return;
+    }
     fire_reward_event();
     return;
   }
   android_host()->call_void("openVideo");
+}
+
+// Off the phone the reward is still a choice: the player watches the stand-in to the end or
+// closes it and goes without.
+void HostGateway::play_stand_in_video(HostPresenter& presenter) {
+  stand_in_showing_ = true;
+  presenter.show_video_countdown(kStandInVideoSeconds,
+                                 [self = Ref<HostGateway>(this)](bool completed) {
+                                   HostGateway* gateway = self.get();
+                                   if (!gateway) return;
+                                   gateway->stand_in_showing_ = false;
+                                   if (!completed) {
+                                     log("openVideo: the video was closed, no reward");
+                                     return;
+                                   }
+                                   gateway->fire_reward_event();
+                                 });
 }
 
 void HostGateway::fire_reward_event() {

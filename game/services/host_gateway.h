@@ -13,7 +13,8 @@
 
 namespace corvane {
 class HostBridge;
-}
+class HostPresenter;
+}  // namespace corvane
 
 namespace corvane::game {
 
@@ -45,8 +46,13 @@ class HostGateway : public Component {
   bool get_ad_proj();
   int32_t get_plan();
 
-  // Only the latest request's completion stays pending.
+  // On the desktop a window shows a stand-in video this long, which the player may close.
+  static constexpr float kStandInVideoSeconds = 5.0f;
+
+  // Only the latest request's completion stays pending. With no host, a desktop window plays
+  // the stand-in video (closing it declines); headless, the video completes at once.
   void open_video(std::function<void()> call);
+  bool stand_in_showing() const { return stand_in_showing_; }
   void change_state(int32_t num);
   void report_screen(HostScreen screen) { change_state(static_cast<int32_t>(screen)); }
   void show_tip(std::string_view s);
@@ -70,7 +76,10 @@ class HostGateway : public Component {
   void awake() override;
 
  private:
+  void play_stand_in_video(HostPresenter& presenter);
+
   std::vector<std::function<void()>> reward_listeners_;
+  bool stand_in_showing_ = false;
 };
 
 }  // namespace corvane::game

@@ -45,7 +45,8 @@ std::string error_text(const HttpResponse& r) {
     case HttpError::None:
       break;
   }
-  return r.message.empty() ? std::string("the server could not be reached") : printable(r.message);
+  // The transport's own words carry timings, and a headless log must read the same every run.
+  return "the server could not be reached";
 }
 
 }  // namespace
@@ -118,7 +119,11 @@ void MoreGamesFetcher::fetch() {
         ", nothing fetched");
     return;
   }
-  account_string_ = server_address + account_prefixes[static_cast<size_t>(account)];
+  // The host's setting, when given, points every menu at another server (a test's, a staging one).
+  const std::string& server = AppServices::settings().promotion_server.empty()
+                                  ? server_address
+                                  : AppServices::settings().promotion_server;
+  account_string_ = server + account_prefixes[static_cast<size_t>(account)];
   const int32_t page = Random::range(1, 4);
   server_url_ = account_string_ + std::to_string(page) + ".html";
   cancel();

@@ -6,6 +6,7 @@
 #include "game/core/game_state.h"
 #include "game/core/ui_helpers.h"
 #include "game/services/links.h"
+#include "game/services/localization_manager.h"
 
 namespace corvane::game {
 
@@ -18,6 +19,9 @@ void PromotionPhrases::describe(ComponentDescriber<PromotionPhrases>& d) {
 
 void PromotionPhrases::start() {
   if (phrases.empty()) return;
+  // The line reads in the player's language from the first frame; the rotation still begins
+  // with phrase 0 after its wait.
+  show(phrases.front());
   start_routine(rotate(Ref<PromotionPhrases>(this)), "phrase_rotation"_n);
 }
 
@@ -33,8 +37,13 @@ Routine PromotionPhrases::rotate(Ref<PromotionPhrases> self) {
 void PromotionPhrases::show_next() {
   if (phrases.empty()) return;
   if (counter_ < 0 || static_cast<size_t>(counter_) >= phrases.size()) counter_ = 0;
-  ui::set_text(text_field, phrases[static_cast<size_t>(counter_)]);
+  show(phrases[static_cast<size_t>(counter_)]);
   ++counter_;
+}
+
+// A phrase that names a language key is shown in the player's language.
+void PromotionPhrases::show(const std::string& phrase) {
+  ui::set_text(text_field, LocalizationManager::instance().text_or(phrase, phrase));
 }
 
 void PromotionPhrases::close_banner() {

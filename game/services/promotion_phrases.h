@@ -1,5 +1,6 @@
 #pragma once
-// A line of promotional phrases, one after another every 3 seconds, round and round.
+// A line of promotional phrases, one after another every 3 seconds, round and round. A phrase
+// that is a key of the language table shows that key's text.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,7 @@ class PromotionPhrases : public Component {
  private:
   static Routine rotate(Ref<PromotionPhrases> self);
   void show_next();
+  void show(const std::string& phrase);
 
   int32_t counter_ = 0;
 };

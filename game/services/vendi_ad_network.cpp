@@ -11,7 +11,7 @@ void VendiAdNetwork::describe(ComponentDescriber<VendiAdNetwork>& d) {
 }
 
 void VendiAdNetwork::start() {
-  connect(kNetwork, app_id, {placement_id, dev_placement_id});
+  connect(app_id, {placement_id, dev_placement_id});
 }
 
 void VendiAdNetwork::show_ad() {

@@ -12,6 +12,7 @@ class VendiAdNetwork : public AdNetworkGlue {
 
  public:
   static void describe(ComponentDescriber<VendiAdNetwork>& d);
+  VendiAdNetwork() : AdNetworkGlue(kNetwork) {}
 
   // Authored: content fields, in registration order.
   std::string app_id = "corvane-vendi-app";

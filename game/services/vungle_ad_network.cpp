@@ -21,7 +21,7 @@ void VungleAdNetwork::start() {
   placement_ids_.clear();
   for (const auto& [id, playable] : placements_) placement_ids_.push_back(id);
   log("Initializing the Vungle SDK");
-  connect(kNetwork, android_app_id, placement_ids_);
+  connect(android_app_id, placement_ids_);
 }
 
 void VungleAdNetwork::show_ad() {

@@ -14,6 +14,7 @@ class VungleAdNetwork : public AdNetworkGlue {
 
  public:
   static void describe(ComponentDescriber<VungleAdNetwork>& d);
+  VungleAdNetwork() : AdNetworkGlue(kNetwork) {}
 
   // Authored: content fields, in registration order.
   std::string android_app_id = "corvane-vungle-app";

@@ -29,6 +29,17 @@ void GunHolder::start() {
   }
   WeaponLoadout* data = WeaponLoadout::instance();
   gun_index_ = data ? data->weapon_no() : 1;
+  // A corrupt save may name a weapon the holder lacks; the mission would start unarmed.
+  const auto holds = [this](int32_t i) {
+    return i >= 0 && i < static_cast<int32_t>(guns.size()) && guns[static_cast<size_t>(i)];
+  };
+  if (!holds(gun_index_)) {
+    int32_t first = holds(1) ? 1 : 0;
+    while (first < static_cast<int32_t>(guns.size()) && !holds(first)) ++first;
+    log("weapon_sel_1 " + std::to_string(gun_index_) + " is no weapon of the player's; weapon " +
+        std::to_string(first) + " is taken");
+    gun_index_ = first;
+  }
   switch_gun(gun_index_);
 }
 

@@ -1,14 +1,20 @@
 // The command line and its files under bad and hostile input: every refusal is one short line
 // with exit code 2, write failures are reported with their reason, and nothing crashes or hangs.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 
 #include "app/app_fixture.h"
 #include "app/cli/parse_options.h"
 #include "app/cli/runner.h"
+#include "app/headless/error_line.h"
 #include "app/headless/input_script.h"
 #include "app/headless/prefs_json.h"
 #include "app/headless/run.h"
@@ -52,7 +58,8 @@ TEST_P(BadNumbers, AreRefusedInOneShortLineNamingTheFlag) {
   EXPECT_EQ(r.exit_code(), 2);
   const std::string line = "corvane: " + r.error;
   EXPECT_LE(line.size(), 200u) << line;
-  EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+  for (const char c : line)
+    EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << "control byte in " << line;
   EXPECT_NE(line.find(GetParam().flag), std::string::npos) << line;
 }
 
@@ -78,7 +85,37 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"host_video_nan", {"run", "--host-video", "after=nan"}, "--host-video"},
         BadLine{"long_missing_input",
                 {"run", "--input", "/no/such/" + std::string(500, 'q') + ".json"},
-                "--input"}),
+                "--input"},
+        BadLine{"host_video_hex", {"run", "--host-video", "after=0x10"}, "--host-video"},
+        BadLine{"host_video_space", {"run", "--host-video", "after= 5"}, "--host-video"},
+        BadLine{"host_video_plus", {"run", "--host-video", "after=+5"}, "--host-video"},
+        BadLine{"seed_space", {"run", "--seed", " 5"}, "--seed"},
+        BadLine{"level_plus", {"run", "--level", "+5"}, "--level"},
+        BadLine{"date_space_short_day", {"run", "--date", " 2016-05-2"}, "--date"},
+        BadLine{"date_signed_month", {"run", "--date", "2016-+5-02"}, "--date"},
+        BadLine{"ads_5000_chars", {"run", "--ads", std::string(5000, 'x')}, "--ads"},
+        BadLine{"ads_control_bytes", {"run", "--ads", "a\x1b[31m\nb"}, "--ads"},
+        // An empty value is a slip, never "not given".
+        BadLine{"empty_data_dir", {"run", "--data-dir", ""}, "--data-dir"},
+        BadLine{"empty_summary", {"run", "--summary", ""}, "--summary"},
+        BadLine{"empty_prefs_out", {"run", "--prefs-out", ""}, "--prefs-out"},
+        BadLine{"empty_prefs_in", {"run", "--prefs-in", ""}, "--prefs-in"},
+        BadLine{"empty_log", {"run", "--log", ""}, "--log"},
+        BadLine{"empty_log_on_the_bare_command", {"--log", ""}, "--log"},
+        BadLine{"empty_record", {"run", "--record", ""}, "--record"},
+        BadLine{"empty_level", {"run", "--level", ""}, "--level"},
+        BadLine{"empty_seed", {"run", "--seed", ""}, "--seed"},
+        BadLine{"empty_scene", {"run", "--scene", ""}, "--scene"},
+        BadLine{"empty_audio_out", {"run", "--audio-out", ""}, "--audio-out"},
+        BadLine{"empty_host_video", {"run", "--host-video", ""}, "--host-video"},
+        BadLine{"empty_date", {"play", "--date", ""}, "--date"},
+        BadLine{"empty_size", {"play", "--size", ""}, "--size"},
+        BadLine{"empty_screenshot", {"play", "--screenshot", ""}, "--screenshot"},
+        BadLine{"empty_ads", {"play", "--ads", ""}, "--ads"},
+        BadLine{
+            "empty_sweep_out", {"sweep", "--levels", "1", "--seeds", "1", "--out", ""}, "--out"},
+        BadLine{"empty_sweep_jobs", {"sweep", "--levels", "1", "--seeds", "1", "-j", ""}, "--jobs"},
+        BadLine{"empty_validate_dir", {"validate", ""}, "dir"}),
     [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(SafetyCap, HoldsForTheLongestRunTheCommandLineAllows) {
@@ -261,6 +298,14 @@ TEST(WriteErrors, SummaryLogAndPrefsOutFailuresAreReportedWithTheReason) {
        "it is a folder"},
       {"prefs_out_device", [](Options& o, const fs::path&) { o.prefs_out = "/dev/null"; },
        "/dev/null: not a regular file"},
+      {"record_full_device", [](Options& o, const fs::path&) { o.record_file = "/dev/full"; },
+       "cannot write the recording /dev/full: not a regular file"},
+      {"record_folder",
+       [](Options& o, const fs::path& d) { o.record_file = (d / "a_folder").string(); },
+       "cannot write the recording "},
+      {"record_in_missing_folder",
+       [](Options& o, const fs::path& d) { o.record_file = (d / "no" / "r.json").string(); },
+       "No such file or directory"},
   };
   for (const Case& c : cases) {
     Options o = short_run(dir);
@@ -295,6 +340,162 @@ TEST(WriteErrors, PrefsOutRefusesTextThatIsNotUtf8) {
   for (const auto& entry : fs::directory_iterator(dir.path()))
     EXPECT_EQ(entry.path().filename().string().rfind("out.json", 0), std::string::npos)
         << entry.path();
+}
+
+// A disk that fills mid-write (a file size limit stands in for it): the recording is reported
+// with the reason, and neither a partial file nor a temporary one is left.
+TEST(WriteErrors, ARecordingCutShortByAFullDiskLeavesNoPartialFile) {
+  testing::TempDir dir;
+  Options o = short_run(dir);
+  // The recording carries the starting prefs, so this one is long.
+  o.prefs_in =
+      dir.write("prefs.json", R"({"player_name": ")" + std::string(20000, 'n') + R"("})").string();
+  o.record_file = (dir.path() / "rec.json").string();
+  // The limit holds for the captured stderr too, so the log goes elsewhere.
+  o.log_file = "/dev/null";
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const RunResult r = run_capturing(o);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(r.code, 2) << r.err;
+  EXPECT_NE(r.err.find("cannot write the recording " + o.record_file + ": File too large"),
+            std::string::npos)
+      << r.err;
+  for (const auto& entry : fs::directory_iterator(dir.path()))
+    EXPECT_EQ(entry.path().filename(), "prefs.json") << "left behind: " << entry.path();
+}
+
+// Bytes that are not UTF-8 in the save: the summary and the recording are still written (the
+// bytes as \xHH), and the digest still tells two such saves apart.
+TEST(WriteErrors, SummaryAndRecordingCarryTextThatIsNotUtf8) {
+  testing::TempDir dir;
+  std::vector<std::string> digests;
+  for (const char* bytes : {"\xff\xfe bytes", "\xff\xfd bytes", "\xc0\xaf"}) {
+    const fs::path data = dir.path() / ("data" + std::to_string(digests.size()));
+    {
+      auto store = Store::open(Store::default_path(data));
+      store->set_string("player_name", bytes);
+      store->set_int(std::string("key\x80") + bytes, 3);
+    }
+    Options o = short_run(dir);
+    o.data_dir = data.string();
+    o.summary_file = (data / "summary.json").string();
+    o.record_file = (data / "rec.json").string();
+    const RunResult r = run_capturing(o);
+    ASSERT_EQ(r.code, 0) << bytes << ": " << r.err;
+    const auto summary =
+        nlohmann::json::parse(dir.read(fs::relative(o.summary_file, dir.path()).string()));
+    digests.push_back(summary.at("state_digest").get<std::string>());
+    std::string error;
+    auto script = load_input_script(o.record_file, error);
+    ASSERT_TRUE(script && script->recorded && script->recorded->prefs) << error;
+    const nlohmann::json& prefs = *script->recorded->prefs;
+    EXPECT_EQ(prefs.at("player_name"), escape_non_utf8(bytes)) << prefs.dump();
+    EXPECT_EQ(prefs.at(escape_non_utf8(std::string("key\x80") + bytes)), 3) << prefs.dump();
+  }
+  EXPECT_NE(digests[0], digests[1]);
+  EXPECT_NE(digests[1], digests[2]);
+}
+
+struct LineCase {
+  const char* name;
+  std::string message;
+  std::string line;
+};
+
+TEST(ErrorLines, AreCutAndEscapedToOnePrintableLine) {
+  const std::string long_text(300, 'a');
+  const LineCase cases[] = {
+      {"short", "no such scene", "corvane: no such scene"},
+      {"newline_and_escape", "a\nb\x1b[2Jc\x7f", "corvane: a\\x0ab\\x1b[2Jc\\x7f"},
+      {"c1_control", "x\xc2\x9by", "corvane: x\\xc2\\x9by"},
+      {"stray_byte", "x\xffy", "corvane: x\\xffy"},
+      {"chinese_kept", "\xe4\xb8\xad", "corvane: \xe4\xb8\xad"},
+      {"exactly_200", std::string(191, 'b'), "corvane: " + std::string(191, 'b')},
+      {"one_past_200", std::string(192, 'b'), "corvane: " + std::string(188, 'b') + "..."},
+      {"long", long_text, "corvane: " + std::string(188, 'a') + "..."},
+      // An escape is never split by the cut.
+      {"escape_at_the_cut", std::string(186, 'c') + "\n\n",
+       "corvane: " + std::string(186, 'c') + "..."},
+      {"character_at_the_cut", std::string(187, 'd') + "\xe4\xb8\xad\xe4\xb8\xad",
+       "corvane: " + std::string(187, 'd') + "..."},
+  };
+  for (const LineCase& c : cases) {
+    const std::string line = error_line(c.message);
+    EXPECT_EQ(line, c.line) << c.name;
+    EXPECT_LE(line.size(), 200u) << c.name;
+  }
+}
+
+// Whatever escapes the rest: one line and exit 2, never an abort.
+TEST(ErrorLines, TheLastResortCatchesAnyException) {
+  struct Case {
+    const char* name;
+    std::function<int()> body;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"returns", [] { return 0; }, ""},
+      {"runtime_error", []() -> int { throw std::runtime_error("disk\nfailed"); },
+       "corvane: internal error: disk\\x0afailed\n"},
+      {"json_type_error",
+       []() -> int { return static_cast<int>(nlohmann::json(std::string("\xff")).dump().size()); },
+       "corvane: internal error: [json.exception.type_error.316] invalid UTF-8 byte at index 0: "
+       "0xFF\n"},
+      {"not_an_exception", []() -> int { throw 7; },
+       "corvane: internal error of an unknown kind\n"},
+  };
+  for (const Case& c : cases) {
+    ::testing::internal::CaptureStderr();
+    const int code = run_guarded(c.body);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, *c.line ? 2 : 0) << c.name;
+    EXPECT_EQ(err, c.line) << c.name;
+  }
+}
+
+// Names that reach an error line from the command line or a file: one printable line.
+TEST(ErrorLines, NamesFromOutsideAreOneShortPrintableLine) {
+  testing::TempDir dir;
+  struct Case {
+    const char* name;
+    void (*set)(Options&, const testing::TempDir& dir);
+    const char* says;
+  };
+  const Case cases[] = {
+      {"scene_with_newlines",
+       [](Options& o, const testing::TempDir&) { o.scene = "no\nsuch\r\nscene"; },
+       "unknown scene \"no\\x0asuch\\x0d\\x0ascene\""},
+      {"long_scene", [](Options& o, const testing::TempDir&) { o.scene = std::string(3000, 's'); },
+       "unknown scene \"sss"},
+      {"recorded_scene_with_terminal_escapes",
+       [](Options& o, const testing::TempDir& d) {
+         o.scene.clear();
+         o.input_script =
+             d.write("rec.json", R"({"recorded": {"scene": "x\u001b]0;owned\u0007\u009b2J"},
+                                     "events": []})")
+                 .string();
+       },
+       "unknown scene \"x\\x1b]0;owned\\x07\\xc2\\x9b2J\""},
+  };
+  for (const Case& c : cases) {
+    Options o = short_run(dir);
+    c.set(o, dir);
+    const RunResult r = run_capturing(o);
+    EXPECT_EQ(r.code, 2) << c.name;
+    ASSERT_FALSE(r.err.empty()) << c.name;
+    const std::string line = r.err.substr(0, r.err.size() - 1);
+    EXPECT_EQ(r.err.back(), '\n') << c.name;
+    EXPECT_LE(line.size(), 200u) << c.name << ": " << line;
+    for (const char ch : line)
+      EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) << c.name << ": " << line;
+    EXPECT_NE(line.find(c.says), std::string::npos) << c.name << ": " << line;
+  }
 }
 
 // --- one process per save
@@ -347,6 +548,49 @@ TEST(ContentErrors, StopAHeadlessRunWithTheFirstError) {
     // Failing while the scene is built is as good: the run never starts.
     EXPECT_NE(error.find("NoSuchType"), std::string::npos) << error;
   }
+}
+
+// --- stored values of the wrong kind ------------------------------------------------------------
+
+// Text where the unlocked levels belong: the default (level 1 open) stands, with one log line,
+// and the autoplayed road reaches the mission and wins it rather than idling at a locked level.
+TEST(StoredKinds, LevelsUnlockedAsTextPlaysTheRoadFromTheDefault) {
+  testing::TempDir dir;
+  const fs::path data = dir.path() / "data";
+  {
+    auto store = Store::open(Store::default_path(data));
+    ASSERT_TRUE(store->set_int("levels_unlocked", 3));
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(Store::default_path(data).c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 'three' WHERE key = 'levels_unlocked'",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  Options o;
+  o.command = Command::Run;
+  o.headless = true;
+  o.seed = 1;
+  o.autoplay = true;
+  o.data_dir = data.string();
+  LogCapture log;
+  std::string error;
+  auto run = HeadlessRun::create(o, error);
+  ASSERT_TRUE(run) << error;
+  run->run();
+  const RunSummary s = run->summary();
+  EXPECT_EQ(s.outcome, "won") << s.to_json().dump();
+  EXPECT_EQ(s.stopped_by, "end") << s.to_json().dump();
+  EXPECT_EQ(s.level, 1);
+  EXPECT_EQ(s.levels_unlocked_after, 2);
+  const auto& lines = log.lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) {
+                            return l.find("'levels_unlocked': text in an int slot") !=
+                                   std::string::npos;
+                          }),
+            1);
 }
 
 // --- stored counts saturate ----------------------------------------------------------------------

@@ -205,6 +205,25 @@ TEST_F(Road, TheExitButtonRunsTheHostsExitFlow) {
   EXPECT_EQ(run->stopped_by(), "quit");
 }
 
+// Once the release gate is open, the mission's start asks for the release ad before the ad glue
+// has connected; the request waits for its network and the ad is shown.
+TEST_F(Road, TheMissionStartsReleaseAdReachesItsNetwork) {
+  LogCapture log;
+  Options o = road_options();
+  o.level = 2;
+  o.seconds = 5;
+  o.prefs_in = dir_.write("prefs.json", R"({"dev_rel": 1, "levels_unlocked": 5})").string();
+  auto run = start(o);
+  ASSERT_TRUE(run);
+  run->run();
+  EXPECT_EQ(log.count("ads_calling: start_ad_dev"), 1u);
+  EXPECT_EQ(log.count("show_vendi_ad_dev: showing an ad on vendi placement "
+                      "corvane_release_interstitial"),
+            1u);
+  for (const std::string& line : log.lines())
+    EXPECT_EQ(line.find("  ad network"), std::string::npos) << line;
+}
+
 TEST_F(Road, SettingsPersistAcrossARestart) {
   Options o = road_options();
   o.platform = "desktop";

@@ -85,9 +85,10 @@ TEST_P(Shopping, AnUpgradeBoughtInTheMenuIsTheClipFiredInTheMission) {
   EXPECT_LT(gun->rounds_in_clip(), c.rounds_in_clip) << "the autopilot never fired";
 
   const std::vector<int> states = host_states(log);
-  // Menu, missions, levels, weapon, (store, back,) (upgrades, weapon,) loading.
+  // Menu, missions, levels, weapon, (store, back on the weapon panel,) (upgrades, weapon,)
+  // loading.
   std::vector<int> expected{1, 3, 4, 5};
-  if (c.med_kits == 0) expected.insert(expected.end(), {7, 1});
+  if (c.med_kits == 0) expected.insert(expected.end(), {7, 5});
   if (c.coins > 100) expected.insert(expected.end(), {6, 5});
   expected.push_back(8);
   ASSERT_GE(states.size(), expected.size());

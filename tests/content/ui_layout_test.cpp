@@ -23,6 +23,7 @@
 #include "game/core/game_state.h"
 #include "game/core/prefs.h"
 #include "game/services/localization_manager.h"
+#include "game/services/promotion_phrases.h"
 #include "support/test_world.h"
 
 namespace corvane::game {
@@ -207,10 +208,20 @@ TEST_P(UiLayout, AdvisoryScreen) {
 }
 
 TEST_P(UiLayout, MenuPanels) {
+  Prefs::set_int("dev_rel", 1);  // released: the store-page buttons show
   load("main_menu");
   see("tutorial first screen");
   press("Menu/tutorial/first_screen/card/begin_button");
   see("title");
+  // The promotion corner: banner, store-page buttons and each phrase of the rotating line.
+  ASSERT_NE(w->find("Menu/adv_panel/phrases"), nullptr);
+  ASSERT_NE(w->find("Menu/adv_panel/game_2"), nullptr);
+  for (int phrase = 1; phrase <= 3; ++phrase) {
+    w.step(
+        static_cast<int>(PromotionPhrases::kPhraseSeconds / corvane::testing::TestWorld::kFrame) +
+        1);
+    see("title, promotion phrase " + std::to_string(phrase));
+  }
   press("Menu/title_panel/settings_button");
   see("settings");
   press("Menu/settings_panel/card/tut_sound_hint/ok_button");

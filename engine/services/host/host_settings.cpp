@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/services/url.h"
+
 namespace corvane {
 
 std::optional<std::string> parse_video_outcome(std::string_view text, HostSettings& into) {
@@ -113,6 +115,14 @@ std::optional<std::string> apply_host_config(const nlohmann::json& config, HostS
         if (!answer.is_string()) return "ads: the answer for " + network + " must be a string";
         if (auto error = set_ad_answer(network, answer.get<std::string>(), s)) return error;
       }
+    } else if (key == "promotion_server") {
+      if (!value.is_string()) return "promotion_server: must be a string";
+      const std::string address = value.get<std::string>();
+      if (address.rfind("http://", 0) != 0 && address.rfind("https://", 0) != 0)
+        return "promotion_server: must be an http or https address, got \"" + printable(address) +
+               "\"";
+      if (auto why = url_refusal(address)) return "promotion_server: " + *why;
+      s.promotion_server = address;
     } else if (key == "video") {
       if (!value.is_string()) return "video: must be a string";
       if (auto error = parse_video_outcome(value.get<std::string>(), s)) return error;

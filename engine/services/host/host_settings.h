@@ -32,6 +32,8 @@ struct HostSettings {
   // What the stub ad networks answer: by network name, else the default.
   StubAdAnswer ad_answer = StubAdAnswer::HasAd;
   std::map<std::string, StubAdAnswer, std::less<>> ad_answers;
+  // The promotion server the menu asks for its more-games page; empty keeps the scene's.
+  std::string promotion_server;
 };
 
 // "complete-now", "decline" or "complete-after:<seconds>". Returns an error, or nullopt.
@@ -42,7 +44,8 @@ std::optional<std::string> parse_video_outcome(std::string_view text, HostSettin
 std::optional<std::string> parse_ad_answers(std::string_view text, HostSettings& into);
 
 // Applies the keys present: channel, age, videos_offered, ad_project, status, plan, video,
-// reward_receiver, exit_confirmed, ads (an object of network name to answer, "*" for the rest).
+// reward_receiver, exit_confirmed, ads (an object of network name to answer, "*" for the rest),
+// promotion_server (an http or https address).
 // Unknown keys and wrong types are errors naming the key; on error nothing is changed.
 std::optional<std::string> apply_host_config(const nlohmann::json& config, HostSettings& into);
 std::optional<std::string> load_host_config(const std::filesystem::path& file, HostSettings& into);

@@ -353,14 +353,21 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"age_range", R"({"age": 4294967296})", "age: wrong type"},
         ConfigCase{"bad_video", R"({"channel": "x", "video": "sometimes"})", "video:"},
         ConfigCase{"bad_seconds", R"({"video": "complete-after:-3"})", "seconds"},
-        ConfigCase{"not_object", R"(["channel"])", "JSON object"}),
+        ConfigCase{"not_object", R"(["channel"])", "JSON object"},
+        ConfigCase{"promotion_server_type", R"({"promotion_server": 8765})",
+                   "promotion_server: must be a string"},
+        ConfigCase{"promotion_server_scheme", R"({"promotion_server": "file:///etc/"})",
+                   "promotion_server: must be an http or https address"},
+        ConfigCase{"promotion_server_spaces", R"({"promotion_server": "http://a b/"})",
+                   "promotion_server:"}),
     [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(HostConfigValues, AllKeysLand) {
   HostSettings s;
   ASSERT_FALSE(apply_host_config(nlohmann::json::parse(R"({"channel": "vivo", "age": 16,
       "videos_offered": false, "ad_project": true, "status": 1, "plan": 2,
-      "video": "complete-after:4.5", "reward_receiver": "R", "exit_confirmed": false})"),
+      "video": "complete-after:4.5", "reward_receiver": "R", "exit_confirmed": false,
+      "promotion_server": "http://127.0.0.1:9000/"})"),
                                  s));
   EXPECT_EQ(s.channel, "vivo");
   EXPECT_EQ(s.age, 16);
@@ -372,6 +379,7 @@ TEST(HostConfigValues, AllKeysLand) {
   EXPECT_EQ(s.video_seconds, 4.5f);
   EXPECT_EQ(s.reward_receiver, "R");
   EXPECT_FALSE(s.exit_confirmed);
+  EXPECT_EQ(s.promotion_server, "http://127.0.0.1:9000/");
 
   EXPECT_FALSE(parse_video_outcome("complete-now", s));
   EXPECT_EQ(s.video, VideoOutcome::CompleteNow);

@@ -343,6 +343,118 @@ void make_foreign(const fs::path& file) {
   sqlite3_close(db);
 }
 
+// --- Text that is not UTF-8 -----------------------------------------------------------------
+
+struct Utf8Case {
+  const char* name;
+  std::string text;
+  bool valid;
+  std::string escaped;
+};
+void PrintTo(const Utf8Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class StoreUtf8 : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(StoreUtf8, StrayBytesAreEscapedAndTheExportDumps) {
+  const Utf8Case& c = GetParam();
+  EXPECT_EQ(is_utf8(c.text), c.valid);
+  EXPECT_EQ(escape_non_utf8(c.text), c.escaped);
+  auto store = Store::open_in_memory();
+  store->set_string("name", c.text);
+  store->set_int(c.text, 1);
+  const nlohmann::json doc = store->export_json(NonUtf8::Escape);
+  EXPECT_NO_THROW((void)doc.dump());
+  EXPECT_EQ(doc.at("name"), c.escaped);
+  EXPECT_EQ(doc.at(c.escaped), 1);
+  // Kept as stored, the same text fails to dump unless it is valid.
+  const nlohmann::json kept = store->export_json();
+  if (c.valid) {
+    EXPECT_EQ(kept, doc);
+  } else {
+    EXPECT_THROW((void)kept.dump(), nlohmann::json::type_error);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, StoreUtf8,
+    ::testing::Values(Utf8Case{"ascii", "plain", true, "plain"},
+                      Utf8Case{"chinese", "\xe4\xb8\xad\xe6\x96\x87", true,
+                               "\xe4\xb8\xad\xe6\x96\x87"},
+                      Utf8Case{"four_bytes", "\xf0\x9f\x8e\xaf", true, "\xf0\x9f\x8e\xaf"},
+                      Utf8Case{"lone_byte",
+                               "a\xff"
+                               "b",
+                               false, "a\\xffb"},
+                      Utf8Case{"cut_sequence", "x\xe4\xb8", false, "x\\xe4\\xb8"},
+                      Utf8Case{"overlong_slash", "\xc0\xaf", false, "\\xc0\\xaf"},
+                      Utf8Case{"surrogate", "\xed\xa0\x80", false, "\\xed\\xa0\\x80"},
+                      Utf8Case{"past_unicode", "\xf4\x90\x80\x80", false, "\\xf4\\x90\\x80\\x80"},
+                      Utf8Case{"valid_after_stray", "\x80\xc3\xa9", false, "\\x80\xc3\xa9"}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
+
+// --- Values that do not fit their kind ----------------------------------------------------------
+
+// A row written behind the store's back (a hand edit, a flipped byte): kind 0 int, 1 float,
+// 2 text, then the value as SQL.
+struct MiskindCase {
+  const char* name;
+  const char* kind;
+  const char* value;
+  const char* says;
+};
+void PrintTo(const MiskindCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class StoreMiskind : public ::testing::TestWithParam<MiskindCase> {};
+
+TEST_P(StoreMiskind, IsSkippedWithOneLineAndTheDefaultStands) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.db";
+  {
+    auto store = Store::open(file);
+    ASSERT_TRUE(store->set_int("total_coins", 40));
+    ASSERT_TRUE(store->set_int("levels_unlocked", 7));
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  const std::string sql = std::string("UPDATE prefs SET kind = ") + GetParam().kind +
+                          ", value = " + GetParam().value + " WHERE key = 'levels_unlocked'";
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+      << sqlite3_errmsg(db);
+  sqlite3_close(db);
+
+  LogCapture capture;
+  auto store = Store::open(file);
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_NE(capture.lines()[0].find(std::string("'levels_unlocked': ") + GetParam().says),
+            std::string::npos)
+      << capture.lines()[0];
+  EXPECT_FALSE(store->has_key("levels_unlocked"));
+  EXPECT_EQ(store->get_int("levels_unlocked", 1), 1);
+  EXPECT_EQ(store->get_float("levels_unlocked", 0.5f), 0.5f);
+  EXPECT_EQ(store->get_string("levels_unlocked", "none"), "none");
+  EXPECT_EQ(store->get_int("total_coins"), 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, StoreMiskind,
+    ::testing::Values(MiskindCase{"text_in_int", "0", "'12'", "text in an int slot"},
+                      MiskindCase{"blob_in_int", "0", "x'0c'", "a blob in an int slot"},
+                      MiskindCase{"null_in_int", "0", "NULL", "NULL in an int slot"},
+                      MiskindCase{"float_in_int", "0", "2.5", "a float in an int slot"},
+                      MiskindCase{"past_int32", "0", "4294967296", "out of the int range"},
+                      MiskindCase{"text_in_float", "1", "'0.5'", "text in a float slot"},
+                      MiskindCase{"blob_in_float", "1", "x'00'", "a blob in a float slot"},
+                      MiskindCase{"int_in_text", "2", "12", "an int in a text slot"},
+                      MiskindCase{"blob_in_text", "2", "x'414243'", "a blob in a text slot"},
+                      MiskindCase{"null_in_text", "2", "NULL", "NULL in a text slot"},
+                      MiskindCase{"unknown_kind", "7", "12", "unknown kind"},
+                      MiskindCase{"kind_as_text", "'int'", "12", "unknown kind"}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
+
 class StoreCorrupt : public ::testing::TestWithParam<CorruptCase> {};
 
 TEST_P(StoreCorrupt, IsMovedAsideWithOneLineAndPlayStartsFresh) {

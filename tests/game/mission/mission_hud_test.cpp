@@ -233,7 +233,11 @@ INSTANTIATE_TEST_SUITE_P(Table, HealthDisplay,
                                            HealthCase{"half", 50, 0.5f, 50, 0, false},
                                            HealthCase{"at_fifth", 80, 0.2f, 20, 0, true},
                                            HealthCase{"low", 85, 0.15f, 15, 0, true},
-                                           HealthCase{"dead", 130, 0.0f, 0, 0, true}),
+                                           HealthCase{"dead", 130, 0.0f, 0, 0, true},
+                                           // Any int32 may arrive: the sum saturates.
+                                           HealthCase{"most_armour", INT32_MIN, 1.0f, 100,
+                                                      INT32_MAX - 100, false},
+                                           HealthCase{"most_damage", INT32_MAX, 0.0f, 0, 0, true}),
                          [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(HudTest, LowHealthLookStaysAfterHealing) {

@@ -105,7 +105,12 @@ TEST_P(Armour, ComesFromTheStoredChoiceAndIsUsedUp) {
 
 INSTANTIATE_TEST_SUITE_P(Choices, Armour,
                          ::testing::Values(ArmourCase{-1, 4, 0, 4}, ArmourCase{0, 2, -100, 1},
-                                           ArmourCase{1, 0, -120, 0}, ArmourCase{2, 3, -140, 2}));
+                                           ArmourCase{1, 0, -120, 0}, ArmourCase{2, 3, -140, 2},
+                                           ArmourCase{4, 1, -180, 0},
+                                           // No such armour: none is worn, nothing is used up.
+                                           ArmourCase{5, 1, 0, 1}, ArmourCase{1000, 2, 0, 2},
+                                           ArmourCase{-7, 1, 0, 1}, ArmourCase{INT32_MAX, 1, 0, 1},
+                                           ArmourCase{INT32_MIN, 1, 0, 1}));
 
 TEST_F(PlayerDamageTest, NinetyFivePlusFiveKillsAndDeathIsSentOnce) {
   PlayerHealth& p = player();

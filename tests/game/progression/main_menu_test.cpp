@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "game/progression/weapon_loadout.h"
 #include "game/tutorial/main_menu_tutorial.h"
 #include "menu_fixture.h"
@@ -135,6 +139,60 @@ TEST_F(MainMenuScene, BackFromAWonMissionOpensTheLevelsOfTheMissionPlayed) {
   EXPECT_TRUE(shown(kTitle));
 }
 
+// After the way back from a mission and after the store closes, the host hears the panel
+// that is actually showing.
+struct ShowingCase {
+  const char* name;
+  bool back_from_next;               // a won mission's NEXT brought the player here
+  std::vector<std::string> presses;  // then these, in order
+  std::string_view showing;          // the panel on screen at the end
+  int last_state;                    // what the host heard last
+};
+
+void PrintTo(const ShowingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class MenuShowing : public MainMenuScene, public ::testing::WithParamInterface<ShowingCase> {};
+
+TEST_P(MenuShowing, TheHostHearsThePanelOnScreen) {
+  const ShowingCase& c = GetParam();
+  skip_tutorial();
+  Prefs::set_int("levels_unlocked", c.back_from_next ? 14 : 1);
+  if (c.back_from_next) {
+    process_state().mission_no = 1;
+    process_state().level_no = 14;
+    process_state().open_weapon_selection = true;
+  }
+  load("main_menu");
+  for (const std::string& p : c.presses) press(p);
+  EXPECT_TRUE(shown(c.showing));
+  ASSERT_FALSE(states().empty());
+  EXPECT_EQ(states().back(), c.last_state);
+  EXPECT_FALSE(world_.log().contains("store_selection: no tab 0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, MenuShowing,
+                         ::testing::Values(ShowingCase{"menu_start", false, {}, kTitle, 1},
+                                           ShowingCase{"back_from_next", true, {}, kLevels, 4},
+                                           ShowingCase{"store_over_the_weapon_panel",
+                                                       false,
+                                                       {"Menu/title_panel/play_button",
+                                                        "Menu/mission_panel/mission_1",
+                                                        "Menu/level_panel/grid/level_1/open",
+                                                        "Menu/weapon_panel/store_button",
+                                                        "Menu/store_panel/back_button"},
+                                                       kWeapon,
+                                                       5},
+                                           ShowingCase{"store_after_next",
+                                                       true,
+                                                       {"Menu/level_panel/grid/level_4/open",
+                                                        "Menu/weapon_panel/store_button",
+                                                        "Menu/store_panel/back_button"},
+                                                       kWeapon,
+                                                       5}),
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
+
 struct VideoCase {
   const char* name;
   bool offered;
@@ -181,6 +239,30 @@ TEST_F(MainMenuScene, OffTheHostTheCoinVideoGrantsAtOnce) {
   EXPECT_EQ(Prefs::get_int("total_coins"), 600);
   EXPECT_EQ(text_at("Menu/coins/coin_text"), "600");
 }
+
+struct PurseCase {
+  const char* name;
+  int32_t before;
+  int32_t after;
+};
+class CoinVideoPurse : public MainMenuScene, public ::testing::WithParamInterface<PurseCase> {};
+
+// The purse may hold any int32 (doubling reaches the top): the reward stops there.
+TEST_P(CoinVideoPurse, AddsWithoutWrapping) {
+  skip_tutorial();
+  Prefs::set_int("total_coins", GetParam().before);
+  load("main_menu");
+  press("Menu/title_panel/coin_video_button");
+  EXPECT_EQ(Prefs::get_int("total_coins"), GetParam().after);
+  EXPECT_EQ(text_at("Menu/coins/coin_text"), std::to_string(GetParam().after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CoinVideoPurse,
+                         ::testing::Values(PurseCase{"empty", 0, 500},
+                                           PurseCase{"nearly_full", INT32_MAX - 100, INT32_MAX},
+                                           PurseCase{"full", INT32_MAX, INT32_MAX},
+                                           PurseCase{"in_debt", INT32_MIN, INT32_MIN + 500}),
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(MainMenuScene, ExitQuitsOnlyOnceTheRatingPageWasOpened) {
   skip_tutorial();

@@ -1,5 +1,5 @@
 // Mission and level selection in the menu scene: which missions and levels show open, locked or
-// animated for each amount of progress, paging, and the numbered level buttons' video unlock.
+// animated for each amount of progress, and paging.
 #include <gtest/gtest.h>
 
 #include "engine/animation/animation.h"
@@ -113,67 +113,6 @@ TEST(OpenLevels, CountPerMission) {
   for (const auto& k : cases)
     EXPECT_EQ(LevelSelection::open_count(k.a, k.m), k.c) << "a=" << k.a << " m=" << k.m;
 }
-
-}  // namespace
-}  // namespace corvane::game::testing
-
-namespace corvane::game::testing {
-namespace {
-
-struct NumberedCase {
-  const char* name;
-  int unlock_level;  // "UnlockLevel" before the press
-  int button;        // the button's level
-  bool videos;       // RewardController.isReward
-  const char* language;
-  int unlock_after;
-  const char* log_line;  // expected in the log ("" for none)
-  bool video_asked;
-};
-
-class NumberedButtons : public MenuFixture, public ::testing::WithParamInterface<NumberedCase> {};
-
-TEST_P(NumberedButtons, OpenLoadsTheNextUnlocksByVideoLaterOnesTip) {
-  const NumberedCase& c = GetParam();
-  Prefs::set_int("UnlockLevel", c.unlock_level);
-  Prefs::set_string("lang", c.language);
-  world_.spawn(R"({"name": "Constant", "components": [{"type": "Constant", "isTest": false,
-      "bReward": )" +
-               std::string(c.videos ? "true" : "false") + R"(}]})");
-  world_.spawn(R"({"name": "RewardController", "components": [{"type": "RewardController"}],
-      "children": [{"name": "RewardCanvas_Portrait"}, {"name": "RewardCanvas_Landscape"}]})");
-  GameObject& b = world_.spawn(R"({"name": "level_button", "components": [{"type": "Button"},
-      {"type": "LevelSelectBtn", "levelName": )" +
-                               std::to_string(c.button) + R"(}],
-      "children": [{"name": "Lock"}, {"name": "Num", "components": [{"type": "Text"}]}]})");
-  world_.step(2);
-  EXPECT_EQ(b.find_child("Num")->get_component<Text>()->text, std::to_string(c.button));
-  EXPECT_EQ(b.find_child("Lock")->active_self(), c.button > c.unlock_level);
-  EXPECT_TRUE(b.get_component<Button>()->click());
-  world_.step(2);
-  EXPECT_EQ(Prefs::get_int("UnlockLevel", 1), c.unlock_after);
-  if (*c.log_line) {
-    EXPECT_TRUE(world_.log().contains(c.log_line)) << c.log_line;
-  }
-  EXPECT_EQ(world_.log().contains("openVideo"), c.video_asked);
-  EXPECT_EQ(b.find_child("Lock")->active_self(), c.button > c.unlock_after);
-  if (c.button <= c.unlock_level) {
-    EXPECT_EQ(Prefs::get_int("Current_Level"), c.button);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Presses, NumberedButtons,
-    ::testing::Values(
-        NumberedCase{"open_loads", 2, 2, true, "zh", 2, "", false},
-        NumberedCase{"next_by_video", 2, 3, true, "zh", 3, "解锁新关卡", true},
-        NumberedCase{"two_ahead_zh", 2, 4, true, "zh", 2, "showTip：请先解锁之前的关卡", false},
-        NumberedCase{"two_ahead_en", 2, 4, true, "en", 2,
-                     "showTip：Please unlock the previous level first", false},
-        NumberedCase{"no_videos_zh", 1, 2, false, "zh", 1, "showTip：关卡还未解锁", false},
-        NumberedCase{"no_videos_en", 1, 2, false, "en", 1, "showTip：Levels have not been unlocked",
-                     false}),
-    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace
 }  // namespace corvane::game::testing

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/ui/image.h"
+#include "engine/ui/ui_system.h"
 #include "game/progression/store_panel.h"
 #include "game/progression/upgrade_row.h"
 #include "game/progression/weapon_loadout.h"
@@ -146,12 +147,19 @@ TEST_F(WeaponPanels, TheFreeUpgradeWaitsForTheVideo) {
   open_weapon_panel();
   press(card(1) + "/faces/unlocked/upgrade_button");
   const std::string r = row(1, "clipsize");
+  // A tap selects the control it presses.
+  world_->system<UiSystem>().set_selected(Ref<GameObject>(&object(r + "/offer/video_button")));
   press(r + "/offer/video_button");
   EXPECT_EQ(Prefs::get_int("weapon_1_clipsize"), 1) << "nothing before the video ends";
   bridge().fire_reward_event();
   world_.step();
   EXPECT_EQ(Prefs::get_int("weapon_1_clipsize"), 2);
   EXPECT_EQ(coins(), 0);
+  EXPECT_FALSE(shown(r + "/offer/video_button")) << "spent for this visit";
+  // The weapon panel again, and the upgrades: the video offer is back.
+  press(std::string(kUpgrade) + "/back_button");
+  press(card(1) + "/faces/unlocked/upgrade_button");
+  EXPECT_TRUE(shown(r + "/offer/video_button"));
 }
 
 // Every price a button sells at is the number its caption shows.

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "ads_fixture.h"
+#include "game/services/ad_network_glue.h"
 #include "game/services/ad_scheduler.h"
+#include "game/services/vendi_ad_network.h"
 
 namespace corvane::game::testing {
 namespace {
@@ -161,6 +163,55 @@ TEST_F(AdRotation, TheReleaseRequestAsksOneNetworkOutsideTheRotation) {
   EXPECT_TRUE(asked().empty());
   EXPECT_EQ(scheduler(ads).debugging_text(), "dev ads start has been called");
 }
+
+// The mission asks for the release ad before the glue's start has connected its network.
+struct EarlyReleaseCase {
+  const char* name;
+  bool phone;
+  const char* answers;
+  std::vector<std::string> lines;  // the request's lines, in order
+};
+
+void PrintTo(const EarlyReleaseCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class EarlyReleaseRequests : public AdRotation,
+                             public ::testing::WithParamInterface<EarlyReleaseCase> {};
+
+TEST_P(EarlyReleaseRequests, WaitForTheNetworkAndNameIt) {
+  const EarlyReleaseCase& c = GetParam();
+  if (c.phone) {
+    on_phone(c.answers);
+  } else {
+    on_desktop();
+  }
+  GameObject& ads = world_.spawn(ads_object(kAllGlue));
+  world_->send(ads, Name("start_ad_dev"));
+  run_for(AdNetworkGlue::kConnectWaitSeconds + 1.0f);
+  EXPECT_EQ(lines_starting("show_vendi_ad_dev: "), c.lines);
+  EXPECT_FALSE(ads.get_component<VendiAdNetwork>()->request_waiting());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EarlyReleaseRequests,
+    ::testing::Values(EarlyReleaseCase{"shown_once_connected",
+                                       true,
+                                       "",
+                                       {"show_vendi_ad_dev: waiting for vendi to connect",
+                                        "show_vendi_ad_dev: showing an ad on vendi placement "
+                                        "corvane_release_interstitial"}},
+                      EarlyReleaseCase{"nothing_ready_gives_up",
+                                       true,
+                                       "vendi=none",
+                                       {"show_vendi_ad_dev: waiting for vendi to connect",
+                                        "show_vendi_ad_dev: vendi has no ad to show, skipped"}},
+                      EarlyReleaseCase{
+                          "desktop_names_the_missing_network",
+                          false,
+                          "",
+                          {"show_vendi_ad_dev: no vendi ad network on this platform, skipped"}}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(AdRotation, TheShownAdRunsOutAndItsPlacementGetsReadyAgain) {
   on_phone("*=none,vungle=has-ad");

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bridge_fixture.h"
+#include "engine/services/host/host_presenter.h"
 
 namespace corvane::game::testing {
 namespace {
@@ -174,6 +177,83 @@ TEST_F(BridgeFixture, FirstConstantStaysTheInstance) {
   EXPECT_EQ(HostGateway::instance.get(), third);
   (void)second;
 }
+
+}  // namespace
+}  // namespace corvane::game::testing
+
+namespace corvane::game::testing {
+namespace {
+
+// A window's presenter, answered by the test: the player lets the stand-in run out or closes it.
+class ScriptedPresenter final : public HostPresenter {
+ public:
+  explicit ScriptedPresenter(bool person) : person_(person) {}
+  bool interactive() const override { return person_; }
+  void show_toast(std::string_view) override {}
+  void show_video_countdown(float seconds, std::function<void(bool)> done) override {
+    shown_seconds.push_back(seconds);
+    pending = std::move(done);
+  }
+  void show_confirm(std::string_view, std::function<void(bool)>) override {}
+  void show_ad(std::string_view, float, std::function<void(bool, bool)>) override {}
+
+  std::vector<float> shown_seconds;
+  std::function<void(bool)> pending;
+
+ private:
+  bool person_;
+};
+
+struct StandInCase {
+  const char* name;
+  bool presenter;    // a window is there
+  bool person;       // someone can answer it
+  bool completed;    // how the stand-in ends, when one shows
+  int stand_ins;     // stand-ins shown for the two presses
+  int rewards;       // rewards paid
+  const char* line;  // the line that tells how it ended, or ""
+};
+
+void PrintTo(const StandInCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class DesktopVideos : public BridgeFixture, public ::testing::WithParamInterface<StandInCase> {
+ protected:
+  void TearDown() override { AppServices::use_presenter(nullptr); }
+};
+
+TEST_P(DesktopVideos, AStandInVideoIsAChoice) {
+  const StandInCase& c = GetParam();
+  HostGateway& bridge = make_bridge(BridgeMode::OffAndroid);
+  ScriptedPresenter presenter(c.person);
+  if (c.presenter) AppServices::use_presenter(&presenter);
+  int rewards = 0;
+  bridge.open_video([&rewards] { ++rewards; });
+  // A second press while the stand-in shows takes nothing over.
+  bridge.open_video([&rewards] { rewards += 100; });
+  if (presenter.pending) presenter.pending(c.completed);
+  EXPECT_EQ(static_cast<int>(presenter.shown_seconds.size()), c.stand_ins);
+  for (float s : presenter.shown_seconds) EXPECT_EQ(s, HostGateway::kStandInVideoSeconds);
+  EXPECT_EQ(rewards, c.rewards);
+  EXPECT_FALSE(bridge.stand_in_showing());
+  if (*c.line) {
+    EXPECT_TRUE(world_.log().contains(c.line));
+  }
+  EXPECT_TRUE(host_.calls.empty()) << "the desktop asks no host";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DesktopVideos,
+    ::testing::Values(
+        StandInCase{"watched_to_the_end", true, true, true, 1, 1,
+                    "openVideo: a video is already showing"},
+        StandInCase{"closed_early", true, true, false, 1, 0,
+                    "openVideo: the video was closed, no reward"},
+        // Headless: nobody watches, so each video completes at once, as runs always had it.
+        StandInCase{"headless_presenter", true, false, true, 0, 101, ""},
+        StandInCase{"no_window", false, false, true, 0, 101, ""}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace
 }  // namespace corvane::game::testing

@@ -76,6 +76,19 @@ TEST_F(WeaponSlotsTest, TheWeaponInHandIsShownAndComesUpToIdle) {
   EXPECT_EQ(holder->gun_index(), 1);
 }
 
+// A saved weapon the player does not hold: the first one comes up, with one log line.
+class SavedWeapon : public WeaponSlotsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SavedWeapon, ThePlayerLacksGivesTheFirst) {
+  build(GetParam());
+  EXPECT_EQ(holder->gun_index(), 1);
+  EXPECT_TRUE(shown(1));
+  EXPECT_TRUE(w.log().contains("weapon_sel_1 " + std::to_string(GetParam()) +
+                               " is no weapon of the player's; weapon 1 is taken"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Corrupt, SavedWeapon, ::testing::Values(7, 4, -1, 0, 2147483647));
+
 struct LockedCase {
   const char* name;
   Key key;
