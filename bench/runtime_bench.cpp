@@ -81,7 +81,7 @@ void ratio(benchmark::State& state, A&& measured, B&& baseline, const char* a_na
   state.counters["ratio"] = b_ns > 0 ? a_ns / b_ns : 0;
 }
 
-// A named message to an object of 5 components against a virtual call. Goal: ratio <= 3.
+// A named message to an object of 5 components against a virtual call. Goal: ratio <= 2.
 void BM_DispatchRatio(benchmark::State& state) {
   World world;
   GameObject& o = world.create_object("soldier");

@@ -188,6 +188,8 @@ void Autopilot::leave_result(const MissionView& mission, float dt) {
   store_done_ = upgrades_done_ = false;
   if (mission.won && tap_button(find_button_calling(world_, "next_button_pressed"_n))) {
     if (wanted_level_) ++*wanted_level_;
+    // A panel that follows (the campaign's end) is read too before it is left.
+    result_seen_ = 0;
     return;
   }
   tap_button(find_button_calling(world_, "home_btn_pressed"_n));

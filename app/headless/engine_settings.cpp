@@ -8,11 +8,12 @@
 namespace corvane::app {
 
 namespace {
-// A run given a data folder keeps its bakes there; a headless run without one keeps them in the
-// build tree, never in the player's folders; a window run uses the player's data folder.
+// A run given a data folder keeps its bakes there; a headless or autoplayed run without one keeps
+// them in the build tree, never in the player's folders; a window run a player plays uses the
+// player's data folder.
 std::filesystem::path bake_folder(const Options& o, bool headless) {
   if (!o.data_dir.empty()) return std::filesystem::path(o.data_dir) / "navmesh";
-  if (headless) return NavMeshBakes::build_folder();
+  if (headless || o.autoplay) return NavMeshBakes::build_folder();
   return Store::default_path(std::nullopt).parent_path() / "navmesh";
 }
 }  // namespace

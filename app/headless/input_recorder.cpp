@@ -41,6 +41,17 @@ ScriptEvent to_script_event(const InputEvent& e, int64_t frame) {
       s.motion = e.type == InputEventType::MouseMotion;
       s.wheel = !s.motion;
       break;
+    case InputEventType::PadDown:
+    case InputEventType::PadUp:
+      s.kind = ScriptEvent::Kind::Pad;
+      s.pad_button = static_cast<PadButton>(e.id);
+      s.down = e.type == InputEventType::PadDown;
+      break;
+    case InputEventType::PadAxis:
+      s.kind = ScriptEvent::Kind::Pad;
+      s.axis = true;
+      s.pad_axis = static_cast<PadAxis>(e.id);
+      break;
   }
   return s;
 }

@@ -1,5 +1,7 @@
 #include "app/headless/input_script.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/scenes/content.h"
@@ -47,7 +49,8 @@ class EventReader {
 
   bool read(ScriptEvent& ev) {
     if (!e_.is_object()) return fail("must be a JSON object");
-    static const char* kActions[] = {"touch", "press", "hold", "key", "drag", "mouse", "screen"};
+    static const char* kActions[] = {"touch", "press", "hold",   "key",
+                                     "drag",  "mouse", "screen", "pad"};
     const char* action = nullptr;
     for (const char* a : kActions) {
       if (!e_.contains(a)) continue;
@@ -57,7 +60,7 @@ class EventReader {
     if (!action)
       return fail(
           "needs one of \"touch\", \"press\", \"hold\", \"key\", \"drag\", \"mouse\", "
-          "\"screen\"");
+          "\"screen\", \"pad\"");
     if (e_.contains("at") == e_.contains("frame"))
       return fail("needs exactly one of \"at\", \"frame\"");
     if (e_.contains("at")) {
@@ -125,6 +128,36 @@ class EventReader {
       }
       if (e_.contains("for")) {
         if (!ev.down) return fail("\"for\" goes with a key going down");
+        if (!seconds(e_["for"], "for", ev.duration)) return false;
+      }
+    } else if (a == "pad") {
+      ev.kind = ScriptEvent::Kind::Pad;
+      const json& p = e_["pad"];
+      const std::string name = p.is_string() ? p.get<std::string>() : "";
+      if (e_.contains("value")) {
+        allowed.push_back("value");
+        auto axis = pad_axis_from_name(name);
+        if (!axis) return fail("unknown controller axis " + json_excerpt(p));
+        ev.axis = true;
+        ev.pad_axis = *axis;
+        double v = 0;
+        if (!number(e_["value"], "value", v)) return false;
+        const bool trigger = *axis == PadAxis::LeftTrigger || *axis == PadAxis::RightTrigger;
+        if (v < (trigger ? 0 : -1) || v > 1)
+          return fail(std::string("\"value\" must be ") + (trigger ? "0" : "-1") + " to 1");
+        ev.position = {static_cast<float>(v), 0};
+        return check_keys(allowed, a);
+      }
+      allowed.insert(allowed.end(), {"down", "for"});
+      auto button = pad_button_from_name(name);
+      if (!button) return fail("unknown controller button " + json_excerpt(p));
+      ev.pad_button = *button;
+      if (e_.contains("down")) {
+        if (!e_["down"].is_boolean()) return fail("\"down\" must be true or false");
+        ev.down = e_["down"].get<bool>();
+      }
+      if (e_.contains("for")) {
+        if (!ev.down) return fail("\"for\" goes with a button going down");
         if (!seconds(e_["for"], "for", ev.duration)) return false;
       }
     } else if (a == "mouse") {
@@ -217,7 +250,7 @@ namespace {
 // A run of this many frames at most, so a bad file cannot ask for endless memory.
 constexpr int64_t kMaxRecordedFrames = 100'000'000;
 
-bool parse_frame_times(const json& v, std::vector<float>& out, std::string& error) {
+bool parse_frame_times(const json& v, FrameTimes& out, std::string& error) {
   if (!v.is_array()) {
     error = "\"frame_times\" must be a list of [frames, seconds]";
     return false;
@@ -240,10 +273,39 @@ bool parse_frame_times(const json& v, std::vector<float>& out, std::string& erro
       error = at + ": the time step must be 0 to 1 seconds";
       return false;
     }
-    out.insert(out.end(), static_cast<size_t>(n), static_cast<float>(dt));
+    out.append(n, static_cast<float>(dt));
   }
   return true;
 }
+
+}  // namespace
+
+void FrameTimes::append(int64_t frames, float seconds) {
+  if (frames <= 0) return;
+  // Bit for bit, so a step of -0 stays apart from one of 0, as it would frame by frame.
+  if (!runs_.empty() &&
+      std::bit_cast<uint32_t>(runs_.back().seconds) == std::bit_cast<uint32_t>(seconds)) {
+    runs_.back().frames += frames;
+    ends_.back() += frames;
+  } else {
+    runs_.push_back({frames, seconds});
+    ends_.push_back(total_ + frames);
+  }
+  total_ += frames;
+}
+
+float FrameTimes::at(int64_t frame, float fallback) const {
+  if (frame < 1 || frame > total_) return fallback;
+  const auto it = std::lower_bound(ends_.begin(), ends_.end(), frame);
+  return runs_[static_cast<size_t>(it - ends_.begin())].seconds;
+}
+
+bool FrameTimes::all_equal(float seconds) const {
+  return std::all_of(runs_.begin(), runs_.end(),
+                     [seconds](const Run& r) { return r.seconds == seconds; });
+}
+
+namespace {
 
 bool parse_recorded(const json& v, RecordedRun& out, std::string& error) {
   if (!v.is_object()) {
@@ -328,10 +390,13 @@ json input_script_json(const InputScript& script) {
     doc["recorded"] = std::move(rec);
   }
   json times = json::array();
-  for (size_t i = 0; i < script.frame_times.size();) {
+  const auto& runs = script.frame_times.runs();
+  for (size_t i = 0; i < runs.size();) {
+    // Steps that compare equal share a run, as they always have in the file.
+    int64_t frames = 0;
     size_t j = i;
-    while (j < script.frame_times.size() && script.frame_times[j] == script.frame_times[i]) ++j;
-    times.push_back({j - i, script.frame_times[i]});
+    for (; j < runs.size() && runs[j].seconds == runs[i].seconds; ++j) frames += runs[j].frames;
+    times.push_back({frames, runs[i].seconds});
     i = j;
   }
   if (!times.empty()) doc["frame_times"] = std::move(times);
@@ -379,6 +444,16 @@ json input_script_json(const InputScript& script) {
         break;
       case ScriptEvent::Kind::Screen:
         j["screen"] = {e.position.x, e.position.y};
+        break;
+      case ScriptEvent::Kind::Pad:
+        if (e.axis) {
+          j["pad"] = std::string(pad_axis_name(e.pad_axis));
+          j["value"] = e.position.x;
+          break;
+        }
+        j["pad"] = std::string(pad_button_name(e.pad_button));
+        j["down"] = e.down;
+        if (e.duration > 0) j["for"] = e.duration;
         break;
       case ScriptEvent::Kind::Press:
       case ScriptEvent::Kind::Hold:

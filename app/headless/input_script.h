@@ -4,6 +4,8 @@
 //               {"frame": 90, "press": "HUD/play_panel/fire_button"},
 //               {"at": 2, "hold": "HUD/play_panel/fire_button", "for": 2.0},
 //               {"at": 3, "key": "R", "down": true},
+//               {"at": 3.5, "pad": "X", "for": 0.1},
+//               {"at": 3.5, "pad": "RightX", "value": 0.6},
 //               {"at": 4, "drag": {"from": [700, 300], "to": [900, 300], "over": 0.5,
 //                                  "finger": 1}}]}
 // "at" is unscaled seconds since the scene started; "frame" is the scene's frame number (the
@@ -30,7 +32,7 @@
 namespace corvane::app {
 
 struct ScriptEvent {
-  enum class Kind : uint8_t { Touch, Press, Hold, Key, Drag, Mouse, Screen };
+  enum class Kind : uint8_t { Touch, Press, Hold, Key, Drag, Mouse, Screen, Pad };
   Kind kind = Kind::Touch;
   // When: exactly one is set.
   std::optional<double> at;
@@ -55,6 +57,11 @@ struct ScriptEvent {
   // set) and wheel (`position.y` is the clicks)
   bool motion = false;
   bool wheel = false;
+  // pad: a button going down (`down`, auto-released after `duration` when set) or, with
+  // `axis` set, an axis moved to `position.x`
+  PadButton pad_button = PadButton::A;
+  PadAxis pad_axis = PadAxis::LeftX;
+  bool axis = false;
 };
 
 // What a recording knows of the run it came from; a replay takes what its command line leaves
@@ -69,17 +76,44 @@ struct RecordedRun {
   std::optional<nlohmann::json> prefs;  // the store as the run began, simple form
 };
 
+// Recorded time steps as runs of equal steps, so a long recording at a steady rate costs a few
+// bytes, not one float a frame.
+class FrameTimes {
+ public:
+  struct Run {
+    int64_t frames;
+    float seconds;
+    bool operator==(const Run&) const = default;
+  };
+
+  // Steps for the next `frames` frames; one equal to the last run's lengthens it.
+  void append(int64_t frames, float seconds);
+  void push_back(float seconds) { append(1, seconds); }
+
+  bool empty() const { return runs_.empty(); }
+  // Frames covered, from frame 1.
+  size_t size() const { return static_cast<size_t>(total_); }
+  const std::vector<Run>& runs() const { return runs_; }
+  // The step of a frame (1 is the first), or the fallback past the last.
+  float at(int64_t frame, float fallback) const;
+  // True when every step is `seconds`.
+  bool all_equal(float seconds) const;
+
+  bool operator==(const FrameTimes& other) const { return runs_ == other.runs_; }
+
+ private:
+  std::vector<Run> runs_;
+  std::vector<int64_t> ends_;  // the last frame of each run
+  int64_t total_ = 0;
+};
+
 struct InputScript {
   std::vector<ScriptEvent> events;
   std::optional<RecordedRun> recorded;
-  std::vector<float> frame_times;  // per frame, from frame 1; empty: the run's own fixed step
+  FrameTimes frame_times;  // from frame 1; empty: the run's own fixed step
 
   // The time step of a frame (1 is the first): recorded, else the fallback.
-  float frame_time(int64_t frame, float fallback) const {
-    return frame >= 1 && frame <= static_cast<int64_t>(frame_times.size())
-               ? frame_times[static_cast<size_t>(frame - 1)]
-               : fallback;
-  }
+  float frame_time(int64_t frame, float fallback) const { return frame_times.at(frame, fallback); }
 };
 
 // The JSON of a script or recording (the inverse of parse_input_script for raw events).

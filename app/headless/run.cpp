@@ -60,11 +60,7 @@ std::unique_ptr<HeadlessRun> HeadlessRun::create(const Options& given, std::stri
   if (script) {
     // Recorded time steps count only where they differ from this run's own.
     const float own = static_cast<float>(run->dt_);
-    for (float t : script->frame_times)
-      if (t != own) {
-        run->frame_times_ = script->frame_times;
-        break;
-      }
+    if (!script->frame_times.all_equal(own)) run->frame_times_ = script->frame_times;
     run->script_ = std::make_unique<ScriptPlayer>(std::move(*script));
   }
   if (options.autoplay)
@@ -73,9 +69,7 @@ std::unique_ptr<HeadlessRun> HeadlessRun::create(const Options& given, std::stri
 }
 
 float HeadlessRun::frame_time(int64_t frame) const {
-  return frame >= 1 && frame <= static_cast<int64_t>(frame_times_.size())
-             ? frame_times_[static_cast<size_t>(frame - 1)]
-             : static_cast<float>(dt_);
+  return frame_times_.at(frame, static_cast<float>(dt_));
 }
 
 double HeadlessRun::unscaled_time() const {

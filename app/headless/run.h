@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/headless/input_script.h"
 #include "app/headless/mission_watch.h"
 #include "app/headless/options.h"
 #include "app/headless/summary.h"
@@ -68,9 +69,9 @@ class HeadlessRun {
   std::unique_ptr<ScriptPlayer> script_;
   std::unique_ptr<Autopilot> autopilot_;
   std::unique_ptr<InputRecorder> recorder_;
-  std::vector<float> frame_times_;  // a recording's own steps, when they differ from dt_
-  double elapsed_ = 0;              // their sum so far
-  bool autoplay_ = false;           // the autopilot plays, live or from its recording
+  FrameTimes frame_times_;  // a recording's own steps, when they differ from dt_
+  double elapsed_ = 0;      // their sum so far
+  bool autoplay_ = false;   // the autopilot plays, live or from its recording
   double dt_ = 1.0 / 60;
   double cap_seconds_ = kSafetyCapSeconds;
   int64_t frames_ = 0;

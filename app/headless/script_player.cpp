@@ -106,6 +106,15 @@ void ScriptPlayer::fire(World& world, InputSystem& input, size_t index, int64_t 
         input.key_up(e.key);
       }
       return;
+    case ScriptEvent::Kind::Pad:
+      if (e.axis) {
+        input.pad_axis(e.pad_axis, e.position.x);
+      } else {
+        input.pad_button(e.pad_button, e.down);
+        if (e.down && e.duration > 0)
+          gestures_.push_back({Gesture::Kind::PadUp, index, elapsed, frame});
+      }
+      return;
     case ScriptEvent::Kind::Drag:
       input.touch_down(e.finger, e.from);
       gestures_.push_back({Gesture::Kind::Drag, index, elapsed, frame});
@@ -128,6 +137,10 @@ bool ScriptPlayer::advance(InputSystem& input, Gesture& g, int64_t frame, double
     case Gesture::Kind::KeyUp:
       if (frame <= g.start_frame || t + kTimeSlack < e.duration) return true;
       input.key_up(e.key);
+      return false;
+    case Gesture::Kind::PadUp:
+      if (frame <= g.start_frame || t + kTimeSlack < e.duration) return true;
+      input.pad_button(e.pad_button, false);
       return false;
     case Gesture::Kind::Motion: {
       // Each frame moves by what brings the total to its share of the time; the last lands

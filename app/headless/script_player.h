@@ -32,7 +32,7 @@ class ScriptPlayer {
 
  private:
   struct Gesture {
-    enum class Kind : uint8_t { Lift, Hold, Drag, KeyUp, Motion } kind;
+    enum class Kind : uint8_t { Lift, Hold, Drag, KeyUp, Motion, PadUp } kind;
     size_t event;
     double start;
     int64_t start_frame;

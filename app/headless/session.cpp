@@ -1,6 +1,7 @@
 #include "app/headless/session.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <random>
 
@@ -89,6 +90,9 @@ std::unique_ptr<Session> Session::create(const Options& o, bool headless, std::s
   config.content_root = content ? content->root() : content_root();
   config.locale = system_locale();
   config.language = o.lang;
+  // A stand-in browser program (a test's recorder, say); it is started without a shell.
+  if (const char* browser = std::getenv("CORVANE_BROWSER"); browser && *browser)
+    config.browser = browser;
   s->services_ = std::make_unique<Services>(config);
   if (o.date) {
     std::tm day{};

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
+
+#include "engine/scenes/json_reader.h"
 
 namespace corvane::app {
 
@@ -32,18 +33,13 @@ constexpr Upgrade kUpgradeOrder[] = {
     {"damage", 3, 1500}, {"clipsize", 3, 1500}, {"stability", 3, 1500},
 };
 
-json read_json(const fs::path& file, std::string& why) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    why = "cannot read " + file.string();
+json read_json(const fs::path& file, JsonKind kind, std::string& why) {
+  JsonFile read = read_json_file(file, file.string(), kind);
+  if (!read.ok()) {
+    why = read.error.text();
     return nullptr;
   }
-  json doc = json::parse(in, nullptr, false);
-  if (doc.is_discarded()) {
-    why = file.string() + " is not JSON";
-    return nullptr;
-  }
-  return doc;
+  return std::move(*read.json);
 }
 
 // The first component of this type on a root object of the scene.
@@ -70,7 +66,7 @@ int32_t int_at(const json& component, const char* list, size_t index) {
 std::optional<size_t> opening_enemies(const fs::path& templates, const std::string& name,
                                       int depth = 0) {
   std::string why;
-  const json doc = read_json(templates / (name + ".json"), why);
+  const json doc = read_json(templates / (name + ".json"), JsonKind::ContentAsset, why);
   if (!doc.is_object() || depth > 8) return std::nullopt;
   const json::json_pointer override_path("/overrides//array_start_pos/level_elements");
   if (doc.contains(override_path) && doc[override_path].is_array())
@@ -100,7 +96,7 @@ double mean_wave_size(int32_t bound) {
 
 StartingPrefs StartingPrefs::from_content(const fs::path& content, std::ostream& warnings) {
   std::string why;
-  const json scene = read_json(content / "scenes" / "1.json", why);
+  const json scene = read_json(content / "scenes" / "1.json", JsonKind::Scene, why);
   const json* spawner = find_component(scene, "enemy_spawner");
   const json* starter = find_component(scene, "game_starter");
   if (!spawner || !starter || !starter->contains("env_array") ||

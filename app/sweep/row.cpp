@@ -2,9 +2,10 @@
 
 #include <csignal>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <string_view>
+
+#include "engine/runtime/file_reader.h"
 
 namespace corvane::app {
 
@@ -14,11 +15,15 @@ constexpr size_t kLongestReason = 160;
 
 // The program's own one-line error ("corvane: ...") when it left one, else the first line.
 std::string reason_in(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::string line, first, own;
-  while (std::getline(in, line)) {
+  std::string text, why, first, own;
+  if (!read_regular_file(file, file_size_cap(FileKind::RunOutput), text, why)) text.clear();
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + start, end - start);
     if (first.empty()) first = line;
     if (line.rfind("corvane: ", 0) == 0) own = line.substr(9);
+    start = end + 1;
   }
   std::string reason = own.empty() ? first : own;
   if (reason.size() > kLongestReason) reason = reason.substr(0, kLongestReason) + "...";
@@ -32,14 +37,12 @@ std::string signal_name(int sig) {
 
 // A summary's counters; false when the file is not a summary this row can trust.
 bool read_summary(const std::filesystem::path& file, SweepRow& row, std::string& why) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::string text, unread;
+  if (!read_regular_file(file, file_size_cap(FileKind::RunOutput), text, unread)) {
     why = "no summary written";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (!doc.is_object()) {
     why = "the summary is not JSON";
     return false;

@@ -43,11 +43,17 @@ std::string progress_line(size_t done, size_t total, const SweepRow& row) {
   return line;
 }
 
-// Each run gets a clean folder with its starting prefs; false with a one-line error.
-bool prepare(const PlannedRun& run, const StartingPrefs& prefs, std::string& error) {
+// Each run gets a clean folder with its starting prefs, and a data folder whose nav-mesh bakes
+// are the sweep's own shared ones, so a layout is built once a sweep instead of once a run (the
+// bakes are written by rename, so parallel runs never see half a file); false with a one-line
+// error.
+bool prepare(const PlannedRun& run, const fs::path& bakes, const StartingPrefs& prefs,
+             std::string& error) {
   std::error_code ec;
   fs::remove_all(run.dir, ec);
-  fs::create_directories(run.dir, ec);
+  fs::create_directories(run.data(), ec);
+  if (!ec) fs::create_directories(bakes, ec);
+  if (!ec) fs::create_directory_symlink(fs::absolute(bakes), run.data() / "navmesh", ec);
   if (ec) {
     error = "cannot make the run folder " + run.dir.string() + ": " + ec.message();
     return false;
@@ -88,7 +94,7 @@ int run_sweep(const Options& o) {
       PlannedRun run{
           static_cast<int32_t>(level), seed,
           out / "runs" / ("level-" + std::to_string(level) + "-seed-" + std::to_string(seed))};
-      if (!prepare(run, prefs, error)) {
+      if (!prepare(run, out / "navmesh", prefs, error)) {
         print_error(error);
         return 2;
       }
@@ -122,6 +128,9 @@ int run_sweep(const Options& o) {
         fs::remove_all(run.data(), ignored);
         std::cerr << progress_line(rows.size(), runs.size(), rows.back()) << "\n";
       });
+
+  // The shared bakes were scratch too; the runs' links into them went with their data folders.
+  fs::remove_all(out / "navmesh", ec);
 
   const std::vector<LevelStats> stats = level_stats(rows);
   const fs::path csv = out / "sweep.csv", svg = out / "sweep.svg";

@@ -171,6 +171,7 @@ int run_window(const Options& given) {
   if (session) {
     session->services().flags().vsync =
         session->store().get_int(game::progress_keys::vsync, 1) != 0;
+    session->services().set_clipboard_writer(&WindowFrontEnd::set_clipboard_text);
   }
   bool vsync_applied = window_options.vsync;
   const bool autoplay = o.autoplay || (script && script->recorded && script->recorded->autoplay);

@@ -1,12 +1,11 @@
 #include "engine/animation/animator_controller.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/animation/json_fields.h"
 #include "engine/runtime/asset_kinds.h"
+#include "engine/runtime/file_reader.h"
 
 namespace corvane {
 
@@ -15,6 +14,9 @@ namespace {
 namespace fs = std::filesystem;
 using animation_json::child_path;
 using animation_json::Reader;
+
+// Clips are small JSON files; the cap keeps a wrong file from being read whole.
+constexpr size_t kMaxClipBytes = size_t{16} << 20;
 
 // Clip names are asset names: relative, no "..", so a controller cannot reach outside the
 // clips folder.
@@ -75,14 +77,17 @@ AssetLoadResult load_controller_asset(const AssetSource& source) {
       loaded.emplace(std::string(name), clip);
       return clip;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text, why;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
       error = "no animation clip \"" + std::string(name) + "\" (" + file.string() + ")";
       return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json data = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!read_regular_file(file, kMaxClipBytes, text, why)) {
+      error = "animation clip " + file.string() + ": " + why;
+      return nullptr;
+    }
+    const nlohmann::json data = nlohmann::json::parse(text, nullptr, false);
     if (data.is_discarded()) {
       error = "animation clip " + file.string() + " is not valid JSON";
       return nullptr;

@@ -37,9 +37,11 @@ float ceiling() {
 
 float clip_sample(const AudioClip& clip, double seconds) {
   const auto& s = clip.samples();
-  const size_t frames = clip.frames();
   const int ch = clip.channels();
-  if (frames == 0 || ch <= 0) return 0;
+  if (ch <= 0) return 0;
+  // From the samples held: a clip whose file went bad plays as silence.
+  const size_t frames = s.size() / static_cast<size_t>(ch);
+  if (frames == 0) return 0;
   const double at = seconds * clip.frequency();
   const size_t i = static_cast<size_t>(at);
   if (i >= frames) return 0;

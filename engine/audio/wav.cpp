@@ -1,9 +1,11 @@
 #include "engine/audio/wav.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+
+#include "engine/runtime/file_reader.h"
 
 namespace corvane {
 namespace {
@@ -16,32 +18,47 @@ uint16_t u16(const uint8_t* p) {
 }
 
 int16_t to_i16(float v) {
+  if (std::isnan(v)) return 0;  // clamp passes NaN through, and NaN has no 16-bit value
   v = std::clamp(v, -1.0f, 1.0f);
   return static_cast<int16_t>(v * 32767.0f);
 }
 
 }  // namespace
 
-bool decode_wav(std::span<const uint8_t> bytes, WavData& out, std::string& error) {
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
-      std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+namespace {
+
+// Walks the chunks through `read(offset, into, n)`, so a file's header is read without its
+// samples and bytes in memory the same way.
+template <class ReadAt>
+bool parse_layout(uint64_t total, ReadAt read, WavLayout& out, std::string& error) {
+  uint8_t head[12];
+  if (total < 12 || !read(0, head, 12) || std::memcmp(head, "RIFF", 4) != 0 ||
+      std::memcmp(head + 8, "WAVE", 4) != 0) {
     error = "not a RIFF/WAVE file";
     return false;
   }
   bool have_fmt = false;
+  bool have_data = false;
   int format = 0, channels = 0, bits = 0;
   uint32_t rate = 0;
-  const uint8_t* data = nullptr;
-  size_t data_size = 0;
-  size_t pos = 12;
-  while (pos + 8 <= bytes.size()) {
-    const uint8_t* chunk = bytes.data() + pos;
-    size_t size = u32(chunk + 4);
-    size_t body = pos + 8;
-    size_t available = bytes.size() - body;
+  uint64_t data_offset = 0, data_size = 0;
+  uint64_t pos = 12;
+  while (pos + 8 <= total) {
+    uint8_t chunk[8 + 26];
+    if (!read(pos, chunk, 8)) {
+      error = "cannot be read";
+      return false;
+    }
+    uint64_t size = u32(chunk + 4);
+    const uint64_t body = pos + 8;
+    const uint64_t available = total - body;
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
       if (size < 16 || size > available) {
         error = "bad fmt chunk";
+        return false;
+      }
+      if (!read(body, chunk + 8, size >= 26 ? 26 : 16)) {
+        error = "cannot be read";
         return false;
       }
       format = u16(chunk + 8);
@@ -58,8 +75,9 @@ bool decode_wav(std::span<const uint8_t> bytes, WavData& out, std::string& error
                 std::to_string(available) + " present)";
         return false;
       }
-      data = chunk + 8;
+      data_offset = body;
       data_size = size;
+      have_data = true;
       break;
     }
     pos = body + size + (size & 1);
@@ -68,7 +86,7 @@ bool decode_wav(std::span<const uint8_t> bytes, WavData& out, std::string& error
     error = "no fmt chunk";
     return false;
   }
-  if (!data) {
+  if (!have_data) {
     error = "no data chunk";
     return false;
   }
@@ -84,11 +102,22 @@ bool decode_wav(std::span<const uint8_t> bytes, WavData& out, std::string& error
             std::to_string(bits) + " bits)";
     return false;
   }
-  const size_t bytes_per_sample = static_cast<size_t>(bits / 8);
-  const size_t count = data_size / bytes_per_sample / channels * channels;
   out.sample_rate = static_cast<int>(rate);
   out.channels = channels;
-  out.samples.resize(count);
+  out.format = format;
+  out.bits = bits;
+  out.data_offset = data_offset;
+  out.frames = static_cast<size_t>(data_size / static_cast<uint64_t>(bits / 8) /
+                                   static_cast<uint64_t>(channels));
+  return true;
+}
+
+// Converts a layout's samples, `data` holding at least frames * channels of them.
+void convert(const WavLayout& layout, const uint8_t* data, std::vector<int16_t>& out) {
+  const size_t bytes_per_sample = static_cast<size_t>(layout.bits / 8);
+  const size_t count = layout.sample_count();
+  const bool flt = layout.format == 3;
+  out.resize(count);
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* s = data + i * bytes_per_sample;
     int16_t v = 0;
@@ -96,45 +125,96 @@ bool decode_wav(std::span<const uint8_t> bytes, WavData& out, std::string& error
       float f;
       std::memcpy(&f, s, 4);
       v = to_i16(f);
-    } else if (bits == 8) {
+    } else if (layout.bits == 8) {
       v = static_cast<int16_t>((int(s[0]) - 128) << 8);
-    } else if (bits == 16) {
+    } else if (layout.bits == 16) {
       v = static_cast<int16_t>(u16(s));
-    } else if (bits == 24) {
+    } else if (layout.bits == 24) {
       v = static_cast<int16_t>(s[1] | (s[2] << 8));
     } else {
       v = static_cast<int16_t>(s[2] | (s[3] << 8));
     }
-    out.samples[i] = v;
+    out[i] = v;
   }
+}
+
+std::string labelled(const std::string& label, const std::string& why) {
+  return label.empty() ? why : label + ": " + why;
+}
+
+}  // namespace
+
+bool parse_wav_layout(std::span<const uint8_t> bytes, WavLayout& out, std::string& error) {
+  auto read = [&](uint64_t offset, uint8_t* into, size_t n) {
+    if (offset > bytes.size() || n > bytes.size() - offset) return false;
+    std::memcpy(into, bytes.data() + offset, n);
+    return true;
+  };
+  return parse_layout(bytes.size(), read, out, error);
+}
+
+bool decode_wav(std::span<const uint8_t> bytes, WavData& out, std::string& error) {
+  WavLayout layout;
+  if (!parse_wav_layout(bytes, layout, error)) return false;
+  out.sample_rate = layout.sample_rate;
+  out.channels = layout.channels;
+  convert(layout, bytes.data() + layout.data_offset, out.samples);
+  return true;
+}
+
+bool read_wav_layout(const std::filesystem::path& file, const std::string& label, WavLayout& out,
+                     std::string& error) {
+  std::string why;
+  auto f = ReadOnlyFile::open(file, file_size_cap(FileKind::Wav), why);
+  if (!f) {
+    error = labelled(label, "cannot open (" + why + ")");
+    return false;
+  }
+  auto read = [&](uint64_t offset, uint8_t* into, size_t n) {
+    return f->read_at(offset, into, n, why);
+  };
+  if (!parse_layout(f->size(), read, out, why)) {
+    error = labelled(label, why);
+    return false;
+  }
+  return true;
+}
+
+bool read_wav_samples(const std::filesystem::path& file, const std::string& label,
+                      const WavLayout& layout, std::vector<int16_t>& out, std::string& error) {
+  std::string why;
+  auto f = ReadOnlyFile::open(file, file_size_cap(FileKind::Wav), why);
+  // The file must still hold what its header promised when it was read.
+  WavLayout now;
+  if (!f ||
+      !parse_layout(
+          f->size(),
+          [&](uint64_t offset, uint8_t* into, size_t n) {
+            return f->read_at(offset, into, n, why);
+          },
+          now, why) ||
+      now.data_offset != layout.data_offset || now.frames != layout.frames ||
+      now.channels != layout.channels || now.bits != layout.bits || now.format != layout.format ||
+      now.sample_rate != layout.sample_rate) {
+    error = labelled(label, why.empty() ? "changed since it was loaded" : why);
+    return false;
+  }
+  std::vector<uint8_t> data(layout.sample_count() * static_cast<size_t>(layout.bits / 8));
+  if (!f->read_at(layout.data_offset, data.data(), data.size(), why)) {
+    error = labelled(label, why);
+    return false;
+  }
+  convert(layout, data.data(), out);
   return true;
 }
 
 bool read_wav_file(const std::filesystem::path& file, const std::string& label, WavData& out,
                    std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = label.empty() ? std::string("cannot open") : label + ": cannot open";
-    return false;
-  }
-  // One read of the whole file; a byte-wise stream copy costs more than the decoding.
-  std::vector<uint8_t> bytes;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size > 0) {
-    bytes.resize(static_cast<size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
-    bytes.resize(static_cast<size_t>(in.gcount()));
-  } else if (size < 0) {  // not seekable (a pipe): copy the stream
-    in.clear();
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  std::string why;
-  if (!decode_wav(bytes, out, why)) {
-    error = label.empty() ? why : label + ": " + why;
-    return false;
-  }
+  WavLayout layout;
+  if (!read_wav_layout(file, label, layout, error)) return false;
+  if (!read_wav_samples(file, label, layout, out.samples, error)) return false;
+  out.sample_rate = layout.sample_rate;
+  out.channels = layout.channels;
   return true;
 }
 

@@ -14,6 +14,25 @@ constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
     "A",     "S", "D", "X", "LeftShift", "LeftAlt", "Delete", "Escape", "Space", "Return", "Plus",
     "Minus", "Q", "E", "H", "Tab",       "Up",      "Down",   "Left",   "Right"};
 
+constexpr std::array<std::string_view, kPadButtonCount> kPadButtonNames = {"A",
+                                                                           "B",
+                                                                           "X",
+                                                                           "Y",
+                                                                           "Back",
+                                                                           "Start",
+                                                                           "LeftStick",
+                                                                           "RightStick",
+                                                                           "LeftShoulder",
+                                                                           "RightShoulder",
+                                                                           "DpadUp",
+                                                                           "DpadDown",
+                                                                           "DpadLeft",
+                                                                           "DpadRight",
+                                                                           "LeftTrigger",
+                                                                           "RightTrigger"};
+constexpr std::array<std::string_view, kPadAxisCount> kPadAxisNames = {
+    "LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger"};
+
 // The input of the current world, if it has one; never creates the system, because facades
 // may be called from inside another system's hook.
 InputSystem* current() {
@@ -41,6 +60,33 @@ std::optional<Key> key_from_name(std::string_view name) {
   for (int i = 0; i < kKeyCount; ++i)
     if (same_ignoring_case(name, kKeyNames[static_cast<size_t>(i)])) return static_cast<Key>(i);
   return std::nullopt;
+}
+
+namespace {
+template <size_t N>
+std::optional<int> index_of_name(const std::array<std::string_view, N>& names,
+                                 std::string_view name) {
+  for (size_t i = 0; i < N; ++i)
+    if (same_ignoring_case(name, names[i])) return static_cast<int>(i);
+  return std::nullopt;
+}
+}  // namespace
+
+std::string_view pad_button_name(PadButton button) {
+  const auto i = static_cast<size_t>(button);
+  return i < kPadButtonNames.size() ? kPadButtonNames[i] : std::string_view("?");
+}
+std::optional<PadButton> pad_button_from_name(std::string_view name) {
+  auto i = index_of_name(kPadButtonNames, name);
+  return i ? std::optional<PadButton>(static_cast<PadButton>(*i)) : std::nullopt;
+}
+std::string_view pad_axis_name(PadAxis axis) {
+  const auto i = static_cast<size_t>(axis);
+  return i < kPadAxisNames.size() ? kPadAxisNames[i] : std::string_view("?");
+}
+std::optional<PadAxis> pad_axis_from_name(std::string_view name) {
+  auto i = index_of_name(kPadAxisNames, name);
+  return i ? std::optional<PadAxis>(static_cast<PadAxis>(*i)) : std::nullopt;
 }
 
 int Input::touch_count() {
@@ -105,8 +151,31 @@ bool Input::last_input_desktop() {
   return in && in->last_input_desktop();
 }
 
+bool Input::get_pad_button(PadButton b) {
+  InputSystem* in = current();
+  return in && in->get_pad_button(b);
+}
+bool Input::get_pad_button_down(PadButton b) {
+  InputSystem* in = current();
+  return in && in->get_pad_button_down(b);
+}
+bool Input::get_pad_button_up(PadButton b) {
+  InputSystem* in = current();
+  return in && in->get_pad_button_up(b);
+}
+float Input::pad_axis(PadAxis a) {
+  InputSystem* in = current();
+  return in ? in->pad_axis(a) : 0.0f;
+}
+
+bool Input::last_input_touch() {
+  InputSystem* in = current();
+  return in && in->last_input_touch();
+}
+
 bool Input::back_pressed() {
-  return get_key_down(Key::Escape);
+  InputSystem* in = current();
+  return in && in->back_pressed();
 }
 
 }  // namespace corvane

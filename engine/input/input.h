@@ -63,6 +63,41 @@ enum class Key : uint8_t {
 };
 inline constexpr int kKeyCount = static_cast<int>(Key::Count);
 
+// The buttons of a game controller, by position on a standard pad (A is the bottom face
+// button). The triggers read as buttons too, pressed past half way.
+enum class PadButton : uint8_t {
+  A,
+  B,
+  X,
+  Y,
+  Back,
+  Start,
+  LeftStick,
+  RightStick,
+  LeftShoulder,
+  RightShoulder,
+  DpadUp,
+  DpadDown,
+  DpadLeft,
+  DpadRight,
+  LeftTrigger,
+  RightTrigger,
+  Count
+};
+inline constexpr int kPadButtonCount = static_cast<int>(PadButton::Count);
+// Sticks read -1..1 with y up; triggers 0..1.
+enum class PadAxis : uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+inline constexpr int kPadAxisCount = static_cast<int>(PadAxis::Count);
+
+// "A", "B", "X", "Y", "Back", "Start", "LeftStick", "RightStick", "LeftShoulder",
+// "RightShoulder", "DpadUp", "DpadDown", "DpadLeft", "DpadRight", "LeftTrigger", "RightTrigger";
+// axes "LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger". The inverses accept
+// any case, as key_from_name does.
+std::string_view pad_button_name(PadButton button);
+std::optional<PadButton> pad_button_from_name(std::string_view name);
+std::string_view pad_axis_name(PadAxis axis);
+std::optional<PadAxis> pad_axis_from_name(std::string_view name);
+
 // "1".."7", "R", ..., "LeftShift", "LeftAlt", "Delete", "Escape", "Space", "Return", "Plus",
 // "Minus", "Q", "E", "H", "Tab", "Up", "Down", "Left", "Right".
 std::string_view key_name(Key key);
@@ -97,8 +132,17 @@ class Input {
   static bool pointer_captured();
   // The last input came from a mouse or keyboard, not a touch (see InputSystem).
   static bool last_input_desktop();
+  // The last input was a touch of the screen (false before any input).
+  static bool last_input_touch();
 
-  // The platform back button; Escape on the desktop.
+  // Game controller: held / pressed this frame / released this frame, and the axes.
+  static bool get_pad_button(PadButton button);
+  static bool get_pad_button_down(PadButton button);
+  static bool get_pad_button_up(PadButton button);
+  static float pad_axis(PadAxis axis);
+
+  // The platform back button; Escape on the desktop, Start on a controller. False once the UI
+  // has used this frame's press to close a panel.
   static bool back_pressed();
 };
 

@@ -1,6 +1,7 @@
 #include "engine/input/input_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/runtime/log.h"
 
@@ -9,6 +10,15 @@ namespace corvane {
 namespace {
 bool finished(TouchPhase p) {
   return p == TouchPhase::Ended || p == TouchPhase::Canceled;
+}
+
+// The trigger button an axis drives, or -1.
+int trigger_button(int axis) {
+  if (axis == static_cast<int>(PadAxis::LeftTrigger))
+    return static_cast<int>(PadButton::LeftTrigger);
+  if (axis == static_cast<int>(PadAxis::RightTrigger))
+    return static_cast<int>(PadButton::RightTrigger);
+  return -1;
 }
 }  // namespace
 
@@ -31,6 +41,13 @@ void InputSystem::feed(const InputEvent& e) {
     case EventType::MouseDown:
     case EventType::MouseUp:
       if (e.id < 0 || e.id >= kMouseButtons) return;
+      break;
+    case EventType::PadDown:
+    case EventType::PadUp:
+      if (e.id < 0 || e.id >= kPadButtonCount) return;
+      break;
+    case EventType::PadAxis:
+      if (e.id < 0 || e.id >= kPadAxisCount || !std::isfinite(e.position.x)) return;
       break;
     default:
       break;
@@ -74,6 +91,17 @@ void InputSystem::mouse_wheel(float clicks) {
   if (clicks != 0) feed({EventType::MouseWheel, 0, {0, clicks}});
 }
 
+void InputSystem::pad_button(PadButton button, bool down) {
+  const auto i = static_cast<int>(button);
+  if (i >= 0 && i < kPadButtonCount) feed({down ? EventType::PadDown : EventType::PadUp, i, {}});
+}
+void InputSystem::pad_axis(PadAxis axis, float value) {
+  const auto i = static_cast<int>(axis);
+  const bool trigger = axis == PadAxis::LeftTrigger || axis == PadAxis::RightTrigger;
+  value = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
+  feed({EventType::PadAxis, i, {value, 0}});
+}
+
 void InputSystem::release_all() {
   // Touches first, so finger 0 reads Canceled rather than Ended.
   for (const Touch& t : touches_)
@@ -82,6 +110,10 @@ void InputSystem::release_all() {
     if (held_[static_cast<size_t>(k)]) feed({EventType::KeyUp, k, {}});
   for (int b = 0; b < kMouseButtons; ++b)
     if (mouse_held_[static_cast<size_t>(b)]) feed({EventType::MouseUp, b, mouse_position_});
+  for (int a = 0; a < kPadAxisCount; ++a)
+    if (axes_[static_cast<size_t>(a)] != 0) feed({EventType::PadAxis, a, {}});
+  for (int b = 0; b < kPadButtonCount; ++b)
+    if (pad_held_[static_cast<size_t>(b)]) feed({EventType::PadUp, b, {}});
 }
 
 // ---- polling ------------------------------------------------------------------------------------
@@ -131,6 +163,18 @@ bool InputSystem::conflicts(const Event& e) const {
     case EventType::MouseUp:
       return mouse_pressed_[e.id] ||
              (e.id == 0 && finger_phase(0, phase) && phase == TouchPhase::Began);
+    case EventType::PadDown:
+      return pad_released_[static_cast<size_t>(e.id)];
+    case EventType::PadUp:
+      return pad_pressed_[static_cast<size_t>(e.id)];
+    case EventType::PadAxis: {
+      // A trigger pulled and let go before one frame is seen pressed, then released.
+      const int b = trigger_button(e.id);
+      if (b < 0) return false;
+      const auto i = static_cast<size_t>(b);
+      return (e.position.x >= kTriggerDown && pad_released_[i]) ||
+             (e.position.x < kTriggerUp && pad_pressed_[i]);
+    }
     default:
       return false;
   }
@@ -193,12 +237,26 @@ void InputSystem::end_touch(int finger, Vec2 p, bool canceled) {
   }
 }
 
+void InputSystem::set_pad(int b, bool down) {
+  const auto i = static_cast<size_t>(b);
+  if (down && !pad_held_[i]) {
+    pad_held_[i] = pad_pressed_[i] = true;
+  } else if (!down && pad_held_[i]) {
+    pad_held_[i] = false;
+    pad_released_[i] = true;
+  }
+}
+
 void InputSystem::apply(const Event& e) {
-  if (e.type == EventType::TouchDown)
+  if (e.type == EventType::TouchDown) {
     last_desktop_ = false;
-  else if (e.type == EventType::KeyDown || e.type == EventType::MouseDown ||
-           e.type == EventType::MouseMotion || e.type == EventType::MouseWheel)
+    last_touch_ = true;
+  } else if (e.type == EventType::KeyDown || e.type == EventType::MouseDown ||
+             e.type == EventType::MouseMotion || e.type == EventType::MouseWheel ||
+             e.type == EventType::PadDown) {
     last_desktop_ = true;
+    last_touch_ = false;
+  }
   switch (e.type) {
     case EventType::TouchDown:
       begin_touch(e.id, e.position);
@@ -245,6 +303,18 @@ void InputSystem::apply(const Event& e) {
     case EventType::MouseWheel:
       wheel_ += e.position.y;
       break;
+    case EventType::PadDown:
+    case EventType::PadUp:
+      set_pad(e.id, e.type == EventType::PadDown);
+      break;
+    case EventType::PadAxis: {
+      axes_[static_cast<size_t>(e.id)] = e.position.x;
+      if (const int b = trigger_button(e.id); b >= 0) {
+        if (e.position.x >= kTriggerDown) set_pad(b, true);
+        if (e.position.x < kTriggerUp) set_pad(b, false);
+      }
+      break;
+    }
   }
 }
 
@@ -259,6 +329,9 @@ void InputSystem::poll_input(World& world) {
   released_.fill(false);
   mouse_pressed_.fill(false);
   mouse_released_.fill(false);
+  pad_pressed_.fill(false);
+  pad_released_.fill(false);
+  back_taken_ = false;
   motion_frame_ = {};
   wheel_ = 0;
 

@@ -56,11 +56,14 @@ enum class InputEventType : uint8_t {
   MouseUp,
   MouseMove,
   MouseMotion,  // relative motion: position is the movement, y up
-  MouseWheel    // position.y is the clicks, positive away from the player
+  MouseWheel,   // position.y is the clicks, positive away from the player
+  PadDown,      // id is the PadButton
+  PadUp,
+  PadAxis  // id is the PadAxis, position.x its value
 };
 struct InputEvent {
   InputEventType type;
-  int id;  // finger, key (its Key value) or mouse button
+  int id;  // finger, key (its Key value), mouse button, pad button or pad axis
   Vec2 position;
 };
 
@@ -72,6 +75,8 @@ class InputSystem : public WorldSystem {
   static constexpr float kMultiTapPixels = 40.0f;
   // Latched contacts kept at most, for long stretches without fixed steps.
   static constexpr size_t kMaxLatched = 32;
+  static constexpr float kTriggerDown = 0.5f;
+  static constexpr float kTriggerUp = 0.3f;
 
   explicit InputSystem(World& world);
 
@@ -86,6 +91,11 @@ class InputSystem : public WorldSystem {
   void mouse_move(Vec2 position);
   void mouse_motion(Vec2 delta);
   void mouse_wheel(float clicks);
+  // A game controller (the first one connected). Axis values are clamped to their range; the
+  // trigger axes also press and release the trigger buttons (past kTriggerDown, under
+  // kTriggerUp), so a script may feed either.
+  void pad_button(PadButton button, bool down);
+  void pad_axis(PadAxis axis, float value);
   // The game wants the pointer captured (in play on a desktop): the window hides it and sends
   // relative motion, and the mouse buttons stop acting as finger 0 so a click fires rather than
   // touching the screen. Game state sets it, so a replay captures when the run did.
@@ -94,6 +104,9 @@ class InputSystem : public WorldSystem {
   // The last event applied came from a mouse or keyboard rather than a touch screen (help texts
   // word themselves for it). False until the first such event.
   bool last_input_desktop() const { return last_desktop_; }
+  // The last such event was a touch of the screen (false until the first touch): what a touch
+  // screen player sees has no key caps.
+  bool last_input_touch() const { return last_touch_; }
   // Focus lost: keys and buttons are released, touches canceled.
   void release_all();
   // Any of the above, as an event.
@@ -122,6 +135,19 @@ class InputSystem : public WorldSystem {
   // Relative motion for where the caller runs (see above).
   Vec2 mouse_motion();
   float mouse_wheel() const { return wheel_; }
+  bool get_pad_button(PadButton b) const { return pad_held_[pad_index(b)]; }
+  bool get_pad_button_down(PadButton b) const { return pad_pressed_[pad_index(b)]; }
+  bool get_pad_button_up(PadButton b) const { return pad_released_[pad_index(b)]; }
+  float pad_axis(PadAxis a) const {
+    const auto i = static_cast<size_t>(a);
+    return i < axes_.size() ? axes_[i] : 0.0f;
+  }
+  // Escape or Start went down this frame and the UI has not used it (see take_back).
+  bool back_pressed() const {
+    return !back_taken_ && (get_key_down(Key::Escape) || get_pad_button_down(PadButton::Start));
+  }
+  // The UI closed a panel with this frame's back press: game code no longer sees it.
+  void take_back() { back_taken_ = true; }
 
   void poll_input(World& world) override;
   void physics_step(World& world, float dt) override;
@@ -148,7 +174,12 @@ class InputSystem : public WorldSystem {
     int i = static_cast<int>(k);
     return i >= 0 && i < kKeyCount ? i : kKeyCount;
   }
+  static size_t pad_index(PadButton b) {
+    const auto i = static_cast<size_t>(b);
+    return i < static_cast<size_t>(kPadButtonCount) ? i : static_cast<size_t>(kPadButtonCount);
+  }
   bool in_fixed_step() const;
+  void set_pad(int button, bool down);
   bool conflicts(const Event& e) const;
   void apply(const Event& e);
   Touch* live_touch(int finger);
@@ -169,10 +200,14 @@ class InputSystem : public WorldSystem {
   // One extra slot so an out-of-range key reads false.
   std::array<bool, kKeyCount + 1> held_{}, pressed_{}, released_{};
   std::array<bool, kMouseButtons> mouse_held_{}, mouse_pressed_{}, mouse_released_{};
+  std::array<bool, kPadButtonCount + 1> pad_held_{}, pad_pressed_{}, pad_released_{};
+  std::array<float, kPadAxisCount> axes_{};
+  bool back_taken_ = false;
   Vec2 motion_frame_, motion_latched_, motion_fixed_;
   float wheel_ = 0;
   bool captured_ = false;
   bool last_desktop_ = false;
+  bool last_touch_ = false;
   Vec2 mouse_position_;
   bool warned_index_ = false;
   std::function<void(const InputEvent&)> observer_;

@@ -116,6 +116,12 @@ struct RcPtr {
   RcPtr& operator=(const RcPtr&) = delete;
   T& operator*() const { return *p; }
   explicit operator bool() const { return p != nullptr; }
+  // Each stage's input goes as soon as the next stage holds what it needs, so the build's peak
+  // is one or two stages, not all of them.
+  void reset() {
+    Free(p);
+    p = nullptr;
+  }
 };
 
 }  // namespace
@@ -179,9 +185,12 @@ NavMeshBuildResult NavMeshBuilder::build(const NavMeshGeometry& geometry,
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
   RcPtr<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
-  if (!chf ||
-      !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) ||
-      !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
+  const bool compacted =
+      chf && rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf);
+  solid.reset();  // the largest stage; nothing after the compact field reads it
+  std::vector<unsigned char>().swap(areas);
+  if (!compacted || !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) ||
+      !rcBuildDistanceField(&ctx, *chf) ||
       !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
     out.error = "could not build walkable regions";
     return out;
@@ -196,12 +205,14 @@ NavMeshBuildResult NavMeshBuilder::build(const NavMeshGeometry& geometry,
     out.error = "could not build polygons";
     return out;
   }
+  cset.reset();
   RcPtr<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
   if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
                                        cfg.detailSampleMaxError, *dmesh)) {
     out.error = "could not build the detail mesh";
     return out;
   }
+  chf.reset();
   if ((*pmesh).npolys == 0) {
     out.error = "nothing walkable for an agent of this size";
     return out;
@@ -239,6 +250,8 @@ NavMeshBuildResult NavMeshBuilder::build(const NavMeshGeometry& geometry,
     out.error = "could not create the Detour mesh (too many vertices for one tile?)";
     return out;
   }
+  pmesh.reset();
+  dmesh.reset();
   std::vector<uint8_t> tile(nav_data, nav_data + nav_size);
   dtFree(nav_data);
   out = from_tile(tile.data(), tile.size(), s);

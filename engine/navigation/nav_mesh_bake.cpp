@@ -1,14 +1,16 @@
 #include "engine/navigation/nav_mesh_bake.h"
 
+#include <DetourNavMesh.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <system_error>
 
+#include "engine/runtime/file_reader.h"
 #include "engine/runtime/log.h"
 
 #ifndef CORVANE_BUILD_GENERATED_DIR
@@ -35,6 +37,125 @@ uint64_t checksum(const uint8_t* p, size_t n) {
   for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
   return h;
 }
+
+template <class T>
+T at(const uint8_t* base, uint64_t offset, uint64_t index) {
+  T v;
+  std::memcpy(&v, base + offset + index * sizeof(T), sizeof(T));
+  return v;
+}
+
+uint64_t align4(uint64_t n) {
+  return (n + 3) & ~uint64_t{3};
+}
+
+bool finite(const float* v, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(v[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+// Detour trusts a tile's header: its counts size the arrays it lays over the data and its
+// indexes are followed unchecked. So everything it will read is checked here first, by the
+// layout dtNavMesh::addTile uses: the header, then verts, polys, links, detail meshes, detail
+// verts, detail triangles, BV nodes and off-mesh connections, each padded to 4 bytes.
+std::optional<std::string> nav_tile_fault(std::span<const uint8_t> tile) {
+  if (tile.size() < sizeof(dtMeshHeader)) return "tile shorter than its header";
+  dtMeshHeader h;
+  std::memcpy(&h, tile.data(), sizeof h);
+  if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return "not a Detour tile";
+  const int counts[] = {h.polyCount,       h.vertCount,       h.maxLinkCount,
+                        h.detailMeshCount, h.detailVertCount, h.detailTriCount,
+                        h.bvNodeCount,     h.offMeshConCount, h.offMeshBase};
+  for (int c : counts)
+    if (c < 0) return "negative count in the tile header";
+  // One tile: the polygon index shares 32 bits with at least 10 bits of salt.
+  if (h.polyCount < 1 || h.polyCount > (1 << 22)) return "polygon count out of range";
+  if (h.maxLinkCount < 1) return "no room for links";
+  if (h.offMeshBase + static_cast<int64_t>(h.offMeshConCount) != h.polyCount ||
+      h.detailMeshCount != h.offMeshBase)
+    return "polygon counts disagree";
+  const float floats[] = {h.walkableHeight, h.walkableRadius, h.walkableClimb, h.bmin[0],
+                          h.bmin[1],        h.bmin[2],        h.bmax[0],       h.bmax[1],
+                          h.bmax[2],        h.bvQuantFactor};
+  if (!finite(floats, 10)) return "non-finite value in the tile header";
+  for (int i = 0; i < 3; ++i)
+    if (h.bmax[i] < h.bmin[i]) return "tile bounds inverted";
+
+  const uint64_t header_size = align4(sizeof(dtMeshHeader));
+  const uint64_t verts_size = align4(sizeof(float) * 3 * uint64_t(h.vertCount));
+  const uint64_t polys_size = align4(sizeof(dtPoly) * uint64_t(h.polyCount));
+  const uint64_t links_size = align4(sizeof(dtLink) * uint64_t(h.maxLinkCount));
+  const uint64_t dmeshes_size = align4(sizeof(dtPolyDetail) * uint64_t(h.detailMeshCount));
+  const uint64_t dverts_size = align4(sizeof(float) * 3 * uint64_t(h.detailVertCount));
+  const uint64_t dtris_size = align4(4 * uint64_t(h.detailTriCount));
+  const uint64_t bv_size = align4(sizeof(dtBVNode) * uint64_t(h.bvNodeCount));
+  const uint64_t off_size = align4(sizeof(dtOffMeshConnection) * uint64_t(h.offMeshConCount));
+  const uint64_t verts_at = header_size;
+  const uint64_t polys_at = verts_at + verts_size;
+  const uint64_t dmeshes_at = polys_at + polys_size + links_size;
+  const uint64_t dverts_at = dmeshes_at + dmeshes_size;
+  const uint64_t dtris_at = dverts_at + dverts_size;
+  const uint64_t bv_at = dtris_at + dtris_size;
+  const uint64_t off_at = bv_at + bv_size;
+  if (off_at + off_size != tile.size()) return "tile sizes do not add up to its length";
+
+  const uint8_t* base = tile.data();
+  for (uint64_t i = 0; i < uint64_t(h.vertCount) * 3; ++i)
+    if (!std::isfinite(at<float>(base, verts_at, i))) return "non-finite vertex";
+  for (uint64_t i = 0; i < uint64_t(h.detailVertCount) * 3; ++i)
+    if (!std::isfinite(at<float>(base, dverts_at, i))) return "non-finite detail vertex";
+
+  for (int p = 0; p < h.polyCount; ++p) {
+    const auto poly = at<dtPoly>(base, polys_at, uint64_t(p));
+    const bool off_mesh = poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION;
+    if (off_mesh != (p >= h.offMeshBase)) return "polygon of the wrong type";
+    if (poly.vertCount < (off_mesh ? 2 : 3) || poly.vertCount > DT_VERTS_PER_POLYGON ||
+        (off_mesh && poly.vertCount != 2))
+      return "polygon with a bad vertex count";
+    for (int j = 0; j < poly.vertCount; ++j) {
+      if (poly.verts[j] >= h.vertCount) return "polygon vertex out of range";
+      const unsigned nei = poly.neis[j];
+      if (nei != 0 && !(nei & DT_EXT_LINK) && nei - 1 >= unsigned(h.polyCount))
+        return "polygon neighbour out of range";
+    }
+    if (off_mesh) continue;
+    const auto detail = at<dtPolyDetail>(base, dmeshes_at, uint64_t(p));
+    if (uint64_t(detail.vertBase) + detail.vertCount > uint64_t(h.detailVertCount) ||
+        uint64_t(detail.triBase) + detail.triCount > uint64_t(h.detailTriCount))
+      return "detail mesh out of range";
+    // Detour's nearest-point search takes the closest boundary edge as given.
+    bool boundary = false;
+    for (unsigned t = 0; t < detail.triCount; ++t) {
+      const uint8_t* tri = base + dtris_at + (uint64_t(detail.triBase) + t) * 4;
+      for (unsigned k = 0; k < 3; ++k) {
+        const unsigned v = tri[k];
+        if (v >= poly.vertCount && v - poly.vertCount >= detail.vertCount)
+          return "detail triangle vertex out of range";
+        if (dtGetDetailTriEdgeFlags(tri[3], static_cast<int>(k)) & DT_DETAIL_EDGE_BOUNDARY)
+          boundary = true;
+      }
+    }
+    if (!boundary) return "detail mesh without a boundary edge";
+  }
+  for (int n = 0; n < h.bvNodeCount; ++n) {
+    const auto node = at<dtBVNode>(base, bv_at, uint64_t(n));
+    if (node.i >= 0 ? node.i >= h.offMeshBase : -int64_t(node.i) > h.bvNodeCount - n)
+      return "bounding volume node out of range";
+  }
+  for (int c = 0; c < h.offMeshConCount; ++c) {
+    const auto con = at<dtOffMeshConnection>(base, off_at, uint64_t(c));
+    if (!finite(con.pos, 6) || !std::isfinite(con.rad) || con.rad < 0)
+      return "bad off-mesh connection";
+    if (con.poly < h.offMeshBase || con.poly >= h.polyCount)
+      return "off-mesh connection polygon out of range";
+  }
+  return std::nullopt;
+}
+
+namespace {
 
 std::mutex g_mutex;
 std::filesystem::path& g_folder() {
@@ -75,15 +196,22 @@ std::shared_ptr<const NavMesh> NavMeshBakes::load(std::string_view layout_id, ui
                                                   const NavMeshBuildSettings& settings) {
   const std::filesystem::path file = file_for(layout_id);
   if (file.empty()) return nullptr;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return nullptr;  // not baked yet
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  auto corrupt = [&](const char* why) -> std::shared_ptr<const NavMesh> {
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return nullptr;
+  auto corrupt = [&](const std::string& why) -> std::shared_ptr<const NavMesh> {
     log_engine("navigation",
                "nav mesh bake " + file.string() + " is corrupt (" + why + "); rebuilding it");
     return nullptr;
   };
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (!read_regular_file(file, file_size_cap(FileKind::NavMeshBake), bytes, why)) {
+    // Gone between the look and the read: as if never baked.
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return nullptr;
+    log_engine("navigation",
+               "nav mesh bake " + file.string() + " cannot be read (" + why + "); rebuilding it");
+    return nullptr;
+  }
   BakeHeader h;
   if (bytes.size() < sizeof h) return corrupt("too short");
   std::memcpy(&h, bytes.data(), sizeof h);
@@ -92,8 +220,9 @@ std::shared_ptr<const NavMesh> NavMeshBakes::load(std::string_view layout_id, ui
   if (h.size != bytes.size() - sizeof h) return corrupt("wrong length");
   const uint8_t* tile = bytes.data() + sizeof h;
   if (checksum(tile, h.size) != h.checksum) return corrupt("checksum mismatch");
+  if (auto fault = nav_tile_fault({tile, h.size})) return corrupt(*fault);
   NavMeshBuildResult r = NavMeshBuilder::from_tile(tile, h.size, settings);
-  if (!r.mesh) return corrupt(r.error.c_str());
+  if (!r.mesh) return corrupt(r.error);
   return r.mesh;
 }
 

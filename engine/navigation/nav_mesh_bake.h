@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,10 @@
 #include "engine/navigation/nav_mesh.h"
 
 namespace corvane {
+
+// What is wrong with a Detour tile's data, checked by Detour's own layout before it sees it;
+// empty when it is sound.
+std::optional<std::string> nav_tile_fault(std::span<const uint8_t> tile);
 
 class NavMeshBakes {
  public:

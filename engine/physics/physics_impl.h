@@ -92,12 +92,22 @@ struct RayCandidate {
   int order = 0;
 };
 
+// Bullet's default pools hold 4096 contact manifolds and as many pair algorithms (4.4 MB);
+// the busiest mission keeps under ten of each alive. A pool that runs out falls back to the
+// heap, so a crowd beyond these sizes only costs allocations while it gathers.
+inline btDefaultCollisionConstructionInfo mission_pools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 struct PhysicsImpl {
   explicit PhysicsImpl(World& w);
   ~PhysicsImpl();
 
   World& world;
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{mission_pools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -1,7 +1,13 @@
 #include "engine/render/font_finder.h"
 
+#include <SDL.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
+
+#include "engine/render/font_file_impl.h"
+#include "engine/runtime/file_reader.h"
 
 namespace corvane {
 
@@ -41,6 +47,25 @@ FontChoice find_font() {
   }
   std::filesystem::path best = sans.empty() ? first : sans;
   return {best, false};
+}
+
+TTF_Font* open_font(const std::string& file, int pixel_size, std::string* why) {
+  std::string reason;
+  auto opened = ReadOnlyFile::open(file, file_size_cap(FileKind::Font), reason);
+  std::FILE* stream = opened ? opened->release_stream() : nullptr;
+  if (!stream) {
+    if (why) *why = reason.empty() ? "cannot be opened" : reason;
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromFP(stream, SDL_TRUE);
+  if (!rw) {
+    std::fclose(stream);
+    if (why) *why = SDL_GetError();
+    return nullptr;
+  }
+  TTF_Font* font = TTF_OpenFontRW(rw, 1, pixel_size);  // closes rw, and so the file, on failure
+  if (!font && why) *why = TTF_GetError();
+  return font;
 }
 
 }  // namespace corvane

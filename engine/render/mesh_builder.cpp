@@ -77,8 +77,12 @@ MeshData cylinder(int segments) {
       m.vertices.push_back({0.5f * std::cos(a), y, 0.5f * std::sin(a), 0, y, 0,
                             0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
     }
+    // Both caps wound to face out, as the sides are, so either may be culled from inside.
     for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s)
-      m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
+      if (y < 0)
+        m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
+      else
+        m.indices.insert(m.indices.end(), {centre, centre + 2 + s, centre + 1 + s});
   }
   return m;
 }

@@ -39,6 +39,8 @@ class PrimitiveRenderer : public Component {
   std::string bone;  // empty: not posed
   bool custom_pivot = false;
   Vec3 pivot;
+  // Cleared when a ParticleEmitter's sprites stand in for the part; drawing only.
+  bool drawn = true;
 
   void set_shape(PrimitiveShape s);
   PrimitiveShape shape_kind() const { return shape_; }

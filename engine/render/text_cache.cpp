@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "engine/render/font_file_impl.h"
 #include "engine/runtime/log.h"
 
 namespace corvane {
@@ -46,8 +47,9 @@ bool TextCache::init() {
 
 TTF_Font* TextCache::font(int pixel_size) {
   if (auto it = fonts_.find(pixel_size); it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(font_file_.c_str(), pixel_size);
-  if (!f) log_engine("render", "cannot open font " + font_file_ + ": " + TTF_GetError());
+  std::string why;
+  TTF_Font* f = open_font(font_file_, pixel_size, &why);
+  if (!f) log_engine("render", "cannot open font " + font_file_ + ": " + why);
   fonts_[pixel_size] = f;
   return f;
 }

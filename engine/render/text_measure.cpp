@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/font_file_impl.h"
 #include "engine/render/font_finder.h"
 
 namespace corvane {
@@ -33,7 +34,7 @@ int TextMeasure::pixel_size(float font_size) {
 
 TTF_Font* TextMeasure::font(int pixel_size) {
   if (auto it = fonts_.find(pixel_size); it != fonts_.end()) return it->second;
-  TTF_Font* f = font_file_.empty() ? nullptr : TTF_OpenFont(font_file_.c_str(), pixel_size);
+  TTF_Font* f = font_file_.empty() ? nullptr : open_font(font_file_, pixel_size, nullptr);
   fonts_[pixel_size] = f;
   return f;
 }

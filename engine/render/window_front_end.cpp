@@ -58,6 +58,9 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const WindowOptions& option
     return nullptr;
   }
   std::unique_ptr<WindowFrontEnd> w(new WindowFrontEnd());
+  // A controller is welcome but not needed: without the subsystem the mouse and keys still play.
+  w->pads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!w->pads_) log_engine("render", std::string("no game controllers: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -108,6 +111,8 @@ WindowFrontEnd::~WindowFrontEnd() {
     SDL_GL_DeleteContext(context_);
   }
   if (window_) SDL_DestroyWindow(window_);
+  if (controller_) SDL_GameControllerClose(controller_);
+  if (pads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -152,6 +157,41 @@ bool WindowFrontEnd::forward_mouse(const SDL_Event& e, InputSystem& input) {
   return true;
 }
 
+bool WindowFrontEnd::forward_pad(const SDL_Event& e, InputSystem& input) {
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      if (!controller_) {
+        controller_ = SDL_GameControllerOpen(e.cdevice.which);
+        if (controller_)
+          controller_id_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_));
+        else
+          log_engine("render", std::string("cannot open a game controller: ") + SDL_GetError());
+      }
+      return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (controller_ && e.cdevice.which == controller_id_) {
+        SDL_GameControllerClose(controller_);
+        controller_ = nullptr;
+        controller_id_ = -1;
+        if (forwards_input_) input.release_all();
+      }
+      return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (forwards_input_ && e.cbutton.which == controller_id_)
+        if (auto b = pad_button_from_sdl(e.cbutton.button))
+          input.pad_button(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
+      return true;
+    case SDL_CONTROLLERAXISMOTION:
+      if (forwards_input_ && e.caxis.which == controller_id_)
+        if (auto a = pad_axis_from_sdl(e.caxis.axis))
+          input.pad_axis(*a, pad_axis_value_from_sdl(*a, e.caxis.value));
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool WindowFrontEnd::pump(World& world) {
   InputSystem& input = world.system<InputSystem>();
   sync_pointer_capture(input);
@@ -165,7 +205,7 @@ bool WindowFrontEnd::pump(World& world) {
   bool running = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    if (window_event(e)) continue;
+    if (window_event(e) || forward_pad(e, input)) continue;
     switch (e.type) {
       case SDL_QUIT:
         running = false;
@@ -333,6 +373,14 @@ void WindowFrontEnd::render(World& world) {
   SDL_GL_MakeCurrent(window_, context_);
   renderer_->draw(world, width_, height_);
   SDL_GL_SwapWindow(window_);
+}
+
+bool WindowFrontEnd::set_clipboard_text(const std::string& text, std::string& error) {
+  if (SDL_SetClipboardText(text.c_str()) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  return true;
 }
 
 bool WindowFrontEnd::save_screenshot(const std::filesystem::path& file, std::string& error) {

@@ -15,6 +15,8 @@
 #include "engine/runtime/vector.h"
 
 struct SDL_Window;
+struct _SDL_GameController;
+typedef struct _SDL_GameController SDL_GameController;
 typedef void* SDL_GLContext;
 union SDL_Event;
 
@@ -66,6 +68,8 @@ class WindowFrontEnd {
   // Draws the world's current frame and shows it.
   void render(World& world);
   // The last rendered frame as a PNG.
+  // Puts text on the system clipboard; false with SDL's reason when it cannot.
+  static bool set_clipboard_text(const std::string& text, std::string& error);
   bool save_screenshot(const std::filesystem::path& file);
   bool save_screenshot(const std::filesystem::path& file, std::string& error);
   // The last rendered frame encoded as a PNG, for a caller that writes files its own way.
@@ -95,6 +99,8 @@ class WindowFrontEnd {
   void sync_pointer_capture(const InputSystem& input);
   // Mouse motion and the wheel; true when the event was taken.
   bool forward_mouse(const SDL_Event& e, InputSystem& input);
+  // Controller buttons, axes and hot-plugging; true when the event was taken.
+  bool forward_pad(const SDL_Event& e, InputSystem& input);
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
@@ -107,6 +113,9 @@ class WindowFrontEnd {
   int next_finger_ = 1;                       // finger 0 is the mouse
   WindowPlacement placement_;
   bool focus_lost_ = false;
+  bool pads_ = false;                         // the controller subsystem started
+  SDL_GameController* controller_ = nullptr;  // the first one connected
+  int32_t controller_id_ = -1;                // its joystick instance id
 };
 
 }  // namespace corvane

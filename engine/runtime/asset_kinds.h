@@ -40,6 +40,8 @@ struct AssetKind {
   // A second folder searched when content/<folder> has no such file (assets made at build
   // time, e.g. generated sounds); null or an empty path for none.
   std::filesystem::path (*fallback_folder)() = nullptr;
+  // A JSON Schema of the asset's file, for editors (generate_schema lists it); null for none.
+  nlohmann::json (*schema)() = nullptr;
 };
 
 class AssetKinds {

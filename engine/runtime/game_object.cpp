@@ -92,6 +92,7 @@ Component* GameObject::add_component(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->owner_ = this;
   components_.push_back(std::move(component));
+  forget_receivers();
   structure_changed();
   if (!destroyed_ && !constructing_) world_->attach_component(*this, *c);
   return c;

@@ -1,5 +1,6 @@
 #pragma once
 // An object in the world: name, tag, layer, activation, hierarchy, transform and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@
 namespace corvane {
 
 class World;
+class DispatchLayout;
+struct OperationInfo;
+class Value;
+enum class CallResult : uint8_t;
 
 class GameObject : public Handled {
  public:
@@ -120,6 +125,19 @@ class GameObject : public Handled {
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // Who answers which message here, shared with objects of the same make; null after the
+  // components change, found again on the next send.
+  DispatchLayout* layout_ = nullptr;
+  // The last message sent here that at most one component answers, and who: a repeated
+  // message skips the shared record. Only good while layout_ is.
+  Name hot_message_;
+  Component* hot_receiver_ = nullptr;
+  const OperationInfo* hot_op_ = nullptr;
+  CallResult (*hot_call_)(Component&, const Value&, Name) = nullptr;  // hot_op_'s, one load nearer
+  void forget_receivers() {
+    layout_ = nullptr;
+    hot_message_ = {};
+  }
   Transform transform_{*this};
 };
 

@@ -291,7 +291,8 @@ void World::end_frame() {
         o.reset();
         continue;
       }
-      std::erase_if(o->components_, [](const auto& c) { return c->destroyed_; });
+      if (std::erase_if(o->components_, [](const auto& c) { return c->destroyed_; }) > 0)
+        o->forget_receivers();
     }
     std::erase_if(objects_, [](const auto& o) { return !o; });
     objects_need_compaction_ = false;

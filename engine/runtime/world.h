@@ -2,6 +2,7 @@
 // The world: owns objects, runs the frame loop, dispatches messages, delayed calls and routines.
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,8 +11,10 @@
 #include <vector>
 
 #include "engine/runtime/component.h"
+#include "engine/runtime/dispatch_layout.h"
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/name.h"
+#include "engine/runtime/registry.h"
 #include "engine/runtime/routine.h"
 #include "engine/runtime/time.h"
 #include "engine/runtime/value.h"
@@ -101,7 +104,18 @@ class World {
   // Calls every component of target with an operation of that name, in order. Returns how
   // many handlers ran.
   int send(GameObject& target, Name message, const Value& arg = {},
-           SendMode mode = SendMode::Optional);
+           SendMode mode = SendMode::Optional) {
+    // A repeat of the object's last message, with one receiver and nobody watching: answered
+    // here, inline, without the shared record.
+    if (message == target.hot_message_ && !message.empty() && !observer_ && !target.destroyed_ &&
+        target.active_in_hierarchy_) {
+      Component* c = target.hot_receiver_;
+      if (c && !c->destroyed_)
+        return target.hot_call_(*c, arg, message) == CallResult::Called ? 1
+                                                                        : hot_mismatch(target, arg);
+    }
+    return dispatch(target, message, arg, mode);
+  }
   // The target and all its active descendants.
   int broadcast(GameObject& target, Name message, const Value& arg = {},
                 SendMode mode = SendMode::Optional);
@@ -209,8 +223,15 @@ class World {
   void end_frame();
   void push_call(DelayedCall call);
 
+  int dispatch(GameObject& target, Name message, const Value& arg, SendMode mode);
+  [[gnu::noinline]] int hot_mismatch(const GameObject& target, const Value& arg);
+  // Finds (or makes) the shared record for the object's components as they are now.
+  [[gnu::noinline]] DispatchLayout& new_layout(GameObject& object);
+
   Time time_;
   double fixed_accumulator_ = 0;
+  // Before the objects: their last components may still send messages while going.
+  std::map<std::vector<const ComponentType*>, std::unique_ptr<DispatchLayout>> layouts_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null once freed
   size_t live_objects_ = 0;
   uint64_t next_serial_ = 1;

@@ -9,38 +9,79 @@
 namespace corvane {
 
 namespace {
-void log_mismatch(const GameObject& target, const Component& c, const OperationInfo& op,
-                  const Value& arg) {
+[[gnu::noinline]] void log_mismatch(const GameObject& target, const Component& c,
+                                    const OperationInfo& op, const Value& arg) {
   log_engine("runtime", "\"" + std::string(op.name.str()) + "\" on " + target.path() + ": " +
                             std::string(c.type().name) + " takes " +
                             std::string(value_type_name(op.arg_type)) + ", got " +
                             std::string(value_type_name(arg.type())) + "; handler skipped");
 }
+// Out of line, so a send that needs no text keeps a small frame.
+[[gnu::noinline]] void log_no_receiver(const GameObject& target, Name message) {
+  log_engine("runtime",
+             "message \"" + std::string(message.str()) + "\" has no receiver on " + target.path());
+}
 }  // namespace
 
-int World::send(GameObject& target, Name message, const Value& arg, SendMode mode) {
+DispatchLayout& World::new_layout(GameObject& object) {
+  std::vector<const ComponentType*> types;
+  types.reserve(object.components_.size());
+  for (const auto& c : object.components_) types.push_back(&c->cached_type());
+  // The object's own world keeps the record, which outlives the object.
+  auto& slot = object.world_->layouts_[types];
+  if (!slot) slot = std::make_unique<DispatchLayout>(std::move(types));
+  object.layout_ = slot.get();
+  return *slot;
+}
+
+int World::hot_mismatch(const GameObject& target, const Value& arg) {
+  log_mismatch(target, *target.hot_receiver_, *target.hot_op_, arg);
+  return 0;
+}
+
+int World::dispatch(GameObject& target, Name message, const Value& arg, SendMode mode) {
   if (target.destroyed_ || !target.active_in_hierarchy_) return 0;
   if (observer_) observer_(target, message, arg);
+  if (message == target.hot_message_ && !message.empty()) {
+    Component* c = target.hot_receiver_;
+    if (c && !c->destroyed_) {
+      if (target.hot_call_(*c, arg, message) != CallResult::ArgMismatch) return 1;
+      return hot_mismatch(target, arg);
+    }
+    if (mode == SendMode::RequireReceiver) log_no_receiver(target, message);
+    return 0;
+  }
   int handled = 0;
   bool found = false;
-  size_t n = target.components_.size();
-  for (size_t i = 0; i < n && i < target.components_.size(); ++i) {
-    Component* c = target.components_[i].get();
+  // Components added by a handler sit after the ones the layout lists: like the
+  // per-component walk this replaces, this dispatch does not reach them.
+  DispatchLayout& layout = target.layout_ ? *target.layout_ : new_layout(target);
+  const DispatchLayout::Range range = layout.find(message);
+  if (range.count <= 1) {
+    // Before any handler runs: one that changes the components forgets this again.
+    target.hot_message_ = message;
+    target.hot_receiver_ = nullptr;
+    if (range.count == 1) {
+      const DispatchHandler& h = layout.handler(range.first);
+      target.hot_receiver_ = target.components_[h.index].get();
+      target.hot_op_ = h.op;
+      target.hot_call_ = h.op->call;
+    }
+  }
+  for (uint32_t k = 0; k < range.count; ++k) {
+    const DispatchHandler h = layout.handler(range.first + k);  // a copy: handlers may add more
+    Component* c = target.components_[h.index].get();
     if (!c || c->destroyed_) continue;
-    const OperationInfo* op = c->cached_type().find_operation(message);
-    if (!op) continue;
     found = true;
-    if (op->call(*c, arg, message) == CallResult::ArgMismatch)
-      log_mismatch(target, *c, *op, arg);
+    if (h.op->call(*c, arg, message) == CallResult::ArgMismatch)
+      log_mismatch(target, *c, *h.op, arg);
     else
       ++handled;
     // A handler that destroys or deactivates the target ends the dispatch. The object's memory
     // lives until the end of the frame, so its flags can be read here.
     if (target.destroyed_ || !target.active_in_hierarchy_) break;
   }
-  if (!found && mode == SendMode::RequireReceiver)
-    log_engine("runtime", "message \"" + std::string(message.str()) + "\" has no receiver on " +
-                              target.path());
+  if (!found && mode == SendMode::RequireReceiver) log_no_receiver(target, message);
   return handled;
 }
 

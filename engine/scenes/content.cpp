@@ -107,7 +107,10 @@ AssetLookup Content::asset(std::string_view kind, std::string_view name) {
           if (std::filesystem::is_regular_file(other, ec)) file = other;
         }
       }
-      if (!std::filesystem::is_regular_file(file, ec)) {
+      // Only nothing there is missing; a folder, FIFO or loop of links there is refused by the
+      // reader with its own reason.
+      if (std::filesystem::symlink_status(file, ec).type() ==
+          std::filesystem::file_type::not_found) {
         result.error = "missing asset " + what + " (" + rel.generic_string() + ")";
       } else if (is_json) {
         JsonFile parsed = read_json_file(file, label(file), JsonKind::ContentAsset);

@@ -1,10 +1,5 @@
 #include "engine/scenes/json_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -324,49 +319,6 @@ JsonFile parse_json_text(std::string_view text, std::string label, JsonKind kind
   std::string pointer = builder.too_deep() || number_overflow ? builder.error_pointer() : "";
   out.error = ContentError{std::move(label), std::move(pointer), line, column, std::move(message)};
   return out;
-}
-
-bool read_regular_file(const std::filesystem::path& file, size_t max_bytes, std::string& out,
-                       std::string& why) {
-  // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below anyway.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    why = S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file";
-    ::close(fd);
-    return false;
-  }
-  if (static_cast<uint64_t>(st.st_size) > max_bytes) {
-    why = "larger than the " + mib(max_bytes) + " limit";
-    ::close(fd);
-    return false;
-  }
-  out.clear();
-  out.reserve(static_cast<size_t>(st.st_size));
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      why = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    // A file that grows while we read is still held to the cap.
-    if (out.size() + static_cast<size_t>(n) > max_bytes) {
-      why = "larger than the " + mib(max_bytes) + " limit";
-      ::close(fd);
-      return false;
-    }
-    out.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return true;
 }
 
 JsonFile read_json_file(const std::filesystem::path& file, std::string label, JsonKind kind) {

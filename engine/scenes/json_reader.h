@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/runtime/file_reader.h"
 #include "engine/scenes/content_error.h"
 
 namespace corvane {
@@ -35,11 +36,6 @@ JsonFile parse_json_text(std::string_view text, std::string label,
 // Reads and parses a file; `label` names it in errors.
 JsonFile read_json_file(const std::filesystem::path& file, std::string label,
                         JsonKind kind = JsonKind::ContentAsset);
-
-// Reads a whole regular file of at most max_bytes; false with the reason ("not a regular
-// file", "larger than the 16 MiB limit", the system's error).
-bool read_regular_file(const std::filesystem::path& file, size_t max_bytes, std::string& out,
-                       std::string& why);
 
 // At most max_chars of text for a message, cut on a UTF-8 boundary, control characters shown
 // as escapes, "..." when cut.

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/runtime/asset_kinds.h"
 #include "engine/runtime/registry.h"
 
 namespace corvane {
@@ -156,6 +157,9 @@ json generate_schema() {
     override_props[name] = override_schema(*type);
   }
   defs["component"] = json{{"oneOf", component_choices}};
+  // Asset files that are JSON of their own (pictures), by kind.
+  for (const AssetKind& kind : AssetKinds::all())
+    if (kind.schema) defs["asset." + std::string(kind.kind)] = kind.schema();
   override_props["name"] = json{{"type", "string"}};
   override_props["tag"] = json{{"type", "string"}};
   override_props["layer"] = json{{"type", "integer"}, {"minimum", 0}, {"maximum", 31}};

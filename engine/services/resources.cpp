@@ -1,15 +1,15 @@
 #include "engine/services/resources.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <type_traits>
+
+#include "engine/runtime/file_reader.h"
 
 namespace corvane {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::uintmax_t kMaxResourceBytes = 32u << 20;
 
 const std::vector<std::string_view>& extensions(ResourceKind kind) {
   static const std::vector<std::string_view> text = {"", ".txt", ".json"};
@@ -33,16 +33,14 @@ bool inside(const fs::path& root, const fs::path& path) {
 
 template <class Out>
 std::optional<std::string> read_all(const fs::path& file, Out& out) {
-  std::error_code ec;
-  const auto size = fs::file_size(file, ec);
-  if (ec) return ec.message();
-  if (size > kMaxResourceBytes) return "larger than 32 MiB";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return "cannot be read";
-  out.resize(static_cast<size_t>(size));
-  in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
-  out.resize(static_cast<size_t>(in.gcount()));
-  if (in.bad()) return "cannot be read";
+  std::string text, why;
+  if (!read_regular_file(file, file_size_cap(FileKind::Resource), text, why)) return why;
+  if constexpr (std::is_same_v<Out, std::string>) {
+    out = std::move(text);
+  } else {
+    out.resize(text.size());
+    std::memcpy(out.data(), text.data(), text.size());
+  }
   return std::nullopt;
 }
 
@@ -72,15 +70,27 @@ Loaded<fs::path> Resources::resolve(std::string_view name, ResourceKind kind) co
   std::error_code ec;
   const fs::path root = fs::canonical(root_, ec);
   if (ec) return {std::nullopt, shown + ": resource folder " + root_.string() + " is missing"};
+  std::string refusal;
   for (std::string_view ext : extensions(kind)) {
     const fs::path candidate = root_ / (std::string(name) + std::string(ext));
-    if (!fs::is_regular_file(candidate, ec)) continue;
+    if (!fs::is_regular_file(candidate, ec)) {
+      // Something that is there but cannot be read is named as such, not as missing.
+      std::error_code lec;
+      if (refusal.empty() &&
+          fs::symlink_status(candidate, lec).type() != fs::file_type::not_found && !lec) {
+        std::string why;
+        if (!ReadOnlyFile::open(candidate, file_size_cap(FileKind::Resource), why))
+          refusal = shown + " refused: " + candidate.string() + ": " + why;
+      }
+      continue;
+    }
     const fs::path real = fs::canonical(candidate, ec);
     if (ec || !inside(root, real)) {
       return {std::nullopt, shown + " refused: it leads outside " + root_.string()};
     }
     return {real, {}};
   }
+  if (!refusal.empty()) return {std::nullopt, refusal};
   return {std::nullopt, shown + " not found in " + root_.string()};
 }
 

@@ -8,7 +8,13 @@ namespace corvane {
 Services::Services(ServicesConfig config)
     : config_(std::move(config)),
       resources_(config_.content_root / "resources"),
-      launcher_(spawn_detached),
+      launcher_([](const std::vector<std::string>& argv, std::string& error) {
+        const std::string page = argv.size() > 1 ? printable(argv.back()) : std::string();
+        return spawn_detached(argv, error, [program = argv[0], page](int status) {
+          log_engine("services", "open_url: " + printable(program) + " could not open " + page +
+                                     " (exit status " + std::to_string(status) + ")");
+        });
+      }),
       clock_([] { return std::chrono::system_clock::now(); }) {}
 
 Services::~Services() = default;
@@ -18,13 +24,43 @@ bool Services::open_url(std::string_view url) {
     log_engine("services", "open_url refused '" + printable(url) + "': " + *why);
     return false;
   }
+  std::string page(url);
+  if (config_.platform == PlatformId::Desktop) {
+    // A desktop has no store app: the store's web page stands in for it.
+    auto web = web_page_for(url, config_.store_pages);
+    if (!web) {
+      log_engine("services", "open_url refused '" + printable(url) +
+                                 "': no web page is set for this store address");
+      return false;
+    }
+    if (auto why = url_refusal(*web)) {
+      log_engine("services", "open_url refused '" + printable(*web) + "': " + *why);
+      return false;
+    }
+    page = std::move(*web);
+  }
+  const std::string shown = page == url ? page : page + " (for " + std::string(url) + ")";
   if (config_.headless) {
-    log_engine("services", "open_url " + std::string(url));
+    log_engine("services", "open_url " + shown);
     return true;
   }
   std::string error;
-  if (!launcher_({"xdg-open", std::string(url)}, error)) {
-    log_engine("services", "open_url could not open " + std::string(url) + ": " + error);
+  if (!launcher_({config_.browser, page}, error)) {
+    log_engine("services", "open_url could not open " + page + ": " + error);
+    return false;
+  }
+  log_engine("services", "open_url " + shown);
+  return true;
+}
+
+bool Services::copy_to_clipboard(std::string_view text) {
+  if (config_.headless) {
+    log_engine("services", "clipboard " + printable(text, 400));
+    return true;
+  }
+  std::string error = "no clipboard in this run";
+  if (!clipboard_ || !clipboard_(std::string(text), error)) {
+    log_engine("services", "clipboard: " + error);
     return false;
   }
   return true;

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/runtime/main_queue.h"
+
 extern char** environ;
 
 namespace corvane {
@@ -50,7 +52,41 @@ std::optional<std::string> url_refusal(std::string_view url) {
   return "scheme '" + printable(scheme, 32) + "' is not allowed (http, https, market, itms-apps)";
 }
 
-bool spawn_detached(const std::vector<std::string>& argv, std::string& error) {
+std::vector<StorePage> default_store_pages() {
+  return {{"market://details?id=", "https://play.google.com/store/apps/details?id="},
+          {"market://search?q=", "https://play.google.com/store/search?q="},
+          {"itms-apps://itunes.apple.com/app/", "https://apps.apple.com/app/"}};
+}
+
+std::optional<std::string> web_page_for(std::string_view url, const std::vector<StorePage>& pages) {
+  const size_t colon = url.find(':');
+  const std::string_view scheme = url.substr(0, colon);
+  if (iequals(scheme, "http") || iequals(scheme, "https")) return std::string(url);
+  for (const StorePage& page : pages) {
+    if (page.store_prefix.empty() || url.substr(0, page.store_prefix.size()) != page.store_prefix)
+      continue;
+    std::string out = page.web_prefix;
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (const char ch : url.substr(page.store_prefix.size())) {
+      const auto c = static_cast<unsigned char>(ch);
+      const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                         (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~' ||
+                         c == ':';
+      if (plain) {
+        out += ch;
+      } else {
+        out += '%';
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+      }
+    }
+    return out;
+  }
+  return std::nullopt;
+}
+
+bool spawn_detached(const std::vector<std::string>& argv, std::string& error,
+                    std::function<void(int status)> on_failure) {
   if (argv.empty()) {
     error = "no program given";
     return false;
@@ -66,10 +102,13 @@ bool spawn_detached(const std::vector<std::string>& argv, std::string& error) {
     return false;
   }
   // Reaped off the main thread, so an opener that lingers never stalls a frame.
-  std::thread([pid] {
+  std::thread([pid, on_failure = std::move(on_failure)] {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (code != 0 && on_failure)
+      MainThreadQueue::instance().post([on_failure, code] { on_failure(code); });
   }).detach();
   return true;
 }

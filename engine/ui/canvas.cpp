@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/runtime/world.h"
@@ -12,7 +13,8 @@ CORVANE_REGISTER_COMPONENT(Canvas);
 void Canvas::describe(ComponentDescriber<Canvas>& d) {
   d.field<&Canvas::reference_resolution>("reference_resolution")
       .field<&Canvas::sort_order>("sort_order")
-      .field<&Canvas::match_width_or_height>("match_width_or_height");
+      .field<&Canvas::match_width_or_height>("match_width_or_height")
+      .field<&Canvas::screen_match_mode>("screen_match_mode");
 }
 
 float Canvas::scale_for(Vec2 screen) const {
@@ -20,6 +22,8 @@ float Canvas::scale_for(Vec2 screen) const {
     return 1.0f;
   const float lw = std::log2(screen.x / reference_resolution.x);
   const float lh = std::log2(screen.y / reference_resolution.y);
+  if (screen_match_mode == static_cast<int32_t>(ScreenMatchMode::Expand))
+    return std::exp2(std::min(lw, lh));
   return std::exp2(lerp(lw, lh, match_width_or_height));
 }
 

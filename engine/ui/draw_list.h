@@ -47,7 +47,22 @@ struct DrawRect {
   float fill_amount = 1;                   // 0..1
   int fill_origin = 0;
   bool fill_clockwise = true;
+  // Screen pixels per picture pixel (the canvas scale), for a nine-sliced picture's borders.
+  Vec2 slice_scale{1, 1};
 };
+
+// One piece of a nine-sliced picture: where it goes and the part of the picture it shows
+// (u from the left, v from the bottom, 0..1).
+struct SlicePiece {
+  UiRect rect;
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+// The pieces a nine-sliced picture is drawn with in r.rect, cut to `keep` (the part a fill
+// leaves; r.rect without one): corners keep their size (border * slice_scale, shrunk evenly
+// where the rect is smaller than both borders), edges stretch along their length, the centre
+// both ways. Pieces of no area are left out. Returns how many were written.
+int slice_pieces(const DrawRect& r, const UiRect& keep, SlicePiece (&out)[9]);
 
 struct DrawText {
   std::string_view utf8;  // owned by the draw list

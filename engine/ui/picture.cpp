@@ -155,23 +155,33 @@ float polygon_distance(Vec2 p, const std::vector<Vec2>& pts) {
 
 class Canvas2D {
  public:
+  // Width and height in picture pixels; each is painted as density x density raster pixels.
   // A canvas that does not paint only checks the recipe.
-  Canvas2D(int w, int h, bool painting = true)
-      : w_(w), h_(h), painting_(painting), px_(painting ? static_cast<size_t>(w) * h : 0) {}
+  Canvas2D(int w, int h, int density, bool painting = true)
+      : w_(w),
+        h_(h),
+        d_(density),
+        painting_(painting),
+        px_(painting ? static_cast<size_t>(w) * h * density * density : 0) {}
   int width() const { return w_; }
   int height() const { return h_; }
+  void mark_edges() { edges_ = true; }
+  bool edges() const { return edges_; }
 
-  // Paints colour(p) with coverage from the signed distance sd(p), both per pixel centre.
+  // Paints colour(p) with coverage from the signed distance sd(p), both at raster pixel
+  // centres given in picture pixels; the anti-aliased edge is one raster pixel wide.
   template <class Dist, class Col>
   void paint(Dist sd, Col colour) {
     if (!painting_) return;
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x) {
-        const Vec2 p{x + 0.5f, y + 0.5f};
-        const float cover = std::clamp(0.5f - sd(p), 0.0f, 1.0f);
+    const int rw = w_ * d_, rh = h_ * d_;
+    const float inv = 1.0f / static_cast<float>(d_);
+    for (int y = 0; y < rh; ++y)
+      for (int x = 0; x < rw; ++x) {
+        const Vec2 p{(x + 0.5f) * inv, (y + 0.5f) * inv};
+        const float cover = std::clamp(0.5f - sd(p) * static_cast<float>(d_), 0.0f, 1.0f);
         if (cover <= 0) continue;
         const Px c = colour(p);
-        Px& d = px_[static_cast<size_t>(y) * w_ + x];
+        Px& d = px_[static_cast<size_t>(y) * rw + x];
         const float k = 1.0f - c.a * cover;
         d = {c.r * cover + d.r * k, c.g * cover + d.g * k, c.b * cover + d.b * k,
              c.a * cover + d.a * k};
@@ -179,14 +189,15 @@ class Canvas2D {
   }
 
   std::vector<uint8_t> rgba() const {
-    std::vector<uint8_t> out(static_cast<size_t>(w_) * h_ * 4);
+    const int rw = w_ * d_, rh = h_ * d_;
+    std::vector<uint8_t> out(static_cast<size_t>(rw) * rh * 4);
     auto byte = [](float v) {
       return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
     };
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x) {
-        const Px& p = px_[static_cast<size_t>(y) * w_ + x];
-        uint8_t* o = &out[(static_cast<size_t>(h_ - 1 - y) * w_ + x) * 4];  // rows top first
+    for (int y = 0; y < rh; ++y)
+      for (int x = 0; x < rw; ++x) {
+        const Px& p = px_[static_cast<size_t>(y) * rw + x];
+        uint8_t* o = &out[(static_cast<size_t>(rh - 1 - y) * rw + x) * 4];  // rows top first
         const float inv = p.a > 0 ? 1.0f / p.a : 0.0f;
         o[0] = byte(p.r * inv);
         o[1] = byte(p.g * inv);
@@ -197,8 +208,9 @@ class Canvas2D {
   }
 
  private:
-  int w_, h_;
+  int w_, h_, d_;
   bool painting_;
+  bool edges_ = false;
   std::vector<Px> px_;
 };
 
@@ -241,6 +253,7 @@ void paint_layer(Canvas2D& canvas, Reader& r, const std::string& type) {
     if (r.ok())
       canvas.paint(everywhere, [=](Vec2 p) { return mix(inner, outer, distance(p, c) / radius); });
   } else if (type == "circle") {
+    canvas.mark_edges();
     r.only({"type", "center", "radius", "color", "stroke"});
     const Vec2 c = r.point("center");
     const float radius = r.number("radius");
@@ -251,7 +264,8 @@ void paint_layer(Canvas2D& canvas, Reader& r, const std::string& type) {
     if (r.ok())
       canvas.paint(stroked([=](Vec2 p) { return distance(p, c) - radius; }, stroke), flat(col));
   } else if (type == "rounded_rect") {
-    r.only({"type", "rect", "radius", "color", "stroke"});
+    canvas.mark_edges();
+    r.only({"type", "rect", "radius", "color", "to", "stroke"});
     const json* rect = r.get("rect", true);
     float v[4] = {};
     if (rect &&
@@ -262,6 +276,8 @@ void paint_layer(Canvas2D& canvas, Reader& r, const std::string& type) {
       for (size_t i = 0; i < 4; ++i) v[i] = (*rect)[i].get<float>();
     const float radius = r.number("radius", 0.0f);
     const Px col = r.color("color");
+    // An optional "to" colour shades the fill from the rect's bottom to its top.
+    const Px top = r.get("to", false) ? r.color("to") : col;
     const float stroke = r.number("stroke", 0.0f);
     if (r.ok() && (v[2] <= 0 || v[3] <= 0))
       r.fail("/rect", "width and height must be greater than 0");
@@ -277,8 +293,10 @@ void paint_layer(Canvas2D& canvas, Reader& r, const std::string& type) {
       const Vec2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
       return outside.length() + std::min(std::max(q.x, q.y), 0.0f) - rr;
     };
-    canvas.paint(stroked(sd, stroke), flat(col));
+    const float y0 = v[1], height = v[3];
+    canvas.paint(stroked(sd, stroke), [=](Vec2 p) { return mix(col, top, (p.y - y0) / height); });
   } else if (type == "line") {
+    canvas.mark_edges();
     r.only({"type", "from", "to", "width", "color"});
     const Vec2 a = r.point("from"), b = r.point("to");
     const float width = r.number("width");
@@ -287,6 +305,7 @@ void paint_layer(Canvas2D& canvas, Reader& r, const std::string& type) {
     if (r.ok())
       canvas.paint([=](Vec2 p) { return segment_distance(p, a, b) - width * 0.5f; }, flat(col));
   } else if (type == "polyline") {
+    canvas.mark_edges();
     r.only({"type", "points", "width", "color", "closed"});
     std::vector<Vec2> pts = r.points("points", 2);
     const float width = r.number("width");
@@ -304,6 +323,7 @@ void paint_layer(Canvas2D& canvas, Reader& r, const std::string& type) {
         },
         flat(col));
   } else if (type == "polygon") {
+    canvas.mark_edges();
     r.only({"type", "points", "color"});
     const std::vector<Vec2> pts = r.points("points", 3);
     const Px col = r.color("color");
@@ -329,9 +349,66 @@ AssetLoadResult load_picture(const AssetSource& source) {
   return result;
 }
 
+// The recipe format of picture.h, for editors.
+json picture_schema() {
+  const json number{{"type", "number"}};
+  const json point{{"type", "array"}, {"items", number}, {"minItems", 2}, {"maxItems", 2}};
+  const json colour{
+      {"oneOf",
+       json::array({json{{"type", "array"}, {"items", number}, {"minItems", 3}, {"maxItems", 4}},
+                    json{{"type", "string"}, {"pattern", "^#([0-9a-fA-F]{6}|[0-9a-fA-F]{8})$"}}})}};
+  const json layer{
+      {"type", "object"},
+      {"properties",
+       {{"type",
+         {{"enum", json::array({"solid", "linear_gradient", "radial_gradient", "circle",
+                                "rounded_rect", "line", "polyline", "polygon"})}}},
+        {"color", colour},
+        {"from", {{"oneOf", json::array({colour, point})}}},
+        {"to", {{"oneOf", json::array({colour, point})}}},
+        {"inner", colour},
+        {"outer", colour},
+        {"angle", number},
+        {"center", point},
+        {"radius", number},
+        {"stroke", number},
+        {"width", number},
+        {"rect", {{"type", "array"}, {"items", number}, {"minItems", 4}, {"maxItems", 4}}},
+        {"points", {{"type", "array"}, {"items", point}}},
+        {"closed", {{"type", "boolean"}}}}},
+      {"required", json::array({"type"})},
+      {"additionalProperties", false}};
+  return json{
+      {"type", "object"},
+      {"description", "a picture recipe (content/pictures/*.json)"},
+      {"properties",
+       {{"size",
+         {{"type", "array"},
+          {"items", {{"type", "integer"}, {"minimum", 1}, {"maximum", Picture::kMaxSize}}},
+          {"minItems", 2},
+          {"maxItems", 2}}},
+        {"density",
+         {{"type", "integer"},
+          {"minimum", 1},
+          {"maximum", Picture::kMaxDensity},
+          {"description", "raster pixels per picture pixel"}}},
+        {"border",
+         {{"type", "array"},
+          {"items", {{"type", "number"}, {"minimum", 0}}},
+          {"minItems", 4},
+          {"maxItems", 4},
+          {"description",
+           "nine-slice insets in picture pixels: left, bottom, right, top; corners keep their "
+           "size, edges stretch along one axis"}}},
+        {"layers", {{"type", "array"}, {"items", layer}}}}},
+      {"required", json::array({"size", "layers"})},
+      {"additionalProperties", false}};
+}
+
 }  // namespace
 
-CORVANE_REGISTER_ASSET_KIND(picture, "picture", "pictures", ".json", &load_picture);
+CORVANE_REGISTER_ASSET_KIND(picture, "picture", "pictures", ".json", &load_picture, nullptr,
+                            &picture_schema);
 
 Picture::Picture(int width, int height, std::vector<uint8_t> rgba)
     : width_(width), height_(height), pixels_(std::move(rgba)), serial_(g_next_serial++) {
@@ -351,8 +428,16 @@ std::shared_ptr<const Picture> Picture::solid(int width, int height, Color color
 }
 
 namespace {
+// What a recipe says besides its layers.
+struct RecipeShape {
+  int width = 0, height = 0;  // picture pixels
+  int density = 1;
+  PictureBorder border;
+  bool edges = false;
+};
+
 // Reads a recipe and, given a place for the pixels, paints it. False with error at the first fault.
-bool run_recipe(const json& recipe, std::string& error, int& w, int& h,
+bool run_recipe(const json& recipe, std::string& error, RecipeShape& shape,
                 std::vector<uint8_t>* rgba) {
   error.clear();
   if (!recipe.is_object()) {
@@ -360,8 +445,10 @@ bool run_recipe(const json& recipe, std::string& error, int& w, int& h,
     return false;
   }
   Reader root(recipe, "", error);
-  root.only({"size", "layers"});
+  root.only({"size", "layers", "density", "border"});
   const json* size = root.get("size", true);
+  int& w = shape.width;
+  int& h = shape.height;
   w = 0, h = 0;
   if (size) {
     if (!size->is_array() || size->size() != 2 || !(*size)[0].is_number_integer() ||
@@ -374,11 +461,35 @@ bool run_recipe(const json& recipe, std::string& error, int& w, int& h,
         root.fail("/size", "each side must be 1.." + std::to_string(Picture::kMaxSize));
     }
   }
+  if (const json* density = root.get("density", false)) {
+    if (!density->is_number_integer() || density->get<int>() < 1 ||
+        density->get<int>() > Picture::kMaxDensity)
+      root.fail("/density", "expected a whole number 1.." + std::to_string(Picture::kMaxDensity));
+    else
+      shape.density = density->get<int>();
+    if (root.ok() &&
+        (w * shape.density > Picture::kMaxSize || h * shape.density > Picture::kMaxSize))
+      root.fail("/density", "size x density must stay within " + std::to_string(Picture::kMaxSize) +
+                                " pixels a side");
+  }
+  if (const json* border = root.get("border", false)) {
+    if (!border->is_array() || border->size() != 4 ||
+        !std::all_of(border->begin(), border->end(),
+                     [](const json& e) { return e.is_number() && e.get<float>() >= 0; })) {
+      root.fail("/border", "expected [left, bottom, right, top], none negative");
+    } else {
+      shape.border = {(*border)[0].get<float>(), (*border)[1].get<float>(),
+                      (*border)[2].get<float>(), (*border)[3].get<float>()};
+      if (root.ok() && (shape.border.left + shape.border.right > static_cast<float>(w) ||
+                        shape.border.bottom + shape.border.top > static_cast<float>(h)))
+        root.fail("/border", "insets larger than the picture");
+    }
+  }
   const json* layers = root.get("layers", true);
   if (layers && !layers->is_array()) root.fail("/layers", "expected a list of layers");
   if (!root.ok()) return false;
 
-  Canvas2D canvas(w, h, rgba != nullptr);
+  Canvas2D canvas(w, h, shape.density, rgba != nullptr);
   for (size_t i = 0; i < layers->size(); ++i) {
     const json& layer = (*layers)[i];
     const std::string path = "/layers/" + std::to_string(i);
@@ -393,6 +504,7 @@ bool run_recipe(const json& recipe, std::string& error, int& w, int& h,
     paint_layer(canvas, r, type->get<std::string>());
     if (!r.ok()) return false;
   }
+  shape.edges = canvas.edges();
   if (rgba) *rgba = canvas.rgba();
   return true;
 }
@@ -402,18 +514,24 @@ Picture::Picture(int width, int height, std::shared_ptr<const json> recipe)
     : width_(width), height_(height), recipe_(std::move(recipe)), serial_(g_next_serial++) {}
 
 std::shared_ptr<Picture> Picture::from_recipe(const json& recipe, std::string& error) {
-  int w = 0, h = 0;
-  if (!run_recipe(recipe, error, w, h, nullptr)) return nullptr;
+  RecipeShape shape;
+  if (!run_recipe(recipe, error, shape, nullptr)) return nullptr;
   // Checked now, painted when first looked at: a run that draws nothing paints nothing.
-  return std::shared_ptr<Picture>(new Picture(w, h, std::make_shared<const json>(recipe)));
+  auto picture = std::shared_ptr<Picture>(new Picture(shape.width * shape.density,
+                                                      shape.height * shape.density,
+                                                      std::make_shared<const json>(recipe)));
+  picture->density_ = shape.density;
+  picture->border_ = shape.border;
+  picture->has_edges_ = shape.edges;
+  return picture;
 }
 
 void Picture::paint_now() const {
   std::call_once(painted_, [this] {
     if (!recipe_) return;
     std::string error;
-    int w = 0, h = 0;
-    run_recipe(*recipe_, error, w, h, &pixels_);  // checked when it was made
+    RecipeShape shape;
+    run_recipe(*recipe_, error, shape, &pixels_);  // checked when it was made
     pixels_.resize(static_cast<size_t>(width_) * height_ * 4);
     recipe_.reset();
   });

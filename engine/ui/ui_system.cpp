@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/input/input_system.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/image.h"
@@ -42,6 +43,7 @@ UiSystem::UiSystem(World& world) : world_(world), input_(world.system<InputSyste
   hidden_.reserve(16);
   hits_.reserve(128);
   presses_.reserve(16);
+  controls_.reserve(64);
   gui_.reserve(64);
   gui_text_.reserve(1024);
 }
@@ -129,7 +131,10 @@ void UiSystem::ensure_hit_targets() {
   if (hits_frame_ == frame) return;
   hits_frame_ = frame;
   hits_.clear();
-  auto visit = [this](GameObject& obj, const UiParts&, const UiSpace& space) {
+  controls_.clear();
+  auto visit = [this](GameObject& obj, const UiParts& parts, const UiSpace& space) {
+    if (Selectable* s = parts.control; s && s->is_interactable())
+      controls_.push_back({Ref<Selectable>(s), space.screen()});
     for (const auto& c : obj.components()) {
       if (!shown(c.get())) continue;
       bool target = false;
@@ -209,6 +214,202 @@ void UiSystem::poll_input(World&) {
   // A press whose touch vanished unseen (the system came late) is over.
   for (Press& p : presses_)
     if (!p.released && !input_.find_touch(p.finger)) p.released = p.canceled = true;
+  navigate();
+}
+
+// ---- focus --------------------------------------------------------------------------------------
+
+namespace {
+
+Vec2 nav_direction(int nav) {
+  static constexpr Vec2 kDirections[] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+  return nav >= 0 && nav < 4 ? kDirections[nav] : Vec2{};
+}
+
+// Reading order: rows from the top (y is up), then left to right. Centres within a quarter of
+// the shorter height share a row, so a row of slightly uneven buttons reads left to right.
+bool reads_before(const UiRect& a, const UiRect& b) {
+  const float slack = 0.25f * std::min(a.height, b.height);
+  const float dy = a.center().y - b.center().y;
+  if (dy > slack) return true;
+  if (dy < -slack) return false;
+  return a.center().x < b.center().x;
+}
+
+bool is_back_operation(std::string_view op) {
+  return op.starts_with("back") || op.starts_with("close");
+}
+
+}  // namespace
+
+Ref<Selectable> UiSystem::focused() const {
+  return focused_;
+}
+
+bool UiSystem::focus_shown() const {
+  return focus_shown_ && focused_.get() != nullptr;
+}
+
+void UiSystem::set_focused(Selectable* control) {
+  focused_ = Ref<Selectable>(control);
+  dirty_ = true;
+}
+
+float UiSystem::focus_ring_width() const {
+  return std::max(2.0f, std::round(std::min(screen_size_.x, screen_size_.y) / 200.0f));
+}
+
+bool UiSystem::reachable(const FocusTarget& t) {
+  Selectable* c = t.control.get();
+  return c && c->is_interactable() && control_of(raycast(t.rect.center())) == c;
+}
+
+const UiSystem::FocusTarget* UiSystem::focus_target() {
+  ensure_hit_targets();
+  const Selectable* f = focused_.get();
+  if (!f) return nullptr;
+  for (const FocusTarget& t : controls_)
+    if (t.control.get() == f) return reachable(t) ? &t : nullptr;
+  return nullptr;
+}
+
+void UiSystem::navigate() {
+  for (const Touch& t : input_.frame_touches())
+    if (t.phase == TouchPhase::Began) focus_shown_ = false;
+  if (input_.pointer_captured()) {
+    focus_shown_ = false;
+    return;
+  }
+  struct KeyNav {
+    Key key;
+    Nav nav;
+  };
+  struct PadNav {
+    PadButton button;
+    Nav nav;
+  };
+  static constexpr KeyNav kKeys[] = {{Key::Up, Nav::Up},       {Key::Down, Nav::Down},
+                                     {Key::Left, Nav::Left},   {Key::Right, Nav::Right},
+                                     {Key::Tab, Nav::Next},    {Key::Return, Nav::Press},
+                                     {Key::Space, Nav::Press}, {Key::Escape, Nav::Back}};
+  static constexpr PadNav kPad[] = {
+      {PadButton::DpadUp, Nav::Up},     {PadButton::DpadDown, Nav::Down},
+      {PadButton::DpadLeft, Nav::Left}, {PadButton::DpadRight, Nav::Right},
+      {PadButton::A, Nav::Press},       {PadButton::B, Nav::Back}};
+  for (const KeyNav& k : kKeys) {
+    if (!input_.get_key_down(k.key)) continue;
+    const bool back = k.nav == Nav::Next && input_.get_key(Key::LeftShift);
+    apply_nav(back ? Nav::Previous : k.nav);
+  }
+  for (const PadNav& p : kPad)
+    if (input_.get_pad_button_down(p.button)) apply_nav(p.nav);
+  // The focused control went behind a panel or away: the panel's first control takes over, so
+  // the ring stays where the player is looking.
+  if (focus_shown_ && !focus_target()) {
+    const FocusTarget* first = nullptr;
+    for (const FocusTarget& t : controls_)
+      if (reachable(t) && (!first || reads_before(t.rect, first->rect))) first = &t;
+    set_focused(first ? first->control.get() : nullptr);
+  }
+}
+
+void UiSystem::apply_nav(Nav nav) {
+  ensure_hit_targets();
+  if (nav == Nav::Back) {
+    // Topmost first: hit order is paint order.
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+      auto* button = dynamic_cast<Button*>(it->control.get());
+      if (!button || !reachable(*it)) continue;
+      // Only a button that does nothing but go back: a "rate now and close" is not a way out.
+      const bool closes =
+          !button->on_click.empty() &&
+          std::all_of(button->on_click.begin(), button->on_click.end(),
+                      [](const Binding& b) { return is_back_operation(b.operation.str()); });
+      if (!closes) continue;
+      input_.take_back();
+      selected_ = Ref<GameObject>(&button->game_object());
+      button->click();
+      return;
+    }
+    return;
+  }
+  const FocusTarget* current = focus_target();
+  if (!focus_shown_ || !current) {
+    // The first key shows where the focus is (the first control in reading order when it has
+    // none), so nothing is pressed unseen.
+    focus_shown_ = true;
+    if (!current) {
+      const FocusTarget* first = nullptr;
+      for (const FocusTarget& t : controls_)
+        if (reachable(t) && (!first || reads_before(t.rect, first->rect))) first = &t;
+      set_focused(first ? first->control.get() : nullptr);
+    }
+    dirty_ = true;
+    return;
+  }
+  if (nav == Nav::Press) {
+    Selectable* c = current->control.get();
+    selected_ = Ref<GameObject>(&c->game_object());
+    c->pointer_click();
+    return;
+  }
+  const UiRect from = current->rect;
+  const FocusTarget* best = nullptr;
+  if (nav == Nav::Next || nav == Nav::Previous) {
+    // The nearest in reading order that way, wrapping round at the ends.
+    const bool fwd = nav == Nav::Next;
+    const FocusTarget* wrap = nullptr;
+    for (const FocusTarget& t : controls_) {
+      if (t.control == current->control || !reachable(t)) continue;
+      const bool ahead = fwd ? reads_before(from, t.rect) : reads_before(t.rect, from);
+      auto earlier = [fwd](const UiRect& a, const UiRect& b) {
+        return fwd ? reads_before(a, b) : reads_before(b, a);
+      };
+      if (ahead && (!best || earlier(t.rect, best->rect))) best = &t;
+      if (!wrap || earlier(t.rect, wrap->rect)) wrap = &t;
+    }
+    if (!best) best = wrap;
+  } else {
+    // The nearest that way, straight ahead counting more than off to the side.
+    const Vec2 d = nav_direction(static_cast<int>(nav));
+    float best_score = 0;
+    for (const FocusTarget& t : controls_) {
+      if (t.control == current->control || !reachable(t)) continue;
+      const Vec2 v = t.rect.center() - from.center();
+      const float along = v.x * d.x + v.y * d.y;
+      const float side = std::fabs(v.x * d.y - v.y * d.x);
+      // Within about 63 degrees of the way asked: Right from the top corner does not land on a
+      // button at the bottom.
+      if (along < 1 || side > 2 * along) continue;
+      const float score = along + 2 * side;
+      if (!best || score < best_score) {
+        best = &t;
+        best_score = score;
+      }
+    }
+  }
+  if (best) set_focused(best->control.get());
+}
+
+void UiSystem::paint_focus_ring() {
+  if (!focus_shown()) return;
+  const FocusTarget* t = focus_target();
+  if (!t || !painted(t->control->game_object())) return;
+  const float w = focus_ring_width();
+  // A bright band between two dark ones reads on light and dark buttons alike.
+  auto frame = [this](const UiRect& r, float grow, float thick, Color c) {
+    const UiRect o{r.x - grow, r.y - grow, r.width + 2 * grow, r.height + 2 * grow};
+    draw_list_.add_rect(DrawRect{{o.x, o.y, o.width, thick}, c, nullptr});
+    draw_list_.add_rect(DrawRect{{o.x, o.y + o.height - thick, o.width, thick}, c, nullptr});
+    draw_list_.add_rect(DrawRect{{o.x, o.y + thick, thick, o.height - 2 * thick}, c, nullptr});
+    draw_list_.add_rect(
+        DrawRect{{o.x + o.width - thick, o.y + thick, thick, o.height - 2 * thick}, c, nullptr});
+  };
+  const float edge = std::max(1.0f, std::round(w / 2));
+  const Color dark{0.05f, 0.05f, 0.08f, 0.9f};
+  frame(t->rect, w + edge, edge, dark);
+  frame(t->rect, w, w, kFocusRingColor);
+  frame(t->rect, 0, edge, dark);
 }
 
 bool UiSystem::is_pointer_over_ui(int finger) {
@@ -285,7 +486,8 @@ void UiSystem::emit(GameObject& obj, const UiParts& parts, const UiSpace& space)
                  img->fill_method,
                  clamp01(img->fill_amount),
                  img->fill_origin,
-                 img->fill_clockwise};
+                 img->fill_clockwise,
+                 {std::fabs(space.scale.x), std::fabs(space.scale.y)}};
       draw_list_.add_rect(r);
     } else if (const Text* txt = as_text(*c)) {
       const float size = static_cast<float>(txt->font_size) * std::fabs(space.scale.y);
@@ -305,6 +507,7 @@ const DrawList& UiSystem::build_draw_list() {
     emit(obj, parts, space);
   };
   layout(visit);
+  paint_focus_ring();
   for (const GuiCommand& g : gui_) {
     if (g.text)
       draw_list_.add_text(std::string_view(gui_text_).substr(g.offset, g.length), g.font_size,
@@ -326,6 +529,8 @@ void UiSystem::scene_cleared(World&) {
   hits_.clear();
   hits_frame_ = -1;
   selected_.reset();
+  focused_.reset();
+  controls_.clear();
   canvases_.clear();
   found_canvases_.clear();
   unpainted_.clear();

@@ -12,8 +12,15 @@
 //   post_update: clears the GUI recording, ready for this frame's on_gui.
 //   render: builds the draw list (canvases, then this frame's GUI on top), when a renderer is
 //     attached (set_drawing); without one the list is built only when asked for.
-// Touches are only read, never consumed: game code sees every touch through Input, including
-// those that hit UI (ask is_pointer_over_ui to tell them apart).
+// Focus: in menus (the pointer not captured) the arrow keys and the d-pad move a focus over the
+// controls a press could reach (a press at their centre would land on them): to the nearest
+// one that way for arrows, in reading order for Tab (Shift+Tab back). Enter, Space and the
+// pad's A press it; Escape and the pad's B press the topmost reachable back or close button (one
+// whose bindings' operations all begin "back" or "close"), and game code then no longer sees
+// that back press. The focused control gets a ring on top of the canvases while keys lead; a touch
+// or click hides it until the next navigation key. Touches are only read, never consumed: game code
+// sees every touch through Input, including those that hit UI (ask is_pointer_over_ui to tell them
+// apart).
 //
 // Hit testing: the topmost raycast target wins: canvases by sort_order (higher on top), then
 // hierarchy order (later on top); only active objects, enabled graphics with raycast_target.
@@ -41,6 +48,7 @@ struct GuiStyle;
 class UiSystem : public WorldSystem {
  public:
   static constexpr Vec2 kDefaultScreen{1280, 720};
+  static constexpr Color kFocusRingColor{1.0f, 0.82f, 0.1f, 1.0f};
 
   explicit UiSystem(World& world);
 
@@ -70,6 +78,14 @@ class UiSystem : public WorldSystem {
   bool painted(const GameObject& object) const;
   // The control that would take a press on that object.
   static Selectable* control_of(GameObject* hit);
+
+  // The keyboard and controller focus; null until a navigation key is used.
+  Ref<Selectable> focused() const;
+  void set_focused(Selectable* control);
+  // The ring is drawn (keys lead, nothing captures the pointer).
+  bool focus_shown() const;
+  // The ring's thickness for the screen size: readable from a phone to a 4K monitor.
+  float focus_ring_width() const;
 
   Ref<GameObject> selected() const { return selected_; }
   void set_selected(Ref<GameObject> object) { selected_ = object; }
@@ -106,6 +122,11 @@ class UiSystem : public WorldSystem {
     bool released = false;  // kept through the frame of its release, for Gui::button
     bool canceled = false;
   };
+  struct FocusTarget {
+    Ref<Selectable> control;
+    UiRect rect;
+  };
+  enum class Nav : uint8_t { Up, Down, Left, Right, Next, Previous, Press, Back };
   struct GuiCommand {
     bool text;
     UiRect rect;
@@ -125,6 +146,12 @@ class UiSystem : public WorldSystem {
   void ensure_hit_targets();
   void emit(GameObject& obj, const UiParts& parts, const UiSpace& space);
   Press* press_of(int finger);
+  void navigate();
+  void apply_nav(Nav nav);
+  // Controls a press could reach now, with their rects (rebuilt by the hit layout).
+  bool reachable(const FocusTarget& t);
+  const FocusTarget* focus_target();
+  void paint_focus_ring();
 
   World& world_;
   InputSystem& input_;
@@ -140,6 +167,9 @@ class UiSystem : public WorldSystem {
   std::vector<HitTarget> hits_;
   int64_t hits_frame_ = -1;
   std::vector<Press> presses_;
+  std::vector<FocusTarget> controls_;  // this frame's interactable controls, hit order
+  Ref<Selectable> focused_;
+  bool focus_shown_ = false;
   std::vector<GuiCommand> gui_;
   std::string gui_text_;
   DrawList draw_list_;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/core/control_bindings.h"
+
 namespace corvane::game {
 
 // The campaign's levels: three missions of ten. Winning the last ends the campaign.
@@ -65,6 +67,8 @@ struct ProcessState {
   // than holding it.
   bool invert_look_y = false;
   bool scope_toggle = false;
+  // What each action is bound to; the main menu loads the stored choices.
+  ControlBindings bindings;
   bool menu_tutorial_running = false;
   // Post-release ads and objects enabled.
   bool dev_release = false;

@@ -16,6 +16,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/core/app_services.h"
 #include "game/core/game_state.h"
+#include "game/core/input_keys.h"
 #include "game/core/lookups.h"
 #include "game/core/mission_items.h"
 #include "game/core/names.h"
@@ -119,6 +120,7 @@ void MissionHud::awake() {
 }
 
 void MissionHud::start() {
+  process_state().bindings.load();  // a mission started without the menu still plays as set
   level_no_ = process_state().level_no;
   total_level_rockets_ = mission_state().max_rockets;
   GameObject* store_object = world().find_with_tag(tags::store_item_controller);
@@ -293,9 +295,9 @@ void MissionHud::update() {
   if (mode_ == HudMode::Playing) {
     if (Input::back_pressed())
       paused_btn_pressed();
-    else if (Input::get_key_down(Key::E))
+    else if (air_strike_key_pressed())
       air_strike_pressed();
-    else if (Input::get_key_down(Key::H))
+    else if (med_kit_key_pressed())
       med_kit_pressed();
   } else if (mode_ == HudMode::Paused && Input::back_pressed()) {
     resume_pressed();

@@ -48,6 +48,7 @@ void apply_saved_settings() {
     process_state().look_sensitivity = Prefs::get_float(progress_keys::sen_value);
   process_state().invert_look_y = Prefs::get_int(progress_keys::invert_y) == 1;
   process_state().scope_toggle = Prefs::get_int(progress_keys::scope_toggle) == 1;
+  process_state().bindings.load();
   if (!Prefs::has_key(progress_keys::music)) return;
   const int32_t music = Prefs::get_int(progress_keys::music);
   if (music == 1) AudioListener::set_volume(1);

@@ -4,6 +4,7 @@
 #include "engine/services/host/host_bridge.h"
 #include "engine/services/host/host_presenter.h"
 #include "game/core/app_services.h"
+#include "game/core/game_state.h"
 
 namespace corvane::game {
 
@@ -180,13 +181,19 @@ void HostGateway::exit() {
 
 void HostGateway::more_game() {
   log("moreGame");
-  if (live()) call_host("moreGame");
+  if (live())
+    call_host("moreGame");
+  else if (!test_mode && !AppServices::on_android())
+    AppServices::open_url(process_state().links.more_games_alt);  // no host: its web page
 }
 
 void HostGateway::click_ys() {
   if (test_mode) return;
   log("clickYS");
-  if (live()) call_host("clickYS");
+  if (live())
+    call_host("clickYS");
+  else if (!AppServices::on_android())
+    AppServices::open_url(process_state().links.privacy);  // no host: the privacy page
 }
 
 void HostGateway::click_age() {

@@ -1,9 +1,15 @@
 #include "game/services/share.h"
 
+#include <algorithm>
+
 #include "engine/runtime/log.h"
+#include "engine/runtime/time.h"
 #include "engine/services/host/host_bridge.h"
+#include "engine/services/url.h"
+#include "engine/ui/gui.h"
 #include "game/core/app_services.h"
 #include "game/core/game_state.h"
+#include "game/services/localization_manager.h"
 
 namespace corvane::game {
 
@@ -27,9 +33,52 @@ void Share::on_destroy() {
   stop_routine("go_to_portrait"_n);
 }
 
+namespace {
+constexpr double kNoteSeconds = 3;
+constexpr std::string_view kCopiedKey = "share_copied";
+constexpr std::string_view kCopiedFallback = "Link copied to the clipboard";
+}  // namespace
+
 void Share::share_game() {
-  if (!AppServices::on_android()) return;
+  if (!AppServices::on_android()) {
+    copy_to_clipboard();
+    return;
+  }
   start_routine(go_to_portrait(Ref<Share>(this)), "go_to_portrait"_n);
+}
+
+std::string Share::share_text() {
+  const std::string& link = process_state().links.rate_us;
+  std::string page = link;
+  if (!AppServices::on_android()) {
+    if (auto web = web_page_for(link, AppServices::services().store_pages())) page = *web;
+  }
+  return "Try this game as a challenge " + page;
+}
+
+void Share::copy_to_clipboard() {
+  if (!AppServices::services().copy_to_clipboard(share_text())) return;
+  copied_note_ =
+      LocalizationManager::made()
+          ? std::string(LocalizationManager::instance().text_or(kCopiedKey, kCopiedFallback))
+          : std::string(kCopiedFallback);
+  note_until_ = time().unscaled_time() + kNoteSeconds;
+}
+
+bool Share::showing_copied_note() const {
+  return time().unscaled_time() < note_until_;
+}
+
+void Share::on_gui() {
+  if (!showing_copied_note()) return;
+  const Vec2 screen = Gui::screen_size();
+  const float unit = std::max(screen.y / 720.0f, 0.5f);
+  GuiStyle style;
+  style.font_size = static_cast<int>(26 * unit);
+  style.text_color = {0.94f, 0.92f, 0.85f, 1};
+  style.fill_color = {0.05f, 0.07f, 0.05f, 0.88f};
+  const float w = std::min(screen.x * 0.9f, 620 * unit), h = 60 * unit;
+  Gui::box({(screen.x - w) / 2, screen.y * 0.74f, w, h}, copied_note_, style);
 }
 
 Routine Share::go_to_portrait(Ref<Share> self) {

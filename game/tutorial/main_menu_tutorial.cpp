@@ -55,8 +55,10 @@ void MainMenuTutorial::start() {
 
 void MainMenuTutorial::step(int32_t stored, const Ref<GameObject>& hide,
                             const Ref<GameObject>* show) {
-  // Finished stays finished, whatever message comes late.
-  if (Prefs::get_int(progress_keys::main_menu_tut) == kFinished) return;
+  // Finished stays finished, and the walk never goes back: the panels repeat earlier steps'
+  // messages on their way (leaving the upgrades re-shows the weapon, as paging does).
+  const int32_t reached = Prefs::get_int(progress_keys::main_menu_tut);
+  if (reached == kFinished || stored < reached) return;
   Prefs::set_int(progress_keys::main_menu_tut, stored);
   ui::set_shown(hide, false);
   if (show) ui::set_shown(*show, true);
@@ -89,6 +91,17 @@ void MainMenuTutorial::weapon_upgrade_pressed() {
 }
 void MainMenuTutorial::upgrade_pressed() {
   step(10, upgrade_button, &not_enough_panel);
+  awaiting_coin_panel_ = Prefs::get_int(progress_keys::main_menu_tut) == 10;
+}
+
+// The frame after the upgrade press: without the coin panel up, its hint cannot be seen, so
+// the walk goes on to the way back.
+void MainMenuTutorial::update() {
+  if (!awaiting_coin_panel_) return;
+  awaiting_coin_panel_ = false;
+  const GameObject* hint = not_enough_panel.get();
+  if (Prefs::get_int(progress_keys::main_menu_tut) == 10 && !(hint && hint->active_in_hierarchy()))
+    step(11, not_enough_panel, &weapon_upgrade_back);
 }
 void MainMenuTutorial::not_enough_ok_pressed() {
   step(11, not_enough_panel, &weapon_upgrade_back);

@@ -46,10 +46,16 @@ class MainMenuTutorial : public Component {
 
  protected:
   void start() override;
+  void update() override;
 
  private:
-  // Stores the step and swaps the hints; nothing once the tutorial is finished.
+  // Stores the step and swaps the hints; nothing once the tutorial is finished, or for a step
+  // before the one reached.
   void step(int32_t stored, const Ref<GameObject>& hide, const Ref<GameObject>* show);
+
+  // Set by the upgrade press: its hint waits on the not-enough-coins panel, which a purchase
+  // or a video offer never opens.
+  bool awaiting_coin_panel_ = false;
 };
 
 }  // namespace corvane::game

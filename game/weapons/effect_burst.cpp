@@ -29,7 +29,8 @@ void EffectBurst::awake() {
   parts_.clear();
   parts_.reserve(found.size());
   for (PrimitiveRenderer* r : found)
-    parts_.push_back(Part{Ref<PrimitiveRenderer>(r), r->size, r->get_color(kTintColor).a});
+    parts_.push_back(
+        Part{Ref<PrimitiveRenderer>(r), r->size, r->offset, r->get_color(kTintColor).a});
   if (sound) {
     AudioSource* source = game_object().get_component<AudioSource>();
     if (!source) {
@@ -55,10 +56,37 @@ void EffectBurst::show_parts(bool shown) {
 }
 
 void EffectBurst::restart() {
+  anchor_.reset();
+  for (Part& p : parts_)
+    if (PrimitiveRenderer* r = p.renderer.get()) r->offset = p.offset;
   age_ = 0;
   done_ = false;
   show_parts(true);
   play_sound();
+}
+
+void EffectBurst::follow(GameObject& anchor, const Vec3& point) {
+  anchor_ = Ref<GameObject>(&anchor);
+  anchor_point_ = point;
+  place_parts();
+}
+
+// After the animation pass, so the anchor is where it is drawn this frame.
+void EffectBurst::late_update() {
+  if (!done_ && anchor_) place_parts();
+}
+
+void EffectBurst::place_parts() {
+  const GameObject* anchor = anchor_.get();
+  if (!anchor) return;
+  const Vec3 target = anchor->transform().transform_point(anchor_point_);
+  const Vec3 origin = transform().position();
+  for (Part& p : parts_) {
+    PrimitiveRenderer* r = p.renderer.get();
+    if (!r) continue;
+    const Transform& at = r->game_object().transform();
+    r->offset = p.offset + at.inverse_transform_point(target) - at.inverse_transform_point(origin);
+  }
 }
 
 void EffectBurst::hide() {

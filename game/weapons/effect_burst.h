@@ -31,6 +31,10 @@ class EffectBurst : public Component {
   AssetRef<AudioClip> sound;
 
   void restart();
+  // Until the effect ends, its parts are drawn shifted so that the point where it was shown
+  // sits on `point` of `anchor` (object space): a muzzle flash stays on a barrel that recoils
+  // and sways. Only the drawing moves; the object stays where it was shown.
+  void follow(GameObject& anchor, const Vec3& point);
   // Hides the parts until the next restart (a pooled effect waiting its turn).
   void hide();
   bool finished() const { return done_; }
@@ -39,18 +43,23 @@ class EffectBurst : public Component {
   void awake() override;
   void start() override;
   void update() override;
+  void late_update() override;
 
  private:
   void show_parts(bool shown);
+  void place_parts();
   void play_sound();
 
   struct Part {
     Ref<PrimitiveRenderer> renderer;
     Vec3 size;
+    Vec3 offset;
     float alpha = 1;
   };
   std::vector<Part> parts_;
   Ref<AudioSource> audio_;
+  Ref<GameObject> anchor_;
+  Vec3 anchor_point_;
   float age_ = 0;
   bool done_ = false;
 };

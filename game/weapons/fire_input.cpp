@@ -7,6 +7,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/core/app_services.h"
 #include "game/core/game_state.h"
+#include "game/core/input_keys.h"
 #include "game/core/names.h"
 #include "game/mission/mission_hud.h"
 #include "game/weapons/gun_holder.h"
@@ -40,9 +41,9 @@ void FireInput::update() {
   GunHolder* holder = gun_holder_.get();
   if (!holder) return;
   const bool zoomed = mission_state().zooming;
-  if (Input::get_mouse_button_down(1)) {
+  if (scope_key_pressed()) {
     if (!zoomed || process_state().scope_toggle) holder->zoom();
-  } else if (Input::get_mouse_button_up(1) && zoomed && !process_state().scope_toggle) {
+  } else if (scope_key_released() && zoomed && !process_state().scope_toggle) {
     holder->zoom();
   }
 }

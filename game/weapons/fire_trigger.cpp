@@ -17,7 +17,7 @@ void FireTrigger::poll(const Ref<GameObject>& control) {
   }
   // A captured mouse's left button is the same trigger (in play on a desktop).
   const bool now =
-      button->active_in_hierarchy() && (EventSystem::is_pressed(*button) || mouse_fire_held());
+      button->active_in_hierarchy() && (EventSystem::is_pressed(*button) || desktop_fire_held());
   pressed_ = now && !held_;
   released_ = !now && held_;
   held_ = now;

@@ -20,6 +20,7 @@
 #include "game/mission/mission_manager.h"
 #include "game/progression/weapon_loadout.h"
 #include "game/weapons/character_motor.h"
+#include "game/weapons/effect_burst.h"
 #include "game/weapons/effect_pool.h"
 #include "game/weapons/first_person_controller.h"
 #include "game/weapons/golden_bullet_manager.h"
@@ -63,6 +64,8 @@ void Gun::describe(ComponentDescriber<Gun>& d) {
   d.field<&Gun::is_machine_gun>("is_machine_gun")
       .field<&Gun::muzzle>("muzzle")
       .field<&Gun::muzzle_point>("muzzle_flashOut")
+      .field<&Gun::barrel>("barrel")
+      .field<&Gun::barrel_tip>("barrel_tip")
       .field<&Gun::active>("Active")
       .field<&Gun::shell_template>("Shell")
       .field<&Gun::shell_spawn>("ShellSpawn")
@@ -196,7 +199,7 @@ void Gun::shoot() {
   if (!(now > last_fire_time_ + fire_interval)) return;
   if (muzzle) {
     if (const Transform* out = muzzle_point.get())
-      show_effect(muzzle, muzzle_pool_, out->position(), transform().rotation());
+      pin_to_barrel(show_effect(muzzle, muzzle_pool_, out->position(), transform().rotation()));
   }
   if (state_ != GunState::Ready || chambered_rounds_ <= 0) {
     if ((state_ == GunState::NeedsReload || state_ == GunState::Reloading) && !empty_clicked_) {
@@ -256,15 +259,20 @@ void Gun::shoot() {
 
 // From the scene's pool of that effect when there is one (looked up once), else made afresh;
 // either way the effect clears itself.
-void Gun::show_effect(const AssetRef<Template>& effect, Ref<EffectPool>& pool, const Vec3& at,
-                      const Quat& rotation) {
-  if (!effect) return;
+GameObject* Gun::show_effect(const AssetRef<Template>& effect, Ref<EffectPool>& pool,
+                             const Vec3& at, const Quat& rotation) {
+  if (!effect) return nullptr;
   if (!pool) pool = Ref<EffectPool>(EffectPool::find(world(), effect));
-  if (EffectPool* p = pool.get()) {
-    p->show(at, rotation);
-    return;
-  }
-  instantiate_template(world(), effect, at, rotation);
+  if (EffectPool* p = pool.get()) return p->show(at, rotation);
+  return instantiate_template(world(), effect, at, rotation);
+}
+
+// The muzzle point rides with the gun, not with its animated model, so the drawing of a shot's
+// effects is moved onto the barrel as the model shows it; where the effect stands is unchanged.
+void Gun::pin_to_barrel(GameObject* effect) const {
+  GameObject* part = barrel.object().get();
+  if (!effect || !part) return;
+  if (auto* burst = effect->get_component<EffectBurst>()) burst->follow(*part, barrel_tip);
 }
 
 void Gun::show_shot_effects(const Ray& ray, const RaycastHit* hit) {
@@ -272,7 +280,7 @@ void Gun::show_shot_effects(const Ray& ray, const RaycastHit* hit) {
   const Vec3 end = hit ? hit->point : ray.origin + ray.direction * kTracerMissLength;
   if (tracer && out) {
     if (!tracer_pool_) tracer_pool_ = Ref<EffectPool>(EffectPool::find(world(), tracer));
-    if (EffectPool* p = tracer_pool_.get()) p->show_between(out->position(), end);
+    if (EffectPool* p = tracer_pool_.get()) pin_to_barrel(p->show_between(out->position(), end));
   }
   if (!hit || !impact_effect) return;
   const GameObject* target = hit->game_object.get();

@@ -36,6 +36,10 @@ class Gun : public Component {
   bool is_machine_gun = false;
   AssetRef<Template> muzzle;
   TransformRef muzzle_point;
+  // The model part that holds the barrel, and the barrel's tip in its space: the flash and the
+  // tracer are drawn from there, as the animated model shows it. Unset, from the muzzle point.
+  TransformRef barrel;
+  Vec3 barrel_tip;
   bool active = true;
   AssetRef<Template> shell_template;
   TransformRef shell_spawn;
@@ -116,8 +120,9 @@ class Gun : public Component {
   bool has_clip(const std::string& name) const;
   Animation* anim() const;
 
-  void show_effect(const AssetRef<Template>& effect, Ref<EffectPool>& pool, const Vec3& at,
-                   const Quat& rotation);
+  GameObject* show_effect(const AssetRef<Template>& effect, Ref<EffectPool>& pool, const Vec3& at,
+                          const Quat& rotation);
+  void pin_to_barrel(GameObject* effect) const;
   void show_shot_effects(const Ray& ray, const RaycastHit* hit);
   void show_zoom_panels();
 

@@ -25,7 +25,7 @@ void HoldToFireButton::start() {
 
 void HoldToFireButton::update() {
   // A captured mouse's left button holds this button, so the mouse turns and fires at once.
-  if (EventSystem::is_pressed(game_object()) || mouse_fire_held()) on_press();
+  if (EventSystem::is_pressed(game_object()) || desktop_fire_held()) on_press();
 }
 
 void HoldToFireButton::on_press() {

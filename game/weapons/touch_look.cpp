@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/game_state.h"
+#include "game/core/input_keys.h"
 #include "game/core/names.h"
 #include "game/mission/level_layout.h"
 #include "game/mission/mission_hud.h"
@@ -135,11 +136,14 @@ void TouchLook::fixed_update() {
 // A captured mouse turns the view at once, with no easing or wobble: a desktop player expects
 // the view to stop where the hand stops. Its motion is latched per step, so no frame rate
 // loses or doubles any of it.
+// The right stick is a turning speed, read each fixed step, so it turns alike at any frame rate.
 void TouchLook::mouse_look() {
-  const Vec2 m = Input::mouse_motion();
-  if (m == Vec2{}) return;
+  Vec2 m = Input::mouse_motion();
+  const Vec2 stick = look_stick();
+  if (m == Vec2{} && stick == Vec2{}) return;
   const Camera* cam = Camera::main(world());
   if (!cam) return;
+  m += stick * (kStickPixelsPerSecond * time().fixed_delta());
   const float per_pixel = cam->field_of_view / 600.0f * process_state().look_sensitivity;
   rotation_x_temp_ = clamp(rotation_x_temp_ + m.x * per_pixel, x_min_limit_, x_max_limit_);
   const float dy = process_state().invert_look_y ? -m.y : m.y;

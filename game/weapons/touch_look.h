@@ -14,6 +14,8 @@ class MissionHud;
 class TouchLook : public Component {
   CORVANE_COMPONENT_AS(TouchLook, "MouseLook")
  public:
+  // A full right stick turns as a mouse moving this fast would.
+  static constexpr float kStickPixelsPerSecond = 1500.0f;
   static void describe(ComponentDescriber<TouchLook>& d);
 
   enum RotationAxes : int32_t { MouseXAndY = 0, MouseX = 1, MouseY = 2 };

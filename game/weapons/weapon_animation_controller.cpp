@@ -9,6 +9,7 @@
 #include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/gui.h"
+#include "game/core/input_keys.h"
 #include "game/core/names.h"
 #include "game/mission/mission_hud.h"
 #include "game/weapons/gun.h"
@@ -199,9 +200,9 @@ void WeaponAnimationController::input_rules() {
     set({F::Idle}, {F::Fire, F::AltFire, F::Move, F::FastMove});
   // 5, 6: reloading.
   // Nothing to reload: a full magazine, or no rounds in reserve.
-  if ((Input::get_key_down(Key::R) && clip_ == ammo_quantity) || ammo_reserve == 0) {
+  if ((reload_key_pressed() && clip_ == ammo_quantity) || ammo_reserve == 0) {
     set({F::Idle}, {F::Reload, F::EmptyReload});
-  } else if (Input::get_key_down(Key::R) && clip_ > 0) {
+  } else if (reload_key_pressed() && clip_ > 0) {
     set({F::Reload}, {F::Idle, F::Fire, F::AltFire});
   }
   // 7 to 12: firing.

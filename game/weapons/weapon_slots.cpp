@@ -63,6 +63,16 @@ void WeaponSlots::take(int32_t weapon) {
       controller->put_away();
 }
 
+void WeaponSlots::take_next() {
+  for (int32_t step = 1; step < kWeaponSlotCount; ++step) {
+    const int32_t n = (wanted_ - 1 + step) % kWeaponSlotCount + 1;
+    if (can_take(n)) {
+      take(n);
+      return;
+    }
+  }
+}
+
 void WeaponSlots::update() {
   const GunHolder* holder = holder_.get();
   if (!holder) return;
@@ -76,6 +86,7 @@ void WeaponSlots::update() {
       if (weapon_slot_key_pressed(n)) take(n);  // in ascending order: the last one wins
   if ((!hud || hud->mode() == HudMode::Playing) && previous_weapon_key_pressed() && previous_ > 0)
     take(previous_);
+  if ((!hud || hud->mode() == HudMode::Playing) && next_weapon_key_pressed()) take_next();
   settle();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The weapon slots on the player: the digit keys 1 to 7 take the weapon of that slot in hand, Q
-// the one held before.
+// (or the left shoulder) the one held before, the right shoulder the next one the player owns.
 // Only a weapon the player owns can be taken (weapon 1, or "weapons_unlocked_N" at 1); a locked
 // or empty slot's key does nothing. The weapon in hand is put away first (its Deactivation
 // callback hides it), then the gun holder switches and the new weapon's model is shown.
@@ -31,6 +31,8 @@ class WeaponSlots : public Component {
   bool can_take(int32_t weapon) const;
   // Takes that weapon in hand, as its digit key does.
   void take(int32_t weapon);
+  // Takes the next weapon that can be taken after the wanted one, in slot order, wrapping.
+  void take_next();
 
  protected:
   void awake() override;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/app_fixture.h"
 
 namespace corvane::app {
@@ -18,11 +20,21 @@ TEST(InputScript, ReadsEveryKindOfEvent) {
       {"at": 2, "hold": "HUD/fire", "for": 0.5, "finger": 1},
       {"at": 3, "key": "r", "down": true, "for": 0.1},
       {"at": 3.5, "key": "Escape", "down": false},
-      {"at": 4, "drag": {"from": [1, 2], "to": [3, 4], "over": 0.5, "finger": 1}}]})"),
+      {"at": 4, "drag": {"from": [1, 2], "to": [3, 4], "over": 0.5, "finger": 1}},
+      {"at": 5, "pad": "x", "for": 0.2},
+      {"at": 5, "pad": "lefttrigger", "value": 1}]})"),
                                    error);
   ASSERT_TRUE(script) << error;
   const auto& e = script->events;
-  ASSERT_EQ(e.size(), 6u);
+  ASSERT_EQ(e.size(), 8u);
+  EXPECT_EQ(e[6].kind, ScriptEvent::Kind::Pad);
+  EXPECT_EQ(e[6].pad_button, PadButton::X);
+  EXPECT_TRUE(e[6].down);
+  EXPECT_DOUBLE_EQ(e[6].duration, 0.2);
+  EXPECT_FALSE(e[6].axis);
+  EXPECT_TRUE(e[7].axis);
+  EXPECT_EQ(e[7].pad_axis, PadAxis::LeftTrigger);
+  EXPECT_EQ(e[7].position.x, 1.0f);
   EXPECT_EQ(e[0].kind, ScriptEvent::Kind::Touch);
   EXPECT_EQ(e[0].at, 1.5);
   EXPECT_EQ(e[0].finger, 2);
@@ -54,7 +66,7 @@ TEST(InputScript, MistakesNameTheEventIndex) {
       {R"([{"at": -1, "key": "R"}])", R"(events[0]: "at" must not be negative)"},
       {R"([{"frame": 1.5, "key": "R"}])", R"(events[0]: "frame" must be an integer 0 or more)"},
       {R"([{"at": 1}])",
-       R"(events[0]: needs one of "touch", "press", "hold", "key", "drag", "mouse", "screen")"},
+       R"(events[0]: needs one of "touch", "press", "hold", "key", "drag", "mouse", "screen", "pad")"},
       {R"([{"at": 1, "touch": "began", "press": "a"}])",
        R"(events[0]: has both "touch" and "press")"},
       {R"([{"at": 1, "touch": "tapped", "x": 1, "y": 1}])",
@@ -96,6 +108,14 @@ TEST(InputScript, MistakesNameTheEventIndex) {
        R"(events[0]: "from" must be [x, y])"},
       {R"([{"at": 1, "drag": {"from": [1, 2], "to": [1, 2], "speed": 3}}])",
        R"(events[0]: unknown key "drag.speed")"},
+      {R"([{"at": 1, "pad": "Z"}])", R"(events[0]: unknown controller button "Z")"},
+      {R"([{"at": 1, "pad": "A", "value": 1}])", R"(events[0]: unknown controller axis "A")"},
+      {R"([{"at": 1, "pad": "RightX", "value": 1.5}])", R"(events[0]: "value" must be -1 to 1)"},
+      {R"([{"at": 1, "pad": "LeftTrigger", "value": -0.5}])",
+       R"(events[0]: "value" must be 0 to 1)"},
+      {R"([{"at": 1, "pad": "A", "down": false, "for": 1}])",
+       R"(events[0]: "for" goes with a button going down)"},
+      {R"([{"at": 1, "pad": "A", "x": 1}])", R"(events[0]: unknown key "x" for a pad event)"},
       {R"([3])", R"(events[0]: must be a JSON object)"},
   };
   for (const auto& c : cases) {
@@ -141,7 +161,9 @@ TEST(InputScript, RecordingsRoundTrip) {
         {"frame": 6, "mouse": "move", "x": 11.5, "y": 21},
         {"frame": 6, "screen": [1280, 720]},
         {"frame": 7, "mouse": "motion", "dx": -3.5, "dy": 2},
-        {"frame": 7, "mouse": "wheel", "clicks": -1}]})"),
+        {"frame": 7, "mouse": "wheel", "clicks": -1},
+        {"frame": 8, "pad": "RightShoulder", "down": true},
+        {"frame": 8, "pad": "RightY", "value": -0.75}]})"),
                                    error);
   ASSERT_TRUE(script) << error;
   ASSERT_EQ(script->frame_times.size(), 6u);
@@ -158,6 +180,11 @@ TEST(InputScript, RecordingsRoundTrip) {
   EXPECT_EQ(script->events[9].position, Vec2(-3.5f, 2));
   EXPECT_TRUE(script->events[10].wheel);
   EXPECT_EQ(script->events[10].position.y, -1.0f);
+  EXPECT_EQ(script->events[11].kind, ScriptEvent::Kind::Pad);
+  EXPECT_EQ(script->events[11].pad_button, PadButton::RightShoulder);
+  EXPECT_TRUE(script->events[12].axis);
+  EXPECT_EQ(script->events[12].pad_axis, PadAxis::RightY);
+  EXPECT_EQ(script->events[12].position.x, -0.75f);
 
   const json written = input_script_json(*script);
   EXPECT_EQ(written["frame_times"].size(), 3u);
@@ -165,6 +192,61 @@ TEST(InputScript, RecordingsRoundTrip) {
   ASSERT_TRUE(again) << error;
   EXPECT_EQ(input_script_json(*again), written);
   EXPECT_EQ(again->frame_times, script->frame_times);
+}
+
+// Frame times stay runs however many frames they cover: the largest recording a file may ask
+// for holds a handful of runs, and each frame still reads its own step.
+TEST(InputScript, FrameTimesCostTheirRunsNotTheirFrames) {
+  struct Case {
+    const char* name;
+    const char* times;
+    size_t frames;
+    size_t runs;
+    std::vector<std::pair<int64_t, float>> steps;  // frame, its step (0.5 past the end)
+  };
+  const Case cases[] = {
+      {"the cap in one run",
+       "[[100000000, 0.016]]",
+       100'000'000,
+       1,
+       {{1, 0.016f}, {100'000'000, 0.016f}, {100'000'001, 0.5f}}},
+      {"equal runs side by side",
+       "[[50000000, 0.02], [50000000, 0.02]]",
+       100'000'000,
+       1,
+       {{50'000'000, 0.02f}, {50'000'001, 0.02f}}},
+      {"alternating",
+       "[[40000000, 0.01], [1, 0.03], [59999999, 0.01]]",
+       100'000'000,
+       3,
+       {{40'000'000, 0.01f}, {40'000'001, 0.03f}, {40'000'002, 0.01f}, {0, 0.5f}}},
+      {"a zero and a negative zero step",
+       "[[2, 0.0], [3, -0.0]]",
+       5,
+       2,
+       {{2, 0.0f}, {3, -0.0f}, {6, 0.5f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    auto script = parse_input_script(
+        json::parse(std::string(R"({"events": [], "frame_times": )") + c.times + "}"), error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->frame_times.size(), c.frames);
+    EXPECT_EQ(script->frame_times.runs().size(), c.runs);
+    for (const auto& [frame, step] : c.steps) {
+      const float got = script->frame_time(frame, 0.5f);
+      EXPECT_EQ(got, step) << "frame " << frame;
+      EXPECT_EQ(std::signbit(got), std::signbit(step)) << "frame " << frame;
+    }
+    auto again = parse_input_script(input_script_json(*script), error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->frame_times.size(), c.frames);
+  }
+  std::string error;
+  EXPECT_FALSE(parse_input_script(
+      json::parse(R"({"events": [], "frame_times": [[100000000, 0.01], [1, 0.01]]})"), error));
+  EXPECT_NE(error.find("frame_times[1]"), std::string::npos) << error;
 }
 
 TEST(InputScript, MalformedFilesGiveTheLine) {

@@ -84,6 +84,11 @@ TEST_F(Sweep, RowsAgreeWithSingleRunsOfTheSameLevelSeedAndPrefs) {
   ASSERT_EQ(corvane(sweep_args("1-2", "1-2")), 0);
   const std::vector<CsvRow> rows = csv();
   ASSERT_EQ(rows.size(), 5u);
+  // The runs shared their nav-mesh bakes (the single runs below build their own) and left
+  // neither their saves nor the shared bakes behind.
+  EXPECT_FALSE(fs::exists(out_ / "navmesh"));
+  for (const char* run : {"level-1-seed-1", "level-2-seed-2"})
+    EXPECT_FALSE(fs::exists(out_ / "runs" / run / "data")) << run;
   EXPECT_EQ(rows[0], (CsvRow{"level", "seed", "outcome", "game_seconds", "kills", "coins",
                              "helicopters", "humvees"}));
   const std::vector<std::pair<std::string, std::string>> order = {

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/input/input_system.h"
 #include "engine/runtime/game_object.h"
+#include "engine/services/services.h"
 
 namespace corvane::testing {
 
@@ -32,11 +33,11 @@ int changed_pixels(const PngImage& a, const PngImage& b, Area r) {
   return changed;
 }
 
-bool WindowDriver::open(std::string& why) {
+bool WindowDriver::open(std::string& why, int width, int height) {
   AudioSystem::use_headless();
   WindowOptions window;
-  window.width = kWidth;
-  window.height = kHeight;
+  window.width = width_ = width;
+  window.height = height_ = height;
   front_ = WindowFrontEnd::open(window, why);
   return front_ != nullptr;
 }
@@ -48,6 +49,7 @@ void WindowDriver::start(const app::Options& options, const std::function<void(S
   o.data_dir = dir_.path().string();
   session_ = app::Session::create(o, false, error);
   ASSERT_TRUE(session_) << error;
+  session_->services().set_clipboard_writer(&WindowFrontEnd::set_clipboard_text);  // as play does
   if (prepare) prepare(session_->store());
   ASSERT_TRUE(session_->load_first_scene(o, error)) << error;
 }
@@ -99,8 +101,8 @@ PngImage WindowDriver::shoot(const std::string& file_name, bool new_frame) {
   }
   PngImage image;
   EXPECT_TRUE(read_png_file(file, image, error)) << error;
-  EXPECT_EQ(image.width, kWidth);
-  EXPECT_EQ(image.height, kHeight);
+  EXPECT_EQ(image.width, width_);
+  EXPECT_EQ(image.height, height_);
   return image;
 }
 

@@ -31,8 +31,8 @@ class WindowDriver {
  public:
   static constexpr int kWidth = 1280, kHeight = 720;
 
-  // Opens the window; false, with the reason, where there is no display.
-  bool open(std::string& why);
+  // Opens the window (of that size); false, with the reason, where there is no display.
+  bool open(std::string& why, int width = kWidth, int height = kHeight);
   // Makes the session, lets `prepare` set stored keys and loads the first scene.
   void start(const app::Options& options, const std::function<void(Store&)>& prepare);
   // Each frame: window events, then `before_step` (an autopilot's feed, say), the step and the
@@ -56,6 +56,7 @@ class WindowDriver {
 
  private:
   TempDir dir_;
+  int width_ = kWidth, height_ = kHeight;
   std::unique_ptr<WindowFrontEnd> front_;
   std::unique_ptr<app::Session> session_;
 };

@@ -1,13 +1,22 @@
 // The menus in a real window (under Xvfb): the main menu's buttons and texts, and the level
 // selection's open and locked levels, are on screen. Each is proven drawn by hiding it and seeing
 // its pixels change, and the open and the locked level must look different.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/headless/session.h"
 #include "engine/runtime/game_object.h"
+#include "engine/services/url.h"
 #include "engine/store/store.h"
+#include "game/core/game_state.h"
+#include "game/services/share.h"
 #include "window_driver.h"
 
 namespace corvane::app {
@@ -32,6 +41,12 @@ class WindowMenu : public ::testing::Test {
   void SetUp() override {
     std::string error;
     if (!window_.open(error)) GTEST_SKIP() << error;
+    // A stand-in browser that notes each address it is given, one a line.
+    opened_ = window_.dir().path() / "opened.txt";
+    const auto browser = window_.dir().write(
+        "browser", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened_.string() + "'\n");
+    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    setenv("CORVANE_BROWSER", browser.c_str(), 1);
     Options o;
     o.scene = "main_menu";
     o.seed = 1;
@@ -51,7 +66,22 @@ class WindowMenu : public ::testing::Test {
     o->set_active(shown);
   }
 
+  void TearDown() override { unsetenv("CORVANE_BROWSER"); }
+  // The addresses the stand-in browser was given, once `count` have come (or frames ran out).
+  std::vector<std::string> opened(size_t count) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 300; ++i) {
+      lines.clear();
+      std::ifstream in(opened_);
+      for (std::string line; std::getline(in, line);) lines.push_back(line);
+      if (lines.size() >= count) break;
+      window_.frames(1);
+    }
+    return lines;
+  }
+
   testing::WindowDriver window_;
+  std::filesystem::path opened_;
 };
 
 TEST_F(WindowMenu, TheMainMenuShowsItsButtonsAndTexts) {
@@ -93,6 +123,37 @@ TEST_F(WindowMenu, TheSettingsSwitchTheLanguageOnScreen) {
   const testing::PngImage back = shoot("settings_en_again.png");
   EXPECT_EQ(window_.session().store().get_string("lang"), "en");
   EXPECT_LT(changed_pixels(english, back, title), 10) << "pressed twice, English again";
+}
+
+// On a desktop RATE US opens the store's web page and PRIVACY the privacy page, in the browser
+// program the run names; SHARE copies its text and a note on screen says so.
+TEST_F(WindowMenu, LinksOpenTheirWebPagesAndShareSaysItCopied) {
+  const std::string rate = game::process_state().links.rate_us;
+  const std::string privacy = game::process_state().links.privacy;
+  ASSERT_EQ(rate.rfind("market://", 0), 0u) << "the rate-us link is not a store address";
+  tap("Menu/title_panel/rate_button");
+  tap("Menu/title_panel/privacy_button");
+  const std::vector<std::string> pages = opened(2);
+  ASSERT_EQ(pages.size(), 2u) << (pages.empty() ? std::string("none") : pages[0]);
+  EXPECT_EQ(pages[0], web_page_for(rate, default_store_pages()).value_or("(none)"));
+  EXPECT_EQ(pages[0].rfind("https://", 0), 0u) << pages[0];
+  EXPECT_EQ(pages[1], privacy);
+
+  World& world = window_.world();
+  auto* share = world.find_object_of_type<game::Share>();
+  ASSERT_NE(share, nullptr);
+  const testing::PngImage before = shoot("share_before.png");
+  tap("Menu/title_panel/share_button");
+  EXPECT_TRUE(share->showing_copied_note());
+  const testing::PngImage after = shoot("share_note.png");
+  // The note sits across the lower middle of the screen.
+  constexpr int kW = testing::WindowDriver::kWidth, kH = testing::WindowDriver::kHeight;
+  const Area note{kW / 4, kH / 8, kW * 3 / 4, kH / 3};
+  EXPECT_GT(changed_pixels(before, after, note), 1000) << "no note on screen";
+  char* copied = SDL_GetClipboardText();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(std::string(copied), game::Share::share_text());
+  SDL_free(copied);
 }
 
 TEST_F(WindowMenu, TheLevelSelectionShowsOpenAndLockedLevels) {

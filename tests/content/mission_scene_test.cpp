@@ -13,6 +13,7 @@
 #include "game/core/game_state.h"
 #include "game/core/prefs.h"
 #include "game/enemies/bird_movement.h"
+#include "game/misc/spinner.h"
 #include "game/mission/level_layout.h"
 #include "game/mission/mission_hud.h"
 #include "game/mission/mission_manager.h"
@@ -98,6 +99,41 @@ TEST_P(MissionScene, BuildsTheLevelAndStartsOnThePress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MissionScene, ::testing::Values(1, 4, 10));
+
+// The machine gun's barrel cluster turns while it fires and runs down when it stops; the other
+// guns have nothing that turns.
+class MachineGunBarrel : public MissionScene {};
+
+TEST_P(MachineGunBarrel, TurnsWhileFiringAndRunsDown) {
+  Prefs::set_int("weapon_sel_1", 5);
+  auto error = w->system<SceneManager>().load_scene_now("1");
+  ASSERT_FALSE(error) << error->text();
+  w.step();
+  ASSERT_TRUE(find("HUD/start_panel/card/start_button")->get_component<Button>()->click());
+  w.step(30);
+  GameObject* gun = find("Player/look/recoil/main_camera/weapons/machine_gun");
+  GameObject* barrels = find("Player/look/recoil/main_camera/weapons/machine_gun/barrels");
+  ASSERT_NE(gun, nullptr);
+  ASSERT_NE(barrels, nullptr);
+  ASSERT_TRUE(gun->active_in_hierarchy()) << "weapon 5 is not the machine gun in hand";
+  auto* spinner = barrels->get_component<Spinner>();
+  ASSERT_NE(spinner, nullptr) << "the barrels have no spin";
+  const Quat before = barrels->transform().local_rotation();
+  for (int i = 0; i < 30; ++i) {
+    w->send(*gun, "Shoot"_n);
+    w.step();
+  }
+  EXPECT_GT(spinner->speed, 100.0f);
+  const float turned = angle(before, barrels->transform().local_rotation());
+  EXPECT_GT(turned, 20.0f) << "the barrels did not turn while firing";
+  w.step(120);  // two seconds without firing
+  EXPECT_LT(spinner->speed, 1.0f);
+  const Quat resting = barrels->transform().local_rotation();
+  w.step(30);
+  EXPECT_LT(angle(resting, barrels->transform().local_rotation()), 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Level, MachineGunBarrel, ::testing::Values(1));
 
 }  // namespace
 }  // namespace corvane::game

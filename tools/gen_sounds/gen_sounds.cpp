@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/audio/wav.h"
+#include "engine/runtime/file_reader.h"
 
 extern char** environ;
 
@@ -463,13 +464,14 @@ bool name_ok(const std::string& name) {
 }
 
 bool read_json(const fs::path& file, json& out) {
-  std::ifstream in(file);
-  if (!in) {
-    std::cerr << "gen_sounds: cannot open " << file << "\n";
+  constexpr size_t kMaxRecipeBytes = size_t{4} << 20;
+  std::string text, why;
+  if (!corvane::read_regular_file(file, kMaxRecipeBytes, text, why)) {
+    std::cerr << "gen_sounds: cannot open " << file << ": " << why << "\n";
     return false;
   }
   try {
-    out = json::parse(in);
+    out = json::parse(text);
   } catch (const json::exception& e) {
     std::cerr << "gen_sounds: " << file.string() << ": " << e.what() << "\n";
     return false;

@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/runtime/file_reader.h"
 
 #include "engine/services/url.h"
 
@@ -136,13 +136,14 @@ std::optional<std::string> apply_host_config(const nlohmann::json& config, HostS
 }
 
 std::optional<std::string> load_host_config(const std::filesystem::path& file, HostSettings& into) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return "cannot read host config " + file.string();
-  std::stringstream text;
-  text << in.rdbuf();
+  // Settings are a few lines; the cap only keeps a wrong file from being read whole.
+  constexpr size_t kMaxHostConfigBytes = size_t{1} << 20;
+  std::string text, why;
+  if (!read_regular_file(file, kMaxHostConfigBytes, text, why))
+    return "cannot read host config " + file.string() + ": " + why;
   nlohmann::json config;
   try {
-    config = nlohmann::json::parse(text.str());
+    config = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {  // also a number too large for a double
     return file.string() + ": " + e.what();
   }

@@ -2,12 +2,17 @@
 #include "engine/audio/wav.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
+#include <limits>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/generated_audio.h"
+#include "engine/runtime/file_reader.h"
 #include "engine/runtime/log.h"
 #include "engine/scenes/content.h"
 
@@ -81,6 +86,29 @@ TEST(Wav, LengthComesFromTheHeaderForEachSampleFormat) {
   }
 }
 
+// Float samples outside the 16-bit range are clamped, and one that is no number is silence.
+TEST(Wav, FloatSamplesBecomeSixteenBitsWhateverTheyHold) {
+  const struct {
+    float in;
+    int16_t out;
+  } cases[] = {{std::numeric_limits<float>::quiet_NaN(), 0},
+               {-std::numeric_limits<float>::quiet_NaN(), 0},
+               {std::numeric_limits<float>::infinity(), 32767},
+               {-std::numeric_limits<float>::infinity(), -32767},
+               {2.0f, 32767},
+               {0.5f, 16383},
+               {0.0f, 0}};
+  const size_t n = std::size(cases);
+  std::vector<uint8_t> bytes = wav_bytes(16000, 1, 32, 3, n);
+  for (size_t i = 0; i < n; ++i)
+    std::memcpy(bytes.data() + bytes.size() - 4 * (n - i), &cases[i].in, 4);
+  WavData d;
+  std::string error;
+  ASSERT_TRUE(decode_wav(bytes, d, error)) << error;
+  ASSERT_EQ(d.samples.size(), n);
+  for (size_t i = 0; i < n; ++i) EXPECT_EQ(d.samples[i], cases[i].out) << cases[i].in;
+}
+
 TEST(Wav, WrittenFilesReadBackSampleForSample) {
   TempDir dir;
   std::vector<int16_t> samples = {0, 1000, -1000, 32767, -32768, 7};
@@ -113,12 +141,79 @@ TEST(Wav, BrokenFilesFailTheLoadNamingFileAndFault) {
   TempDir dir;
   for (const auto& c : cases)
     write_file(dir.path / "audio" / (std::string(c.name) + ".wav"), c.bytes);
+  // What stands where a sound should be but is no sound file at all.
+  const fs::path audio = dir.path / "audio";
+  fs::create_directory(audio / "folder.wav");
+  ASSERT_EQ(::mkfifo((audio / "fifo.wav").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", audio / "zeros.wav");
+  fs::create_symlink(audio / "loop.wav", audio / "loop.wav");
+  write_file(audio / "huge.wav", wav_bytes(22050, 1, 16, 1, 10));
+  fs::resize_file(audio / "huge.wav", file_size_cap(FileKind::Wav) + 1);  // sparse: costs no disk
+  cases.push_back({"folder", {}, "cannot open (a folder, not a file)"});
+  cases.push_back({"fifo", {}, "cannot open (a FIFO, not a regular file)"});
+  cases.push_back({"zeros", {}, "cannot open (a device, not a regular file)"});
+  cases.push_back({"loop", {}, "cannot open (a loop of symbolic links, not a regular file)"});
+  cases.push_back({"huge", {}, "cannot open (larger than the 64 MiB limit)"});
   Content content(dir.path);
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     AssetLookup found = content.asset(AudioClip::kAssetKind, c.name);
     EXPECT_FALSE(found.asset);
     EXPECT_EQ(found.error, "asset audio_clip '" + std::string(c.name) + "' failed to load: audio/" +
                                c.name + ".wav: " + c.fault);
+  }
+}
+
+// A clip knows its length from the header alone; its samples are read when a mixer first asks,
+// and a file gone bad by then plays as silence with one line, never a crash.
+TEST(Wav, SamplesAreReadWhenFirstAskedFor) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> after_load;
+    std::vector<int16_t> samples;
+    std::string logged;  // a part of the one line, or empty for none
+  };
+  const std::vector<int16_t> samples = {0, 1000, -1000, 32767, -32768, 7};
+  const Case cases[] = {
+      {"untouched", [](const fs::path&) {}, samples, ""},
+      {"rewritten with other samples",
+       [](const fs::path& f) {
+         std::string e;
+         ASSERT_TRUE(write_wav_file(f, 11025, 2, std::vector<int16_t>{1, 2, 3, 4, 5, 6}, e));
+       },
+       {1, 2, 3, 4, 5, 6},
+       ""},
+      {"removed", [](const fs::path& f) { fs::remove(f); }, {}, "plays as silence"},
+      {"cut short", [](const fs::path& f) { fs::resize_file(f, 50); }, {}, "truncated"},
+      {"another layout",
+       [](const fs::path& f) {
+         std::string e;
+         ASSERT_TRUE(write_wav_file(f, 22050, 1, std::vector<int16_t>{1, 2, 3, 4, 5, 6}, e));
+       },
+       {},
+       "changed since it was loaded"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path file = dir.path / "b.wav";
+    std::string error;
+    ASSERT_TRUE(write_wav_file(file, 11025, 2, samples, error)) << error;
+    LogCapture log;
+    auto clip = AudioClip::load(file, "b.wav", error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->frames(), 3u);
+    EXPECT_FLOAT_EQ(clip->length(), 3.0f / 11025.0f);
+    c.after_load(file);
+    EXPECT_EQ(clip->samples(), c.samples);
+    EXPECT_EQ(clip->samples(), c.samples);  // asked again: read once
+    if (c.logged.empty()) {
+      EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    } else {
+      ASSERT_EQ(log.lines().size(), 1u);
+      EXPECT_NE(log.lines()[0].find(c.logged), std::string::npos) << log.lines()[0];
+      EXPECT_NE(log.lines()[0].find("b.wav"), std::string::npos) << log.lines()[0];
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/input/input_system.h"
@@ -355,6 +356,149 @@ TEST_F(InputTest, MouseMotionAndWheelReadPerFrameOutsideSteps) {
   tw.step(1, 0.001f);
   EXPECT_EQ(Input::mouse_motion(), (Vec2{}));
   EXPECT_EQ(Input::mouse_wheel(), 0.0f);
+}
+
+}  // namespace
+}  // namespace corvane::testing
+
+// ---- game controller --------------------------------------------------------------------------
+
+namespace corvane::testing {
+namespace {
+
+TEST_F(InputTest, PadButtonsAndTriggersArePressedHeldAndReleasedPerFrame) {
+  // Each row feeds, steps a frame, then reads: a button, and a trigger driven by its axis with
+  // hysteresis (down at 0.5, up under 0.3).
+  struct Frame {
+    const char* what;
+    void (*feed)(InputSystem&);
+    PadButton button;
+    bool held, down, up;
+  };
+  const Frame frames[] = {
+      {"A down", [](InputSystem& s) { s.pad_button(PadButton::A, true); }, PadButton::A, true, true,
+       false},
+      {"A held", [](InputSystem&) {}, PadButton::A, true, false, false},
+      {"A up", [](InputSystem& s) { s.pad_button(PadButton::A, false); }, PadButton::A, false,
+       false, true},
+      {"trigger light", [](InputSystem& s) { s.pad_axis(PadAxis::RightTrigger, 0.4f); },
+       PadButton::RightTrigger, false, false, false},
+      {"trigger pulled", [](InputSystem& s) { s.pad_axis(PadAxis::RightTrigger, 0.6f); },
+       PadButton::RightTrigger, true, true, false},
+      {"trigger eased", [](InputSystem& s) { s.pad_axis(PadAxis::RightTrigger, 0.35f); },
+       PadButton::RightTrigger, true, false, false},
+      {"trigger let go", [](InputSystem& s) { s.pad_axis(PadAxis::RightTrigger, 0.1f); },
+       PadButton::RightTrigger, false, false, true},
+  };
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.what);
+    f.feed(in);
+    tw.step();
+    EXPECT_EQ(Input::get_pad_button(f.button), f.held);
+    EXPECT_EQ(Input::get_pad_button_down(f.button), f.down);
+    EXPECT_EQ(Input::get_pad_button_up(f.button), f.up);
+    EXPECT_FALSE(Input::get_pad_button(PadButton::B));
+  }
+  EXPECT_FLOAT_EQ(Input::pad_axis(PadAxis::RightTrigger), 0.1f);
+}
+
+TEST_F(InputTest, QuickPadPressesAreSplitOverTwoFrames) {
+  // A press and its release fed before one frame: that frame sees the press, the next the
+  // release, for a button and for a trigger pulled through its axis.
+  struct Case {
+    const char* what;
+    PadButton button;
+    void (*tap)(InputSystem&);
+  };
+  const Case cases[] = {{"X", PadButton::X,
+                         [](InputSystem& s) {
+                           s.pad_button(PadButton::X, true);
+                           s.pad_button(PadButton::X, false);
+                         }},
+                        {"left trigger", PadButton::LeftTrigger, [](InputSystem& s) {
+                           s.pad_axis(PadAxis::LeftTrigger, 1);
+                           s.pad_axis(PadAxis::LeftTrigger, 0);
+                         }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.tap(in);
+    tw.step();
+    EXPECT_TRUE(Input::get_pad_button_down(c.button));
+    EXPECT_FALSE(Input::get_pad_button_up(c.button));
+    tw.step();
+    EXPECT_TRUE(Input::get_pad_button_up(c.button));
+    EXPECT_FALSE(Input::get_pad_button(c.button));
+  }
+  EXPECT_FLOAT_EQ(Input::pad_axis(PadAxis::LeftTrigger), 0);
+}
+
+TEST_F(InputTest, PadAxesAreClampedToTheirRangeAndBadOnesDropped) {
+  struct Case {
+    PadAxis axis;
+    float fed, read;
+  };
+  const Case cases[] = {{PadAxis::RightX, 0.25f, 0.25f},
+                        {PadAxis::RightY, -3, -1},
+                        {PadAxis::LeftX, 7, 1},
+                        {PadAxis::LeftTrigger, -0.5f, 0},
+                        {PadAxis::RightTrigger, 2, 1}};
+  for (const Case& c : cases) {
+    in.pad_axis(c.axis, c.fed);
+    tw.step();
+    EXPECT_FLOAT_EQ(Input::pad_axis(c.axis), c.read) << pad_axis_name(c.axis);
+  }
+  in.feed({InputEventType::PadAxis, kPadAxisCount, {1, 0}});
+  in.feed({InputEventType::PadAxis, 0, {std::numeric_limits<float>::quiet_NaN(), 0}});
+  in.feed({InputEventType::PadDown, -1, {}});
+  tw.step();
+  EXPECT_FLOAT_EQ(Input::pad_axis(PadAxis::LeftX), 1);
+}
+
+TEST_F(InputTest, StartIsTheBackButtonUntilTheUiTakesIt) {
+  struct Case {
+    const char* what;
+    bool start, escape, taken, back;
+  };
+  const Case cases[] = {{"start", true, false, false, true},
+                        {"escape", false, true, false, true},
+                        {"taken", true, true, true, false},
+                        {"none", false, false, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.start) in.pad_button(PadButton::Start, true);
+    if (c.escape) in.key_down(Key::Escape);
+    tw.step();
+    if (c.taken) in.take_back();
+    EXPECT_EQ(Input::back_pressed(), c.back);
+    in.release_all();
+    tw.step();
+  }
+}
+
+TEST_F(InputTest, ReleaseAllLiftsPadButtonsAndCentresAxes) {
+  in.pad_button(PadButton::LeftShoulder, true);
+  in.pad_axis(PadAxis::RightX, 0.8f);
+  in.pad_axis(PadAxis::RightTrigger, 1);
+  tw.step();
+  in.release_all();
+  tw.step();
+  EXPECT_TRUE(Input::get_pad_button_up(PadButton::LeftShoulder));
+  EXPECT_TRUE(Input::get_pad_button_up(PadButton::RightTrigger));
+  EXPECT_FLOAT_EQ(Input::pad_axis(PadAxis::RightX), 0);
+}
+
+TEST_F(InputTest, PadNamesRoundTrip) {
+  for (int i = 0; i < kPadButtonCount; ++i) {
+    const auto b = static_cast<PadButton>(i);
+    EXPECT_EQ(pad_button_from_name(pad_button_name(b)), b) << pad_button_name(b);
+  }
+  for (int i = 0; i < kPadAxisCount; ++i) {
+    const auto a = static_cast<PadAxis>(i);
+    EXPECT_EQ(pad_axis_from_name(pad_axis_name(a)), a) << pad_axis_name(a);
+  }
+  EXPECT_EQ(pad_button_from_name("rightshoulder"), PadButton::RightShoulder);
+  EXPECT_EQ(pad_button_from_name("Z"), std::nullopt);
+  EXPECT_EQ(pad_axis_from_name("A"), std::nullopt);
 }
 
 }  // namespace

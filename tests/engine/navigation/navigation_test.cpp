@@ -1,9 +1,13 @@
 // Nav-mesh agents walking a small level: a floor with a long wall across it, and an island.
+#include <DetourNavMesh.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -299,6 +303,177 @@ TEST_F(NavMeshBakeTest, ABuildIsBakedAndTheBakeIsLoadedNotTrustedBlindly) {
               std::vector<std::string>{"[navigation] nav mesh bake " + bake().string() +
                                        " is corrupt (" + d.why + "); rebuilding it"});
     EXPECT_EQ(bytes(), baked);  // written anew
+  }
+}
+
+// The bake's own header, as the file lays it out: the tile data follows it.
+constexpr size_t kBakeHeaderBytes = 32;
+constexpr size_t kBakeSizeAt = 12;
+constexpr size_t kBakeChecksumAt = 24;
+
+uint64_t fnv1a(const char* p, size_t n) {
+  uint64_t h = 1469598103934665603ull;
+  for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<uint8_t>(p[i])) * 1099511628211ull;
+  return h;
+}
+
+// A bake whose own header agrees with the damaged tile, as a hostile file would make it, so only
+// the tile's checks stand between it and Detour.
+std::vector<char> with_tile(const std::vector<char>& bake, std::vector<char> tile) {
+  std::vector<char> out(bake.begin(), bake.begin() + kBakeHeaderBytes);
+  const auto size = static_cast<uint32_t>(tile.size());
+  const uint64_t sum = fnv1a(tile.data(), tile.size());
+  std::memcpy(out.data() + kBakeSizeAt, &size, sizeof size);
+  std::memcpy(out.data() + kBakeChecksumAt, &sum, sizeof sum);
+  out.insert(out.end(), tile.begin(), tile.end());
+  return out;
+}
+
+template <class T>
+void put(std::vector<char>& tile, size_t offset, T value) {
+  std::memcpy(tile.data() + offset, &value, sizeof value);
+}
+
+size_t header_field(int dtMeshHeader::*field) {
+  dtMeshHeader h{};
+  return static_cast<size_t>(reinterpret_cast<const char*>(&(h.*field)) -
+                             reinterpret_cast<const char*>(&h));
+}
+
+// Every hostile bake is refused with one line naming it and why, rebuilt, and played on.
+TEST_F(NavMeshBakeTest, HostileBakesAreRebuiltAndPlayed) {
+  const std::vector<char> baked = bytes();
+  const int polygons = nav().nav_mesh()->polygon_count();
+  const std::vector<char> tile(baked.begin() + kBakeHeaderBytes, baked.end());
+  dtMeshHeader h;
+  std::memcpy(&h, tile.data(), sizeof h);
+  const size_t polys_at = ((sizeof(dtMeshHeader) + 3) & ~size_t{3}) + 12 * size_t(h.vertCount);
+  ASSERT_GT(h.bvNodeCount, 0);
+  auto align4 = [](size_t n) { return (n + 3) & ~size_t{3}; };
+  const size_t dmeshes_at = polys_at + align4(sizeof(dtPoly) * size_t(h.polyCount)) +
+                            align4(sizeof(dtLink) * size_t(h.maxLinkCount));
+  const size_t dtris_at = dmeshes_at + align4(sizeof(dtPolyDetail) * size_t(h.detailMeshCount)) +
+                          align4(12 * size_t(h.detailVertCount));
+  const size_t bv_at = tile.size() - sizeof(dtOffMeshConnection) * size_t(h.offMeshConCount) -
+                       sizeof(dtBVNode) * size_t(h.bvNodeCount);
+
+  using Tile = std::vector<char>;
+  auto count = [](int dtMeshHeader::*field, int value) {
+    return [field, value](Tile& t) { put(t, header_field(field), value); };
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Tile&)> tile;  // damage to the tile, the bake's checksum made to match
+    std::function<void(const std::filesystem::path&)> file;  // or what stands in the bake's place
+    std::string reason;
+  };
+  const auto fifo = [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); };
+  const Case cases[] = {
+      {"tile truncated",
+       [](Tile& t) { t.resize(t.size() - 40); },
+       {},
+       "tile sizes do not add up to its length"},
+      {"tile shorter than a header",
+       [](Tile& t) { t.resize(20); },
+       {},
+       "tile shorter than its header"},
+      {"tile with a byte to spare",
+       [](Tile& t) { t.push_back(0); },
+       {},
+       "tile sizes do not add up to its length"},
+      {"huge polygon count",
+       count(&dtMeshHeader::polyCount, 1 << 30),
+       {},
+       "polygon count out of range"},
+      {"huge vertex count",
+       count(&dtMeshHeader::vertCount, 0x7fffffff),
+       {},
+       "tile sizes do not add up to its length"},
+      {"negative detail count",
+       count(&dtMeshHeader::detailTriCount, -4),
+       {},
+       "negative count in the tile header"},
+      {"no room for links", count(&dtMeshHeader::maxLinkCount, 0), {}, "no room for links"},
+      {"more detail meshes than polygons",
+       count(&dtMeshHeader::detailMeshCount, h.polyCount + 1),
+       {},
+       "polygon counts disagree"},
+      {"wrong format version",
+       count(&dtMeshHeader::version, DT_NAVMESH_VERSION + 1),
+       {},
+       "not a Detour tile"},
+      {"polygon vertex past the vertices",
+       [&](Tile& t) { put<uint16_t>(t, polys_at + offsetof(dtPoly, verts), 0xfff0); },
+       {},
+       "polygon vertex out of range"},
+      {"polygon neighbour past the polygons",
+       [&](Tile& t) { put<uint16_t>(t, polys_at + offsetof(dtPoly, neis), 0x7ff0); },
+       {},
+       "polygon neighbour out of range"},
+      {"bounding volume leaf past the polygons",
+       [&](Tile& t) { put<int>(t, bv_at + offsetof(dtBVNode, i), 1 << 20); },
+       {},
+       "bounding volume node out of range"},
+      {"bounding volume escape past the end",
+       [&](Tile& t) { put<int>(t, bv_at + offsetof(dtBVNode, i), -(1 << 20)); },
+       {},
+       "bounding volume node out of range"},
+      {"detail mesh with no triangles",
+       [&](Tile& t) { put<uint8_t>(t, dmeshes_at + offsetof(dtPolyDetail, triCount), 0); },
+       {},
+       "detail mesh without a boundary edge"},
+      {"detail triangles with no boundary edge",
+       [&](Tile& t) {
+         for (int i = 0; i < h.detailTriCount; ++i)
+           put<uint8_t>(t, dtris_at + 4 * size_t(i) + 3, 0);
+       },
+       {},
+       "detail mesh without a boundary edge"},
+      {"non-finite bounds",
+       [](Tile& t) {
+         put(t, offsetof(dtMeshHeader, bmax), std::numeric_limits<float>::infinity());
+       },
+       {},
+       "non-finite value in the tile header"},
+      {"a folder",
+       {},
+       [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
+       "a folder, not a file"},
+      {"a FIFO", {}, fifo, "a FIFO, not a regular file"},
+      {"a link to /dev/zero",
+       {},
+       [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
+       "a device, not a regular file"},
+      {"a loop of links",
+       {},
+       [](const std::filesystem::path& f) { std::filesystem::create_symlink(f, f); },
+       "a loop of symbolic links, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(bake());
+    if (c.tile) {
+      Tile damaged = tile;
+      c.tile(damaged);
+      overwrite(with_tile(baked, damaged));
+    } else {
+      c.file(bake());
+    }
+    tw_.log().clear();
+    EXPECT_EQ(rebuild(), polygons);
+    ASSERT_FALSE(tw_.log().lines().empty());
+    const std::string said = c.tile ? " is corrupt (" : " cannot be read (";
+    EXPECT_EQ(tw_.log().lines().front(), "[navigation] nav mesh bake " + bake().string() + said +
+                                             c.reason + "); rebuilding it");
+    NavMeshAgent& a = agent(c.name, {-8, 0, -6});
+    EXPECT_TRUE(a.set_destination({-8, 0, 6}));
+    // What could be replaced was baked anew; a folder stays and the mesh lives in memory.
+    if (std::filesystem::is_directory(bake())) {
+      EXPECT_EQ(tw_.log().lines().size(), 2u);
+    } else {
+      EXPECT_EQ(tw_.log().lines().size(), 1u) << tw_.log().lines().back();
+      EXPECT_EQ(bytes(), baked);
+    }
   }
 }
 

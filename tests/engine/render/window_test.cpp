@@ -10,12 +10,14 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/light.h"
+#include "engine/render/particle_emitter.h"
 #include "engine/render/png_reader.h"
 #include "engine/render/primitive_renderer.h"
 #include "engine/render/render_settings.h"
@@ -45,6 +47,7 @@ struct ClickCounter : Component {
 CORVANE_REGISTER_COMPONENT(ClickCounter);
 
 constexpr Color kSkyTop{0.1f, 0.3f, 0.9f, 1};
+constexpr Color kSkyBottom{0.9f, 0.9f, 0.9f, 1};
 constexpr Color kButton{0.1f, 0.8f, 0.2f, 1};
 
 class WindowTest : public ::testing::Test {
@@ -77,7 +80,7 @@ class WindowTest : public ::testing::Test {
     cam.transform().set_position({0, 0, -6});
     auto* c = cam.add_component<Camera>();
     c->background_top = kSkyTop;
-    c->background_bottom = {0.9f, 0.9f, 0.9f, 1};
+    c->background_bottom = kSkyBottom;
     GameObject& sun = tw->create_object("sun");
     sun.transform().set_euler_angles({50, 30, 0});
     sun.add_component<Light>();
@@ -213,9 +216,13 @@ TEST_F(WindowTest, ScreenshotShowsSkyBoxButtonAndText) {
   capture(img);
   if (HasFatalFailure()) return;
 
-  // Sky: the top row is the top colour; lower rows fade toward the bottom colour.
-  EXPECT_TRUE(near(img.at(5, 0), kSkyTop))
-      << int(img.at(5, 0)[0]) << "," << int(img.at(5, 0)[1]) << "," << int(img.at(5, 0)[2]);
+  // Sky by height: the camera looks level with 60 degrees of view, so the top of the middle
+  // column (30 degrees up) is the top colour and the middle row, the horizon, the bottom colour;
+  // below it, a haze darker than the horizon but far from the top colour.
+  EXPECT_TRUE(near(img.at(640, 0), kSkyTop)) << rgb(img.at(640, 0));
+  EXPECT_FALSE(near(img.at(5, 0), kSkyTop)) << "a corner is lower than the top middle";
+  EXPECT_TRUE(near(img.at(5, 359), kSkyBottom)) << rgb(img.at(5, 359));
+  EXPECT_LT(img.at(5, 600)[0], img.at(5, 359)[0]);
   EXPECT_GT(img.at(5, 600)[0], img.at(5, 0)[0] + 60);
 
   // The box: reddish at the screen centre.
@@ -344,6 +351,70 @@ TEST_F(WindowTest, ImageFillsKeepTheirPartOfThePicture) {
   }
 }
 
+// A white button with round corners (radius 12, inside a 4 px margin) drawn narrow and wide.
+// Nine-sliced, its corners are the same on both: along rows near the top edge the first lit
+// pixel is as far in on the wide button as on the narrow one. Stretched whole (no border) the
+// wide button's corners smear wider, which the same measure shows.
+TEST_F(WindowTest, NineSlicedCornersKeepTheirRadiusOnNarrowAndWideButtons) {
+  auto button_picture = [](bool sliced) {
+    std::string error;
+    auto p = Picture::from_recipe(
+        nlohmann::json::parse(
+            std::string(R"({"size": [48, 48], "density": 2, )") +
+            (sliced ? R"("border": [18, 18, 18, 18], )" : "") +
+            R"("layers": [{"type": "rounded_rect", "rect": [4, 4, 40, 40], "radius": 12,
+                           "color": "#ffffff"}]})"),
+        error);
+    EXPECT_NE(p, nullptr) << error;
+    return std::shared_ptr<const Picture>(p);
+  };
+  struct Case {
+    const char* name;
+    bool sliced;
+    bool same_corners;
+  };
+  const Case cases[] = {{"nine-sliced", true, true}, {"stretched whole", false, false}};
+  GameObject& canvas = tw->create_object("hud");
+  canvas.add_component<Canvas>();
+  ui_element(canvas, "backdrop", {0, 0}, {1280, 720}).add_component<Image>()->color =
+      Color::black();
+  // Bottom-left corners and widths of the two buttons of each case, 96 high.
+  constexpr float kHeight = 96, kNarrow = 120, kWide = 900;
+  auto place = [](int i, bool wide) { return Vec2{40, 40.0f + i * 260.0f + (wide ? 130 : 0)}; };
+  for (int i = 0; i < 2; ++i)
+    for (bool wide : {false, true})
+      ui_element(canvas, "button", place(i, wide), {wide ? kWide : kNarrow, kHeight})
+          .add_component<Image>()
+          ->sprite = button_picture(cases[i].sliced);
+  frame();
+  testing::PngImage shot;
+  capture(shot);
+  if (HasFatalFailure()) return;
+  // How far in from the button's left edge the first lit pixel is, on the row `down` pixels
+  // below its top.
+  auto inset = [&](Vec2 at, int down) {
+    const int y = 719 - (static_cast<int>(at.y + kHeight) - 1 - down);
+    for (int x = static_cast<int>(at.x); x < static_cast<int>(at.x + kNarrow / 2); ++x)
+      if (shot.at(x, y)[0] > 128) return x - static_cast<int>(at.x);
+    return -1;
+  };
+  for (int i = 0; i < 2; ++i) {
+    const Case& c = cases[i];
+    int widest_gap = 0;
+    for (int down : {10, 12, 14, 16}) {
+      const int narrow = inset(place(i, false), down), wide = inset(place(i, true), down);
+      ASSERT_GE(narrow, 0) << c.name << ": nothing lit " << down << " px below the top";
+      // Nothing lit within the narrow button's half: the wide one's corner is far wider.
+      const int gap = wide < 0 ? static_cast<int>(kNarrow) : std::abs(narrow - wide);
+      widest_gap = std::max(widest_gap, gap);
+    }
+    if (c.same_corners)
+      EXPECT_LE(widest_gap, 1) << c.name << ": the corners differ on the narrow and wide button";
+    else
+      EXPECT_GT(widest_gap, 4) << c.name << ": the measure cannot tell squeezed corners";
+  }
+}
+
 // Material colours by property name on a shape lit by white ambient only, so the pixel is the
 // colour drawn; a faded tint blends over the flat sky.
 TEST_F(WindowTest, ColourPropertiesTintTheShape) {
@@ -445,6 +516,125 @@ TEST_F(WindowTest, FogBlendsByDistance) {
     const uint8_t* px = pixel_at(shot, quad.transform().position());
     EXPECT_TRUE(near(px, mix(kShape, kFog, c.fogged), 8)) << c.name << ": got " << rgb(px);
   }
+}
+
+// The sun casts a shadow: ground under a floating box is darker than open ground, and stays
+// so while the camera turns (the shadow map moves in whole texels, not with the view).
+TEST_F(WindowTest, SunShadowFallsUnderABoxAndHoldsAsTheViewTurns) {
+  GameObject& cam = tw->create_object("camera");
+  cam.set_tag("MainCamera");
+  cam.transform().set_position({0, 6, -6});
+  camera = cam.add_component<Camera>();
+  GameObject& sun = tw->create_object("sun");
+  sun.transform().set_euler_angles({90, 0, 0});  // straight down
+  sun.add_component<Light>();
+  GameObject& ground = tw->create_object("ground");
+  ground.transform().set_euler_angles({90, 0, 0});
+  auto* g = ground.add_component<PrimitiveRenderer>();
+  g->set_shape(PrimitiveShape::Quad);
+  g->size = {40, 40, 1};
+  g->color = {0.4f, 0.4f, 0.4f, 1};
+  GameObject& box = tw->create_object("box");
+  box.transform().set_position({0, 1.5f, 0});
+  box.add_component<PrimitiveRenderer>();
+  const Vec3 shaded{0, 0, -0.3f}, open{2.5f, 0, -0.3f};
+  for (float yaw : {-8.0f, 0.0f, 8.0f}) {
+    cam.transform().set_euler_angles({45, yaw, 0});
+    frame();
+    testing::PngImage shot;
+    capture(shot);
+    if (HasFatalFailure()) return;
+    const uint8_t* dark = pixel_at(shot, shaded);
+    const uint8_t* lit = pixel_at(shot, open);
+    EXPECT_LT(dark[0] * 4, lit[0] * 3)
+        << "yaw " << yaw << ": shade " << rgb(dark) << ", open " << rgb(lit);
+  }
+}
+
+// Edges are smoothed by MSAA (or FXAA, asked for by CORVANE_AA): a tilted white square on a
+// black sky leaves in-between greys along its edges, and none when smoothing is off.
+TEST_F(WindowTest, EdgesAreSmoothedUnlessSmoothingIsOff) {
+  struct Case {
+    const char* aa;
+    Renderer::Smoothing want;
+  } cases[] = {{"msaa", Renderer::Smoothing::Msaa},
+               {"fxaa", Renderer::Smoothing::Fxaa},
+               {"off", Renderer::Smoothing::None}};
+  for (const Case& c : cases) {
+    window.reset();
+    setenv("CORVANE_AA", c.aa, 1);
+    WindowOptions options;
+    options.vsync = false;
+    std::string error;
+    window = WindowFrontEnd::open(options, error);
+    unsetenv("CORVANE_AA");
+    ASSERT_TRUE(window) << error;
+    if (c.want == Renderer::Smoothing::Msaa && window->renderer().samples() == 0) {
+      std::cerr << "no multisampling here; FXAA stands in\n";
+      EXPECT_EQ(window->renderer().smoothing(), Renderer::Smoothing::Fxaa);
+      continue;
+    }
+    EXPECT_EQ(window->renderer().smoothing(), c.want) << c.aa;
+    if (!camera) {
+      PrimitiveRenderer& quad = flat_lit_quad();
+      camera->background_top = camera->background_bottom = {0, 0, 0, 1};
+      quad.transform().set_euler_angles({0, 0, 17});
+    }
+    frame();
+    testing::PngImage shot;
+    capture(shot);
+    if (HasFatalFailure()) return;
+    int between = 0;
+    for (int y = 100; y < 620; ++y)
+      for (int x = 300; x < 980; ++x)
+        if (shot.at(x, y)[0] > 40 && shot.at(x, y)[0] < 215) ++between;
+    if (c.want == Renderer::Smoothing::None)
+      EXPECT_EQ(between, 0) << c.aa;
+    else
+      EXPECT_GT(between, 300) << c.aa;
+  }
+}
+
+// An effect's sprites stand in for its parts when it says so: a glowing burst where a black
+// ball was, beside one that keeps its ball.
+TEST_F(WindowTest, EmitterSpritesReplaceTheEffectsParts) {
+  PrimitiveRenderer& quad = flat_lit_quad();
+  quad.set_enabled(false);
+  struct Case {
+    const char* name;
+    const char* replaces;
+    float x;
+    bool black;  // the ball shows
+  } cases[] = {{"parts kept", "", -1.5f, true}, {"parts replaced", "parts", 1.5f, false}};
+  for (const Case& c : cases) {
+    GameObject& fx = tw->create_object(c.name);
+    fx.transform().set_position({c.x, 0, 0});
+    auto* ball = fx.add_component<PrimitiveRenderer>();
+    ball->set_shape(PrimitiveShape::Sphere);
+    ball->color = {0, 0, 0, 1};
+    auto* e = fx.add_component<ParticleEmitter>();
+    e->replaces = c.replaces;
+    e->burst = c.black ? 0 : 30;
+    e->life = 5;
+    e->speed = 0.1f;
+    e->start_size = e->end_size = 0.4f;
+    e->start_color = e->end_color = {1, 0.6f, 0.2f, 1};
+    e->additive = true;
+    e->lit = false;
+  }
+  frame();
+  frame();
+  testing::PngImage shot;
+  capture(shot);
+  if (HasFatalFailure()) return;
+  for (const Case& c : cases) {
+    const uint8_t* px = pixel_at(shot, {c.x, 0, 0});
+    if (c.black)
+      EXPECT_LT(px[0], 20) << c.name << ": " << rgb(px);
+    else
+      EXPECT_GT(px[0], 200) << c.name << ": " << rgb(px);
+  }
+  EXPECT_EQ(window->renderer().stats().particles, 30);
 }
 
 TEST_F(WindowTest, MouseActsAsFingerZeroAndClicksTheButton) {

@@ -38,6 +38,25 @@ struct Breaker : Component {
   }
 };
 
+// Answers "ping" by first asking its own object to "count" (a message its make may not have
+// seen yet) and, when told to, adding one more probe to the object (once).
+struct Echo : Component {
+  CORVANE_COMPONENT(Echo)
+ public:
+  static void describe(ComponentDescriber<Echo>& d) { d.op<&Echo::ping>("ping"); }
+  bool add_probe = false;
+  void ping() {
+    journal().push_back("echo.ping");
+    send("count"_n, int32_t{1});
+    if (add_probe) {
+      add_probe = false;
+      auto late = std::make_unique<Probe>();
+      late->label = "late";
+      game_object().add_component(std::move(late));
+    }
+  }
+};
+
 class Messages : public ::testing::Test {
  protected:
   void SetUp() override { journal().clear(); }
@@ -91,6 +110,109 @@ TEST_F(Messages, HandlerThatDestroysOrDeactivatesTheTargetEndsDispatch) {
     w.send(o, "ping"_n);
     EXPECT_EQ(journal_with("breaker.ping").size(), 1u);
     EXPECT_TRUE(journal_with("after.ping").empty()) << "deactivate=" << deactivate;
+  }
+}
+
+// Objects of one make share who answers what; each change to an object's components changes
+// its answers, and a handler's own messages in the middle of a dispatch leave the rest of it
+// whole.
+TEST_F(Messages, ReceiversFollowTheComponentsAsTheyChange) {
+  struct Case {
+    const char* name;
+    std::function<void(World&, GameObject&, GameObject&)> change;  // (world, a, b)
+    Strings change_hears;      // what the change's own sends reached
+    Strings a_hears, b_hears;  // "ping" sent to each after the change (twice, the same)
+  };
+  auto probe = [](GameObject& o, std::string label) {
+    auto p = std::make_unique<Probe>();
+    p->label = std::move(label);
+    o.add_component(std::move(p));
+  };
+  // Leaves a with a2 alone, and a2 known as its one receiver of "ping".
+  auto lone = [](World& world, GameObject& a) {
+    a.components()[0]->destroy();
+    world.step(1 / 60.f);
+    world.send(a, "ping"_n);
+  };
+  const Case cases[] = {
+      {"same make",
+       [](World&, GameObject&, GameObject&) {},
+       {},
+       {"a1.ping", "a2.ping"},
+       {"b1.ping", "b2.ping"}},
+      {"a component added after a send",
+       [&](World&, GameObject& a, GameObject&) { probe(a, "a3"); },
+       {},
+       {"a1.ping", "a2.ping", "a3.ping"},
+       {"b1.ping", "b2.ping"}},
+      {"a component destroyed, heard before and after the frame ends",
+       [](World& world, GameObject& a, GameObject&) {
+         a.components()[0]->destroy();
+         world.send(a, "ping"_n);
+         world.step(1 / 60.f);
+       },
+       {"a2.ping"},
+       {"a2.ping"},
+       {"b1.ping", "b2.ping"}},
+      {"a lone receiver joined by another",
+       [&](World& world, GameObject& a, GameObject&) {
+         lone(world, a);
+         probe(a, "a3");
+       },
+       {"a2.ping"},
+       {"a2.ping", "a3.ping"},
+       {"b1.ping", "b2.ping"}},
+      {"a lone receiver destroyed",
+       [&](World& world, GameObject& a, GameObject&) {
+         lone(world, a);
+         a.components()[0]->destroy();
+       },
+       {"a2.ping"},
+       {},
+       {"b1.ping", "b2.ping"}},
+      {"another make answers more",
+       [](World&, GameObject&, GameObject& b) { b.add_component<Echo>(); },
+       {},
+       {"a1.ping", "a2.ping"},
+       {"b1.ping", "b2.ping", "echo.ping", "b1.count 1", "b2.count 1"}},
+      {"a handler sends a new message and adds a component mid-dispatch",
+       [&](World& world, GameObject& a, GameObject&) {
+         a.add_component<Echo>()->add_probe = true;
+         probe(a, "a3");
+         world.send(a, "ping"_n);
+       },
+       {"a1.ping", "a2.ping", "echo.ping", "a1.count 1", "a2.count 1", "a3.count 1", "a3.ping"},
+       {"a1.ping", "a2.ping", "echo.ping", "a1.count 1", "a2.count 1", "a3.count 1", "late.count 1",
+        "a3.ping", "late.ping"},
+       {"b1.ping", "b2.ping"}},
+  };
+  auto heard = [] {
+    Strings out;
+    for (const auto& e : journal())
+      if (e.find(".ping") != std::string::npos || e.find(".count") != std::string::npos)
+        out.push_back(e);
+    journal().clear();
+    return out;
+  };
+  for (const Case& c : cases) {
+    GameObject& a = w.create_object("a");
+    GameObject& b = w.create_object("b");
+    for (const char* n : {"1", "2"}) probe(a, std::string("a") + n), probe(b, std::string("b") + n);
+    w.send(a, "ping"_n);
+    w.send(b, "ping"_n);
+    journal().clear();
+    c.change(w, a, b);
+    EXPECT_EQ(heard(), c.change_hears) << c.name;
+    for (int round = 0; round < 2; ++round) {
+      w.send(a, "ping"_n);
+      const Strings a_heard = heard();
+      w.send(b, "ping"_n);
+      EXPECT_EQ(a_heard, c.a_hears) << c.name << ", round " << round;
+      EXPECT_EQ(heard(), c.b_hears) << c.name << ", round " << round;
+    }
+    w.destroy(a);
+    w.destroy(b);
+    tw.step(1);
   }
 }
 

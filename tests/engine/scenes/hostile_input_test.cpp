@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "engine/scenes/content.h"
@@ -187,6 +188,40 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"folder", folder, "a folder"},
                       FileCase{"over_the_cap", oversized, "larger than the 16 MiB limit"}),
     [](const auto& test_case) { return std::string(test_case.param.name); });
+
+// A template that is there but no file is refused with its own reason, never called missing;
+// only nothing at the path is missing.
+TEST(HostileContent, TemplatesThatAreNoFileSayWhatTheyAre) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"fifo", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+       "cannot read the file: a FIFO, not a regular file"},
+      {"loop", [](const fs::path& p) { fs::create_symlink(p, p); },
+       "cannot read the file: a loop of symbolic links, not a regular file"},
+      {"folder", [](const fs::path& p) { fs::create_directories(p); },
+       "cannot read the file: a folder, not a file"},
+      {"zeros", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "cannot read the file: a device, not a regular file"},
+      {"absent", [](const fs::path&) {}, "missing asset template 'absent' (templates/absent.json)"},
+  };
+  TempFolder t;
+  fs::create_directories(t.path() / "templates");
+  for (const Case& c : cases) c.make(t.path() / "templates" / (std::string(c.name) + ".json"));
+  Content content(t.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AssetLookup found = content.asset("template", c.name);
+    EXPECT_FALSE(found.asset);
+    EXPECT_NE(found.error.find(c.says), std::string::npos) << found.error;
+    if (std::string_view(c.name) != "absent") {
+      EXPECT_EQ(found.error.find("missing"), std::string::npos) << found.error;
+    }
+  }
+}
 
 // --- through the loaders ----------------------------------------------------------------------
 

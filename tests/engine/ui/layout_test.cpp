@@ -147,6 +147,21 @@ TEST_F(Layout, MatchChoosesBetweenWidthAndHeight) {
   }
 }
 
+// Expand keeps the whole reference rect on screen: the smaller ratio, whatever the match.
+TEST_F(Layout, ExpandTakesTheSmallerRatio) {
+  Canvas& c = *root.get_component<Canvas>();
+  c.screen_match_mode = static_cast<int32_t>(ScreenMatchMode::Expand);
+  c.match_width_or_height = 0.5f;
+  struct Case {
+    Vec2 screen;
+    float want;
+  };
+  const Case cases[] = {{{800, 600}, 0.625f}, {{1280, 720}, 1.0f},  {{1920, 1080}, 1.5f},
+                        {{2560, 1080}, 1.5f}, {{1280, 1024}, 1.0f}, {{640, 720}, 0.5f}};
+  for (const Case& k : cases)
+    EXPECT_NEAR(c.scale_for(k.screen), k.want, 1e-5f) << k.screen.x << "x" << k.screen.y;
+}
+
 TEST_F(Layout, ScaleOfAParentCarriesToItsChildren) {
   GameObject& panel = element(root, "panel", {0, 0}, {200, 100});
   panel.transform().set_local_scale({2, 2, 1});

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/runtime/asset_kinds.h"
+#include "engine/scenes/schema.h"
 
 namespace corvane {
 namespace {
@@ -50,6 +52,19 @@ TEST(PictureRecipe, FaultsNameTheirJsonPath) {
        "/layers/0/rect: width and height must be greater than 0"},
       {R"({"size": [4, 4], "layers": [{"type": "line", "from": [0, 0], "to": [4, 4], "color": "#fff000"}]})",
        "/layers/0: missing \"width\""},
+      {R"({"size": [4, 4], "density": 0, "layers": []})", "/density: expected a whole number 1..4"},
+      {R"({"size": [4, 4], "density": 1.5, "layers": []})",
+       "/density: expected a whole number 1..4"},
+      {R"({"size": [1024, 4], "density": 4, "layers": []})",
+       "/density: size x density must stay within 2048 pixels a side"},
+      {R"({"size": [4, 4], "border": [1, 1, 1], "layers": []})",
+       "/border: expected [left, bottom, right, top], none negative"},
+      {R"({"size": [4, 4], "border": [1, -1, 1, 1], "layers": []})",
+       "/border: expected [left, bottom, right, top], none negative"},
+      {R"({"size": [4, 4], "border": [3, 1, 2, 1], "layers": []})",
+       "/border: insets larger than the picture"},
+      {R"({"size": [4, 4], "layers": [{"type": "rounded_rect", "rect": [0, 0, 4, 4], "color": "#fff000", "to": 3}]})",
+       "/layers/0/to: expected [r, g, b], [r, g, b, a] or \"#rrggbb\""},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -105,6 +120,89 @@ TEST(PictureRecipe, ShapesAreAntiAliasedAndTransparentOutside) {
   EXPECT_EQ(p->pixel(1, 8).a, 0.0f);
 }
 
+// Density paints the same recipe finer: the picture keeps its size in picture pixels, has
+// density times the raster pixels, and its edges stay one raster pixel soft.
+TEST(PictureRecipe, DensityPaintsTheSameShapesFiner) {
+  struct Case {
+    int density;
+    int raster;
+  };
+  const Case cases[] = {{1, 16}, {2, 32}, {4, 64}};
+  for (const Case& c : cases) {
+    std::string error;
+    const std::string recipe = R"({"size": [16, 16], "density": )" + std::to_string(c.density) +
+                               R"(, "layers": [{"type": "circle", "center": [8, 8], "radius": 6,
+                                   "color": [1, 1, 1]}]})";
+    auto p = Picture::from_recipe(json::parse(recipe), error);
+    ASSERT_NE(p, nullptr) << error;
+    EXPECT_EQ(p->width(), c.raster);
+    EXPECT_EQ(p->height(), c.raster);
+    EXPECT_EQ(p->density(), c.density);
+    EXPECT_EQ(p->size(), (Vec2{16, 16}));
+    // Along the middle row the disc covers 12 picture pixels, so 12 * density raster pixels,
+    // with at most one partly covered pixel at each end.
+    int solid = 0, partial = 0;
+    for (int x = 0; x < c.raster; ++x) {
+      const float a = p->pixel(x, c.raster / 2).a;
+      solid += a > 0.99f;
+      partial += a > 0.01f && a <= 0.99f;
+    }
+    EXPECT_NEAR(solid, 12 * c.density, 2) << "density " << c.density;
+    EXPECT_LE(partial, 2) << "density " << c.density;
+  }
+}
+
+TEST(PictureRecipe, BordersAndEdgesAreRead) {
+  struct Case {
+    const char* recipe;
+    bool sliced;
+    PictureBorder border;
+    bool edges;
+  };
+  const Case cases[] = {
+      {R"({"size": [32, 16], "border": [4, 3, 5, 6], "layers": [
+           {"type": "rounded_rect", "rect": [0, 0, 32, 16], "radius": 3, "color": "#ffffff"}]})",
+       true,
+       {4, 3, 5, 6},
+       true},
+      {R"({"size": [8, 8], "layers": [{"type": "linear_gradient", "from": "#000000", "to": "#ffffff"},
+           {"type": "solid", "color": "#ff000040"}]})",
+       false,
+       {},
+       false},
+      {R"({"size": [8, 8], "border": [0, 0, 0, 0], "layers": [
+           {"type": "line", "from": [0, 0], "to": [8, 8], "width": 1, "color": "#ffffff"}]})",
+       false,
+       {},
+       true},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto p = make(c.recipe, error);
+    ASSERT_NE(p, nullptr) << error;
+    EXPECT_EQ(p->sliced(), c.sliced) << c.recipe;
+    EXPECT_EQ(p->border().left, c.border.left) << c.recipe;
+    EXPECT_EQ(p->border().bottom, c.border.bottom) << c.recipe;
+    EXPECT_EQ(p->border().right, c.border.right) << c.recipe;
+    EXPECT_EQ(p->border().top, c.border.top) << c.recipe;
+    EXPECT_EQ(p->has_edges(), c.edges) << c.recipe;
+  }
+}
+
+// A rounded rect's "to" colour shades its fill from bottom to top, inside its corners only.
+TEST(PictureRecipe, AShadedRoundedRectKeepsItsCorners) {
+  std::string error;
+  auto p = make(R"({"size": [16, 16], "layers": [{"type": "rounded_rect", "rect": [0, 0, 16, 16],
+                   "radius": 5, "color": "#000000", "to": "#ffffff"}]})",
+                error);
+  ASSERT_NE(p, nullptr) << error;
+  EXPECT_LT(p->pixel(8, 0).r, 0.1f);
+  EXPECT_GT(p->pixel(8, 15).r, 0.9f);
+  EXPECT_NEAR(p->pixel(8, 8).r, 0.53f, 0.05f);
+  EXPECT_EQ(p->pixel(0, 0).a, 0.0f);
+  EXPECT_EQ(p->pixel(15, 15).a, 0.0f);
+}
+
 TEST(PictureRecipe, IsAnAssetKindLoadedFromThePicturesFolder) {
   const AssetKind* kind = AssetKinds::find("picture");
   ASSERT_NE(kind, nullptr);
@@ -121,6 +219,19 @@ TEST(PictureRecipe, IsAnAssetKindLoadedFromThePicturesFolder) {
   AssetLoadResult bad = kind->load(AssetSource{"broken", nullptr, "pictures/broken.json"});
   EXPECT_EQ(bad.asset, nullptr);
   EXPECT_FALSE(bad.error.empty());
+}
+
+// Editors learn the recipe fields from the content schema, borders and density among them.
+TEST(PictureRecipe, TheContentSchemaListsTheRecipeFields) {
+  const json schema = generate_schema();
+  ASSERT_TRUE(schema.at("$defs").contains("asset.picture"));
+  const json& picture = schema["$defs"]["asset.picture"];
+  for (const char* field : {"size", "density", "border", "layers"})
+    EXPECT_TRUE(picture["properties"].contains(field)) << field;
+  EXPECT_EQ(picture["properties"]["border"]["minItems"], 4);
+  EXPECT_EQ(picture["additionalProperties"], false);
+  const json& types = picture["properties"]["layers"]["items"]["properties"]["type"]["enum"];
+  EXPECT_NE(std::find(types.begin(), types.end(), "polygon"), types.end());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "bridge_fixture.h"
 #include "engine/services/host/host_presenter.h"
+#include "game/core/game_state.h"
 
 namespace corvane::game::testing {
 namespace {
@@ -110,6 +111,15 @@ const auto tip = [](HostGateway& c) { c.show_tip("hi"); };
 const auto wuchu = [](HostGateway& c) { c.wuchu(); };
 const auto ys = [](HostGateway& c) { c.click_ys(); };
 const auto more = [](HostGateway& c) { c.more_game(); };
+// Off Android there is no host to show the pages: the desktop opens their web pages.
+const auto ys_desktop = [](HostGateway& c) {
+  process_state().links.privacy = "https://example.org/privacy";
+  c.click_ys();
+};
+const auto more_desktop = [](HostGateway& c) {
+  process_state().links.more_games_alt = "market://search?q=pub:Corvane";
+  c.more_game();
+};
 const auto age_click = [](HostGateway& c) { c.click_age(); };
 const auto open_icon = [](HostGateway& c) { c.open_native_icon(); };
 const auto close_icon = [](HostGateway& c) { c.close_native_icon(); };
@@ -128,6 +138,18 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"wuchu_live", BridgeMode::Live, wuchu, {"wuchu"}, {"wuchu"}},
         CommandCase{"ys_test", BridgeMode::Test, ys, {}, {}},
         CommandCase{"ys_live", BridgeMode::Live, ys, {"clickYS"}, {"clickYS"}},
+        CommandCase{"ys_off",
+                    BridgeMode::OffAndroid,
+                    ys_desktop,
+                    {"clickYS", "[services] open_url https://example.org/privacy"},
+                    {}},
+        CommandCase{"more_off",
+                    BridgeMode::OffAndroid,
+                    more_desktop,
+                    {"moreGame",
+                     "[services] open_url https://play.google.com/store/search?q=pub:Corvane "
+                     "(for market://search?q=pub:Corvane)"},
+                    {}},
         CommandCase{"more_test", BridgeMode::Test, more, {"moreGame"}, {}},
         CommandCase{"more_live", BridgeMode::Live, more, {"moreGame"}, {"moreGame"}},
         CommandCase{"age_test", BridgeMode::Test, age_click, {"clickAge"}, {}},

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "bridge_fixture.h"
+#include "engine/scenes/content_root.h"
+#include "engine/ui/ui_system.h"
 #include "game/core/game_state.h"
+#include "game/services/localization_manager.h"
 
 namespace corvane::game::testing {
 namespace {
@@ -17,13 +20,46 @@ class ShareFlow : public BridgeFixture {
   }
 };
 
-TEST_F(ShareFlow, OffAndroidDoesNothing) {
+// Off Android there is no share sheet: the text, with the store's web page, goes to the
+// clipboard and a note in the language shown says so for a few seconds.
+TEST_F(ShareFlow, OffAndroidCopiesTheTextAndSaysSoInEitherLanguage) {
+  struct Case {
+    const char* language;
+    const char* note;
+  };
   make_bridge(BridgeMode::OffAndroid);
+  // The shipped language table, wherever the test runs from.
+  ServicesConfig config{PlatformId::Desktop, true};
+  config.content_root = content_root();
+  services_ = std::make_unique<Services>(config);
+  AppServices::use(services_.get());
+  LocalizationManager::reset();
+  world_->system<UiSystem>().set_drawing(true);  // as a window does: on_gui records its draws
+  process_state().links.rate_us = "market://details?id=com.corvane.game";
   Share& s = make_share();
-  s.share_game();
-  world_.step(5);
-  EXPECT_TRUE(host_.calls.empty());
-  EXPECT_FALSE(world_.log().contains("share call start"));
+  for (const Case c :
+       {Case{"en", "LINK COPIED TO THE CLIPBOARD"}, Case{"zh", "链接已复制到剪贴板"}}) {
+    LocalizationManager::instance().set_language(c.language);
+    s.share_game();
+    world_.step();
+    EXPECT_TRUE(host_.calls.empty());
+    EXPECT_FALSE(world_.log().contains("share call start"));
+    EXPECT_EQ(world_.log().count("[services] clipboard Try this game as a challenge "
+                                 "https://play.google.com/store/apps/details?id=com.corvane.game"),
+              1u);
+    auto note_shown = [&] {
+      const DrawList& list = world_->system<UiSystem>().build_draw_list();
+      for (const DrawText& t : list.texts())
+        if (t.utf8 == c.note) return true;
+      return false;
+    };
+    EXPECT_TRUE(s.showing_copied_note()) << c.language;
+    EXPECT_TRUE(note_shown()) << c.language;
+    world_.step(190);  // past three seconds
+    EXPECT_FALSE(s.showing_copied_note()) << c.language;
+    EXPECT_FALSE(note_shown()) << c.language;
+    world_.log().clear();
+  }
 }
 
 TEST_F(ShareFlow, OnAndroidSharesInPortraitThenTurnsBack) {

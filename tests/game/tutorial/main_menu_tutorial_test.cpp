@@ -19,6 +19,15 @@ class MenuTutorial : public MenuFixture {
     GameObject* o = world_->find("Menu/tutorial");
     return o ? o->get_component<MainMenuTutorial>() : nullptr;
   }
+  // Shown or not.
+  GameObject* any(std::string_view path) {
+    std::vector<GameObject*> roots;
+    world_->roots(roots);
+    const std::string_view root = path.substr(0, path.find('/'));
+    for (GameObject* r : roots)
+      if (r->name() == root) return r->find_child(path.substr(root.size() + 1));
+    return nullptr;
+  }
 };
 
 TEST_F(MenuTutorial, TheWholeWalkFinishesForGood) {
@@ -44,7 +53,7 @@ TEST_F(MenuTutorial, TheWholeWalkFinishesForGood) {
   EXPECT_TRUE(shown(kLevelHint));
   press("Menu/level_panel/grid/level_1/open");
   EXPECT_EQ(Prefs::get_int("main_menu_tut"), 7);
-  EXPECT_TRUE(shown("Menu/weapon_panel/tut_weapon_hint"));
+  EXPECT_TRUE(shown("Menu/weapon_panel/tut_page_hint"));
   press("Menu/weapon_panel/next_button");
   EXPECT_EQ(Prefs::get_int("main_menu_tut"), 13);
   EXPECT_FALSE(MainMenuTutorial::running());
@@ -76,6 +85,48 @@ TEST_F(MenuTutorial, PressesOutOfOrderTakeTheirOwnStep) {
   EXPECT_EQ(hint, nullptr);
   press("Menu/mission_panel/back_button");
   EXPECT_TRUE(shown(kSettingsHint));
+}
+
+// Past the upgrade press the walk waits on the coin panel's OK only when that panel is up; a
+// purchase or a video offer opens none, and the walk goes on to the way back. Either way a
+// panel repeating an earlier step's message never takes it back.
+TEST_F(MenuTutorial, TheUpgradeStepGoesOnWithOrWithoutTheCoinPanel) {
+  struct Case {
+    const char* what;
+    bool panel_up;
+    int after_press;
+    const char* hint_on;
+  };
+  const Case cases[] = {{"coin panel up", true, 10, "Menu/not_enough_coin_panel/card/tut_ok_hint"},
+                        {"no coin panel", false, 11, "Menu/upgrade_panel/tut_back_hint"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prefs::set_int("main_menu_tut", 0);
+    load("main_menu");
+    MainMenuTutorial* t = tutorial();
+    ASSERT_NE(t, nullptr);
+    t->first_screen_clicked();
+    t->settings_pressed();
+    t->settings_sound_clicked();
+    t->back_of_settings_pressed();
+    t->play_pressed();
+    t->level_pressed();
+    t->weapon_selection_pressed();
+    t->weapon_upgrade_pressed();
+    ASSERT_EQ(Prefs::get_int("main_menu_tut"), 9);
+    GameObject* panel = any("Menu/not_enough_coin_panel");
+    ASSERT_NE(panel, nullptr);
+    panel->set_active(c.panel_up);
+    t->upgrade_pressed();
+    world_.step(2);
+    EXPECT_EQ(Prefs::get_int("main_menu_tut"), c.after_press);
+    const GameObject* hint = any(c.hint_on);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->active_self());
+    t->weapon_selection_pressed();  // leaving the upgrades re-shows the weapon
+    EXPECT_EQ(Prefs::get_int("main_menu_tut"), c.after_press) << "a step back";
+    EXPECT_FALSE(any("Menu/weapon_panel/tut_upgrade_hint")->active_self());
+  }
 }
 
 }  // namespace

@@ -6,8 +6,13 @@
 #include "engine/input/input_system.h"
 #include "engine/services/services.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "game/core/game_state.h"
 #include "game/weapons/clip_display.h"
 #include "game/weapons/gun.h"
+#include "game/weapons/key_cap.h"
 #include "game/weapons/weapon_stat_bar.h"
 #include "weapons_fixture.h"
 
@@ -116,6 +121,98 @@ TEST_F(FireInputTest, KeyCapsShowOnlyOnADesktop) {
   GameObject& touch = spawn({{"name", "cap2"}, {"components", {{{"type", "key_cap"}}}}});
   EXPECT_FALSE(touch.active_self());
   AppServices::reset();
+}
+
+// On a desktop the caps follow the last input: a touch hides them, the next key, click, mouse
+// motion or controller button brings them back; mouse hover alone changes nothing.
+TEST_F(FireInputTest, KeyCapsHideAfterATouchAndReturnWithTheNextDesktopInput) {
+  GameObject& cap = spawn({{"name", "cap"}, {"components", {{{"type", "key_cap"}}}}});
+  UiSystem& ui = w->system<UiSystem>();
+  struct Step {
+    const char* what;
+    void (*feed)(InputSystem&);
+    bool shown;
+  };
+  const Step steps[] = {
+      {"nothing yet", [](InputSystem&) {}, true},
+      {"touch",
+       [](InputSystem& s) {
+         s.touch_down(3, {500, 500});
+       },
+       false},
+      {"touch ends",
+       [](InputSystem& s) {
+         s.touch_up(3, {500, 500});
+       },
+       false},
+      {"hover",
+       [](InputSystem& s) {
+         s.mouse_move({10, 10});
+       },
+       false},
+      {"key", [](InputSystem& s) { s.key_down(Key::R); }, true},
+      {"touch again",
+       [](InputSystem& s) {
+         s.touch_down(4, {500, 500});
+       },
+       false},
+      {"mouse motion",
+       [](InputSystem& s) {
+         s.mouse_motion({3, 0});
+       },
+       true},
+      {"touch once more",
+       [](InputSystem& s) {
+         s.touch_up(4, {500, 500});
+         s.touch_down(5, {1, 1});
+       },
+       false},
+      {"pad", [](InputSystem& s) { s.pad_button(PadButton::A, true); }, true},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    st.feed(input());
+    w.step(2);
+    EXPECT_EQ(cap.get_component<KeyCap>()->shown(), st.shown);
+    EXPECT_EQ(ui.painted(cap), st.shown);
+    EXPECT_TRUE(cap.active_self());
+  }
+}
+
+// A cap names what its action is bound to now, widening for a longer name.
+TEST_F(FireInputTest, KeyCapsNameTheBoundKey) {
+  GameObject& cap = spawn(
+      {{"name", "cap"},
+       {"components",
+        {{{"type", "RectTransform"}, {"size_delta", {28, 28}}},
+         {{"type", "key_cap"}, {"action", "reload"}}}},
+       {"children",
+        {{{"name", "label"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Text"}}}}}}}});
+  const Text& label = *cap.find_child("label")->get_component<Text>();
+  const RectTransform& rect = *cap.get_component<RectTransform>();
+  struct Case {
+    const char* bound;
+    const char* text;
+    float min_width, max_width;
+  };
+  const Case cases[] = {{"R", "R", 28, 28},          {"MouseMiddle", "MMB", 52, 52},
+                        {"Escape", "MMB", 52, 52},  // refused (the pause keeps it): no change
+                        {"Return", "Enter", 76, 76}, {"Plus", "Enter", 76, 76},  // zoom has Plus
+                        {"G", "G", 28, 28}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bound);
+    (void)process_state().bindings.bind_desktop(Action::Reload,
+                                                *desktop_control_from_name(c.bound));
+    w.step(1);
+    EXPECT_EQ(label.text, c.text);
+    EXPECT_GE(rect.size_delta.x, c.min_width);
+    EXPECT_LE(rect.size_delta.x, std::max(c.max_width, 28.0f));
+  }
+  process_state().bindings.reset();
+  w.log().clear();
+  spawn({{"name", "odd"}, {"components", {{{"type", "key_cap"}, {"action", "dance"}}}}});
+  EXPECT_EQ(w.log().count("key_cap on odd: unknown action \"dance\"; its label stays as authored"),
+            1u);
 }
 
 TEST_F(FireInputTest, FireButtonWithoutAPlayerSaysSo) {

@@ -198,7 +198,7 @@ TEST_F(LookTest, RecoilLiftsTheViewAndDecaysByATwentiethPerFrame) {
 // then a path of `by` pixels fed in equal pieces every frame for half a second at `fps`, as a
 // captured mouse's motion or as a finger's drag. Returns the view's heading and pitch once it has
 // had time to settle.
-Vec2 turn_at(float fps, bool mouse, Vec2 by, bool invert_y = false) {
+Vec2 turn_at(float fps, bool mouse, Vec2 by, bool invert_y = false, float stick_seconds = 0) {
   corvane::testing::TestWorld tw;
   process_state().invert_look_y = invert_y;
   tw->system<UiSystem>();
@@ -214,6 +214,18 @@ Vec2 turn_at(float fps, bool mouse, Vec2 by, bool invert_y = false) {
   const float dt = 1.0f / fps;
   tw.run_for(0.2f, dt);  // the start swing ends
   InputSystem& in = tw->system<InputSystem>();
+  if (stick_seconds > 0) {
+    // The stick is held at `by` (axis values) for that long: a speed, sampled each fixed step.
+    in.pad_axis(PadAxis::RightX, by.x);
+    in.pad_axis(PadAxis::RightY, by.y);
+    tw.run_for(stick_seconds, dt);
+    in.pad_axis(PadAxis::RightX, 0);
+    in.pad_axis(PadAxis::RightY, 0);
+    tw.run_for(0.5f, dt);
+    const Vec3 f = p.transform().forward();
+    const float k = 180.0f / 3.14159265f;
+    return {std::atan2(f.x, f.z) * k, std::atan2(f.y, std::sqrt(f.x * f.x + f.z * f.z)) * k};
+  }
   const int frames = static_cast<int>(std::lround(0.5f * fps));
   if (!mouse) in.touch_down(1, kCentre);
   for (int f = 1; f <= frames; ++f) {
@@ -240,6 +252,22 @@ TEST(LookAtFrameRates, TheSameMousePathTurnsTheViewAlikeAtEveryRate) {
     EXPECT_NEAR(turn.x, 30.0f, 0.3f);
     EXPECT_NEAR(turn.y, 10.0f, 0.1f);
   }
+}
+
+TEST(LookAtFrameRates, TheRightStickTurnsAlikeAtEveryRateOnItsCurve) {
+  // Held past the dead zone the stick is a speed: a quarter of full speed (0.575, half way
+  // through the live range, squared) for 3 s is 1125 px of mouse, 112.5 degrees at a tenth of a
+  // degree a pixel. A rate may see one fixed step more or less of it: under 1 %.
+  const float full = TouchLook::kStickPixelsPerSecond;
+  for (const float fps : {30.0f, 60.0f, 144.0f, 240.0f, 1000.0f}) {
+    SCOPED_TRACE(fps);
+    const Vec2 turn = turn_at(fps, false, {0.575f, 0}, false, 3.0f);
+    EXPECT_NEAR(turn.x, 0.25f * full * 3.0f * 0.1f, 1.1f);
+    EXPECT_NEAR(turn.y, 0.0f, 0.01f);
+  }
+  // Inside the dead zone nothing turns; up on the stick looks up.
+  EXPECT_NEAR(turn_at(60, false, {0.1f, -0.1f}, false, 1.0f).x, 0.0f, 0.001f);
+  EXPECT_GT(turn_at(60, false, {0, 0.5f}, false, 0.5f).y, 1.0f);
 }
 
 TEST(LookAtFrameRates, InvertedMouseLooksDownForUp) {
