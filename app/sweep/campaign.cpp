@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <csignal>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <thread>
 
 #include "app/headless/error_line.h"
@@ -14,6 +12,7 @@
 #include "app/sweep/csv.h"
 #include "app/sweep/journey.h"
 #include "app/sweep/process_runner.h"
+#include "engine/runtime/file_reader.h"
 #include "engine/scenes/content_root.h"
 
 namespace corvane::app {
@@ -34,10 +33,9 @@ struct Attempt {
 
 // The coins the save held at the end, from the summary (0 when it does not say).
 int32_t coins_after(const fs::path& summary) {
-  std::ifstream in(summary, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  std::string text, unread;
+  if (!read_regular_file(summary, file_size_cap(FileKind::RunOutput), text, unread)) return 0;
+  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (!doc.is_object()) return 0;
   const auto it = doc.find("total_coins_after");
   return it != doc.end() && it->is_number_integer() ? it->get<int32_t>() : 0;

@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/runtime/file_reader.h"
-
 #include "engine/services/url.h"
 
 namespace corvane {
