@@ -1,6 +1,7 @@
 // The autopilot in the menus: it reads the screen (which buttons are there and what they do) and
 // taps its way to a mission, as a player would. On the weapon panel it first shops: it keeps one
 // med kit and one air strike, and raises the stats of the weapon it takes along while it can pay.
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <set>
@@ -14,8 +15,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/prefs.h"
 #include "game/progression/count_display.h"
 #include "game/progression/main_menu.h"
+#include "game/progression/progress_keys.h"
 #include "game/progression/purchase_offer.h"
 #include "game/progression/store_panel.h"
 #include "game/progression/upgrade_row.h"
@@ -27,6 +30,14 @@ namespace {
 constexpr float kMenuTapEvery = 0.35f;
 constexpr float kReadResultSeconds = 2.0f;
 constexpr int kLevelsInMission = 10;
+constexpr int kLastLevel = 30;
+
+// With no level asked for, a player goes for the newest level open to them. The mission panel
+// opens on the first mission once all three are open, so looking at what it shows first is not
+// enough.
+int newest_open_level() {
+  return std::clamp(game::Prefs::get_int(game::progress_keys::levels_unlocked, 1), 1, kLastLevel);
+}
 // A fresh install's coins: before its first look at the upgrade panel the autopilot takes it that
 // an upgrade costs more than that, so a first visit walks straight on.
 constexpr int kFreshInstallCoins = 100;
@@ -119,7 +130,7 @@ void Autopilot::walk_menus() {
   if (shop()) return;
   if (tap_button(first("next_pressed"_n))) return;
 
-  const std::optional<int> wanted = wanted_level_;
+  const std::optional<int> wanted = wanted_level_ ? wanted_level_ : newest_open_level();
   const int32_t wanted_mission = wanted ? (*wanted - 1) / kLevelsInMission : -1;
   const int32_t wanted_in_mission = wanted ? *wanted - wanted_mission * kLevelsInMission : 0;
 
@@ -177,6 +188,8 @@ void Autopilot::leave_result(const MissionView& mission, float dt) {
   store_done_ = upgrades_done_ = false;
   if (mission.won && tap_button(find_button_calling(world_, "next_button_pressed"_n))) {
     if (wanted_level_) ++*wanted_level_;
+    // A panel that follows (the campaign's end) is read too before it is left.
+    result_seen_ = 0;
     return;
   }
   tap_button(find_button_calling(world_, "home_btn_pressed"_n));

@@ -265,6 +265,51 @@ bool read_sweep(const SweepTexts& t, Options& o, std::string& error) {
   return true;
 }
 
+struct CampaignTexts {
+  std::string seeds, jobs, timeout, last_level, attempts;
+};
+
+void add_campaign(CLI::App* cmd, Options& o, CampaignTexts& t) {
+  cmd->add_option("--seeds", t.seeds, "Seeds, A-B or A: one journey each")->required();
+  cmd->add_option("-j,--jobs", t.jobs, "Runs at once (default: one per core)");
+  cmd->add_option("--out", o.campaign_out,
+                  "Folder for the CSV, the chart and the runs (default campaign)");
+  cmd->add_option("--timeout", t.timeout,
+                  "Wall seconds after which a run counts as hung and is killed (default 600)");
+  cmd->add_option("--content-dir", o.content_dir, "Content folder the runs read")
+      ->check(CLI::ExistingDirectory);
+  cmd->add_option("--last-level", t.last_level, "The level that ends a journey (default 30)");
+  cmd->add_option("--attempts", t.attempts,
+                  "Attempts at one level before a journey gives up (default 10)");
+}
+
+bool read_campaign(const CampaignTexts& t, Options& o, std::string& error) {
+  // A sweep's checks, with one level, read the seeds, jobs and time-out alike.
+  SweepTexts as_sweep{"1", t.seeds, t.jobs, t.timeout};
+  if (!read_sweep(as_sweep, o, error)) return false;
+  // Each attempt plays seed × 10,000 + its number.
+  if (o.sweep_seeds.last > 1'000'000'000'000'000) {
+    error = "--seeds: at most 10^15 for a campaign, " + got(t.seeds);
+    return false;
+  }
+  if (!t.last_level.empty()) {
+    std::optional<int32_t> last;
+    if (!read_whole("--last-level", t.last_level, int32_t{1}, int32_t{1000}, last, error))
+      return false;
+    o.campaign_last_level = *last;
+  }
+  if (!t.attempts.empty()) {
+    std::optional<int32_t> most;
+    if (!read_whole("--attempts", t.attempts, int32_t{1}, int32_t{1000}, most, error)) return false;
+    o.campaign_attempts = *most;
+  }
+  if (o.campaign_out.empty()) {
+    error = "--out: expected a folder";
+    return false;
+  }
+  return true;
+}
+
 // An empty value is a slip (an unset shell variable), never "not given": refused for every
 // option that takes one.
 bool refuse_empty(const CLI::App& app, std::string& error) {
@@ -336,6 +381,12 @@ ParseResult parse_all(int argc, const char* const* argv) {
       "sweep", "Autoplay every level and seed of a range, each its own process; CSV and chart");
   add_sweep(sweep, o, sweep_texts);
 
+  CampaignTexts campaign_texts;
+  auto* campaign = app.add_subcommand(
+      "campaign",
+      "Play the whole campaign from a fresh install for each seed, retrying lost levels");
+  add_campaign(campaign, o, campaign_texts);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -404,6 +455,9 @@ ParseResult parse_all(int argc, const char* const* argv) {
   } else if (*sweep) {
     o.command = Command::Sweep;
     if (!read_sweep(sweep_texts, o, result.error)) return result;
+  } else if (*campaign) {
+    o.command = Command::Campaign;
+    if (!read_campaign(campaign_texts, o, result.error)) return result;
   }
   result.options = o;
   return result;

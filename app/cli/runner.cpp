@@ -7,6 +7,7 @@
 #include "app/headless/error_line.h"
 #include "app/headless/log_route.h"
 #include "app/headless/run.h"
+#include "app/sweep/campaign.h"
 #include "app/sweep/sweep.h"
 #include "app/window/play.h"
 #include "engine/render/window_front_end.h"
@@ -72,6 +73,8 @@ int run(const Options& options) {
       return run_schema();
     case Command::Sweep:
       return run_sweep(o);
+    case Command::Campaign:
+      return run_campaign(o);
     case Command::Default:
       break;
   }

@@ -7,7 +7,7 @@
 
 namespace corvane::app {
 
-enum class Command { Default, Play, Run, Validate, Schema, Sweep };
+enum class Command { Default, Play, Run, Validate, Schema, Sweep, Campaign };
 enum class HostVideo { Complete, Decline, After };
 
 // An inclusive range of whole numbers (the sweep's levels and seeds).
@@ -73,6 +73,10 @@ struct Options {
   int jobs = 0;  // 0: one per core
   std::string sweep_out = "sweep";
   double sweep_timeout_seconds = 600;
+  // campaign: the seeds are sweep_seeds; jobs, the time-out and the content folder as the sweep's
+  int32_t campaign_last_level = 30;
+  int32_t campaign_attempts = 10;  // a level lost this often is given up
+  std::string campaign_out = "campaign";
 };
 
 }  // namespace corvane::app

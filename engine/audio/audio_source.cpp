@@ -208,7 +208,6 @@ void AudioSource::set_time(float seconds) {
   follow_pitch(t);
   main_.base_position = std::clamp<double>(seconds, 0.0, main_.clip->length());
   main_.base_time = t;
-  main_.started_on_device = false;  // the mixer restarts it at the new place
 }
 
 void AudioSource::set_clip(AssetRef<AudioClip> new_clip) {

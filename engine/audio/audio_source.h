@@ -1,8 +1,8 @@
 #pragma once
 // Plays clips on its object. Its clocks run in unscaled time, as audio does in mainstream
 // engines: a paused game (time scale 0) does not pause sounds. The clocks are the same with or
-// without a device, so is_playing and time behave alike headless and in a window; the SDL_mixer
-// back end (AudioSystem) follows these voices with real channels.
+// without a device, so is_playing and time behave alike headless and in a window; the mix
+// (AudioSystem, SoftMixer) reads these voices for the sound card and the recording.
 //
 // - play() starts the clip from the beginning (restarting it if it plays); a null clip plays
 //   nothing. loop repeats it until stop().
@@ -44,7 +44,7 @@ class AudioSource : public Component {
   // A sound in the world, heard from its object's position (logged with it); off for
   // interface and voice sources.
   bool spatial = false;
-  // Pitch follows the source's speed toward or away from the listener (in the recording).
+  // Pitch follows the source's speed toward or away from the listener.
   bool doppler = false;
   // The mix bus: "music", "voice", "radio", "ui", or effects (anything else).
   std::string bus = "effects";
@@ -74,7 +74,6 @@ class AudioSource : public Component {
   void on_destroy() override;
 
  private:
-  friend class AudioSystem;
   friend class SoftMixer;
 
   struct Voice {
@@ -85,8 +84,7 @@ class AudioSource : public Component {
     float volume_scale = 1;
     bool loop = false;
     uint64_t id = 0;
-    bool started_on_device = false;  // the mixer has taken it (or dropped it)
-    double fade_start = -1;          // unscaled time the fade began; < 0 while not fading
+    double fade_start = -1;  // unscaled time the fade began; < 0 while not fading
     double fade_end = -1;
     double doppler_offset = 0;  // seconds the recording reads ahead of (or behind) the clock
     float last_distance = -1;   // from the listener at the last mixed frame

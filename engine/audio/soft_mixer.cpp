@@ -111,9 +111,13 @@ double integrated_lufs(const std::vector<int16_t>& pcm) {
 
 }  // namespace
 
-SoftMixer::SoftMixer() {
-  pcm_.reserve(static_cast<size_t>(kRate) * 2 * 300);  // five minutes before it grows
+SoftMixer::SoftMixer(MixKeeps keeps) : keeps_(keeps) {
   playing_.reserve(256);
+  if (keeps_ == MixKeeps::LastStretch) {
+    pcm_.reserve(static_cast<size_t>(kRate) * 2 / 4);  // a quarter second before it grows
+    return;
+  }
+  pcm_.reserve(static_cast<size_t>(kRate) * 2 * 300);  // five minutes before it grows
   stem_energy_.reserve(20 * 600);
   seen_lines_.reserve(512);
   listeners_.reserve(4);
@@ -136,7 +140,15 @@ void SoftMixer::count_voice_lines(const std::vector<AudioSource*>& sources, doub
   }
 }
 
+void SoftMixer::skip_to(double seconds) {
+  mixed_until_ = std::max(mixed_until_, seconds);
+}
+
 void SoftMixer::mix_until(World& world, const std::vector<AudioSource*>& sources, double until) {
+  const bool figures = keeps_ == MixKeeps::Everything;
+  if (!figures) pcm_.clear();
+  stretch_begin_ = pcm_.size();
+  voices_mixed_ = 0;
   const int64_t first = std::llround(mixed_until_ * kRate);
   const int64_t last = std::llround(until * kRate);
   if (last <= first) return;
@@ -146,7 +158,7 @@ void SoftMixer::mix_until(World& world, const std::vector<AudioSource*>& sources
   right_.assign(n, 0);
   stem_.assign(n, 0);
   const double t0 = static_cast<double>(first) / kRate;
-  count_voice_lines(sources, t0);
+  if (figures) count_voice_lines(sources, t0);
 
   Vec3 ear{}, ear_right = Vec3::right();
   listeners_.clear();
@@ -216,6 +228,7 @@ void SoftMixer::mix_until(World& world, const std::vector<AudioSource*>& sources
       gr = static_cast<float>(std::sin(angle) * std::sqrt(2.0));
     }
     if (!(gain > 0)) continue;
+    ++voices_mixed_;
     const double len = v.clip->length();
     float duck = duck_;
     for (size_t i = 0; i < n; ++i) {
@@ -254,6 +267,7 @@ void SoftMixer::mix_until(World& world, const std::vector<AudioSource*>& sources
         static_cast<int16_t>(std::lround(std::clamp(left_[i] * g, -1.0f, 1.0f) * 32767)));
     pcm_.push_back(
         static_cast<int16_t>(std::lround(std::clamp(right_[i] * g, -1.0f, 1.0f) * 32767)));
+    if (!figures) continue;
     const size_t w = static_cast<size_t>((first + static_cast<int64_t>(i)) / kWindow);
     if (stem_energy_.size() <= w) stem_energy_.resize(w + 1, 0);
     stem_energy_[w] += static_cast<double>(stem_[i]) * stem_[i] / kWindow;

@@ -9,6 +9,9 @@
 
 namespace corvane::game {
 
+// The campaign's levels: three missions of ten. Winning the last ends the campaign.
+inline constexpr int32_t kLevelCount = 30;
+
 struct MissionState {
   // Kills and vehicles of this mission, read by the HUD, the end check and the summary.
   int32_t soldier_killed = 0;

@@ -3,17 +3,18 @@
 #include <cstdint>
 
 #include "engine/runtime/registry.h"
+#include "game/core/spawned_enemy.h"
 
 namespace corvane::game {
 
-class EnemyProperties : public Component {
+class EnemyProperties : public Component, public SpawnedEnemy {
   CORVANE_COMPONENT_AS(EnemyProperties, "enemy_properties")
  public:
   static void describe(ComponentDescriber<EnemyProperties>& d);
 
   void my_spawn_id(int32_t id) { my_id_ = id; }
 
-  int32_t my_id() const { return my_id_; }
+  int32_t my_id() const override { return my_id_; }
 
  private:
   int32_t my_id_ = 0;

@@ -78,19 +78,19 @@ void check_lists(const Found& where, std::initializer_list<List> lists, std::str
     if (f == where.component->end() || !f->is_array()) {
       errors.push_back({std::string(label), at, 0, 0,
                         type + "." + list.field + " is missing: it needs an entry for each of " +
-                            std::to_string(kLevelsInGame) + " levels"});
+                            std::to_string(kLevelCount) + " levels"});
       continue;
     }
     const auto size = static_cast<int64_t>(f->size());
-    if (size < kLevelsInGame + 1) {
+    if (size < kLevelCount + 1) {
       errors.push_back({std::string(label), at, 0, 0,
                         type + "." + list.field + " ends at level " +
                             std::to_string(std::max<int64_t>(size - 1, 0)) + " of " +
-                            std::to_string(kLevelsInGame) + ": levels " +
+                            std::to_string(kLevelCount) + ": levels " +
                             std::to_string(std::max<int64_t>(size, 1)) + " to " +
-                            std::to_string(kLevelsInGame) + " have no entry"});
+                            std::to_string(kLevelCount) + " have no entry"});
     }
-    const int64_t last = std::min<int64_t>(size - 1, kLevelsInGame);
+    const int64_t last = std::min<int64_t>(size - 1, kLevelCount);
     for (int64_t level = 1; level <= last; ++level) {
       const std::string why = wrong_entry((*f)[static_cast<size_t>(level)], list.entry);
       if (why.empty()) continue;

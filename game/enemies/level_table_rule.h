@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/scenes/content_error.h"
+#include "game/core/game_state.h"
 
 namespace corvane::game {
 
-// Three missions of ten; each list's entry 0 is unused, so a list holds kLevelsInGame + 1.
-inline constexpr int32_t kLevelsInGame = 30;
+// Each list's entry 0 is unused, so a list holds kLevelCount + 1.
 
 // Checks one scene document; a scene without a wave spawner or mission set-up has no tables.
 void check_level_tables(const nlohmann::json& scene, std::string_view label,

@@ -80,7 +80,8 @@ void MissionHud::describe(ComponentDescriber<MissionHud>& d) {
       .field<&MissionHud::level_failed_total_coins>("level_failed_total_coins")
       .field<&MissionHud::level_failed_enemies_killed_count>("level_failed_enimies_killed_count")
       .field<&MissionHud::level_failed_headshots_count>("level_failed_headshots_count")
-      .field<&MissionHud::reward_coin_text>("rewardCoin");
+      .field<&MissionHud::reward_coin_text>("rewardCoin")
+      .field<&MissionHud::campaign_complete_panel>("campaign_complete_panel");
   d.op<&MissionHud::permit_to_fire>("permit_to_fire")
       .op<&MissionHud::update_soldier_killed>("update_soldier_killed")
       .op<&MissionHud::reward_video_add_coins>("reward_video_add_coins")
@@ -201,7 +202,8 @@ void MissionHud::calculate_scores() {
     add_to(kTotalCoins, total_coins_);
     if (game_status_) {
       int32_t c = Prefs::get_int(kLevelsUnlocked, 0);
-      if (level_no_ >= c) {
+      // Never past the last level: there is no level 31 to open.
+      if (level_no_ >= c && c < kLevelCount) {
         if (c == 9) add_to(kAirStrikes, 3);
         Prefs::set_int(kLevelsUnlocked, saturating_add(c, 1));
       }
@@ -353,6 +355,17 @@ void MissionHud::home_btn_pressed() {
 }
 
 void MissionHud::next_button_pressed() {
+  if (level_no_ >= kLevelCount) {
+    // The last level is won: the campaign is over, and its panel leads home.
+    send_to_main_camera(world(), "play_click_sound"_n);
+    if (!campaign_complete_panel) {
+      home_btn_pressed();
+      return;
+    }
+    ui::set_shown(level_success_panel, false);
+    ui::set_shown(campaign_complete_panel, true);
+    return;
+  }
   mission_state().soldier_killed = 0;
   world().time().set_time_scale(1);
   level_no_ = level_no_ + 1;
@@ -417,7 +430,8 @@ void MissionHud::paint_play_panel() {
 bool MissionHud::play_hud_shown() const {
   if (mode_ != HudMode::Playing || mission_state().golden_bullet_running) return false;
   for (const Ref<GameObject>* panel :
-       {&store_panel, &loading_obj, &pause_panel, &level_success_panel, &level_fail_panel})
+       {&store_panel, &loading_obj, &pause_panel, &level_success_panel, &level_fail_panel,
+        &campaign_complete_panel})
     if (const GameObject* o = panel->get(); o && o->active_in_hierarchy()) return false;
   return true;
 }

@@ -46,6 +46,7 @@ class MissionHud : public Component, public VideoReward {
   Ref<Text> level_failed_enemies_killed_count;
   Ref<Text> level_failed_headshots_count;
   Ref<Text> reward_coin_text;
+  Ref<GameObject> campaign_complete_panel;
 
   // Called by other subsystems.
   Routine permit_to_fire();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/runtime/registry.h"
+#include "game/core/game_state.h"
 #include "game/services/host_screen.h"
 
 namespace corvane {
@@ -36,7 +37,7 @@ class MainMenu : public Component {
 
   static constexpr int32_t kLevelsInMission = 10;
   static constexpr int32_t kCoinVideoReward = 500;
-  static constexpr int32_t kAllLevels = 30;
+  static constexpr int32_t kAllLevels = kLevelCount;
 
   // The level a menu choice plays: level k (1..10) of mission m (from 0).
   static int32_t level_number(int32_t mission, int32_t level_in_mission) {

@@ -1,6 +1,8 @@
 #include "game/weapons/golden_bullet_manager.h"
 
+#include "engine/runtime/game_object.h"
 #include "engine/runtime/world.h"
+#include "game/core/spawned_enemy.h"
 
 namespace corvane::game {
 
@@ -14,7 +16,19 @@ void GoldenBulletManager::describe(ComponentDescriber<GoldenBulletManager>& d) {
 }
 
 bool GoldenBulletManager::should_golden_bullet() {
-  return world().count_with_tag(tag_) == 1;
+  return count_soldiers(world(), tag_, tagged_) == 1;
+}
+
+int count_soldiers(const World& world, Name tag, std::vector<GameObject*>& scratch) {
+  scratch.clear();
+  world.find_all_with_tag(tag, scratch);
+  int soldiers = 0;
+  for (const GameObject* o : scratch) soldiers += is_soldier(*o) ? 1 : 0;
+  return soldiers;
+}
+
+bool is_soldier(const GameObject& object) {
+  return object.get_component<SpawnedEnemy>() != nullptr;
 }
 
 void GoldenBulletManager::set_enemy_tag(std::string_view tag) {

@@ -1,7 +1,9 @@
 #pragma once
-// Decides when a hit becomes a golden bullet: exactly one live soldier is on the field. One per
+// Decides when a hit becomes a golden bullet: exactly one live soldier is on the field, of any
+// kind (soldier A, soldier B, paratroopers; birds share the tag but do not count). One per
 // process, kept across scene loads.
 #include <string>
+#include <vector>
 
 #include "engine/runtime/registry.h"
 #include "game/core/singleton.h"
@@ -18,7 +20,7 @@ class GoldenBulletManager : public Singleton<GoldenBulletManager> {
   bool is_sound_on = true;
   std::string enemy_tag = "enemy_soldier";
 
-  // At least one object with the enemy tag exists, and exactly one.
+  // Exactly one soldier with the enemy tag is alive.
   bool should_golden_bullet();
   void set_enemy_tag(std::string_view tag);
   void set_bullet_damage_capacity(float value) { bullet_damage_capacity = value; }
@@ -28,6 +30,11 @@ class GoldenBulletManager : public Singleton<GoldenBulletManager> {
 
  private:
   Name tag_{"enemy_soldier"};
+  std::vector<GameObject*> tagged_;  // reused by each question
 };
+
+// Objects with this tag that are soldiers (spawned enemies), living ones keeping the tag.
+int count_soldiers(const World& world, Name tag, std::vector<GameObject*>& scratch);
+bool is_soldier(const GameObject& object);
 
 }  // namespace corvane::game

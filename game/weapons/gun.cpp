@@ -40,11 +40,13 @@ bool is_enemy_tag(Name tag) {
   return tag == tags::Enemy || tag == tags::enemy_soldier;
 }
 
-// Exactly one live soldier is left: the hit becomes a golden bullet.
-bool golden_bullet_wanted(World& world) {
+// A hit on the last living soldier becomes a golden bullet; a vehicle or a bird never does.
+bool golden_bullet_wanted(World& world, const GameObject& target,
+                          std::vector<GameObject*>& scratch) {
+  if (target.tag() != tags::enemy_soldier || !is_soldier(target)) return false;
   if (GoldenBulletManager* manager = GoldenBulletManager::instance())
     return manager->should_golden_bullet();
-  return world.count_with_tag(tags::enemy_soldier) == 1;
+  return count_soldiers(world, tags::enemy_soldier, scratch) == 1;
 }
 constexpr float kTracerMissLength = 120;
 
@@ -325,8 +327,7 @@ void Gun::resolve(const RaycastHit* hit) {
     shots_missed_ += 1;
     return;
   }
-  if (is_enemy_tag(tag) && golden_bullet_wanted(world()) &&
-      start_golden_bullet(*target, hit->point))
+  if (golden_bullet_wanted(world(), *target, tagged_) && start_golden_bullet(*target, hit->point))
     return;
   if (tag == tags::explosion_barrel) {
     world().send(*target, "explode_barrel"_n);
@@ -518,11 +519,13 @@ void Gun::step_state(float now) {
       if (a->normalized_time(reload_clip) > 0.9f) {
         state_ = GunState::Ready;
         reloading_end_event();
+        // A magazine gun refills to the clip it started with, so a bought clip upgrade lasts.
+        const int32_t refill = semi_auto && infinite_ammo ? clip_size_bullets_ : clip_size;
         if (infinite_ammo) {
-          rounds_in_clip_ = clip_size;
+          rounds_in_clip_ = refill;
         } else {
-          rounds_in_clip_ = ammo_pack < clip_size ? ammo_pack : clip_size;
-          ammo_pack = ammo_pack < clip_size ? 0 : ammo_pack - clip_size;
+          rounds_in_clip_ = ammo_pack < refill ? ammo_pack : refill;
+          ammo_pack = ammo_pack < refill ? 0 : ammo_pack - refill;
         }
         if (rounds_in_clip_ > 0) play_sound(reload_end_sound);
       }

@@ -152,6 +152,7 @@ class Gun : public Component {
   std::string default_clip_;
   bool warned_no_camera_ = false;
   bool panels_zoomed_ = false;
+  std::vector<GameObject*> tagged_;  // reused when counting the soldiers left
 };
 
 }  // namespace corvane::game

@@ -172,5 +172,30 @@ TEST_F(Sweep, BadRangesAreRefusedBeforeAnyRun) {
   EXPECT_FALSE(fs::exists(out_ / "sweep.csv"));
 }
 
+// A journey from a fresh install through the menus: each level once won in order, the same
+// CSV from two campaigns of the same seed, whatever runs beside it.
+TEST(Campaign, PlaysTheLevelsInOrderFromAFreshInstallTheSameEveryTime) {
+  testing::TempDir dir;
+  auto campaign = [&](const std::string& out, const std::string& jobs) {
+    return corvane({"campaign", "--seeds", "1-2", "--last-level", "2", "-j", jobs, "--out",
+                    (dir.path() / out).string()});
+  };
+  ASSERT_EQ(campaign("a", "1"), 0);
+  ASSERT_EQ(campaign("b", "4"), 0);
+  const std::string csv = dir.read("a/campaign.csv");
+  EXPECT_EQ(csv, dir.read("b/campaign.csv"));
+  const std::vector<CsvRow> rows = read_csv(csv);
+  ASSERT_EQ(rows.size(), 5u) << csv;
+  for (size_t i = 1; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i][0], i <= 2 ? "1" : "2") << csv;
+    EXPECT_EQ(rows[i][1], i % 2 == 1 ? "1" : "2") << csv;
+    EXPECT_EQ(rows[i][3], "won") << "the autopilot wins the first levels: " << csv;
+  }
+  EXPECT_TRUE(fs::exists(dir.path() / "a" / "campaign.svg"));
+  // Each attempt after the first went on from the save the one before left.
+  EXPECT_TRUE(fs::exists(dir.path() / "a" / "runs" / "seed-1" / "attempt-1" / "prefs.json"));
+  EXPECT_FALSE(fs::exists(dir.path() / "a" / "runs" / "seed-1" / "attempt-1" / "data"));
+}
+
 }  // namespace
 }  // namespace corvane::app

@@ -15,7 +15,7 @@ using nlohmann::json;
 // Entry 0 unused, then one entry a level.
 json per_level(const json& each) {
   json list = json::array({nullptr});
-  for (int level = 1; level <= kLevelsInGame; ++level) list.push_back(each);
+  for (int level = 1; level <= kLevelCount; ++level) list.push_back(each);
   return list;
 }
 

@@ -1,16 +1,18 @@
 // Synthesises the game's sound effects, music beds and announcer lines from the recipes in
 // content/audio/recipes into WAV files. Run at build time; nothing it makes is committed.
 //
-//   corvane_gen_sounds --recipes <dir> --out <dir> [--no-espeak] [--stamp <file>]
+//   corvane_gen_sounds --recipes <dir> --out <dir> [--no-speech] [--stamp <file>]
 //
-// Announcer lines are spoken by espeak-ng (run with an argument vector, never a shell); when it
-// is missing or fails, a synthetic murmur of the line's syllables stands in.
+// Announcer lines are spoken by the speech program voice.json names (flite, festival or
+// espeak-ng; run with an argument vector, never a shell, the text passed in a file); when it is
+// missing or fails, a synthetic murmur of the line's syllables stands in.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -351,25 +353,69 @@ std::vector<float> murmur(Synth& sy, const std::string& text) {
   return s;
 }
 
-// Runs espeak-ng into `file`; true when it produced a readable WAV.
-bool speak(const std::string& voice, int speed, const std::string& text, const fs::path& file,
-           WavData& out) {
-  std::string speed_arg = std::to_string(speed), file_arg = file.string();
+// Who speaks the lines: a speech program, its voice and its speed (words per minute).
+struct Speaker {
+  std::string program = "flite";  // "flite", "festival" or "espeak-ng"
+  std::string voice = "kal16";
+  int speed = 150;
+};
+
+// A voice name goes into an argument (and, for festival, into a Scheme call): letters, digits,
+// '_', '-' and '+' only, so a recipe can never say more than a voice's name.
+bool voice_name_ok(const std::string& v) {
+  if (v.empty() || v.size() > 64) return false;
+  return std::all_of(v.begin(), v.end(), [](unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == '-' || c == '+';
+  });
+}
+
+// The argument vector that speaks `text` (or the file holding it) into `file`.
+std::vector<std::string> speech_command(const Speaker& sp, const std::string& text,
+                                        const fs::path& text_file, const fs::path& file) {
+  if (sp.program == "flite") {
+    // flite speaks at about 150 words a minute; a longer duration is slower speech.
+    const double stretch = 150.0 / std::clamp(sp.speed, 60, 300);
+    return {"flite",
+            "-voice",
+            sp.voice,
+            "--setf",
+            "duration_stretch=" + std::to_string(stretch),
+            "-f",
+            text_file.string(),
+            "-o",
+            file.string()};
+  }
+  if (sp.program == "festival")
+    return {"text2wave", "-eval",       "(voice_" + sp.voice + ")",
+            "-o",        file.string(), text_file.string()};
+  return {"espeak-ng", "-v", sp.voice, "-s", std::to_string(sp.speed), "-w", file.string(), text};
+}
+
+// Speaks `text` into `file`; true when the program produced a readable WAV.
+bool speak(const Speaker& sp, const std::string& text, const fs::path& file, WavData& out) {
+  const fs::path text_file = fs::path(file).replace_extension(".txt");
+  std::ofstream(text_file) << text << "\n";
+  std::vector<std::string> args = speech_command(sp, text, text_file, file);
   std::vector<char*> argv;
-  std::string prog = "espeak-ng", v = "-v", sflag = "-s", wflag = "-w";
-  std::string voice_arg = voice, text_arg = text;
-  argv = {prog.data(),  v.data(),        voice_arg.data(), sflag.data(), speed_arg.data(),
-          wflag.data(), file_arg.data(), text_arg.data(),  nullptr};
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  int rc = posix_spawnp(&pid, "espeak-ng", &actions, nullptr, argv.data(), environ);
+  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return false;
+  std::error_code ec;
+  if (rc != 0) {
+    fs::remove(text_file, ec);
+    return false;
+  }
   int status = 0;
-  if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  const bool ran = waitpid(pid, &status, 0) >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  fs::remove(text_file, ec);
+  if (!ran) return false;
   std::string error;
   bool ok = corvane::read_wav_file(file, file.string(), out, error) && out.frames() > 0;
   if (!ok && !error.empty()) std::cerr << "gen_sounds: " << error << "\n";
@@ -443,7 +489,7 @@ uint32_t seed_of(const std::string& name, const json& r) {
 
 int main(int argc, char** argv) {
   fs::path recipes, out, stamp;
-  bool use_espeak = true;
+  bool use_speech = true;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--recipes" && i + 1 < argc)
@@ -452,16 +498,16 @@ int main(int argc, char** argv) {
       out = argv[++i];
     else if (a == "--stamp" && i + 1 < argc)
       stamp = argv[++i];
-    else if (a == "--no-espeak")
-      use_espeak = false;
+    else if (a == "--no-speech")
+      use_speech = false;
     else {
       std::cerr
-          << "usage: corvane_gen_sounds --recipes DIR --out DIR [--no-espeak] [--stamp FILE]\n";
+          << "usage: corvane_gen_sounds --recipes DIR --out DIR [--no-speech] [--stamp FILE]\n";
       return 2;
     }
   }
   if (recipes.empty() || out.empty()) {
-    std::cerr << "usage: corvane_gen_sounds --recipes DIR --out DIR [--no-espeak] [--stamp FILE]\n";
+    std::cerr << "usage: corvane_gen_sounds --recipes DIR --out DIR [--no-speech] [--stamp FILE]\n";
     return 2;
   }
   int failures = 0, written = 0;
@@ -524,10 +570,19 @@ int main(int argc, char** argv) {
   json voice;
   if (!read_json(recipes / "voice.json", voice)) return 1;
   int rate = static_cast<int>(num(voice, "sample_rate", 22050));
-  std::string voice_name = voice.value("voice", "en-us");
-  int speed = static_cast<int>(num(voice, "speed", 150));
+  Speaker speaker;
+  speaker.program = voice.value("program", speaker.program);
+  speaker.voice = voice.value("voice", speaker.voice);
+  speaker.speed = static_cast<int>(num(voice, "speed", 150));
+  if ((speaker.program != "flite" && speaker.program != "festival" &&
+       speaker.program != "espeak-ng") ||
+      !voice_name_ok(speaker.voice)) {
+    std::cerr << "gen_sounds: voice.json: unknown program '" << speaker.program
+              << "' or bad voice name '" << speaker.voice << "'\n";
+    return 1;
+  }
   bool radio_fx = voice.value("radio", true);
-  bool espeak_ok = use_espeak;
+  bool speech_ok = use_speech;
   fs::path scratch = out / ".speech.wav";
   fs::create_directories(out);
   const json lines = voice.value("lines", json::object());
@@ -539,12 +594,13 @@ int main(int argc, char** argv) {
     }
     std::vector<float> s;
     WavData spoken;
-    if (espeak_ok && speak(voice_name, speed, text.get<std::string>(), scratch, spoken)) {
+    if (speech_ok && speak(speaker, text.get<std::string>(), scratch, spoken)) {
       s = to_mono(spoken, rate);
     } else {
-      if (espeak_ok)
-        std::cerr << "gen_sounds: espeak-ng is unavailable; using synthetic voice lines\n";
-      espeak_ok = false;
+      if (speech_ok)
+        std::cerr << "gen_sounds: " << speaker.program << " (voice " << speaker.voice
+                  << ") is unavailable; using synthetic voice lines\n";
+      speech_ok = false;
       sy.rate = rate;
       sy.rng.seed(seed_of(name, json::object()));
       s = murmur(sy, text.get<std::string>());
@@ -558,7 +614,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::remove(scratch, ec);
   std::cout << "gen_sounds: wrote " << written << " clips to " << out.string()
-            << (espeak_ok ? "" : " (synthetic voice)") << "\n";
+            << (speech_ok ? "" : " (synthetic voice)") << "\n";
   if (failures == 0 && !stamp.empty()) std::ofstream(stamp) << written << "\n";
   return failures == 0 ? 0 : 1;
 }

@@ -67,7 +67,8 @@ class HudTest : public MissionFixture {
                 {"level_failed_total_coins", "fail/coins"},
                 {"level_failed_enimies_killed_count", "fail/kills"},
                 {"level_failed_headshots_count", "fail/headshots"},
-                {"rewardCoin", "success/bonus"}};
+                {"rewardCoin", "success/bonus"},
+                {"campaign_complete_panel", "campaign_complete"}};
     json panel_texts = {text_object("coins"), text_object("kills"), text_object("headshots")};
     json success_texts = panel_texts;
     success_texts.push_back(text_object("bonus", bonus_text_));
@@ -86,6 +87,7 @@ class HudTest : public MissionFixture {
         {{"name", "pause_panel"}, {"active", false}},
         {{"name", "success"}, {"active", false}, {"children", success_texts}},
         {{"name", "fail"}, {"active", false}, {"children", panel_texts}},
+        {{"name", "campaign_complete"}, {"active", false}},
         {{"name", "scratch"}},
         {{"name", "no_coins"}},
         {{"name", "doubled"}, {"active", false}, {"children", {text_object("amount")}}},
@@ -201,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelUnlock,
                                            UnlockCase{"milestone_nine", true, 9, 9, 10, 3},
                                            UnlockCase{"milestone_above", true, 12, 9, 10, 3},
                                            UnlockCase{"ten_no_milestone", true, 10, 10, 11, 0},
-                                           UnlockCase{"loss", false, 3, 3, 3, 0}),
+                                           UnlockCase{"loss", false, 3, 3, 3, 0},
+                                           UnlockCase{"last_level", true, 30, 30, 30, 0}),
                          [](const auto& test_case) { return std::string(test_case.param.name); });
 
 struct HealthCase {
@@ -386,6 +389,32 @@ INSTANTIATE_TEST_SUITE_P(Table, LeavingTheMission,
                                                      "start_loading", "main_menu", 5,
                                                      "changeState4"}),
                          [](const auto& test_case) { return std::string(test_case.param.name); });
+
+// Past the last level there is nothing to play: NEXT (or doubling the coins, which goes on as
+// NEXT does) shows the campaign's end, which leads home, and no level 31 is ever opened.
+class CampaignEnd : public HudTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CampaignEnd, WinningTheLastLevelShowsTheEndAndLeadsHome) {
+  const bool doubled = GetParam();
+  build_hud(30);
+  Prefs::set_int("levels_unlocked", 30);
+  end_mission(true, 3);
+  if (doubled)
+    hud().double_coins();
+  else
+    hud().next_button_pressed();
+  EXPECT_TRUE(shown("campaign_complete"));
+  EXPECT_FALSE(shown("success"));
+  EXPECT_EQ(process_state().level_no, 30);
+  EXPECT_EQ(count("start_loading"), 0u) << "no scene loads until the player goes home";
+  EXPECT_EQ(Prefs::get_int("levels_unlocked", 0), 30);
+  hud().home_btn_pressed();
+  auto sent = w.messages_named("start_loading");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].string_arg, "main_menu");
+}
+
+INSTANTIATE_TEST_SUITE_P(NextOrDoubleCoins, CampaignEnd, ::testing::Bool());
 
 TEST_F(HudTest, RewardRestartGrantsItemsThenRestarts) {
   build_hud();

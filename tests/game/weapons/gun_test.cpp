@@ -60,14 +60,24 @@ class GunTest : public WeaponsFixture {
     return *p.find_child("gun")->get_component<Gun>();
   }
   // Something the ray from the screen centre hits, 10 units ahead.
-  GameObject& target(std::string_view root_tag, bool head) {
+  // A spawned target carries what the spawners give soldiers and vehicles (birds have none).
+  GameObject& target(std::string_view root_tag, bool head, bool spawned = true) {
     json box = {{{"type", "BoxCollider"}, {"size", {2, 2, 2}}}};
     json root = {{"name", "target"}, {"tag", root_tag}, {"transform", {{"position", {0, 0, 10}}}}};
+    json own = json::array();
+    if (spawned) own.push_back({{"type", "enemy_properties"}});
     if (head)
       root["children"] = {{{"name", "head"}, {"tag", "head"}, {"components", box}}};
     else
-      root["components"] = box;
+      own.push_back(box[0]);
+    root["components"] = own;
     return spawn(root);
+  }
+  // Another enemy out of the line of fire.
+  void bystander(std::string_view name, std::string_view tag, bool spawned) {
+    json o = {{"name", name}, {"tag", tag}, {"transform", {{"position", {100, 0, 0}}}}};
+    if (spawned) o["components"] = {{{"type", "enemy_properties"}}};
+    spawn(o);
   }
   // Holds the fire button: a frame, then one request, until done() after a frame or the cap.
   template <class Done>
@@ -104,7 +114,7 @@ TEST_F(GunTest, SemiAutomaticFiresOnceAnIntervalClipPlusOneShotsThenReloads) {
   hold([&] { return gun.state() == GunState::Ready; });
   EXPECT_NEAR(w->time().time() - reload_start, 0.9, 0.05);
   EXPECT_EQ(gun.shots_missed(), fired);  // nothing fired while reloading
-  EXPECT_EQ(gun.rounds_in_clip(), 30);   // the refill is clip_size
+  EXPECT_EQ(gun.rounds_in_clip(), 20);   // the clip it started with, not ClipSize: upgrades last
   EXPECT_FALSE(w->find("player/reloading"));
   hold([&] { return gun.shots_missed() > fired; });
   EXPECT_EQ(gun.shots_missed(), fired + 1);
@@ -336,6 +346,44 @@ TEST_P(GoldenBullet, LastSoldierTakesTheKillCamOrANormalHitWithoutItsTemplate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Template, GoldenBullet, ::testing::Bool());
+
+// Only the last living soldier, of any kind, takes the kill-cam; birds share the soldiers' tag
+// but neither count nor take it, and a vehicle hit is always an ordinary hit.
+struct KillCamCase {
+  const char* name;
+  const char* target_tag;
+  bool target_spawned;
+  const char* other_tag;  // another enemy on the field, or null
+  bool other_spawned;
+  bool kill_cam;
+};
+
+class KillCam : public GunTest, public ::testing::WithParamInterface<KillCamCase> {};
+
+TEST_P(KillCam, OnlyForTheLastLivingSoldier) {
+  const KillCamCase& c = GetParam();
+  w.add_template("golden", R"({"name": "golden"})");
+  player({{"SemiAuto", true}, {"golden_bullet_pos", "gun"}, {"golden_bullet_obj", "golden"}});
+  target(c.target_tag, false, c.target_spawned);
+  if (c.other_tag) bystander("other", c.other_tag, c.other_spawned);
+  w.run_for(0.5f);
+  holder->shoot();
+  EXPECT_EQ(w.messages_named("set_final_target").size(), c.kill_cam ? 1u : 0u);
+  EXPECT_EQ(w.messages_named("damage_is").size(), c.kill_cam ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hits, KillCam,
+    ::testing::Values(KillCamCase{"last_soldier", "enemy_soldier", true, nullptr, false, true},
+                      KillCamCase{"last_soldier_beside_a_bird", "enemy_soldier", true,
+                                  "enemy_soldier", false, true},
+                      KillCamCase{"one_of_two_soldiers", "enemy_soldier", true, "enemy_soldier",
+                                  true, false},
+                      KillCamCase{"a_bird_with_one_soldier_left", "enemy_soldier", false,
+                                  "enemy_soldier", true, false},
+                      KillCamCase{"a_vehicle_with_one_soldier_left", "Enemy", true, "enemy_soldier",
+                                  true, false}),
+    [](const ::testing::TestParamInfo<KillCamCase>& i) { return std::string(i.param.name); });
 
 TEST_F(GunTest, ZoomNarrowsTheViewAndSlowsTheLook) {
   spawn({{"name", "zoom_slider"}, {"components", {{{"type", "Slider"}, {"value", 1.0}}}}});
