@@ -5,7 +5,8 @@
 // the crosshair is on one, reloads when the clip display runs dry, and taps the med kit and air
 // strike buttons when they help, and after the result goes on to the next level (or home after a
 // loss). It never calls the game's operations. A target in sight that takes no hit for a while is
-// aimed at afresh, then given up for another (AimWatch).
+// aimed at afresh, then given up for another (AimWatch). With a skill (skill.h) it plays with a
+// person's reaction, swing and tremor; without one, as it always did.
 //
 // Fingers: 0 holds fire, 1 drags the view, 2 taps buttons.
 #include <cstdint>
