@@ -3,11 +3,14 @@
 #include <cmath>
 
 #include "app/autopilot/autopilot.h"
+#include "app/autopilot/ui_controls.h"
 #include "app/autopilot/util.h"
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/names.h"
 #include "game/enemies/enemy_bullet.h"
+#include "game/weapons/scope_sight.h"
 
 namespace corvane::app {
 
@@ -174,8 +177,14 @@ void Autopilot::aim(const Camera& camera, float dt) {
   const float lag_frames = kViewLagSeconds / (dt > 0 ? dt : 1.0f / 60);
   float dx = 0, dy = 0;
   if (skilled()) {
+    // Through the scope a drag turns the view less: scale what was learnt as the view narrows.
+    const float fov = camera.field_of_view;
+    if (last_fov_ > 0 && fov > 0 && fov != last_fov_) {
+      yaw_.degrees_per_px *= fov / last_fov_;
+      pitch_.degrees_per_px *= fov / last_fov_;
+    }
+    last_fov_ = fov;
     engage(camera, yaw, pitch, dt);
-    use_scope(seen, dt);
   }
   if (reacting() && seen && !barrel_) {
     // Seen, not yet acted on: the hand rests.
@@ -222,6 +231,15 @@ void Autopilot::engage(const Camera& camera, float yaw, float pitch, float dt) {
   const float game_dt = dt * world_.time().time_scale();
   engaged_for_ += game_dt;
   if (!target_.same_target(engaged_)) {
+    // Left because it fell: how long it took from the first shot at it.
+    const GameObject* old = engaged_.get();
+    const bool fell =
+        !old || !old->active_in_hierarchy() ||
+        !(old->compare_tag(game::tags::enemy_soldier) || old->compare_tag(game::tags::Enemy));
+    if (engaged_fired_ && fell) {
+      ++kills_timed_;
+      shot_to_kill_total_ += engaged_for_ - engaged_first_shot_;
+    }
     engaged_ = target_;
     engaged_for_ = 0;
     engaged_fired_ = false;
@@ -268,23 +286,22 @@ void Autopilot::engage(const Camera& camera, float yaw, float pitch, float dt) {
   tremor_pitch_ += (tremor_goal_pitch_ - tremor_pitch_) * follow;
 }
 
-// Far targets through the scope (the zoom keys), near ones and empty views without.
-void Autopilot::use_scope(const SeenEnemy* seen, float dt) {
-  (void)dt;
-  if (profile_.scope_beyond <= 0 || zoom_cooldown_ > 0) return;
-  const bool far = seen && !reacting() && seen->distance > profile_.scope_beyond;
+// Far targets through the scope (its HUD button), near ones and empty views without. Whether
+// the scope is up is read off the screen: its sight picture shows.
+bool Autopilot::use_scope() {
+  if (profile_.scope_beyond <= 0 || zoom_cooldown_ > 0 || !usable(zoom_button_)) return false;
+  const SeenEnemy* seen = target_ ? eyes_.find(*target_) : nullptr;
+  const bool scoped = world_.find_object_of_type<game::ScopeSight>() != nullptr;
+  // Raised while the target is taken in, so the swing is made through it.
+  const bool far = seen && reacting() && seen->distance > profile_.scope_beyond;
   const bool near = seen && seen->distance < profile_.scope_beyond * kScopeOffShare;
-  if (!zoomed_ && far) {
-    input_.key_down(Key::Plus);
-    input_.key_up(Key::Plus);
-    zoomed_ = true;
-    zoom_cooldown_ = kScopeCooldown;
-  } else if (zoomed_ && (near || unseen_ > kScopeOffUnseen)) {
-    input_.key_down(Key::Minus);
-    input_.key_up(Key::Minus);
-    zoomed_ = false;
-    zoom_cooldown_ = kScopeCooldown;
-  }
+  if (scoped ? !(near || unseen_ > kScopeOffUnseen) : !far) return false;
+  auto at = visible_centre(world_, *zoom_button_);
+  if (!at) return false;
+  tap(*at);
+  if (!scoped) ++scope_raises_;
+  zoom_cooldown_ = kScopeCooldown;
+  return true;
 }
 
 // What a player sees of incoming fire: the tracer's line, followed back to whoever is on it.

@@ -47,6 +47,7 @@ void Autopilot::scan_controls() {
   reload_button_ = Ref<GameObject>(find_button_calling(scan_buttons_, "Reload"_n));
   clip_display_ = Ref<GameObject>(find_object_with(world_, "clip_size_manager"));
   rocket_button_ = Ref<GameObject>(find_object_with(world_, "rocket_count_label"));
+  zoom_button_ = Ref<GameObject>(find_button_calling(scan_buttons_, "zoom_pressed"_n));
   if (auto anchor = look_anchor()) look_anchor_ = *anchor;
 }
 
@@ -131,6 +132,7 @@ void Autopilot::feed(float dt) {
   fire(*camera, dt);
   if (!tapping && !tap_up_) reload();
   if (!tapping && !tap_up_) use_items(dt);
+  if (skilled() && !tapping && !tap_up_) use_scope();
 }
 
 void Autopilot::fire(const Camera& camera, float dt) {
@@ -151,6 +153,7 @@ void Autopilot::fire(const Camera& camera, float dt) {
       if (!first_shot_at_) first_shot_at_ = play_time_;
       if (skilled() && target_ && !engaged_fired_) {
         engaged_fired_ = true;
+        engaged_first_shot_ = engaged_for_;
         ++engagements_fired_;
         engage_to_fire_total_ += engaged_for_;
       }

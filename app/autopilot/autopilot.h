@@ -64,6 +64,12 @@ class Autopilot {
   // The reaction times drawn so far, one per target turned to.
   int64_t reactions() const { return reactions_; }
   float reaction_seconds_total() const { return reaction_total_; }
+  // Targets that fell while aimed at, and the game seconds from the first shot at each to its
+  // fall.
+  int64_t kills_timed() const { return kills_timed_; }
+  float shot_to_kill_total() const { return shot_to_kill_total_; }
+  // Times the scope was raised to a far target.
+  int64_t scope_raises() const { return scope_raises_; }
   // Targets shot at, and the game seconds from turning to each to the first shot at it.
   int64_t engagements_fired() const { return engagements_fired_; }
   float engage_to_fire_total() const { return engage_to_fire_total_; }
@@ -102,7 +108,8 @@ class Autopilot {
     return reacting() || (skilled() && swinging_ && swing_time_ < kFirstMoveShare * swing_seconds_);
   }
   void engage(const Camera& camera, float yaw, float pitch, float dt);
-  void use_scope(const SeenEnemy* seen, float dt);
+  // One tap on the scope button when it should go up or down; whether it tapped.
+  bool use_scope();
   // The seen enemy a tracer in flight comes from, or null; `rocket` when it was a rocket.
   GameObject* spot_shooter(bool& rocket);
   // Reloading and items (autopilot_items.cpp).
@@ -187,7 +194,7 @@ class Autopilot {
   float medkit_cooldown_ = 0;
   float air_strike_cooldown_ = 0;
   float rocket_cooldown_ = 0;
-  Ref<GameObject> rocket_button_;
+  Ref<GameObject> rocket_button_, zoom_button_;
   Ref<GameObject> barrel_;
   std::vector<GameObject*> soldiers_, barrels_;
 
@@ -199,7 +206,6 @@ class Autopilot {
   float turn_yaw_ = 0, turn_pitch_ = 0, past_ = 0;  // the turn the swing makes, and how far past
   float tremor_yaw_ = 0, tremor_pitch_ = 0, tremor_goal_yaw_ = 0, tremor_goal_pitch_ = 0;
   float tremor_timer_ = 0;
-  bool zoomed_ = false;
   float zoom_cooldown_ = 0;
   std::vector<game::EnemyBullet*> bullets_;
   std::optional<float> first_shot_at_, first_air_strike_at_;
@@ -208,6 +214,11 @@ class Autopilot {
   float engaged_for_ = 0;
   bool engaged_fired_ = false;
   int64_t engagements_fired_ = 0;
+  int64_t scope_raises_ = 0;
+  float last_fov_ = 0;
+  float engaged_first_shot_ = 0;
+  int64_t kills_timed_ = 0;
+  float shot_to_kill_total_ = 0;  // the view's field of view last frame
   float engage_to_fire_total_ = 0;
 };
 

@@ -16,6 +16,7 @@
 #include "app/cli/parse_options.h"
 #include "app/headless/run.h"
 #include "app/headless/session.h"
+#include "game/core/game_state.h"
 
 namespace corvane::app {
 namespace {
@@ -92,11 +93,11 @@ struct Played {
   RunSummary summary;
   std::optional<float> first_shot, first_air_strike;
   float mean_reaction = 0;
-  float mean_engage_to_fire = 0;  // from turning to a target to the first shot at it
-  // Soldiers killed per game second over the whole mission.
-  double kill_rate() const {
-    return summary.game_seconds > 0 ? summary.soldier_killed / summary.game_seconds : 0;
-  }
+  float mean_engage_to_fire = 0;
+  int64_t scope_raises = 0;
+  float mean_shot_to_kill = 0;  // from the first shot at a target to its fall
+  bool scoped = false;  // the view went through the scope  // from turning to a target to the first
+                        // shot at it
 };
 
 Played play(int level, uint64_t seed, const std::string& skill) {
@@ -115,8 +116,7 @@ Played play(int level, uint64_t seed, const std::string& skill) {
   EXPECT_TRUE(run) << error;
   Played p;
   if (!run) return p;
-  while (run->step()) {
-  }
+  while (run->step()) p.scoped = p.scoped || game::mission_state().zooming;
   p.summary = run->summary();
   const Autopilot* pilot = run->autopilot();
   EXPECT_NE(pilot, nullptr);
@@ -125,6 +125,9 @@ Played play(int level, uint64_t seed, const std::string& skill) {
   p.first_air_strike = pilot->first_air_strike_at();
   if (pilot->reactions() > 0)
     p.mean_reaction = pilot->reaction_seconds_total() / static_cast<float>(pilot->reactions());
+  p.scope_raises = pilot->scope_raises();
+  if (pilot->kills_timed() > 0)
+    p.mean_shot_to_kill = pilot->shot_to_kill_total() / static_cast<float>(pilot->kills_timed());
   if (pilot->engagements_fired() > 0)
     p.mean_engage_to_fire =
         pilot->engage_to_fire_total() / static_cast<float>(pilot->engagements_fired());
@@ -159,7 +162,7 @@ TEST(SkilledMissions, EachSkillReactsAsItsFiguresSay) {
 }
 
 TEST(SkilledMissions, TheNoviceShootsLaterAndTheExpertKillsSooner) {
-  double engage[3] = {}, rate[3] = {};
+  double engage[3] = {}, kill[3] = {};
   for (uint64_t seed : kSeeds) {
     const Played& novice = played(kLevel, seed, "novice");
     const Played& average = played(kLevel, seed, "average");
@@ -172,17 +175,36 @@ TEST(SkilledMissions, TheNoviceShootsLaterAndTheExpertKillsSooner) {
     engage[0] += novice.mean_engage_to_fire;
     engage[1] += average.mean_engage_to_fire;
     engage[2] += expert.mean_engage_to_fire;
-    rate[0] += novice.kill_rate();
-    rate[1] += average.kill_rate();
-    rate[2] += expert.kill_rate();
+    // Every seed: the expert brings a target down sooner after his first shot than the average.
+    ASSERT_GT(expert.mean_shot_to_kill, 0) << "seed " << seed;
+    EXPECT_LT(expert.mean_shot_to_kill, average.mean_shot_to_kill) << "seed " << seed;
+    kill[0] += novice.mean_shot_to_kill;
+    kill[1] += average.mean_shot_to_kill;
+    kill[2] += expert.mean_shot_to_kill;
   }
   // From turning to a target to the first shot at it, over every target of the missions.
   EXPECT_GT(engage[0], engage[1]);
   EXPECT_GT(engage[1], engage[2]);
-  // The whole mission cleared: the expert kills faster than the average, the average than the
-  // novice.
-  EXPECT_GT(rate[2], rate[1]);
-  EXPECT_GT(rate[1], rate[0]);
+  // Over the seeds: from the first shot at a target to its fall, each skill faster than the one
+  // below.
+  EXPECT_GT(kill[0], kill[1]);
+  EXPECT_GT(kill[1], kill[2]);
+}
+
+TEST(SkilledMissions, TheScopeIsForFarTargetsAndNotForTheNovice) {
+  int64_t raises[3] = {};
+  bool scoped[3] = {};
+  for (uint64_t seed : kSeeds)
+    for (int i = 0; i < 3; ++i) {
+      const Played& p = played(kLevel, seed, kSkills[i]);
+      raises[i] += p.scope_raises;
+      scoped[i] = scoped[i] || p.scoped;
+    }
+  EXPECT_EQ(raises[0], 0);
+  EXPECT_FALSE(scoped[0]);
+  EXPECT_GT(raises[2], 0);
+  // The key reached the game: the view did zoom.
+  EXPECT_TRUE(scoped[2]);
 }
 
 TEST(SkilledMissions, NoAirStrikeInTheFirstSecond) {
