@@ -1,7 +1,8 @@
 // The autopilot's skills: the command line takes them to every run, and on a real mission the
 // novice, the average and the expert play as their figures say: slower or faster to the first
-// shot and to the kills, no air strike while the player is still taking in the field, and each
-// run the same again for the same seed and skill.
+// shot and to the kills, no air strike while the player is still taking in the field. (That a
+// skilled run is the same again for its seed is shown by whole processes, in
+// reproducible_run_test.cpp: runs in one process share the process-wide mission state.)
 #include "app/autopilot/skill.h"
 
 #include <gtest/gtest.h>
@@ -225,19 +226,6 @@ TEST(SkilledMissions, NoAirStrikeInTheFirstSecond) {
   }
   // The missions do call strikes, so the bound above was put to the test.
   EXPECT_GT(called, 0);
-}
-
-TEST(SkilledMissions, SameSeedAndSkillSameRunOtherSkillOtherRun) {
-  for (uint64_t seed : kSeeds) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    const Played again = play(kLevel, seed, "average");
-    const Played& first = played(kLevel, seed, "average");
-    EXPECT_EQ(again.summary.state_digest, first.summary.state_digest);
-    EXPECT_EQ(again.summary.frames, first.summary.frames);
-    EXPECT_EQ(again.first_shot, first.first_shot);
-    EXPECT_NE(played(kLevel, seed, "novice").summary.state_digest, first.summary.state_digest);
-    EXPECT_NE(played(kLevel, seed, "expert").summary.state_digest, first.summary.state_digest);
-  }
 }
 
 }  // namespace
