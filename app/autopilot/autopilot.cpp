@@ -24,8 +24,14 @@ constexpr float kBarrelKillRadius = 5.5f;
 constexpr int kPlayerLayer = 8;
 }  // namespace
 
-Autopilot::Autopilot(World& world, std::optional<int> level)
-    : world_(world), input_(world.system<InputSystem>()), eyes_(world), wanted_level_(level) {}
+Autopilot::Autopilot(World& world, std::optional<int> level, Skill skill, uint64_t seed)
+    : world_(world),
+      input_(world.system<InputSystem>()),
+      skill_(skill),
+      profile_(profile_of(skill)),
+      dice_(seed * 4 + static_cast<uint64_t>(skill)),
+      eyes_(world),
+      wanted_level_(level) {}
 
 void Autopilot::scan_controls() {
   next_scan_ = frame_ + kScanEveryFrames;
@@ -41,6 +47,7 @@ void Autopilot::scan_controls() {
   reload_button_ = Ref<GameObject>(find_button_calling(scan_buttons_, "Reload"_n));
   clip_display_ = Ref<GameObject>(find_object_with(world_, "clip_size_manager"));
   rocket_button_ = Ref<GameObject>(find_object_with(world_, "rocket_count_label"));
+  zoom_button_ = Ref<GameObject>(find_button_calling(scan_buttons_, "zoom_pressed"_n));
   if (auto anchor = look_anchor()) look_anchor_ = *anchor;
 }
 
@@ -77,6 +84,7 @@ void Autopilot::feed(float dt) {
   medkit_cooldown_ -= dt;
   air_strike_cooldown_ -= dt;
   rocket_cooldown_ -= dt;
+  zoom_cooldown_ -= dt;
   const bool tapping = tap_up_.has_value();
   if (tap_up_) {
     input_.touch_up(kTapFinger, *tap_up_);
@@ -124,6 +132,7 @@ void Autopilot::feed(float dt) {
   fire(*camera, dt);
   if (!tapping && !tap_up_) reload();
   if (!tapping && !tap_up_) use_items(dt);
+  if (skilled() && !tapping && !tap_up_) use_scope();
 }
 
 void Autopilot::fire(const Camera& camera, float dt) {
@@ -132,18 +141,28 @@ void Autopilot::fire(const Camera& camera, float dt) {
     fire_down_ = false;
     return;
   }
-  if (eyes_.under_crosshair(camera) || (barrel_ && on_crosshair(camera, *barrel_))) {
+  // A skilled player shoots at the target he has taken in, not at whatever crosses the crosshair.
+  const bool ready = !skilled() || (target_ && !holding_fire()) || barrel_;
+  if (ready && (eyes_.under_crosshair(camera) || (barrel_ && on_crosshair(camera, *barrel_)))) {
     off_target_ = 0;
     if (fire_down_) return;
     if (auto at = visible_centre(world_, *fire_button_)) {
       fire_at_ = *at;
       input_.touch_down(kFireFinger, fire_at_);
       fire_down_ = true;
+      if (!first_shot_at_) first_shot_at_ = play_time_;
+      if (skilled() && target_ && !engaged_fired_) {
+        engaged_fired_ = true;
+        engaged_first_shot_ = engaged_for_;
+        ++engagements_fired_;
+        engage_to_fire_total_ += engaged_for_;
+      }
     }
     return;
   }
   off_target_ += dt;
-  if (fire_down_ && off_target_ > kReleaseFireAfter) {
+  const float release_after = skilled() ? profile_.release_fire_after : kReleaseFireAfter;
+  if (fire_down_ && off_target_ > release_after) {
     input_.touch_up(kFireFinger, fire_at_);
     fire_down_ = false;
   }

@@ -5,7 +5,8 @@
 // the crosshair is on one, reloads when the clip display runs dry, and taps the med kit and air
 // strike buttons when they help, and after the result goes on to the next level (or home after a
 // loss). It never calls the game's operations. A target in sight that takes no hit for a while is
-// aimed at afresh, then given up for another (AimWatch).
+// aimed at afresh, then given up for another (AimWatch). With a skill (skill.h) it plays with a
+// person's reaction, swing and tremor; without one, as it always did.
 //
 // Fingers: 0 holds fire, 1 drags the view, 2 taps buttons.
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 #include "app/autopilot/aim_watch.h"
 #include "app/autopilot/eyes.h"
+#include "app/autopilot/skill.h"
 #include "engine/runtime/handle.h"
 #include "engine/runtime/world.h"
 #include "engine/ui/button.h"
@@ -24,6 +26,10 @@ namespace corvane {
 class Camera;
 class InputSystem;
 }  // namespace corvane
+
+namespace corvane::game {
+class EnemyBullet;
+}
 
 namespace corvane::app {
 
@@ -35,8 +41,10 @@ class Autopilot {
   static constexpr int kLookFinger = 1;
   static constexpr int kTapFinger = 2;
 
-  // `level`: the level to walk to in the menus; without one, the highest open level.
-  explicit Autopilot(World& world, std::optional<int> level = std::nullopt);
+  // `level`: the level to walk to in the menus; without one, the highest open level. `seed`
+  // shakes the hand of a skilled player (the standard one has none).
+  explicit Autopilot(World& world, std::optional<int> level = std::nullopt,
+                     Skill skill = Skill::Standard, uint64_t seed = 0);
 
   // Between frames, before the world steps by dt.
   void feed(float dt);
@@ -48,6 +56,23 @@ class Autopilot {
   int64_t re_aims() const { return re_aims_; }
   int64_t targets_given_up() const { return targets_given_up_; }
   int64_t store_visits() const { return store_visits_; }
+  Skill skill() const { return skill_; }
+  // Seconds in play when the fire button first went down, and when the first air strike was
+  // called; none yet.
+  std::optional<float> first_shot_at() const { return first_shot_at_; }
+  std::optional<float> first_air_strike_at() const { return first_air_strike_at_; }
+  // The reaction times drawn so far, one per target turned to.
+  int64_t reactions() const { return reactions_; }
+  float reaction_seconds_total() const { return reaction_total_; }
+  // Targets that fell while aimed at, and the game seconds from the first shot at each to its
+  // fall.
+  int64_t kills_timed() const { return kills_timed_; }
+  float shot_to_kill_total() const { return shot_to_kill_total_; }
+  // Times the scope was raised to a far target.
+  int64_t scope_raises() const { return scope_raises_; }
+  // Targets shot at, and the game seconds from turning to each to the first shot at it.
+  int64_t engagements_fired() const { return engagements_fired_; }
+  float engage_to_fire_total() const { return engage_to_fire_total_; }
 
  private:
   struct Axis {
@@ -74,6 +99,19 @@ class Autopilot {
   void drag_view(float dx, float dy);
   void learn(Axis& axis, float angle_now);
   void fire(const Camera& camera, float dt);
+  // A skilled player's hand (aim.cpp): the pause before turning, the swing past and back, the
+  // shake; and the scope.
+  bool skilled() const { return skill_ != Skill::Standard; }
+  bool reacting() const { return skilled() && reaction_left_ > 0; }
+  // Still reacting, or still in the first, fast move of the swing: no shot yet.
+  bool holding_fire() const {
+    return reacting() || (skilled() && swinging_ && swing_time_ < kFirstMoveShare * swing_seconds_);
+  }
+  void engage(const Camera& camera, float yaw, float pitch, float dt);
+  // One tap on the scope button when it should go up or down; whether it tapped.
+  bool use_scope();
+  // The seen enemy a tracer in flight comes from, or null; `rocket` when it was a rocket.
+  GameObject* spot_shooter(bool& rocket);
   // Reloading and items (autopilot_items.cpp).
   void reload();
   void use_items(float dt);
@@ -89,6 +127,9 @@ class Autopilot {
 
   World& world_;
   InputSystem& input_;
+  Skill skill_;
+  const SkillProfile& profile_;
+  SkillDice dice_;
   Eyes eyes_;
   int64_t frame_ = 0;
   int64_t taps_ = 0;
@@ -153,9 +194,32 @@ class Autopilot {
   float medkit_cooldown_ = 0;
   float air_strike_cooldown_ = 0;
   float rocket_cooldown_ = 0;
-  Ref<GameObject> rocket_button_;
+  Ref<GameObject> rocket_button_, zoom_button_;
   Ref<GameObject> barrel_;
   std::vector<GameObject*> soldiers_, barrels_;
+
+  // The skilled hand.
+  Ref<GameObject> engaged_;  // the target the reaction and the swing below belong to
+  float reaction_left_ = 0;
+  bool swinging_ = false;
+  float swing_time_ = 0, swing_seconds_ = 0;
+  float turn_yaw_ = 0, turn_pitch_ = 0, past_ = 0;  // the turn the swing makes, and how far past
+  float tremor_yaw_ = 0, tremor_pitch_ = 0, tremor_goal_yaw_ = 0, tremor_goal_pitch_ = 0;
+  float tremor_timer_ = 0;
+  float zoom_cooldown_ = 0;
+  std::vector<game::EnemyBullet*> bullets_;
+  std::optional<float> first_shot_at_, first_air_strike_at_;
+  int64_t reactions_ = 0;
+  float reaction_total_ = 0;
+  float engaged_for_ = 0;
+  bool engaged_fired_ = false;
+  int64_t engagements_fired_ = 0;
+  int64_t scope_raises_ = 0;
+  float last_fov_ = 0;
+  float engaged_first_shot_ = 0;
+  int64_t kills_timed_ = 0;
+  float shot_to_kill_total_ = 0;  // the view's field of view last frame
+  float engage_to_fire_total_ = 0;
 };
 
 }  // namespace corvane::app

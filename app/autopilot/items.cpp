@@ -32,7 +32,13 @@ void Autopilot::reload() {
   int lit = 0;
   for (size_t i = 1; i < clip->bullets.size(); ++i)
     if (clip->bullets[i] && clip->bullets[i]->active_in_hierarchy()) ++lit;
-  if (lit > 0 || clip->bullets.size() < 2) return;
+  if (clip->bullets.size() < 2) return;
+  // A skilled player also tops up a low clip while nobody is in sight.
+  const bool lull = skilled() && profile_.lull_reload_below > 0 &&
+                    unseen_ >= profile_.lull_seconds &&
+                    static_cast<float>(lit) <
+                        profile_.lull_reload_below * static_cast<float>(clip->bullets.size() - 1);
+  if (lit > 0 && !lull) return;
   reload_cooldown_ = 1.5f;
   if (usable(reload_button_)) {
     if (auto at = visible_centre(world_, *reload_button_)) {
@@ -51,7 +57,8 @@ void Autopilot::use_items(float dt) {
   if (!gui) return;
   const Image* bar = gui->health_img.get();
   const float health = bar ? bar->fill_amount : 1.0f;
-  if (medkit_cooldown_ <= 0 && health < kMedKitBelowHealth && usable(medkit_button_) &&
+  const float med_kit_below = skilled() ? profile_.med_kit_below_health : kMedKitBelowHealth;
+  if (medkit_cooldown_ <= 0 && health < med_kit_below && usable(medkit_button_) &&
       shown_count(gui->med_kit_count) > 0) {
     if (auto at = visible_centre(world_, *medkit_button_)) {
       tap(*at);
@@ -78,14 +85,18 @@ void Autopilot::use_items(float dt) {
   // soldier.
   const bool hidden = unseen_ >= kUnseenForAirStrike;
   if (air_strike_cooldown_ > 0 || !usable(air_strike_button_)) return;
+  // A player first takes in the field before calling the jet.
+  if (skilled() && play_time_ < profile_.air_strike_not_before) return;
   const bool owned = shown_count(gui->air_strike_count) > 0;
   if (!owned && !hidden) return;
-  if (!hidden && !(health < kAirStrikeBelowHealth) &&
-      !eyes_.sees_at_least(kCrowdForAirStrike, game::tags::enemy_soldier))
+  const float strike_below = skilled() ? profile_.air_strike_below_health : kAirStrikeBelowHealth;
+  const size_t crowd = skilled() ? profile_.crowd_for_air_strike : kCrowdForAirStrike;
+  if (!hidden && !(health < strike_below) && !eyes_.sees_at_least(crowd, game::tags::enemy_soldier))
     return;
   if (owned) {
     if (auto at = visible_centre(world_, *air_strike_button_)) {
       tap(*at);
+      if (!first_air_strike_at_) first_air_strike_at_ = play_time_;
       air_strike_cooldown_ = kAirStrikeCooldown;
       unseen_ = 0;
     }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <set>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -201,13 +202,20 @@ bool Autopilot::shop() {
   const std::optional<int> coins = menu ? shown_number(menu->coin_text.get()) : std::nullopt;
   if (!coins) return false;
 
+  // A skilled player keeps the stock and raises the stats such a player would.
+  const int items_kept = skilled() ? profile_.items_kept : 1;
+  const std::span<const std::string_view> stats_wanted =
+      skilled()
+          ? std::span<const std::string_view>(profile_.stats_wanted.data(), profile_.stats_count)
+          : std::span<const std::string_view>(kStatsWanted);
+
   // The store is up: a pack of what has run out, while the coins last; then back.
   auto offers_med_kit = buttons_calling_on<game::StorePanel>(world_, "buy_medic_pack"_n);
   auto offers_air = buttons_calling_on<game::StorePanel>(world_, "buy_air_strike_pack"_n);
   if (!offers_med_kit.empty() || !offers_air.empty()) {
     using Offers = std::vector<std::pair<GameObject*, game::StorePanel*>>;
     auto buy_if_out = [&](const Offers& offers, game::CountKind kind) {
-      if (shown_count(world_, kind).value_or(0) > 0) return false;
+      if (shown_count(world_, kind).value_or(0) >= items_kept) return false;
       for (const auto& [button, store] : offers) {
         const auto* offer = button->get_component<game::PurchaseOffer>();
         if (offer && offer->price <= *coins && tap_button(button)) return true;
@@ -230,7 +238,7 @@ bool Autopilot::shop() {
       if (auto price = shown_number(row->upgrade_price_text.get()))
         if (!cheapest_upgrade_ || *price < *cheapest_upgrade_) cheapest_upgrade_ = price;
     }
-    for (std::string_view stat : kStatsWanted)
+    for (std::string_view stat : stats_wanted)
       for (auto& [button, row] : rows) {
         const auto price = shown_number(row->upgrade_price_text.get());
         if (row->inventory_name == stat && price && *price <= *coins && tap_button(button))
@@ -247,8 +255,9 @@ bool Autopilot::shop() {
   GameObject* next = find_button_calling(world_, "next_pressed"_n);
   if (!next) return false;
   if (!store_done_) {
-    const bool out_of_items = shown_count(world_, game::CountKind::MedKit).value_or(1) < 1 ||
-                              shown_count(world_, game::CountKind::AirStrike).value_or(1) < 1;
+    const bool out_of_items =
+        shown_count(world_, game::CountKind::MedKit).value_or(items_kept) < items_kept ||
+        shown_count(world_, game::CountKind::AirStrike).value_or(items_kept) < items_kept;
     if (!out_of_items) {
       store_done_ = true;
     } else {
@@ -258,6 +267,7 @@ bool Autopilot::shop() {
   }
   if (!upgrades_done_) {
     upgrades_done_ = true;
+    if (stats_wanted.empty()) return false;
     if (*coins >= cheapest_upgrade_.value_or(kFreshInstallCoins + 1) &&
         tap_button(find_button_calling(world_, "upgrade_weapon"_n)))
       return true;

@@ -149,6 +149,12 @@ void add_log(CLI::App* cmd, Options& o) {
   cmd->add_flag("--verbose", o.verbose, "Also write the game's log lines to stderr");
 }
 
+void add_skill(CLI::App* cmd, Options& o) {
+  cmd->add_option("--skill", o.skill,
+                  "How well the autopilot plays: novice, average or expert (default: as always)")
+      ->check(CLI::IsMember({"novice", "average", "expert"}));
+}
+
 void add_common(CLI::App* cmd, Options& o, std::string& size, std::string& date, NumberTexts& n) {
   cmd->add_option("--level", n.level, "Level to play (1 upwards)");
   cmd->add_option("--scene", o.scene, "Scene to open by name");
@@ -220,6 +226,7 @@ void add_sweep(CLI::App* cmd, Options& o, SweepTexts& t) {
                   "Wall seconds after which a run counts as hung and is killed (default 600)");
   cmd->add_option("--content-dir", o.content_dir, "Content folder the runs read")
       ->check(CLI::ExistingDirectory);
+  add_skill(cmd, o);
 }
 
 bool read_sweep(const SweepTexts& t, Options& o, std::string& error) {
@@ -345,6 +352,7 @@ ParseResult parse_all(int argc, const char* const* argv) {
       ->needs(shot);
   auto* play_autoplay =
       play->add_flag("--autoplay", o.autoplay, "Let the autopilot play while you watch");
+  add_skill(play, o);
   play->add_option("--input", o.input_script, "Play a script or a recording, JSON")
       ->check(CLI::ExistingFile)
       ->excludes(play_autoplay);
@@ -360,6 +368,7 @@ ParseResult parse_all(int argc, const char* const* argv) {
   frames->excludes(seconds)->excludes(until_end);
   seconds->excludes(until_end);
   auto* autoplay = run->add_flag("--autoplay", o.autoplay, "Let the autopilot play");
+  add_skill(run, o);
   run->add_option("--input", o.input_script, "Scripted input, JSON")
       ->check(CLI::ExistingFile)
       ->excludes(autoplay);

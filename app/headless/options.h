@@ -45,6 +45,8 @@ struct Options {
   // play and run: the autopilot plays, or a script/recording does (in a window: demo mode).
   bool autoplay = false;
   std::string input_script;
+  // The autopilot's skill: novice, average or expert; empty: the autopilot as it always played.
+  std::string skill;
   // play
   bool fullscreen = false;
   std::string screenshot_file;

@@ -64,7 +64,9 @@ std::unique_ptr<HeadlessRun> HeadlessRun::create(const Options& given, std::stri
     run->script_ = std::make_unique<ScriptPlayer>(std::move(*script));
   }
   if (options.autoplay)
-    run->autopilot_ = std::make_unique<Autopilot>(run->session_->world(), options.level);
+    run->autopilot_ = std::make_unique<Autopilot>(
+        run->session_->world(), options.level, skill_named(options.skill).value_or(Skill::Standard),
+        run->session_->seed());
   return run;
 }
 

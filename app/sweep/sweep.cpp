@@ -62,14 +62,19 @@ bool prepare(const PlannedRun& run, const fs::path& bakes, const StartingPrefs& 
                               "the starting prefs", error);
 }
 
-std::vector<std::string> child_args(const PlannedRun& run) {
-  return {"run",        "--headless",
-          "--level",    std::to_string(run.level),
-          "--seed",     std::to_string(run.seed),
-          "--autoplay", "--until-end",
-          "--summary",  run.summary().string(),
-          "--data-dir", run.data().string(),
-          "--prefs-in", run.prefs().string()};
+std::vector<std::string> child_args(const PlannedRun& run, const std::string& skill) {
+  std::vector<std::string> args{"run",        "--headless",
+                                "--level",    std::to_string(run.level),
+                                "--seed",     std::to_string(run.seed),
+                                "--autoplay", "--until-end",
+                                "--summary",  run.summary().string(),
+                                "--data-dir", run.data().string(),
+                                "--prefs-in", run.prefs().string()};
+  if (!skill.empty()) {
+    args.emplace_back("--skill");
+    args.push_back(skill);
+  }
+  return args;
 }
 
 }  // namespace
@@ -104,7 +109,7 @@ int run_sweep(const Options& o) {
   }
   std::vector<ProcessJob> jobs;
   jobs.reserve(runs.size());
-  for (const PlannedRun& run : runs) jobs.push_back({child_args(run), run.stderr_file()});
+  for (const PlannedRun& run : runs) jobs.push_back({child_args(run, o.skill), run.stderr_file()});
 
   RunnerSettings settings;
   settings.program = own_program();

@@ -187,7 +187,10 @@ int run_window(const Options& given) {
   InputSystem& input = world.system<InputSystem>();
   UiSystem& ui = world.system<UiSystem>();
   std::unique_ptr<Autopilot> autopilot =
-      o.autoplay ? std::make_unique<Autopilot>(world, o.level) : nullptr;
+      o.autoplay
+          ? std::make_unique<Autopilot>(
+                world, o.level, skill_named(o.skill).value_or(Skill::Standard), session->seed())
+          : nullptr;
   std::unique_ptr<ScriptPlayer> player =
       script ? std::make_unique<ScriptPlayer>(std::move(*script)) : nullptr;
   const float fixed_dt = 1.0f / o.fps;
