@@ -288,6 +288,7 @@ void add_campaign(CLI::App* cmd, Options& o, CampaignTexts& t) {
   cmd->add_option("--last-level", t.last_level, "The level that ends a journey (default 30)");
   cmd->add_option("--attempts", t.attempts,
                   "Attempts at one level before a journey gives up (default 10)");
+  add_skill(cmd, o);
 }
 
 bool read_campaign(const CampaignTexts& t, Options& o, std::string& error) {

@@ -41,12 +41,17 @@ int32_t coins_after(const fs::path& summary) {
   return it != doc.end() && it->is_number_integer() ? it->get<int32_t>() : 0;
 }
 
-std::vector<std::string> child_args(const Journey& j, const Attempt& a, const fs::path& save) {
+std::vector<std::string> child_args(const Journey& j, const Attempt& a, const fs::path& save,
+                                    const std::string& skill) {
   std::vector<std::string> args = {
       "run",         "--headless",         "--seed",     std::to_string(j.attempt_seed()),
       "--autoplay",  "--until-end",        "--lang",     "zh",
       "--summary",   a.summary().string(), "--data-dir", a.data().string(),
       "--prefs-out", a.save().string()};
+  if (!skill.empty()) {
+    args.emplace_back("--skill");
+    args.push_back(skill);
+  }
   // The first attempt is a fresh install; every later one goes on from the last save.
   if (!save.empty()) {
     args.push_back("--prefs-in");
@@ -111,7 +116,7 @@ int run_campaign(const Options& o) {
         print_error("cannot make the run folder " + a.dir.string() + ": " + ec.message());
         return 2;
       }
-      jobs.push_back({child_args(j, a, saves[i]), a.stderr_file()});
+      jobs.push_back({child_args(j, a, saves[i], o.skill), a.stderr_file()});
       attempts.push_back(std::move(a));
     }
     if (jobs.empty()) break;

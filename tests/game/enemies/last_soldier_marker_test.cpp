@@ -39,7 +39,8 @@ TEST_P(MarkerEdge, SitsOnTheSoldiersSideOfTheScreen) {
 INSTANTIATE_TEST_SUITE_P(
     Points, MarkerEdge,
     ::testing::Values(EdgeCase{"on_screen_stays", {300, 200, 10}, true, {300, 200}},
-                      EdgeCase{"on_screen_near_the_edge_is_inset", {995, 250, 10}, true, {980, 250}},
+                      EdgeCase{
+                          "on_screen_near_the_edge_is_inset", {995, 250, 10}, true, {980, 250}},
                       EdgeCase{"far_right", {3000, 250, 10}, false, {980, 250}},
                       EdgeCase{"far_left_and_low", {-1500, 0, 10}, false, {20, 190}},
                       EdgeCase{"above", {500, 2000, 10}, false, {500, 480}},
@@ -57,14 +58,12 @@ class MarkerTest : public fixtures::EnemyTest {
     const json marker_node = {{"name", "marker"},
                               {"active", false},
                               {"components", json::array({{{"type", "RectTransform"}}})}};
-    const json pointer_node = {
-        {"name", "pointer"},
-        {"components",
-         json::array({{{"type", "RectTransform"}},
-                      {{"type", "last_soldier_marker"},
-                       {"marker", "canvas/pointer/marker"},
-                       {"delay", 2}}})},
-        {"children", json::array({marker_node})}};
+    const json pointer_node = {{"name", "pointer"},
+                               {"components", json::array({{{"type", "RectTransform"}},
+                                                           {{"type", "last_soldier_marker"},
+                                                            {"marker", "canvas/pointer/marker"},
+                                                            {"delay", 2}}})},
+                               {"children", json::array({marker_node})}};
     const json canvas = {
         {"name", "canvas"},
         {"components", json::array({{{"type", "Canvas"}, {"reference_resolution", {1280, 720}}}})},
@@ -73,9 +72,8 @@ class MarkerTest : public fixtures::EnemyTest {
                          {"tag", "MainCamera"},
                          {"components", json::array({{{"type", "Camera"}}})}};
     auto soldier_at = [](const char* name, Vec3 p) {
-      return json{{"name", name},
-                  {"template", "soldier"},
-                  {"transform", {{"position", {p.x, p.y, p.z}}}}};
+      return json{
+          {"name", name}, {"template", "soldier"}, {"transform", {{"position", {p.x, p.y, p.z}}}}};
     };
     scene({floor(), hud(), tagged("Player", "Player", {0, 0, -15}), camera, canvas,
            soldier_at("front", {0, 0, 10}), soldier_at("behind", {8, 0, -10})});
