@@ -9,7 +9,12 @@
 #include <fstream>
 #include <functional>
 #include <map>
+// GCC 12 at -O2 warns of an uninitialised std::function deep inside <regex>'s compiler, a
+// known false positive of the library's own code.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <string>
 
 namespace corvane {
