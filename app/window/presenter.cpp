@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/ui/gui.h"
+#include "game/services/localization_manager.h"
 
 namespace corvane::app {
 
@@ -30,6 +31,12 @@ GuiStyle panel_style() {
   GuiStyle s;
   s.fill_color = {0.12f, 0.12f, 0.16f, 0.95f};
   return s;
+}
+
+// The player's language where the text table has the line; English before it is made.
+std::string_view shown(std::string_view key, std::string_view english) {
+  if (!game::LocalizationManager::made()) return english;
+  return game::LocalizationManager::instance().text_or(key, english);
 }
 
 void dim(Vec2 screen) {
@@ -133,7 +140,7 @@ void WindowPresenter::gui(float unscaled_dt) {
 
 std::string_view WindowPresenter::countdown_text(std::string_view prefix, float left) {
   const int seconds = static_cast<int>(std::ceil(std::max(left, 0.0f)));
-  const int n = std::snprintf(text_.data(), text_.size(), "%.*s%d s",
+  const int n = std::snprintf(text_.data(), text_.size(), "%.*s %d s",
                               static_cast<int>(prefix.size()), prefix.data(), seconds);
   return {text_.data(), static_cast<size_t>(std::clamp(n, 0, int(text_.size()) - 1))};
 }
@@ -147,9 +154,12 @@ void WindowPresenter::video_gui(Vec2 screen, float dt) {
   dim(screen);
   const UiRect p = panel_rect(screen);
   Gui::box(p, {}, panel_style());
-  Gui::label({p.x, p.y + 12, p.width, 36}, "Rewarded video", title_style());
-  Gui::label({p.x, p.y + 52, p.width, 32}, countdown_text("Reward in ", video_.left), body_style());
-  if (Gui::button(close_button_rect(screen), "Close", body_style())) finish(video_.done, false);
+  Gui::label({p.x, p.y + 12, p.width, 36}, shown("stand_in_video", "Rewarded video"),
+             title_style());
+  Gui::label({p.x, p.y + 52, p.width, 32},
+             countdown_text(shown("stand_in_reward_in", "Reward in"), video_.left), body_style());
+  if (Gui::button(close_button_rect(screen), shown("common_close", "Close"), body_style()))
+    finish(video_.done, false);
 }
 
 void WindowPresenter::ad_gui(Vec2 screen, float dt) {
@@ -162,9 +172,11 @@ void WindowPresenter::ad_gui(Vec2 screen, float dt) {
   const UiRect p = panel_rect(screen);
   Gui::box(p, {}, panel_style());
   Gui::label({p.x, p.y + 12, p.width, 36}, ad_.title, title_style());
-  Gui::label({p.x, p.y + 48, p.width, 32}, countdown_text("Ends in ", ad_.left), body_style());
-  if (Gui::button(visit_button_rect(screen), "Visit", body_style())) ad_.clicked = true;
-  if (Gui::button(close_button_rect(screen), "Close", body_style())) {
+  Gui::label({p.x, p.y + 48, p.width, 32},
+             countdown_text(shown("stand_in_ends_in", "Ends in"), ad_.left), body_style());
+  if (Gui::button(visit_button_rect(screen), shown("stand_in_visit", "Visit"), body_style()))
+    ad_.clicked = true;
+  if (Gui::button(close_button_rect(screen), shown("common_close", "Close"), body_style())) {
     finish(ad_.done, false, ad_.clicked);
   }
 }

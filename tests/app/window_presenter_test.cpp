@@ -10,8 +10,12 @@
 #include "app/window/host_overlay.h"
 #include "app/window/presenter.h"
 #include "engine/input/input_system.h"
+#include "engine/scenes/content_root.h"
 #include "engine/services/host/substitute_host.h"
+#include "engine/services/services.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/app_services.h"
+#include "game/services/localization_manager.h"
 #include "support/test_world.h"
 
 namespace corvane::app {
@@ -65,6 +69,38 @@ class WindowPresenterTest : public ::testing::Test {
   std::vector<Delivery> deliveries;
   int quits = 0;
 };
+
+// The stand-in panels read the player's language from the shipped table.
+TEST_F(WindowPresenterTest, TheStandInVideoSpeaksThePlayersLanguage) {
+  ServicesConfig config{PlatformId::Desktop, true};
+  config.content_root = content_root();
+  Services services(config);
+  game::AppServices::use(&services);
+  game::LocalizationManager::reset();
+  struct Case {
+    const char* language;
+    const char* title;
+    const char* countdown;
+    const char* close;
+  };
+  for (const Case c : {Case{"en", "Rewarded video", "Reward in 3 s", "Close"},
+                       Case{"zh", "奖励视频", "奖励倒计时 3 s", "关闭"}}) {
+    SCOPED_TRACE(c.language);
+    game::LocalizationManager::instance().set_language(c.language);
+    HostSettings settings;
+    settings.video_seconds = 3.0f;
+    auto host = make_host(settings);
+    host->call_void("openVideo");
+    tw.step();
+    EXPECT_TRUE(drawn(c.title));
+    EXPECT_TRUE(drawn(c.countdown));
+    EXPECT_TRUE(drawn(c.close));
+    tap(WindowPresenter::close_button_rect(screen));
+    EXPECT_FALSE(host->video_showing());
+  }
+  game::LocalizationManager::reset();
+  game::AppServices::reset();
+}
 
 TEST_F(WindowPresenterTest, RewardedVideoIsClosedOrWaitedOut) {
   struct Case {
