@@ -1,5 +1,9 @@
 #include "game/progression/progress_keys.h"
 
+#include <string>
+
+#include "engine/runtime/log.h"
+#include "game/core/game_state.h"
 #include "game/core/prefs.h"
 
 namespace corvane::game::progress_keys {
@@ -23,6 +27,16 @@ void create_first_run_keys() {
   create_float(sound_value, 0.5f);
   create_float(music_value, 0.5f);
   create_int(levels_unlocked, 1);
+  // A save may say more levels are open than exist (an older game opened a 31st after the
+  // last win) or fewer than one: held to the campaign, so no progress is lost and no panel
+  // offers a level that is not there.
+  const int32_t open = Prefs::get_int(levels_unlocked, 1);
+  const int32_t held = open < 1 ? 1 : open > kLevelCount ? kLevelCount : open;
+  if (held != open) {
+    log("levels_unlocked " + std::to_string(open) + " is outside 1-" + std::to_string(kLevelCount) +
+        "; held to " + std::to_string(held));
+    Prefs::set_int(levels_unlocked, held);
+  }
 }
 
 }  // namespace corvane::game::progress_keys

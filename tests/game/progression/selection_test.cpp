@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "game/progression/level_selection.h"
 #include "game/progression/mission_selection.h"
+#include "game/progression/progress_keys.h"
 #include "game/tutorial/main_menu_tutorial.h"
 #include "menu_fixture.h"
 
@@ -112,6 +113,27 @@ TEST(OpenLevels, CountPerMission) {
                {15, 0, 15}, {15, 2, 0}, {30, 2, 30}, {30, 3, 0}, {29, 2, 9}};
   for (const auto& k : cases)
     EXPECT_EQ(LevelSelection::open_count(k.a, k.m), k.c) << "a=" << k.a << " m=" << k.m;
+}
+
+// A save holding more open levels than exist (an older game opened a 31st) or fewer than one
+// is held to the campaign at the menu's start, with one line; progress is never thrown away.
+TEST(StoredProgress, LevelsUnlockedIsHeldToTheCampaign) {
+  struct Case {
+    int32_t stored, held;
+  };
+  for (const Case c : {Case{-5, 1}, Case{0, 1}, Case{1, 1}, Case{17, 17}, Case{30, 30},
+                       Case{31, 30}, Case{INT32_MAX, 30}}) {
+    SCOPED_TRACE(c.stored);
+    Prefs::reset_fallback();
+    corvane::LogCapture log;
+    Prefs::set_int("levels_unlocked", c.stored);
+    progress_keys::create_first_run_keys();
+    EXPECT_EQ(Prefs::get_int("levels_unlocked", -1), c.held);
+    EXPECT_EQ(log.count("levels_unlocked " + std::to_string(c.stored) +
+                        " is outside 1-30; held to " + std::to_string(c.held)),
+              c.held != c.stored ? 1u : 0u);
+  }
+  Prefs::reset_fallback();
 }
 
 }  // namespace
