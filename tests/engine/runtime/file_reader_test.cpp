@@ -11,10 +11,14 @@
 #include <map>
 // GCC 12 at -O2 warns of an uninitialised std::function deep inside <regex>'s compiler, a
 // known false positive of the library's own code.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
 #pragma GCC diagnostic pop
+#else
+#include <regex>
+#endif
 #include <string>
 
 namespace corvane {
