@@ -49,9 +49,18 @@ uint64_t align4(uint64_t n) {
   return (n + 3) & ~uint64_t{3};
 }
 
+// Far beyond any level, and near enough that Detour's squared distances stay finite: a
+// distance that overflows to infinity is never "nearest", and its nearest-edge search then
+// follows a null pointer.
+constexpr float kFarthest = 1.0e6f;
+
+bool sane(float v) {
+  return std::isfinite(v) && std::fabs(v) <= kFarthest;
+}
+
 bool finite(const float* v, int n) {
   for (int i = 0; i < n; ++i)
-    if (!std::isfinite(v[i])) return false;
+    if (!sane(v[i])) return false;
   return true;
 }
 
@@ -80,7 +89,7 @@ std::optional<std::string> nav_tile_fault(std::span<const uint8_t> tile) {
   const float floats[] = {h.walkableHeight, h.walkableRadius, h.walkableClimb, h.bmin[0],
                           h.bmin[1],        h.bmin[2],        h.bmax[0],       h.bmax[1],
                           h.bmax[2],        h.bvQuantFactor};
-  if (!finite(floats, 10)) return "non-finite value in the tile header";
+  if (!finite(floats, 10)) return "tile header value not finite or too far";
   for (int i = 0; i < 3; ++i)
     if (h.bmax[i] < h.bmin[i]) return "tile bounds inverted";
 
@@ -104,9 +113,9 @@ std::optional<std::string> nav_tile_fault(std::span<const uint8_t> tile) {
 
   const uint8_t* base = tile.data();
   for (uint64_t i = 0; i < uint64_t(h.vertCount) * 3; ++i)
-    if (!std::isfinite(at<float>(base, verts_at, i))) return "non-finite vertex";
+    if (!sane(at<float>(base, verts_at, i))) return "vertex not finite or too far";
   for (uint64_t i = 0; i < uint64_t(h.detailVertCount) * 3; ++i)
-    if (!std::isfinite(at<float>(base, dverts_at, i))) return "non-finite detail vertex";
+    if (!sane(at<float>(base, dverts_at, i))) return "detail vertex not finite or too far";
 
   for (int p = 0; p < h.polyCount; ++p) {
     const auto poly = at<dtPoly>(base, polys_at, uint64_t(p));

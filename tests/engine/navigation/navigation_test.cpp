@@ -429,12 +429,16 @@ TEST_F(NavMeshBakeTest, HostileBakesAreRebuiltAndPlayed) {
        },
        {},
        "detail mesh without a boundary edge"},
+      {"a vertex too far for Detour's distances",
+       [](Tile& t) { put(t, (sizeof(dtMeshHeader) + 3) & ~size_t{3}, 3.0e30f); },
+       {},
+       "vertex not finite or too far"},
       {"non-finite bounds",
        [](Tile& t) {
          put(t, offsetof(dtMeshHeader, bmax), std::numeric_limits<float>::infinity());
        },
        {},
-       "non-finite value in the tile header"},
+       "tile header value not finite or too far"},
       {"a folder",
        {},
        [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
