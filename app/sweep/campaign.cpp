@@ -4,16 +4,15 @@
 #include <csignal>
 #include <iostream>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "app/headless/error_line.h"
 #include "app/headless/output_file.h"
 #include "app/sweep/chart.h"
+#include "app/sweep/child_run.h"
 #include "app/sweep/csv.h"
 #include "app/sweep/journey.h"
 #include "app/sweep/process_runner.h"
 #include "engine/runtime/file_reader.h"
-#include "engine/scenes/content_root.h"
 
 namespace corvane::app {
 
@@ -21,14 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Attempt {
+// Its prefs.json is the save it leaves for the next attempt.
+struct Attempt : RunFolder {
   size_t journey = 0;
   int32_t level = 0;
-  fs::path dir;
-  fs::path summary() const { return dir / "summary.json"; }
-  fs::path stderr_file() const { return dir / "stderr.txt"; }
-  fs::path data() const { return dir / "data"; }
-  fs::path save() const { return dir / "prefs.json"; }
 };
 
 // The coins the save held at the end, from the summary (0 when it does not say).
@@ -47,7 +42,7 @@ std::vector<std::string> child_args(const Journey& j, const Attempt& a, const fs
       "run",         "--headless",         "--seed",     std::to_string(j.attempt_seed()),
       "--autoplay",  "--until-end",        "--lang",     "zh",
       "--summary",   a.summary().string(), "--data-dir", a.data().string(),
-      "--prefs-out", a.save().string()};
+      "--prefs-out", a.prefs().string()};
   if (!skill.empty()) {
     args.emplace_back("--skill");
     args.push_back(skill);
@@ -73,8 +68,7 @@ std::string progress_line(const Journey& j, const Attempt& a) {
 
 int run_campaign(const Options& o) {
   const fs::path out = o.campaign_out;
-  const fs::path content =
-      o.content_dir.empty() ? content_root() : fs::absolute(fs::path(o.content_dir));
+  const fs::path content = children_content(o);
   std::error_code ec;
   fs::create_directories(out / "runs", ec);
   if (ec) {
@@ -88,13 +82,7 @@ int run_campaign(const Options& o) {
   }
   std::vector<fs::path> saves(journeys.size());
 
-  RunnerSettings settings;
-  settings.program = own_program();
-  settings.parallel =
-      o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-  settings.timeout_seconds = o.sweep_timeout_seconds;
-  if (!o.content_dir.empty())
-    settings.environment.push_back("CORVANE_CONTENT_DIR=" + content.string());
+  const RunnerSettings settings = child_runner_settings(o, content);
   std::cerr << "campaign: " << journeys.size() << " journeys to level " << o.campaign_last_level
             << ", " << settings.parallel << " runs at once, into " << out.string() << "\n";
 
@@ -107,9 +95,10 @@ int run_campaign(const Options& o) {
     for (size_t i = 0; i < journeys.size(); ++i) {
       const Journey& j = journeys[i];
       if (j.finished()) continue;
-      Attempt a{i, j.next_level(),
-                out / "runs" / ("seed-" + std::to_string(j.seed())) /
-                    ("attempt-" + std::to_string(j.attempt_number()))};
+      Attempt a{{out / "runs" / ("seed-" + std::to_string(j.seed())) /
+                 ("attempt-" + std::to_string(j.attempt_number()))},
+                i,
+                j.next_level()};
       fs::remove_all(a.dir, ec);
       fs::create_directories(a.dir, ec);
       if (ec) {
@@ -133,7 +122,7 @@ int run_campaign(const Options& o) {
           read_sweep_row(a.level, j.attempt_seed(), ended, a.summary(), a.stderr_file()),
           coins_after(a.summary())};
       j.record(result);
-      if (result.row.has_summary()) saves[a.journey] = a.save();
+      if (result.row.has_summary()) saves[a.journey] = a.prefs();
       fs::remove_all(a.data(), ignored);
       std::cerr << progress_line(j, a) << "\n";
     });

@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <csignal>
 #include <iostream>
-#include <thread>
 
 #include "app/headless/error_line.h"
 #include "app/headless/output_file.h"
 #include "app/sweep/chart.h"
+#include "app/sweep/child_run.h"
 #include "app/sweep/csv.h"
 #include "app/sweep/prefs.h"
 #include "app/sweep/process_runner.h"
 #include "app/sweep/row.h"
 #include "app/sweep/stats.h"
-#include "engine/scenes/content_root.h"
 
 namespace corvane::app {
 
@@ -21,14 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct PlannedRun {
+struct PlannedRun : RunFolder {
   int32_t level = 0;
   uint64_t seed = 0;
-  fs::path dir;
-  fs::path summary() const { return dir / "summary.json"; }
-  fs::path stderr_file() const { return dir / "stderr.txt"; }
-  fs::path data() const { return dir / "data"; }
-  fs::path prefs() const { return dir / "prefs.json"; }
 };
 
 std::string progress_line(size_t done, size_t total, const SweepRow& row) {
@@ -81,8 +75,7 @@ std::vector<std::string> child_args(const PlannedRun& run, const std::string& sk
 
 int run_sweep(const Options& o) {
   const fs::path out = o.sweep_out;
-  const fs::path content =
-      o.content_dir.empty() ? content_root() : fs::absolute(fs::path(o.content_dir));
+  const fs::path content = children_content(o);
   std::string error;
   std::error_code ec;
   fs::create_directories(out / "runs", ec);
@@ -97,8 +90,9 @@ int run_sweep(const Options& o) {
   for (uint64_t level = o.sweep_levels.first; level <= o.sweep_levels.last; ++level) {
     for (uint64_t seed = o.sweep_seeds.first;; ++seed) {
       PlannedRun run{
-          static_cast<int32_t>(level), seed,
-          out / "runs" / ("level-" + std::to_string(level) + "-seed-" + std::to_string(seed))};
+          {out / "runs" / ("level-" + std::to_string(level) + "-seed-" + std::to_string(seed))},
+          static_cast<int32_t>(level),
+          seed};
       if (!prepare(run, out / "navmesh", prefs, error)) {
         print_error(error);
         return 2;
@@ -111,13 +105,7 @@ int run_sweep(const Options& o) {
   jobs.reserve(runs.size());
   for (const PlannedRun& run : runs) jobs.push_back({child_args(run, o.skill), run.stderr_file()});
 
-  RunnerSettings settings;
-  settings.program = own_program();
-  settings.parallel =
-      o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-  settings.timeout_seconds = o.sweep_timeout_seconds;
-  if (!o.content_dir.empty())
-    settings.environment.push_back("CORVANE_CONTENT_DIR=" + content.string());
+  const RunnerSettings settings = child_runner_settings(o, content);
 
   std::cerr << "sweep: " << runs.size() << " runs, " << settings.parallel << " at once, into "
             << out.string() << "\n";

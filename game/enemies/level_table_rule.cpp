@@ -7,6 +7,7 @@
 #include "engine/scenes/content.h"
 #include "engine/scenes/json_reader.h"
 #include "engine/scenes/validate.h"
+#include "game/enemies/scene_component.h"
 
 namespace corvane::game {
 
@@ -17,32 +18,6 @@ using nlohmann::json;
 // More than this many waves or vehicles in one level would never end, and the sums of them
 // must stay far from the int range.
 constexpr int64_t kMostInALevel = 1000;
-
-struct Found {
-  const json* component = nullptr;
-  std::string pointer;
-};
-
-void find_component(const json& nodes, const std::string& at, std::string_view type, Found& out) {
-  if (!nodes.is_array() || out.component) return;
-  for (size_t i = 0; i < nodes.size() && !out.component; ++i) {
-    const json& node = nodes[i];
-    const std::string here = at + "/" + std::to_string(i);
-    if (!node.is_object()) continue;
-    if (auto c = node.find("components"); c != node.end() && c->is_array()) {
-      for (size_t k = 0; k < c->size(); ++k) {
-        const json& comp = (*c)[k];
-        if (comp.is_object() && comp.value("type", "") == type) {
-          out.component = &comp;
-          out.pointer = here + "/components/" + std::to_string(k);
-          return;
-        }
-      }
-    }
-    if (auto ch = node.find("children"); ch != node.end())
-      find_component(*ch, here + "/children", type, out);
-  }
-}
 
 enum class Entry { Count, AtLeastOne, WaveBound, Named };
 
@@ -68,8 +43,8 @@ std::string wrong_entry(const json& v, Entry kind) {
   return "is " + json_excerpt(v) + "; expected " + need + " to " + std::to_string(kMostInALevel);
 }
 
-void check_lists(const Found& where, std::initializer_list<List> lists, std::string_view label,
-                 std::vector<ContentError>& errors) {
+void check_lists(const FoundComponent& where, std::initializer_list<List> lists,
+                 std::string_view label, std::vector<ContentError>& errors) {
   if (!where.component) return;
   const std::string type = where.component->value("type", "");
   for (const List& list : lists) {
@@ -126,9 +101,9 @@ const bool registered = [] {
 void check_level_tables(const json& scene, std::string_view label,
                         std::vector<ContentError>& errors) {
   if (!scene.is_object() || !scene.contains("objects")) return;
-  Found spawner, starter;
-  find_component(scene["objects"], "/objects", "enemy_spawner", spawner);
-  find_component(scene["objects"], "/objects", "game_starter", starter);
+  const FoundComponent spawner =
+      find_scene_component(scene["objects"], "/objects", "enemy_spawner");
+  const FoundComponent starter = find_scene_component(scene["objects"], "/objects", "game_starter");
   check_lists(spawner,
               {{"number_of_waves", Entry::AtLeastOne},
                {"max_number_of_waves", Entry::WaveBound},

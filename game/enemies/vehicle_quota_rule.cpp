@@ -11,39 +11,13 @@
 #include "engine/scenes/validate.h"
 #include "game/core/names.h"
 #include "game/enemies/position_list.h"
+#include "game/enemies/scene_component.h"
 
 namespace corvane::game {
 
 namespace {
 
 using nlohmann::json;
-
-struct Found {
-  const json* component = nullptr;
-  std::string pointer;
-};
-
-// The first component of that type in a scene's object tree, with its JSON pointer.
-void find_component(const json& nodes, const std::string& at, std::string_view type, Found& out) {
-  if (!nodes.is_array() || out.component) return;
-  for (size_t i = 0; i < nodes.size() && !out.component; ++i) {
-    const json& node = nodes[i];
-    const std::string here = at + "/" + std::to_string(i);
-    if (!node.is_object()) continue;
-    if (auto c = node.find("components"); c != node.end() && c->is_array()) {
-      for (size_t k = 0; k < c->size(); ++k) {
-        const json& comp = (*c)[k];
-        if (comp.is_object() && comp.value("type", "") == type) {
-          out.component = &comp;
-          out.pointer = here + "/components/" + std::to_string(k);
-          return;
-        }
-      }
-    }
-    if (auto ch = node.find("children"); ch != node.end())
-      find_component(*ch, here + "/children", type, out);
-  }
-}
 
 int32_t int_entry(const json& component, const char* field, size_t level) {
   auto f = component.find(field);
@@ -97,9 +71,9 @@ const bool registered = [] {
 void check_vehicle_quotas(Content& content, const json& scene, std::string_view label,
                           std::vector<ContentError>& errors) {
   if (!scene.is_object() || !scene.contains("objects")) return;
-  Found spawner, starter;
-  find_component(scene["objects"], "/objects", "enemy_spawner", spawner);
-  find_component(scene["objects"], "/objects", "game_starter", starter);
+  const FoundComponent spawner =
+      find_scene_component(scene["objects"], "/objects", "enemy_spawner");
+  const FoundComponent starter = find_scene_component(scene["objects"], "/objects", "game_starter");
   if (!spawner.component) return;
   const json* layouts = nullptr;
   if (starter.component)
